@@ -1,0 +1,28 @@
+// Conversions between the engine's wide texts (UTF-16 code units) and narrow
+// UTF-8 texts. Surrogate pairs are always joined into one four-byte sequence
+// (never CESU-8); malformed input becomes U+FFFD instead of being dropped or
+// reduced, so a conversion never loses the rest of a string.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string wideToUtf8(std::u16string_view wide);
+std::u16string utf8ToWide(std::string_view utf8);
+// Stops at the first zero byte, like a C string.
+std::u16string utf8CStrToWide(const char* utf8);
+std::u16string intToWide(int32_t value);
+std::u16string replaceFirst(const std::u16string& subject, const std::u16string& pattern,
+                            const std::u16string& replacement);
+
+// ASCII-only conversions for literals and keys that are known to be plain.
+std::u16string asciiToWide(std::string_view ascii);
+
+namespace Engine {
+using ::intToWide;
+using ::replaceFirst;
+using ::utf8CStrToWide;
+using ::utf8ToWide;
+using ::wideToUtf8;
+} // namespace Engine
