@@ -1,0 +1,35 @@
+// Scripted input (--input FILE): per frame, pointer moves, presses and releases,
+// keys, typed text and window events, pushed into the native event queue at the
+// start of their frame so they travel the same path as a player's input.
+// The file format is documented in README.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine::platform {
+
+struct sScriptedEvent {
+    uint64_t frame = 0;
+    std::string command;
+    std::vector<std::string> args;
+    int line = 0;
+};
+
+class cScriptedInput {
+public:
+    // Parses the file; false with a message in error when a line is malformed.
+    bool load(const std::string& path, std::string& error);
+    bool parse(const std::string& text, std::string& error);
+    // Pushes every event due at or before this frame that was not pushed yet.
+    void inject(uint64_t frame);
+    bool finished() const { return m_next >= m_events.size(); }
+    const std::vector<sScriptedEvent>& events() const { return m_events; }
+
+private:
+    std::vector<sScriptedEvent> m_events;
+    size_t m_next = 0;
+};
+
+} // namespace Engine::platform
