@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "ScopedEnv.h"
 #include "platform/KeyCodes.h"
 #include "platform/System.h"
 
@@ -264,4 +265,53 @@ TEST(Window, WithoutAWindowOnlyPostedMessagesArrive)
     getWindowSize(width, height);
     EXPECT_EQ(width, 0);
     EXPECT_FALSE(isMinimized());
+}
+
+TEST(Window, HeadlessRunsForceTheDummyDriverOthersHonourTheVariable)
+{
+    cScopedEnv env;
+    env.set("SDL_VIDEODRIVER", "no-such-driver");
+    const sRunOptions saved = runOptions();
+    sWindowDesc desc;
+    desc.openGl = true;
+
+    runOptions().headless = false;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(createMainWindow(desc));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("(EE) SDL_InitSubSystem(video)"),
+              std::string::npos);
+    EXPECT_FALSE(hasMainWindow());
+
+    runOptions().headless = true;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(createMainWindow(desc));
+    // The dummy driver has no OpenGL: the window comes without, and says so.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("(WW) SDL_CreateWindow with OpenGL"),
+              std::string::npos);
+    EXPECT_TRUE(hasMainWindow());
+    EXPECT_FALSE(mainWindowHasOpenGl());
+    destroyMainWindow();
+
+    runOptions().headless = false;
+    EXPECT_FALSE(createMainWindow(desc));
+    runOptions() = saved;
+}
+
+TEST(Window, OffscreenDriverGivesAnOpenGlWindow)
+{
+    cScopedEnv env;
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    const sRunOptions saved = runOptions();
+    runOptions().headless = false;
+    sWindowDesc desc;
+    desc.openGl = true;
+    testing::internal::CaptureStderr();
+    const bool created = createMainWindow(desc);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    runOptions() = saved;
+    if (!created)
+        GTEST_SKIP() << "no offscreen video driver here: " << printed;
+    EXPECT_TRUE(mainWindowHasOpenGl()) << printed;
+    EXPECT_EQ(printed, "");
+    destroyMainWindow();
 }

@@ -64,8 +64,12 @@ bool createMainWindow(const sWindowDesc& desc)
     // The window's close button asks the game to confirm; SDL must not turn it
     // into a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Headless runs ignore SDL_VIDEODRIVER; other runs honour it, so an earlier
+    // headless window in this process must not leave its choice behind.
     if (runOptions().headless)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError(std::string("SDL_InitSubSystem(video): ") + SDL_GetError());
         return false;
