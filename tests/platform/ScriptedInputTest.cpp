@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <unistd.h>
@@ -90,7 +90,8 @@ TEST(ScriptedInput, MalformedLinesAreRefusedWithTheirLineNumber)
         {"# c\n\nx move 1 2\n", "line 3: 'x' is not a frame number"},
         {"-1 move 1 2\n", "line 1: '-1' is not a frame number"},
         {"+1 move 1 2\n", "line 1: '+1' is not a frame number"},
-        {"99999999999999999999999 quit\n", "line 1: '99999999999999999999999' is not a frame number"},
+        {"99999999999999999999999 quit\n",
+         "line 1: '99999999999999999999999' is not a frame number"},
         {"5 quit\n4 quit\n", "line 2: frame 4 comes after frame 5"},
         {"0\n", "line 1: a command must follow the frame number"},
         {"0 move 1\n", "line 1: 'move' takes 2 argument(s), got 1"},
@@ -134,8 +135,9 @@ TEST(ScriptedInput, AFailedParseKeepsThePreviousScript)
 
 TEST(ScriptedInput, LoadsAFileAndNamesItInErrors)
 {
-    const std::string dir = std::string(std::getenv("ZIRUDORAVE_USER_DIR")) + "-script";
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+    const std::string dir = std::filesystem::temp_directory_path() /
+                            ("zirudorave-script-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
     const std::string good = dir + "/good.txt";
     const std::string bad = dir + "/bad.txt";
     std::ofstream(good) << "0 key A\n2 quit\n";
@@ -149,9 +151,7 @@ TEST(ScriptedInput, LoadsAFileAndNamesItInErrors)
     EXPECT_EQ(error, bad + ": line 3: unknown command 'fly'");
     EXPECT_FALSE(script.load(dir + "/missing.txt", error));
     EXPECT_EQ(error, dir + "/missing.txt: cannot open the input file");
-    std::remove(good.c_str());
-    std::remove(bad.c_str());
-    rmdir(dir.c_str());
+    std::filesystem::remove_all(dir);
 }
 
 class cScriptedInputRoundTrip : public cMainWindowTest {};

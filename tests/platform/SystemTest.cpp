@@ -178,8 +178,9 @@ TEST(System, LanguageFromTheLocaleVariables)
     };
     for (const sCase& c : cases) {
         cScopedEnv env;
-        for (auto [name, value] : {std::pair{"LC_ALL", c.lcAll}, std::pair{"LC_MESSAGES", c.lcMessages},
-                                   std::pair{"LANG", c.lang}}) {
+        for (auto [name, value] :
+             {std::pair{"LC_ALL", c.lcAll}, std::pair{"LC_MESSAGES", c.lcMessages},
+              std::pair{"LANG", c.lang}}) {
             if (*value != '\0')
                 env.set(name, value);
             else

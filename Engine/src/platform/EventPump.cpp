@@ -76,7 +76,8 @@ void translateKey(const SDL_KeyboardEvent& key, std::deque<sWindowMessage>& out)
     const bool system = (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0;
     const uint32_t vk = virtualKeyFromKey(key.keysym.sym, key.keysym.scancode);
     if (vk != 0)
-        push(out, system ? kMsgSysKeyDown : kMsgKeyDown, vk, keyLParam(dik, system, key.repeat != 0));
+        push(out, system ? kMsgSysKeyDown : kMsgKeyDown, vk,
+             keyLParam(dik, system, key.repeat != 0));
     if (!system) {
         const uint32_t character = controlCharacter(key.keysym.sym);
         if (character != 0)

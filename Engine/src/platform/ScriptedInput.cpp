@@ -288,8 +288,9 @@ bool cScriptedInput::parse(const std::string& text, std::string& error)
         }
     }
     // Releases of "click" and "key" land one frame later than their line.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const sScriptedEvent& a, const sScriptedEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        events.begin(), events.end(),
+        [](const sScriptedEvent& a, const sScriptedEvent& b) { return a.frame < b.frame; });
     m_events = std::move(events);
     m_next = 0;
     m_pointerX = 0;
@@ -353,7 +354,8 @@ void cScriptedInput::push(const sScriptedEvent& event)
         native.push_back(e);
     } else if (command == "keydown" || command == "keyup") {
         const bool down = command == "keydown";
-        const auto scancode = static_cast<SDL_Scancode>(scancodeFromDik(dikFromName(event.args[0])));
+        const auto scancode =
+            static_cast<SDL_Scancode>(scancodeFromDik(dikFromName(event.args[0])));
         // Like the keyboard, a modifier key already counts in its own event when
         // pressed and no longer when released.
         const uint16_t modifier = modifierOf(scancode);

@@ -189,9 +189,9 @@ bool copyToClipboard(const std::string& utf8)
 
 void showMessageBox(const std::string& title, const std::string& text)
 {
-    if (noDisplay() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(),
-                                                text.c_str(),
-                                                static_cast<SDL_Window*>(nativeWindowHandle())) != 0)
+    if (noDisplay() ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                 static_cast<SDL_Window*>(nativeWindowHandle())) != 0)
         std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
@@ -230,7 +230,8 @@ bool networkAvailable()
     if (getifaddrs(&interfaces) != 0)
         return false;
     bool available = false;
-    for (const ifaddrs* entry = interfaces; entry != nullptr && !available; entry = entry->ifa_next) {
+    for (const ifaddrs* entry = interfaces; entry != nullptr && !available;
+         entry = entry->ifa_next) {
         if (entry->ifa_addr == nullptr)
             continue;
         const int family = entry->ifa_addr->sa_family;

@@ -215,7 +215,8 @@ bool windowFitsDesktop(int width, int height)
         return false;
     int top = 0, left = 0, bottom = 0, right = 0;
     // Hidden windows and some drivers report no frame; the client size alone counts then.
-    if (g_window == nullptr || SDL_GetWindowBordersSize(g_window, &top, &left, &bottom, &right) != 0)
+    if (g_window == nullptr ||
+        SDL_GetWindowBordersSize(g_window, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
     return width + left + right <= usable.w && height + top + bottom <= usable.h;
 }
