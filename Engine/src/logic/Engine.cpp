@@ -204,7 +204,7 @@ void cEngine::run()
         // A minimised program does no frame work, so nothing would slow the
         // loop down: wait a little instead of spinning a core at full speed.
         if (logic != nullptr && logic->isSuspended())
-            sleep(kSuspendedWaitMs);
+            Engine::sleep(kSuspendedWaitMs);
         afterFrame();
     }
 }
@@ -212,6 +212,8 @@ void cEngine::run()
 void cEngine::afterFrame()
 {
     ++m_frameIndex;
+    // Messages handled before the next frame step belong to that frame.
+    traceSetFrame(m_frameIndex);
     const uint64_t limit = platform::runOptions().frames;
     if (limit != 0 && m_frameIndex == limit)
         quit();
