@@ -37,7 +37,8 @@ TEST(LogFormat, NumbersFollowPrintf)
     EXPECT_EQ(narrow("%lld %llu %ld %zu", -5000000000LL, 18446744073709551615ULL, -7L, size_t{9}),
               "-5000000000 18446744073709551615 -7 9");
     EXPECT_EQ(narrow("%hhd %hu", 300, 65537), "44 1");
-    EXPECT_EQ(narrow("%.2f %e %g %G", 1.005, 12345.678, 0.0001, 1e20), "1.00 1.234568e+04 0.0001 1E+20");
+    EXPECT_EQ(narrow("%.2f %e %g %G", 1.005, 12345.678, 0.0001, 1e20),
+              "1.00 1.234568e+04 0.0001 1E+20");
     EXPECT_EQ(narrow("%*d|%-*d|%.*f", 4, 1, 3, 2, 1, 2.25), "   1|2  |2.2");
     EXPECT_EQ(narrow("%I64d", 12345678901LL), "12345678901");
     EXPECT_EQ(wide(u"%d %.1f %x", -3, 2.5, 0xabu), "-3 2.5 ab");
@@ -55,7 +56,9 @@ TEST(LogFormat, WideFormatStringsFollowTheEngineConvention)
 {
     EXPECT_EQ(wide(u"%s|%ls|%ws|%S|%hs", u"a", u"b", u"c", "d", "e"), "a|b|c|d|e");
     EXPECT_EQ(wide(u"%c%C%hc", u'\u00e9', 'x', 'y'), "\xc3\xa9xy");
-    EXPECT_EQ(wide(u"[%4s|%-3S|%.1s]", u"\u00e9", "n", u"\U0001F600z"), "[   \xc3\xa9|n  |\xef\xbf\xbd]");
+    // A precision that cuts a surrogate pair leaves a replacement character.
+    EXPECT_EQ(wide(u"[%4s|%-3S|%.1s]", u"\u00e9", "n", u"\U0001F600z"),
+              "[   \xc3\xa9|n  |\xef\xbf\xbd]");
     EXPECT_EQ(wide(u"text \U0001F600 %%"), "text \xF0\x9F\x98\x80 %");
 }
 

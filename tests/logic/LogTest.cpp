@@ -177,8 +177,8 @@ TEST_F(LogFile, OpenFailureCarriesTheLastErrorText)
         cLog log(name, true);
         FAIL() << "the log opened below a file";
     } catch (const cWideString& error) {
-        EXPECT_EQ(error.text(),
-                  u"disk says no. Unable to open [" + base + u"/game/" + name + u".log] log file.\n");
+        const std::u16string path = base + u"/game/" + name + u".log";
+        EXPECT_EQ(error.text(), u"disk says no. Unable to open [" + path + u"] log file.\n");
     }
     getLogText().clear();
 

@@ -47,7 +47,8 @@ protected:
         return utf8ToWide(std::string(info->test_suite_name()) + "_" + info->name() + suffix);
     }
 
-    std::filesystem::path fileOf(const std::u16string& name, const std::string& folder = "game") const
+    std::filesystem::path fileOf(const std::u16string& name,
+                                 const std::string& folder = "game") const
     {
         return m_base / folder / (wideToUtf8(name) + ".log");
     }

@@ -62,7 +62,8 @@ TEST(ReportSystem, DelegatesHearEventsInNameOrder)
     }
     // The log report delegate ("log_report_delegate") sits between a, b and m
     // but records nothing; the report system deletes none of the recorders.
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:go_to_batle", "b:go_to_batle", "m:go_to_batle"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:go_to_batle", "b:go_to_batle", "m:go_to_batle"}));
 }
 
 TEST(ReportSystem, ATakenNameKeepsItsDelegate)
