@@ -8,6 +8,8 @@
 #include "interfaces/ILogic.h"
 #include "logic/Logic.h"
 #include "logic/Timer.h"
+#include "Log.h"
+#include "ReportSystem.h"
 #include "platform/Clock.h"
 #include "platform/RunOptions.h"
 #include "platform/ScriptedInput.h"
@@ -103,6 +105,7 @@ cEngine::cEngine(sEngineParams& params)
     }
 
     m_dataRoot = dataRootFor(programPath, params.m_dataFolder);
+    setLogBaseFolderProvider([] { return utf8ToWide(platform::userDataFolder()); });
 
     const platform::sRunOptions& options = platform::runOptions();
     if (options.fixedDt > 0.0) {
@@ -134,6 +137,9 @@ void cEngine::createServices(sEngineParams& params)
     }
     new cTimer(readFrameLimits());
     new cLogic();
+
+    delete g_reportSystem;
+    g_reportSystem = new cReportSystem();
 }
 
 void cEngine::createMainWindow()
@@ -153,6 +159,8 @@ void cEngine::deleteServices()
     // purchase, achievements, reports; the window outlives the graphics device.
     delete iLogic::instance();
     delete iTime::instance();
+    delete g_reportSystem;
+    g_reportSystem = nullptr;
 }
 
 cEngine::~cEngine()
