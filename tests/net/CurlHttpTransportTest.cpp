@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "interfaces/IEngine.h"
 #include "net/CurlHttpTransport.h"
 #include "net/HttpLog.h"
 #include "net/JsonResponse.h"
@@ -81,26 +80,27 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// The engine the transport asks whether a network connection exists.
-class cNetworkEngine : public Engine::iEngine {
-public:
-    void run() override {}
-    void* getWindowHandle() override { return nullptr; }
-    void* getInstanceHandle() override { return nullptr; }
-    bool isNetworkAvailable() override
-    {
-        ++checks;
-        return online;
-    }
-    bool online = true;
-    int checks = 0;
-};
-
 sHttpTransportOptions quickOptions()
 {
     sHttpTransportOptions options;
     options.m_connectTimeoutMs = 5000;
     options.m_totalTimeoutMs = 8000;
+    return options;
+}
+
+// The network state a transport asks about, counting the questions.
+struct sNetwork {
+    bool online = true;
+    int checks = 0;
+};
+
+sHttpTransportOptions optionsOn(sNetwork& network)
+{
+    sHttpTransportOptions options = quickOptions();
+    options.m_networkCheck = [&network] {
+        ++network.checks;
+        return network.online;
+    };
     return options;
 }
 
@@ -464,13 +464,13 @@ TEST(CurlHttpTransportTest, OnlyHttpAndHttpsUrlsAreAccepted)
 
 TEST(CurlHttpTransportTest, OfflineUpdateCompletesEveryOpenRequestAtOnce)
 {
-    cNetworkEngine engine;
-    cCurlHttpTransport transport(quickOptions());
+    sNetwork network;
+    cCurlHttpTransport transport(optionsOn(network));
 
     transport.update();
-    EXPECT_EQ(engine.checks, 0) << "an idle transport does not ask about the network";
+    EXPECT_EQ(network.checks, 0) << "an idle transport does not ask about the network";
 
-    engine.online = false;
+    network.online = false;
     cCapturedErrors errors;
     sOutcome first;
     sOutcome second;
@@ -479,7 +479,7 @@ TEST(CurlHttpTransportTest, OfflineUpdateCompletesEveryOpenRequestAtOnce)
     ASSERT_TRUE(transport.postForm("http://127.0.0.1:9/b", 2, &recordOutcome, &second,
                                    {{"a", "1"}}));
     transport.update();
-    EXPECT_EQ(engine.checks, 1);
+    EXPECT_EQ(network.checks, 1);
     EXPECT_EQ(transport.pendingCount(), 0u);
     for (const sOutcome* outcome : {&first, &second}) {
         EXPECT_EQ(outcome->calls, 1);
@@ -518,8 +518,8 @@ void actOnTransport(sHttpRequest*, std::vector<uint8_t>*, void* userData)
 
 TEST(CurlHttpTransportTest, CompletionFunctionsMayCancelSubmitAndDelete)
 {
-    cNetworkEngine engine;
-    engine.online = false;
+    sNetwork network;
+    network.online = false;
     cCapturedErrors errors;
 
     // The first completion cancels the other request and submits a new one, which
@@ -527,7 +527,7 @@ TEST(CurlHttpTransportTest, CompletionFunctionsMayCancelSubmitAndDelete)
     {
         sReentrantScene scene;
         sReentrantScene victim;
-        cCurlHttpTransport transport(quickOptions());
+        cCurlHttpTransport transport(optionsOn(network));
         scene.transport = &transport;
         scene.cancelTarget = &victim;
         scene.submitAgain = true;
@@ -546,7 +546,7 @@ TEST(CurlHttpTransportTest, CompletionFunctionsMayCancelSubmitAndDelete)
     // The first completion deletes the transport; the second request is abandoned.
     {
         sReentrantScene scene;
-        scene.owned = std::make_unique<cCurlHttpTransport>(quickOptions());
+        scene.owned = std::make_unique<cCurlHttpTransport>(optionsOn(network));
         scene.transport = scene.owned.get();
         scene.deleteTransport = true;
         ASSERT_TRUE(scene.transport->get("http://127.0.0.1:9/1", 0, &actOnTransport, &scene));

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ struct sHttpTransportOptions {
     long m_totalTimeoutMs = 30000;
     // A reply larger than this is refused and its transfer aborted.
     size_t m_maxReplyBytes = 8u * 1024u * 1024u;
+    // Asked by update(), only while requests are open, whether a network connection
+    // exists; without one every open request fails at once. Empty: the engine's
+    // network check, and connected when there is no engine.
+    std::function<bool()> m_networkCheck;
 };
 
 // The options createHttpTransport() uses: the defaults above, with the CA bundle

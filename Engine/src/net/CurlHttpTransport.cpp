@@ -38,9 +38,9 @@ bool curlReady()
     return ready;
 }
 
-// No engine (a tool or a test) counts as connected: the transfer itself then finds
-// out whether the server can be reached.
-bool networkAvailable()
+// No engine (a tool) counts as connected: the transfer itself then finds out
+// whether the server can be reached.
+bool engineNetworkAvailable()
 {
     iEngine* engine = iEngine::instance();
     return engine == nullptr || engine->isNetworkAvailable();
@@ -255,7 +255,7 @@ void cCurlHttpTransport::update()
         return;
 
     std::vector<sFinished> finished;
-    if (!networkAvailable()) {
+    if (!(m_options.m_networkCheck ? m_options.m_networkCheck() : engineNetworkAvailable())) {
         // Every open request ends now with what it holds. Requests submitted by the
         // completion functions of this flush wait for the next update.
         finished.reserve(m_pending.size());
