@@ -112,6 +112,13 @@ sLoopbackReply replyWith(int status, std::string body)
     return reply;
 }
 
+// A reply late enough that no request can be completed by the first update.
+sLoopbackReply lateReply(const std::string&)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return replyWith(200, "{}");
+}
+
 TEST(CurlHttpTransportTest, GetIsCompletedByALaterUpdateWithTheWholeReply)
 {
     cLoopbackServer server([](const std::string&) {
@@ -373,7 +380,7 @@ private:
 
 TEST(CurlHttpTransportTest, ACancelledRequestIsNeverCompleted)
 {
-    cLoopbackServer server([](const std::string&) { return replyWith(200, "{}"); });
+    cLoopbackServer server(&lateReply);
     ASSERT_TRUE(server.running());
     cCurlHttpTransport transport(quickOptions());
     int goneDeliveries = 0;
@@ -400,7 +407,7 @@ TEST(CurlHttpTransportTest, ACancelledRequestIsNeverCompleted)
 
 TEST(CurlHttpTransportTest, DeletingTheTransportAbandonsOpenRequests)
 {
-    cLoopbackServer server([](const std::string&) { return replyWith(200, "{}"); });
+    cLoopbackServer server(&lateReply);
     ASSERT_TRUE(server.running());
     sOutcome outcome;
     auto transport = std::make_unique<cCurlHttpTransport>(quickOptions());
@@ -522,8 +529,8 @@ TEST(CurlHttpTransportTest, CompletionFunctionsMayCancelSubmitAndDelete)
     network.online = false;
     cCapturedErrors errors;
 
-    // The first completion cancels the other request and submits a new one, which
-    // waits for the next update.
+    // Requests fail in the order they were submitted. The first completion cancels
+    // the other request and submits a new one, which waits for the next update.
     {
         sReentrantScene scene;
         sReentrantScene victim;

@@ -81,8 +81,9 @@ struct sHttpTransportOptions {
     // A reply larger than this is refused and its transfer aborted.
     size_t m_maxReplyBytes = 8u * 1024u * 1024u;
     // Asked by update(), only while requests are open, whether a network connection
-    // exists; without one every open request fails at once. Empty: the engine's
-    // network check, and connected when there is no engine.
+    // exists; without one every open request fails at once, in the order of
+    // submission. Empty: the engine's network check, and connected when there is
+    // no engine.
     std::function<bool()> m_networkCheck;
 };
 

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -256,11 +257,14 @@ void cCurlHttpTransport::update()
 
     std::vector<sFinished> finished;
     if (!(m_options.m_networkCheck ? m_options.m_networkCheck() : engineNetworkAvailable())) {
-        // Every open request ends now with what it holds. Requests submitted by the
-        // completion functions of this flush wait for the next update.
+        // Every open request fails now, in the order of submission rather than of
+        // the map's handle addresses. Requests submitted by the completion functions
+        // of this flush wait for the next update.
         finished.reserve(m_pending.size());
         for (const auto& [easy, transfer] : m_pending)
             finished.push_back({easy, transfer->m_serial, kOfflineResult});
+        std::sort(finished.begin(), finished.end(),
+                  [](const sFinished& a, const sFinished& b) { return a.m_serial < b.m_serial; });
         complete(finished);
         return;
     }
