@@ -43,6 +43,8 @@ struct sHttpFormField {
     const char* m_value = nullptr;
 };
 
+// A transport that only needs update() (one that carries nothing, such as a test
+// double of the frame step) inherits refusing versions of the other operations.
 class iHttpTransport {
 public:
     virtual ~iHttpTransport() = default;
@@ -68,8 +70,6 @@ public:
     // requests were abandoned.
     virtual size_t cancel(void* userData);
 };
-// A transport that only needs update() (one that carries nothing, such as a test
-// double of the frame step) inherits refusing versions of the other operations.
 
 struct sHttpTransportOptions {
     // PEM file of the certificate authorities to trust instead of the system's.

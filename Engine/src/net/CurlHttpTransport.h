@@ -4,7 +4,8 @@
 // connect and a total time-out and a size cap, and a failed or non-2xx transfer is
 // reported as a failure with an empty body.
 //
-// Included by its .cpp, the factory and tests; everyone else uses iHttpTransport.
+// Included by its .cpp and by tests; everyone else uses iHttpTransport and
+// createHttpTransport.
 #pragma once
 
 #include "net/IHttpTransport.h"
@@ -29,7 +30,6 @@ public:
     size_t cancel(void* userData) override;
 
     size_t pendingCount() const { return m_pending.size(); }
-    const sHttpTransportOptions& options() const { return m_options; }
 
     // Only http:// and https:// URLs (scheme in any case) with a host part.
     static bool isAllowedUrl(const char* url);
