@@ -9,7 +9,7 @@ packages=(
   libexpat1-dev libminizip-dev zlib1g-dev
   libopenal-dev libopenal1 libvorbis-dev libogg-dev
   libmng-dev libjpeg-dev
-  libcurl4-openssl-dev rapidjson-dev
+  libcurl4-openssl-dev rapidjson-dev libssl-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )

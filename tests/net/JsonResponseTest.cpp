@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "net/HttpLog.h"
+#include "net/JsonResponse.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+class JsonResponseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Engine::setHttpErrorSink([this](std::string_view line) { m_lines.emplace_back(line); });
+    }
+    void TearDown() override { Engine::setHttpErrorSink({}); }
+
+    std::vector<std::string> m_lines;
+};
+
+TEST_F(JsonResponseTest, AcceptsRepliesAndRejectsErrorsAndBrokenText)
+{
+    struct sCase {
+        std::string body;
+        bool accepted;
+        // The start of the logged line for a rejected body.
+        const char* log;
+    };
+    const std::vector<sCase> cases = {
+        {R"({"rs":1,"current_score":250})", true, nullptr},
+        {R"([{"user_id":"7","score":900}])", true, nullptr},
+        {R"([])", true, nullptr},
+        {" \n{\"a\":\"\\u00fc\"}\t", true, nullptr},
+        {R"({"errorCode":0})", false, "(EE) Srv response error:"},
+        {R"({"errorCode":"3","rs":1})", false, "(EE) Srv response error:"},
+        {R"({"errorCode":null})", false, "(EE) Srv response error:"},
+        {R"([{"errorCode":5}])", true, nullptr},
+        {"", false, "(EE) JSON parse error:"},
+        {"<html>500</html>", false, "(EE) JSON parse error:"},
+        {R"({"a":1} trailing)", false, "(EE) JSON parse error:"},
+        {R"({"a":1)", false, "(EE) JSON parse error:"},
+        {std::string("{\"a\":\"x\0y\"}", 11), false, "(EE) JSON parse error:"},
+        {"{\"a\":\"\xff\xfe\"}", false, "(EE) JSON parse error:"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.body);
+        m_lines.clear();
+        const std::vector<uint8_t> body = bytes(c.body);
+        const std::vector<uint8_t> before = body;
+        rapidjson::Document doc;
+        EXPECT_EQ(Engine::parseJsonResponse(body, doc), c.accepted);
+        EXPECT_EQ(body, before) << "the body is left as it was";
+        if (c.accepted) {
+            EXPECT_TRUE(m_lines.empty());
+            EXPECT_TRUE(doc.IsObject() || doc.IsArray());
+        } else {
+            ASSERT_EQ(m_lines.size(), 1u);
+            EXPECT_EQ(m_lines[0].rfind(c.log, 0), 0u) << m_lines[0];
+        }
+    }
+}
+
+TEST_F(JsonResponseTest, TheParsedDocumentHoldsTheReply)
+{
+    rapidjson::Document doc;
+    ASSERT_TRUE(Engine::parseJsonResponse(bytes(R"({"rs":1,"current_score":250})"), doc));
+    ASSERT_TRUE(doc["current_score"].IsInt());
+    EXPECT_EQ(doc["current_score"].GetInt(), 250);
+}
+
+TEST_F(JsonResponseTest, AnErrorReplyIsLoggedWithoutControlCharacters)
+{
+    rapidjson::Document doc;
+    EXPECT_FALSE(Engine::parseJsonResponse(bytes("{\"errorCode\":1,\"m\":\"a\\nb\",\n\"x\":1}"), doc));
+    ASSERT_EQ(m_lines.size(), 1u);
+    EXPECT_EQ(m_lines[0].find('\n'), std::string::npos);
+}
+
+TEST_F(JsonResponseTest, NestingIsBoundedWithoutExhaustingTheStack)
+{
+    const auto nested = [](int depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    rapidjson::Document doc;
+    EXPECT_TRUE(Engine::parseJsonResponse(bytes(nested(Engine::kMaxJsonDepth)), doc));
+    EXPECT_FALSE(Engine::parseJsonResponse(bytes(nested(Engine::kMaxJsonDepth + 1)), doc));
+    EXPECT_FALSE(Engine::parseJsonResponse(bytes(std::string(4 << 20, '[')), doc));
+    // Brackets inside strings are text, not nesting.
+    const std::string quoted = "[\"" + std::string(10000, '[') + "\\\"\"]";
+    EXPECT_TRUE(Engine::parseJsonResponse(bytes(quoted), doc));
+}
+
+TEST_F(JsonResponseTest, RandomAndMutatedBytesNeverCrash)
+{
+    std::mt19937 random(12345);
+    const std::string seeds[] = {
+        R"({"rs":1,"current_score":250,"list":[{"user_id":"7","score":-1.5e3}]})",
+        R"([{"tournament_id":42,"seconds_to_finish":3600.5,"ok":true,"x":null}])",
+        R"({"errorCode":3,"errorMessage":"\u00e9\ud83d\ude00"})",
+    };
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = seeds[round % 3];
+        if (round % 5 == 4) {
+            text.assign(random() % 64, '\0');
+            for (char& c : text)
+                c = static_cast<char>(random());
+        } else {
+            for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
+                const size_t at = random() % (text.size() + 1);
+                switch (random() % 3) {
+                case 0: text.insert(at, 1, static_cast<char>(random())); break;
+                case 1:
+                    if (at < text.size())
+                        text.erase(at, 1);
+                    break;
+                default:
+                    if (at < text.size())
+                        text[at] = "{}[]\",:\\0e-"[random() % 11];
+                }
+            }
+        }
+        rapidjson::Document doc;
+        const std::vector<uint8_t> body = bytes(text);
+        if (Engine::parseJsonResponse(body, doc)) {
+            ++accepted;
+            EXPECT_TRUE(doc.IsObject() || doc.IsArray() || doc.IsNumber() || doc.IsString() ||
+                        doc.IsBool() || doc.IsNull());
+        }
+    }
+    EXPECT_LT(accepted, 3000);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "net/UrlEncoding.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(UrlEncodingTest, EncodesEverythingButUnreservedCharacters)
+{
+    struct sCase {
+        std::string text;
+        std::string encoded;
+    };
+    const std::vector<sCase> cases = {
+        {"", ""},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"m1&user_id=9", "m1%26user_id%3D9"},
+        {"a b#c?d/e+f%", "a%20b%23c%3Fd%2Fe%2Bf%25"},
+        {"&amp;", "%26amp%3B"},
+        {"\xc3\xbc", "%C3%BC"},
+        {std::string("a\0b", 3), "a%00b"},
+        {"\r\n", "%0D%0A"},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(Engine::urlEncode(c.text), c.encoded) << c.text;
+}
+
+TEST(UrlEncodingTest, QueryParametersAreAppendedEncoded)
+{
+    std::string url = "https://scores.example/get";
+    Engine::appendQueryParameter(url, "level_id", "m1&x=1");
+    Engine::appendQueryParameter(url, "user_id", "7");
+    Engine::appendQueryParameter(url, "user_id", "9#frag");
+    EXPECT_EQ(url, "https://scores.example/get?level_id=m1%26x%3D1&user_id=7&user_id=9%23frag");
+
+    std::string withQuery = "http://h/p?app=1";
+    Engine::appendQueryParameter(withQuery, "a b", "");
+    EXPECT_EQ(withQuery, "http://h/p?app=1&a%20b=");
+}
+
+} // namespace
