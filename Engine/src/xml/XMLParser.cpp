@@ -112,12 +112,18 @@ std::string describeException()
 
 cXMLParser::cReadScope::cReadScope(const std::string& name)
 {
-    documentsBeingRead().push_back(documentKey(name));
+    std::vector<std::string>& reading = documentsBeingRead();
+    std::string key = documentKey(name);
+    if (reading.empty() || reading.back() != key) {
+        reading.push_back(std::move(key));
+        m_marked = true;
+    }
 }
 
 cXMLParser::cReadScope::~cReadScope()
 {
-    documentsBeingRead().pop_back();
+    if (m_marked)
+        documentsBeingRead().pop_back();
 }
 
 cXMLParser::cXMLParser(cXML& document) : m_document(document) {}

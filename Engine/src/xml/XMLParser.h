@@ -30,7 +30,7 @@ public:
     static constexpr size_t kMaxDepth = 256;
     // Elements that the copy directives of one document may create; chained copies
     // otherwise grow a tree exponentially in the length of the text.
-    static constexpr size_t kMaxCopiedNodes = 1u << 20;
+    static constexpr size_t kMaxCopiedNodes = 1u << 18;
     // Documents read inside one another through cross-file copies.
     static constexpr size_t kMaxDocumentNesting = 16;
 
@@ -42,13 +42,17 @@ public:
     bool parse(const char* text, size_t length, std::string& error);
 
     // Marks a document as being read for as long as the scope lives, so that a copy
-    // reaching it again is recognised as a cycle.
+    // reaching it again is recognised as a cycle. A name already marked innermost
+    // (the resolver reading the file that a copy asked for) is not marked twice.
     class cReadScope {
     public:
         explicit cReadScope(const std::string& name);
         ~cReadScope();
         cReadScope(const cReadScope&) = delete;
         cReadScope& operator=(const cReadScope&) = delete;
+
+    private:
+        bool m_marked = false;
     };
 
 private:

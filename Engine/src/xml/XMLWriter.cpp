@@ -137,12 +137,18 @@ void cXMLWriter::writeIndent(int depth)
         m_out += "    ";
 }
 
+// Names that need a safe form yield to names written as they are, so a valid
+// attribute is never the one left out.
 void cXMLWriter::writeAttributes(const cXML& node)
 {
-    std::set<std::string> written;
+    std::set<std::string> taken;
+    for (const auto& entry : node.getAttributes()) {
+        if (writableName(entry.first) == entry.first)
+            taken.insert(entry.first);
+    }
     for (const auto& [name, value] : node.getAttributes()) {
         const std::string& attributeName = writableName(name);
-        if (!written.insert(attributeName).second) {
+        if (attributeName != name && !taken.insert(attributeName).second) {
             xmlDiagnostic("(WW) XML attribute \"" + name + "\" left out: its written name \"" +
                           attributeName + "\" is taken");
             continue;
