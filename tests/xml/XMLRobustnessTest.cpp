@@ -3,6 +3,8 @@
 // yields must write out as XML that reads back.
 #include "XMLTestSupport.h"
 
+#include "fuzz/xml_fuzz.h"
+
 #include <cstdint>
 
 using Engine::cXML;
@@ -54,16 +56,9 @@ const char kLayout[] =
     "  <text>line &lt;one&gt;\n two &#x1F600;</text>\n"
     "</layout>\n";
 
-void checkWrittenFormReadsBack(const cXML& doc, bool exactly)
+std::string fuzzStep(const std::string& bytes)
 {
-    std::string text;
-    doc.write(text, 0, "root");
-    cXML back;
-    std::string error;
-    ASSERT_TRUE(back.parse(text.data(), text.size(), error)) << error << "\n" << text;
-    if (exactly) {
-        EXPECT_TRUE(xmltest::sameTree(back, doc)) << text;
-    }
+    return xmlFuzzOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 } // namespace
@@ -74,12 +69,16 @@ TEST(XMLRobustness, MutatedTextNeverCrashes)
     const std::string original = kLayout;
     for (int round = 0; round < 3000; ++round) {
         const std::string bytes = mutate(original, random);
+        ASSERT_EQ(fuzzStep(bytes), "");
+        if (!bytes.empty() && bytes[0] == '>')
+            continue;
+        // Whatever the damaged text still held comes back whole, texts included.
         cXML doc;
         std::string error;
         doc.load(bytes, error);
-        checkWrittenFormReadsBack(doc, bytes.empty() || bytes[0] != '>');
-        if (HasFatalFailure())
-            return;
+        std::string text;
+        doc.write(text, 0, "root");
+        ASSERT_TRUE(xmltest::sameTree(*xmltest::parseText(text), doc)) << text;
     }
 }
 
@@ -95,13 +94,9 @@ TEST(XMLRobustness, MutatedBinaryNeverCrashes)
         bytes[0] = '>';
         cXML doc;
         std::string error;
-        const bool ok = doc.load(bytes, error);
-        EXPECT_EQ(ok, error.empty());
-        if (!ok) {
-            EXPECT_EQ(doc.getChildCount() + doc.getAttributeCount(), 0u);
+        if (!doc.load(bytes, error)) {
+            ASSERT_EQ(doc.getChildCount() + doc.getAttributeCount(), 0u) << error;
         }
-        checkWrittenFormReadsBack(doc, false);
-        if (HasFatalFailure())
-            return;
+        ASSERT_EQ(fuzzStep(bytes), "");
     }
 }
