@@ -250,25 +250,29 @@ std::string cXML::getValueString() const
 float cXML::getValueFloat() const
 {
     float value = 0.0f;
-    return fromWString(value, m_value);
+    fromWString(value, m_value);
+    return value;
 }
 
 double cXML::getValueDouble() const
 {
     double value = 0.0;
-    return fromWString(value, m_value);
+    fromWString(value, m_value);
+    return value;
 }
 
 int cXML::getValueInt() const
 {
     int value = 0;
-    return fromWString(value, m_value);
+    fromWString(value, m_value);
+    return value;
 }
 
 unsigned int cXML::getValueUInt() const
 {
     unsigned int value = 0;
-    return fromWString(value, m_value);
+    fromWString(value, m_value);
+    return value;
 }
 
 int32_t cXML::getValueLong() const
@@ -292,7 +296,8 @@ uint32_t cXML::getValueULong() const
 int64_t cXML::getValueInt64() const
 {
     long long value = 0;
-    return fromWString(value, m_value);
+    fromWString(value, m_value);
+    return value;
 }
 
 cVector2 cXML::getValueVector2() const
@@ -312,7 +317,8 @@ cColor cXML::getValueColor() const
 bool cXML::getValueBool() const
 {
     bool value = false;
-    return fromWString(value, m_value);
+    fromWString(value, m_value);
+    return value;
 }
 
 tXMLAttributeCursor cXML::attributeAt(unsigned index) const
