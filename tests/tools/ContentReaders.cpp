@@ -17,7 +17,8 @@
 
 extern char** environ;
 
-namespace contenttest {
+namespace contenttest
+{
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& file)
 {
@@ -68,13 +69,17 @@ int runProgram(const std::string& program, const std::vector<std::string>& args)
     return WEXITSTATUS(status);
 }
 
-namespace {
+namespace
+{
 
 uint32_t be32(const uint8_t* p)
 {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t le32(const uint8_t* p)
 {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
@@ -147,17 +152,25 @@ Image decodePng(const std::vector<uint8_t>& bytes)
             const int c = i >= 4 ? prev[i - 4] : 0;
             int pred = 0;
             switch (filter) {
-            case 0: break;
-            case 1: pred = a; break;
-            case 2: pred = b; break;
-            case 3: pred = (a + b) / 2; break;
+            case 0:
+                break;
+            case 1:
+                pred = a;
+                break;
+            case 2:
+                pred = b;
+                break;
+            case 3:
+                pred = (a + b) / 2;
+                break;
             case 4: {
                 const int p = a + b - c;
                 const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
                 pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
                 break;
             }
-            default: throw std::runtime_error("bad PNG row filter");
+            default:
+                throw std::runtime_error("bad PNG row filter");
             }
             row[i] = static_cast<uint8_t>(src[i] + pred);
         }
@@ -221,7 +234,8 @@ double Pcm::rms() const
     return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-namespace {
+namespace
+{
 
 struct MemoryStream {
     const std::vector<uint8_t>* bytes;
@@ -253,7 +267,10 @@ int memSeek(void* source, ogg_int64_t offset, int whence)
     return 0;
 }
 
-long memTell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
+long memTell(void* source)
+{
+    return static_cast<long>(static_cast<MemoryStream*>(source)->pos);
+}
 
 } // namespace
 
@@ -289,8 +306,8 @@ Pcm decodeOgg(const std::vector<uint8_t>& bytes, int64_t* declaredFrames)
 
 Pcm decodeWav(const std::vector<uint8_t>& b)
 {
-    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(&b[8], "WAVE", 4) != 0 ||
-        std::memcmp(&b[12], "fmt ", 4) != 0)
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(&b[8], "WAVE", 4) != 0 || std::memcmp(&b[12], "fmt ", 4) != 0)
         throw std::runtime_error("not a RIFF/WAVE file with a leading fmt chunk");
     if (le32(&b[4]) != b.size() - 8)
         throw std::runtime_error("RIFF size does not match the file");
@@ -330,7 +347,8 @@ std::vector<ZipEntry> readZip(const std::filesystem::path& file)
         e.data.resize(info.uncompressed_size);
         if (unzOpenCurrentFile(zip) != UNZ_OK)
             break;
-        const int got = unzReadCurrentFile(zip, e.data.data(), static_cast<unsigned>(e.data.size()));
+        const int got =
+            unzReadCurrentFile(zip, e.data.data(), static_cast<unsigned>(e.data.size()));
         const int closed = unzCloseCurrentFile(zip); // checks the entry's CRC
         if (got != static_cast<int>(e.data.size()) || closed != UNZ_OK) {
             unzClose(zip);
@@ -350,7 +368,8 @@ const XmlNode* XmlNode::child(const std::string& childName) const
     return nullptr;
 }
 
-namespace {
+namespace
+{
 
 struct XmlBuilder {
     std::unique_ptr<XmlNode> root;
@@ -372,7 +391,10 @@ void onStart(void* user, const XML_Char* name, const XML_Char** attrs)
     b->stack.push_back(raw);
 }
 
-void onEnd(void* user, const XML_Char*) { static_cast<XmlBuilder*>(user)->stack.pop_back(); }
+void onEnd(void* user, const XML_Char*)
+{
+    static_cast<XmlBuilder*>(user)->stack.pop_back();
+}
 
 void onText(void* user, const XML_Char* text, int length)
 {

@@ -11,22 +11,24 @@
 #include <string>
 #include <vector>
 
-namespace contenttest {
+namespace contenttest
+{
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& file);
 // Every regular file below the folder, relative "/"-separated names, sorted.
 std::vector<std::string> listFiles(const std::filesystem::path& folder);
 
 // A fresh folder below the system's temporary folder, removed on destruction.
-class TempDir {
-public:
+class TempDir
+{
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -37,7 +39,10 @@ struct Image {
     uint32_t width = 0;
     uint32_t height = 0;
     std::vector<uint8_t> rgba;
-    const uint8_t* at(uint32_t x, uint32_t y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* at(uint32_t x, uint32_t y) const
+    {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
 };
 // Throws std::runtime_error with the reason when the bytes are not a valid
 // 8-bit RGBA PNG (bad signature, chunk CRC, missing chunk, bad filter ...).
@@ -64,7 +69,10 @@ struct Pcm {
     int channels = 0;
     long rate = 0;
     std::vector<int16_t> samples; // interleaved
-    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    size_t frames() const
+    {
+        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
     double peak() const;
     double rms() const;
 };

@@ -10,15 +10,22 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 
 using namespace contenttest;
 
 const std::filesystem::path sourceData = std::filesystem::path(ZD_SOURCE_DIR) / "data";
 
-std::unique_ptr<XmlNode> load(const std::filesystem::path& file) { return parseXml(readBytes(file)); }
+std::unique_ptr<XmlNode> load(const std::filesystem::path& file)
+{
+    return parseXml(readBytes(file));
+}
 
-float number(const XmlNode& node, const std::string& key) { return std::stof(node.attributes.at(key)); }
+float number(const XmlNode& node, const std::string& key)
+{
+    return std::stof(node.attributes.at(key));
+}
 
 TEST(DataFiles, ConstantsHoldTheEngineSections)
 {
@@ -35,8 +42,8 @@ TEST(DataFiles, ConstantsHoldTheEngineSections)
     EXPECT_EQ(number(*time, "MaxFps"), 200.0f);
     const XmlNode* graphics = root->child("graphics");
     ASSERT_NE(graphics, nullptr);
-    for (const char* key : {"only_windowed", "sys_font_color", "back_color", "show_triangles", "show_fps",
-                            "show_cursor_pos"})
+    for (const char* key : {"only_windowed", "sys_font_color", "back_color", "show_triangles",
+                            "show_fps", "show_cursor_pos"})
         EXPECT_EQ(graphics->attributes.count(key), 1u) << key;
     const int configs = static_cast<int>(number(*root->child("lightConfig"), "count"));
     for (int i = 0; i < configs; ++i) {
@@ -44,9 +51,11 @@ TEST(DataFiles, ConstantsHoldTheEngineSections)
         ASSERT_NE(lights, nullptr);
         const int count = static_cast<int>(number(*lights, "count"));
         for (int j = 0; j < count; ++j)
-            for (const char* key : {"type", "diffuse", "specular", "ambient", "position", "direction", "range",
-                                    "falloff", "attenuation0", "attenuation1", "attenuation2", "theta", "phi"})
-                EXPECT_EQ(lights->attributes.count("light_" + std::to_string(j) + "_" + key), 1u) << key;
+            for (const char* key :
+                 {"type", "diffuse", "specular", "ambient", "position", "direction", "range",
+                  "falloff", "attenuation0", "attenuation1", "attenuation2", "theta", "phi"})
+                EXPECT_EQ(lights->attributes.count("light_" + std::to_string(j) + "_" + key), 1u)
+                    << key;
     }
 }
 
@@ -69,27 +78,64 @@ TEST(DataFiles, SettingsStartWindowedAtTheGameSize)
 TEST(DataFiles, AppSettingsHoldEveryKeyTheGameReads)
 {
     const auto root = load(sourceData / "common" / "app_settings.xml");
-    for (const char* key :
-         {"mainmenu_music", "dialog_appear_time", "dialog_appear_max_zoom", "dialog_shadow_alpha", "start_mcoins",
-          "fast_game_speed", "normal_game_speed", "first_game_session_missions", "count_mission_in_winter_world",
-          "coins_for_login", "coins_for_invited_friend", "revard_for_post_about_missions_resuls",
-          "gold_missions_to_rateme", "coins_for_gold_level", "invoke_wave_money_offset",
-          "invoke_next_wave_money_coeficient", "invoke_next_wave_percent", "mission_to_invoke_next_wave",
-          "mission_music", "boss_music", "money_start", "money_finish", "world_size", "cell_radius",
-          "game_over_color", "duoble_click_zooming", "speed_coefficient_for_last_enemy",
-          "flying_enemies_shadow_delta", "repair_and_upgrade_height_coef", "tower_hit_delay",
-          "tower_selection_area_radius", "shadow_angle", "mission_to_open_freeze", "mission_to_open_repair",
-          "mission_name_to_open_flames", "first_mission_name", "number_of_missions_in_pack",
-          "stars_to_finish_pack_of_missions", "coins_for_open_gate", "mission_to_open_commanders",
-          "mission_to_open_tournamnet", "mission_to_open_castle_shop", "mission_to_open_magic_shop",
-          "skill_points_to_coins", "locked_specialization_string", "invoke_wave_tuttorial_time",
-          "mission_to_open_meteor", "mission_to_open_resurrection", "mission_to_open_mages",
-          "mission_to_open_flames", "mission_to_open_balistas", "mission_name_to_open_mages",
-          "mission_name_to_open_balistas"})
+    for (const char* key : {"mainmenu_music",
+                            "dialog_appear_time",
+                            "dialog_appear_max_zoom",
+                            "dialog_shadow_alpha",
+                            "start_mcoins",
+                            "fast_game_speed",
+                            "normal_game_speed",
+                            "first_game_session_missions",
+                            "count_mission_in_winter_world",
+                            "coins_for_login",
+                            "coins_for_invited_friend",
+                            "revard_for_post_about_missions_resuls",
+                            "gold_missions_to_rateme",
+                            "coins_for_gold_level",
+                            "invoke_wave_money_offset",
+                            "invoke_next_wave_money_coeficient",
+                            "invoke_next_wave_percent",
+                            "mission_to_invoke_next_wave",
+                            "mission_music",
+                            "boss_music",
+                            "money_start",
+                            "money_finish",
+                            "world_size",
+                            "cell_radius",
+                            "game_over_color",
+                            "duoble_click_zooming",
+                            "speed_coefficient_for_last_enemy",
+                            "flying_enemies_shadow_delta",
+                            "repair_and_upgrade_height_coef",
+                            "tower_hit_delay",
+                            "tower_selection_area_radius",
+                            "shadow_angle",
+                            "mission_to_open_freeze",
+                            "mission_to_open_repair",
+                            "mission_name_to_open_flames",
+                            "first_mission_name",
+                            "number_of_missions_in_pack",
+                            "stars_to_finish_pack_of_missions",
+                            "coins_for_open_gate",
+                            "mission_to_open_commanders",
+                            "mission_to_open_tournamnet",
+                            "mission_to_open_castle_shop",
+                            "mission_to_open_magic_shop",
+                            "skill_points_to_coins",
+                            "locked_specialization_string",
+                            "invoke_wave_tuttorial_time",
+                            "mission_to_open_meteor",
+                            "mission_to_open_resurrection",
+                            "mission_to_open_mages",
+                            "mission_to_open_flames",
+                            "mission_to_open_balistas",
+                            "mission_name_to_open_mages",
+                            "mission_name_to_open_balistas"})
         EXPECT_EQ(root->attributes.count(key), 1u) << key;
     EXPECT_NE(root->child("linux"), nullptr) << "the platform override section";
     // The music it names is one the sound generator makes.
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) / root->attributes.at("mainmenu_music")));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
+                                        root->attributes.at("mainmenu_music")));
 }
 
 // Every entry: one "text" and one "translation"; keys distinct.
@@ -104,7 +150,8 @@ std::map<std::string, std::string> readTable(const std::filesystem::path& file)
         if (text == nullptr || translation == nullptr)
             continue;
         EXPECT_FALSE(translation->text.empty()) << text->text;
-        EXPECT_TRUE(table.emplace(text->text, translation->text).second) << "duplicate " << text->text;
+        EXPECT_TRUE(table.emplace(text->text, translation->text).second)
+            << "duplicate " << text->text;
     }
     return table;
 }
@@ -123,14 +170,17 @@ TEST(DataFiles, RussianTableTranslatesEveryEnglishKey)
 TEST(DataFiles, EveryFontDrawsEveryCharacterOfBothTables)
 {
     std::u16string all;
-    for (const auto& file : {sourceData / "sys" / "strings.xml", sourceData / "lang" / "ru" / "sys" / "strings.xml"})
+    for (const auto& file :
+         {sourceData / "sys" / "strings.xml", sourceData / "lang" / "ru" / "sys" / "strings.xml"})
         for (const auto& [key, text] : readTable(file))
             all += utf8ToWide(key) + utf8ToWide(text);
     for (const std::string name : {"small", "normal", "normal_outline", "big", "title"}) {
-        const FontFile font = readFontFile(readBytes(std::filesystem::path(ZD_DATA_DIR) / "fonts" / (name + ".fnt")));
+        const FontFile font =
+            readFontFile(readBytes(std::filesystem::path(ZD_DATA_DIR) / "fonts" / (name + ".fnt")));
         for (const char16_t c : all)
             if (c != u' ' && c != 0xA0 && c != u'\n') {
-                EXPECT_EQ(font.byCode.count(static_cast<uint16_t>(c)), 1u) << name << ": U+" << std::hex << int(c);
+                EXPECT_EQ(font.byCode.count(static_cast<uint16_t>(c)), 1u)
+                    << name << ": U+" << std::hex << int(c);
             }
     }
 }
@@ -144,7 +194,8 @@ TEST(DataFiles, LoadingBarLayoutUsesExistingPicturesAndFonts)
     ASSERT_NE(bar, nullptr) << "the union's child named progress";
     const XmlNode* picture = nullptr;
     for (const auto& c : bar->children)
-        if (c->name == "image" && c->attributes.count("tag") && c->attributes.at("tag") == "progress")
+        if (c->name == "image" && c->attributes.count("tag") &&
+            c->attributes.at("tag") == "progress")
             picture = c.get();
     ASSERT_NE(picture, nullptr) << "the bar's own progress picture";
 
@@ -160,10 +211,13 @@ TEST(DataFiles, LoadingBarLayoutUsesExistingPicturesAndFonts)
         for (const auto& c : node->children)
             pending.push_back(c.get());
         if (node->attributes.count("font")) {
-            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) / node->attributes.at("font")));
-            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) / node->attributes.at("texture")));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
+                                                node->attributes.at("font")));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
+                                                node->attributes.at("texture")));
         } else if (node->attributes.count("texture")) {
-            EXPECT_EQ(listed.count(node->attributes.at("texture")), 1u) << node->attributes.at("texture");
+            EXPECT_EQ(listed.count(node->attributes.at("texture")), 1u)
+                << node->attributes.at("texture");
             EXPECT_EQ(node->attributes.count("rect"), 1u) << "sprites give their size in rect";
             ++sprites;
         }

@@ -7,8 +7,10 @@
 #include <map>
 #include <stdexcept>
 
-namespace zdtools::art {
-namespace {
+namespace zdtools::art
+{
+namespace
+{
 
 // Clear logical pixels around each sprite so filtering never reaches a neighbour.
 constexpr int padding = 2;
@@ -115,8 +117,7 @@ void buildAtlasSet(const AtlasSet& set, const std::filesystem::path& dataDir,
                    std::to_string(sp.height) + "</Size></sprite>\n";
             const int s = static_cast<int>(highScale);
             entries[sp.name] = {sp.name, normalName, rectText(p.x, p.y, sp.width, sp.height),
-                                highName,
-                                rectText(p.x * s, p.y * s, sp.width * s, sp.height * s)};
+                                highName, rectText(p.x * s, p.y * s, sp.width * s, sp.height * s)};
         }
         map += "</atlas>\n";
         writeText(dataDir, base + ".xml", map);

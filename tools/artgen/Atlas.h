@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace zdtools::art {
+namespace zdtools::art
+{
 
 struct SpriteDef {
     std::string name; // the name layouts use as "texture", e.g. "ui/button_green_out.png"

@@ -3,7 +3,8 @@
 
 #include "Canvas.h"
 
-namespace zdtools::art {
+namespace zdtools::art
+{
 
 inline constexpr int splashWidth = 960;
 inline constexpr int splashHeight = 640;

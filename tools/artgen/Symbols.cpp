@@ -4,14 +4,18 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace zdtools::art {
-namespace {
+namespace zdtools::art
+{
+namespace
+{
 
 constexpr float pi = std::numbers::pi_v<float>;
 
 Shape triangleRight(Vec2 c, float r)
 {
-    return polygon({{c.x - r * 0.6f, c.y - r * 0.8f}, {c.x + r * 0.8f, c.y}, {c.x - r * 0.6f, c.y + r * 0.8f}});
+    return polygon({{c.x - r * 0.6f, c.y - r * 0.8f},
+                    {c.x + r * 0.8f, c.y},
+                    {c.x - r * 0.6f, c.y + r * 0.8f}});
 }
 
 // An arc of a ring from angle a0 to a1 (radians, clockwise from the top).
@@ -41,8 +45,8 @@ Shape speaker(Vec2 c, float r)
 
 std::vector<std::string> symbolNames()
 {
-    return {"play", "pause", "fast", "options", "close", "back", "restart", "sound",
-            "mute", "music", "check", "plus", "minus", "home", "menu", "shop"};
+    return {"play", "pause", "fast",  "options", "close", "back", "restart", "sound",
+            "mute", "music", "check", "plus",    "minus", "home", "menu",    "shop"};
 }
 
 Shape symbol(const std::string& name, Vec2 c, float r)
@@ -66,48 +70,65 @@ Shape symbol(const std::string& name, Vec2 c, float r)
         return subtract(gear, circle(c, r * 0.25f));
     }
     if (name == "close")
-        return unite(capsule({c.x - r * 0.6f, c.y - r * 0.6f}, {c.x + r * 0.6f, c.y + r * 0.6f}, t),
-                     capsule({c.x + r * 0.6f, c.y - r * 0.6f}, {c.x - r * 0.6f, c.y + r * 0.6f}, t));
+        return unite(
+            capsule({c.x - r * 0.6f, c.y - r * 0.6f}, {c.x + r * 0.6f, c.y + r * 0.6f}, t),
+            capsule({c.x + r * 0.6f, c.y - r * 0.6f}, {c.x - r * 0.6f, c.y + r * 0.6f}, t));
     if (name == "back")
-        return unite(polygon({{c.x - r * 0.8f, c.y}, {c.x - r * 0.1f, c.y - r * 0.65f}, {c.x - r * 0.1f, c.y + r * 0.65f}}),
+        return unite(polygon({{c.x - r * 0.8f, c.y},
+                              {c.x - r * 0.1f, c.y - r * 0.65f},
+                              {c.x - r * 0.1f, c.y + r * 0.65f}}),
                      capsule({c.x - r * 0.2f, c.y}, {c.x + r * 0.7f, c.y}, t));
     if (name == "restart") {
         const Shape ring = arc(c, r * 0.55f, t * 2.0f, pi * 0.25f, pi * 1.9f);
-        const Vec2 head{c.x + r * 0.55f * std::sin(pi * 0.25f), c.y - r * 0.55f * std::cos(pi * 0.25f)};
+        const Vec2 head{c.x + r * 0.55f * std::sin(pi * 0.25f),
+                        c.y - r * 0.55f * std::cos(pi * 0.25f)};
         return unite(ring, polygon({{head.x - r * 0.45f, head.y - r * 0.15f},
                                     {head.x + r * 0.25f, head.y - r * 0.4f},
                                     {head.x + r * 0.05f, head.y + r * 0.35f}}));
     }
     if (name == "sound")
-        return unite(speaker(c, r), unite(arc({c.x + r * 0.1f, c.y}, r * 0.45f, t * 1.2f, pi * 0.2f, pi * 0.8f),
-                                          arc({c.x + r * 0.1f, c.y}, r * 0.8f, t * 1.2f, pi * 0.25f, pi * 0.75f)));
+        return unite(speaker(c, r),
+                     unite(arc({c.x + r * 0.1f, c.y}, r * 0.45f, t * 1.2f, pi * 0.2f, pi * 0.8f),
+                           arc({c.x + r * 0.1f, c.y}, r * 0.8f, t * 1.2f, pi * 0.25f, pi * 0.75f)));
     if (name == "mute")
         return unite(speaker({c.x - r * 0.1f, c.y}, r),
-                     unite(capsule({c.x + r * 0.25f, c.y - r * 0.3f}, {c.x + r * 0.8f, c.y + r * 0.3f}, t * 0.8f),
-                           capsule({c.x + r * 0.8f, c.y - r * 0.3f}, {c.x + r * 0.25f, c.y + r * 0.3f}, t * 0.8f)));
+                     unite(capsule({c.x + r * 0.25f, c.y - r * 0.3f},
+                                   {c.x + r * 0.8f, c.y + r * 0.3f}, t * 0.8f),
+                           capsule({c.x + r * 0.8f, c.y - r * 0.3f},
+                                   {c.x + r * 0.25f, c.y + r * 0.3f}, t * 0.8f)));
     if (name == "music")
         return unite(unite(ellipse({c.x - r * 0.35f, c.y + r * 0.5f}, r * 0.3f, r * 0.24f),
                            ellipse({c.x + r * 0.45f, c.y + r * 0.35f}, r * 0.3f, r * 0.24f)),
-                     unite(unite(capsule({c.x - r * 0.1f, c.y + r * 0.5f}, {c.x - r * 0.1f, c.y - r * 0.6f}, t * 0.5f),
-                                 capsule({c.x + r * 0.7f, c.y + r * 0.35f}, {c.x + r * 0.7f, c.y - r * 0.75f}, t * 0.5f)),
-                           polygon({{c.x - r * 0.18f, c.y - r * 0.55f}, {c.x + r * 0.78f, c.y - r * 0.8f},
-                                    {c.x + r * 0.78f, c.y - r * 0.5f}, {c.x - r * 0.18f, c.y - r * 0.25f}})));
+                     unite(unite(capsule({c.x - r * 0.1f, c.y + r * 0.5f},
+                                         {c.x - r * 0.1f, c.y - r * 0.6f}, t * 0.5f),
+                                 capsule({c.x + r * 0.7f, c.y + r * 0.35f},
+                                         {c.x + r * 0.7f, c.y - r * 0.75f}, t * 0.5f)),
+                           polygon({{c.x - r * 0.18f, c.y - r * 0.55f},
+                                    {c.x + r * 0.78f, c.y - r * 0.8f},
+                                    {c.x + r * 0.78f, c.y - r * 0.5f},
+                                    {c.x - r * 0.18f, c.y - r * 0.25f}})));
     if (name == "check")
-        return unite(capsule({c.x - r * 0.6f, c.y}, {c.x - r * 0.15f, c.y + r * 0.5f}, t),
-                     capsule({c.x - r * 0.15f, c.y + r * 0.5f}, {c.x + r * 0.65f, c.y - r * 0.55f}, t));
+        return unite(
+            capsule({c.x - r * 0.6f, c.y}, {c.x - r * 0.15f, c.y + r * 0.5f}, t),
+            capsule({c.x - r * 0.15f, c.y + r * 0.5f}, {c.x + r * 0.65f, c.y - r * 0.55f}, t));
     if (name == "plus")
         return unite(capsule({c.x - r * 0.6f, c.y}, {c.x + r * 0.6f, c.y}, t),
                      capsule({c.x, c.y - r * 0.6f}, {c.x, c.y + r * 0.6f}, t));
     if (name == "minus")
         return capsule({c.x - r * 0.6f, c.y}, {c.x + r * 0.6f, c.y}, t);
     if (name == "home")
-        return unite(polygon({{c.x, c.y - r * 0.8f}, {c.x + r * 0.85f, c.y - r * 0.05f}, {c.x - r * 0.85f, c.y - r * 0.05f}}),
-                     subtract(roundedRect(c.x - r * 0.55f, c.y - r * 0.15f, r * 1.1f, r * 0.85f, r * 0.05f),
-                              roundedRect(c.x - r * 0.15f, c.y + r * 0.2f, r * 0.3f, r * 0.55f, r * 0.05f)));
+        return unite(
+            polygon({{c.x, c.y - r * 0.8f},
+                     {c.x + r * 0.85f, c.y - r * 0.05f},
+                     {c.x - r * 0.85f, c.y - r * 0.05f}}),
+            subtract(roundedRect(c.x - r * 0.55f, c.y - r * 0.15f, r * 1.1f, r * 0.85f, r * 0.05f),
+                     roundedRect(c.x - r * 0.15f, c.y + r * 0.2f, r * 0.3f, r * 0.55f, r * 0.05f)));
     if (name == "menu")
-        return unite(capsule({c.x - r * 0.6f, c.y - r * 0.45f}, {c.x + r * 0.6f, c.y - r * 0.45f}, t * 0.8f),
-                     unite(capsule({c.x - r * 0.6f, c.y}, {c.x + r * 0.6f, c.y}, t * 0.8f),
-                           capsule({c.x - r * 0.6f, c.y + r * 0.45f}, {c.x + r * 0.6f, c.y + r * 0.45f}, t * 0.8f)));
+        return unite(
+            capsule({c.x - r * 0.6f, c.y - r * 0.45f}, {c.x + r * 0.6f, c.y - r * 0.45f}, t * 0.8f),
+            unite(capsule({c.x - r * 0.6f, c.y}, {c.x + r * 0.6f, c.y}, t * 0.8f),
+                  capsule({c.x - r * 0.6f, c.y + r * 0.45f}, {c.x + r * 0.6f, c.y + r * 0.45f},
+                          t * 0.8f)));
     if (name == "shop")
         return unite(roundedRect(c.x - r * 0.65f, c.y - r * 0.2f, r * 1.3f, r * 0.95f, r * 0.12f),
                      arc({c.x, c.y - r * 0.2f}, r * 0.4f, t, -pi * 0.5f, pi * 0.5f));

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace zdtools::art {
+namespace zdtools::art
+{
 
 // Names: play, pause, fast, options, close, back, restart, sound, mute, music,
 // check, plus, minus, home, menu, shop. Throws for an unknown name.

@@ -9,8 +9,10 @@
 
 #include <cmath>
 
-namespace zdtools::art {
-namespace {
+namespace zdtools::art
+{
+namespace
+{
 
 namespace pal = palette;
 
@@ -24,9 +26,12 @@ struct Hue {
 const char* lookName(Look look)
 {
     switch (look) {
-    case Look::Out: return "out";
-    case Look::Pressed: return "pressed";
-    case Look::Disabled: return "disabled";
+    case Look::Out:
+        return "out";
+    case Look::Pressed:
+        return "pressed";
+    case Look::Disabled:
+        return "disabled";
     }
     return "";
 }
@@ -58,7 +63,8 @@ void drawWideButton(Canvas& c, float w, float h, Hue hue, Look look)
     const float bottom = top + (h - 2 * m - lip - 1);
     c.fill(face, vertical(top, bottom, shade(tone.face, 0.25f), tone.face));
     // Gloss on the upper half of the face.
-    const Shape gloss = intersect(grow(face, -3.0f), roundedRect(m, top, w - 2 * m, (bottom - top) * 0.45f, radius));
+    const Shape gloss = intersect(grow(face, -3.0f),
+                                  roundedRect(m, top, w - 2 * m, (bottom - top) * 0.45f, radius));
     c.fill(gloss, withAlpha(pal::snow, look == Look::Disabled ? 0.15f : 0.28f));
     c.fill(outline(face, 1.0f), withAlpha(shade(tone.face, 0.5f), 0.5f));
 }
@@ -82,8 +88,10 @@ void drawRoundButton(Canvas& c, float size, const std::string& symbolName, Hue h
     c.fill(circle(top, r), linear({top.x, top.y - r}, {top.x, top.y + r},
                                   {{0.0f, shade(rim, 0.3f)}, {1.0f, shade(rim, -0.25f)}}));
     const float inner = r * 0.82f;
-    c.fill(circle(top, inner), vertical(top.y - inner, top.y + inner, shade(tone.face, 0.25f), tone.face));
-    c.fill(intersect(circle(top, inner - 2.0f), ellipse({top.x, top.y - inner * 0.55f}, inner * 0.8f, inner * 0.45f)),
+    c.fill(circle(top, inner),
+           vertical(top.y - inner, top.y + inner, shade(tone.face, 0.25f), tone.face));
+    c.fill(intersect(circle(top, inner - 2.0f),
+                     ellipse({top.x, top.y - inner * 0.55f}, inner * 0.8f, inner * 0.45f)),
            withAlpha(pal::snow, 0.25f));
     const Shape glyph = symbol(symbolName, top, inner * 0.62f);
     c.fill(translate(glyph, 0, 1.5f), withAlpha(pal::ink, 0.5f), 1.5f);
@@ -100,10 +108,12 @@ void drawParchmentPanel(Canvas& c, float w, float h, float frame)
     c.fill(grow(outer, 1.0f), pal::ink);
     c.fill(outer, vertical(m, h - m, pal::wood, pal::woodDark));
     c.fill(outline(grow(outer, -1.5f), 1.2f), withAlpha(shade(pal::wood, 0.35f), 0.8f));
-    const Shape inner = roundedRect(m + frame, m + frame, w - 2 * (m + frame), h - 2 * (m + frame), frame * 0.5f);
+    const Shape inner =
+        roundedRect(m + frame, m + frame, w - 2 * (m + frame), h - 2 * (m + frame), frame * 0.5f);
     c.fill(grow(inner, 1.5f), pal::woodDark);
-    c.fill(inner, radial({w / 2, h / 2}, std::hypot(w, h) / 2,
-                         {{0.0f, shade(pal::parchment, 0.25f)}, {1.0f, shade(pal::parchment, -0.12f)}}));
+    c.fill(inner,
+           radial({w / 2, h / 2}, std::hypot(w, h) / 2,
+                  {{0.0f, shade(pal::parchment, 0.25f)}, {1.0f, shade(pal::parchment, -0.12f)}}));
     c.fill(outline(grow(inner, -5.0f), 1.0f), withAlpha(pal::wood, 0.35f));
 }
 
@@ -113,7 +123,8 @@ void drawDarkPanel(Canvas& c, float w, float h, float radius)
     const float m = 3.0f;
     const Shape body = roundedRect(m, m, w - 2 * m, h - 2 * m, radius);
     c.fill(grow(body, 1.0f), withAlpha(pal::ink, 0.9f));
-    c.fill(body, vertical(m, h - m, withAlpha(pal::night, 0.88f), withAlpha(shade(pal::night, -0.3f), 0.92f)));
+    c.fill(body, vertical(m, h - m, withAlpha(pal::night, 0.88f),
+                          withAlpha(shade(pal::night, -0.3f), 0.92f)));
     c.fill(outline(grow(body, -2.0f), 1.2f), withAlpha(pal::slate, 0.9f));
 }
 
@@ -121,46 +132,60 @@ void drawHeart(Canvas& c, Vec2 p, float r)
 {
     const Shape heart = unite(unite(circle({p.x - r * 0.42f, p.y - r * 0.25f}, r * 0.48f),
                                     circle({p.x + r * 0.42f, p.y - r * 0.25f}, r * 0.48f)),
-                              polygon({{p.x - r * 0.86f, p.y - r * 0.1f}, {p.x + r * 0.86f, p.y - r * 0.1f}, {p.x, p.y + r * 0.85f}}));
+                              polygon({{p.x - r * 0.86f, p.y - r * 0.1f},
+                                       {p.x + r * 0.86f, p.y - r * 0.1f},
+                                       {p.x, p.y + r * 0.85f}}));
     c.fill(grow(heart, r * 0.1f), pal::ink);
     c.fill(heart, vertical(p.y - r, p.y + r, shade(pal::ember, 0.3f), pal::emberDark));
-    c.fill(ellipse({p.x - r * 0.4f, p.y - r * 0.35f}, r * 0.2f, r * 0.14f), withAlpha(pal::snow, 0.6f));
+    c.fill(ellipse({p.x - r * 0.4f, p.y - r * 0.35f}, r * 0.2f, r * 0.14f),
+           withAlpha(pal::snow, 0.6f));
 }
 
 void drawLock(Canvas& c, Vec2 p, float r)
 {
     const Shape shackle = intersect(outline(circle({p.x, p.y - r * 0.2f}, r * 0.42f), r * 0.18f),
                                     roundedRect(p.x - r, p.y - r, 2 * r, r * 0.85f, 0));
-    const Shape legs = unite(capsule({p.x - r * 0.42f, p.y - r * 0.2f}, {p.x - r * 0.42f, p.y + r * 0.1f}, r * 0.09f),
-                             capsule({p.x + r * 0.42f, p.y - r * 0.2f}, {p.x + r * 0.42f, p.y + r * 0.1f}, r * 0.09f));
+    const Shape legs = unite(
+        capsule({p.x - r * 0.42f, p.y - r * 0.2f}, {p.x - r * 0.42f, p.y + r * 0.1f}, r * 0.09f),
+        capsule({p.x + r * 0.42f, p.y - r * 0.2f}, {p.x + r * 0.42f, p.y + r * 0.1f}, r * 0.09f));
     const Shape body = roundedRect(p.x - r * 0.7f, p.y - r * 0.05f, r * 1.4f, r * 0.95f, r * 0.15f);
     c.fill(grow(unite(unite(shackle, legs), body), r * 0.09f), pal::ink);
     c.fill(unite(shackle, legs), vertical(p.y - r, p.y, shade(pal::stone, 0.4f), pal::stone));
     c.fill(body, vertical(p.y, p.y + r, shade(pal::gold, 0.2f), pal::goldDark));
-    c.fill(unite(circle({p.x, p.y + r * 0.3f}, r * 0.13f), capsule({p.x, p.y + r * 0.3f}, {p.x, p.y + r * 0.6f}, r * 0.06f)), pal::ink);
+    c.fill(unite(circle({p.x, p.y + r * 0.3f}, r * 0.13f),
+                 capsule({p.x, p.y + r * 0.3f}, {p.x, p.y + r * 0.6f}, r * 0.06f)),
+           pal::ink);
 }
 
 void drawTrophy(Canvas& c, Vec2 p, float r)
 {
-    const Shape cup = unite(intersect(circle({p.x, p.y - r * 0.45f}, r * 0.6f), roundedRect(p.x - r, p.y - r * 0.8f, 2 * r, r * 1.0f, 0)),
+    const Shape cup = unite(intersect(circle({p.x, p.y - r * 0.45f}, r * 0.6f),
+                                      roundedRect(p.x - r, p.y - r * 0.8f, 2 * r, r * 1.0f, 0)),
                             roundedRect(p.x - r * 0.6f, p.y - r * 0.8f, r * 1.2f, r * 0.35f, 0));
-    const Shape handles = unite(outline(circle({p.x - r * 0.6f, p.y - r * 0.4f}, r * 0.25f), r * 0.1f),
-                                outline(circle({p.x + r * 0.6f, p.y - r * 0.4f}, r * 0.25f), r * 0.1f));
-    const Shape stem = unite(roundedRect(p.x - r * 0.1f, p.y + r * 0.1f, r * 0.2f, r * 0.4f, 0),
-                             roundedRect(p.x - r * 0.45f, p.y + r * 0.5f, r * 0.9f, r * 0.3f, r * 0.06f));
+    const Shape handles =
+        unite(outline(circle({p.x - r * 0.6f, p.y - r * 0.4f}, r * 0.25f), r * 0.1f),
+              outline(circle({p.x + r * 0.6f, p.y - r * 0.4f}, r * 0.25f), r * 0.1f));
+    const Shape stem =
+        unite(roundedRect(p.x - r * 0.1f, p.y + r * 0.1f, r * 0.2f, r * 0.4f, 0),
+              roundedRect(p.x - r * 0.45f, p.y + r * 0.5f, r * 0.9f, r * 0.3f, r * 0.06f));
     const Shape all = unite(unite(cup, handles), stem);
     c.fill(grow(all, r * 0.08f), pal::ink);
-    c.fill(all, linear({p.x - r, p.y - r}, {p.x + r, p.y + r}, {{0.0f, shade(pal::gold, 0.35f)}, {1.0f, pal::goldDark}}));
-    c.fill(capsule({p.x - r * 0.3f, p.y - r * 0.6f}, {p.x - r * 0.25f, p.y - r * 0.1f}, r * 0.06f), withAlpha(pal::snow, 0.6f));
+    c.fill(all, linear({p.x - r, p.y - r}, {p.x + r, p.y + r},
+                       {{0.0f, shade(pal::gold, 0.35f)}, {1.0f, pal::goldDark}}));
+    c.fill(capsule({p.x - r * 0.3f, p.y - r * 0.6f}, {p.x - r * 0.25f, p.y - r * 0.1f}, r * 0.06f),
+           withAlpha(pal::snow, 0.6f));
 }
 
 void drawSkull(Canvas& c, Vec2 p, float r)
 {
-    const Shape head = unite(circle({p.x, p.y - r * 0.15f}, r * 0.65f),
-                             roundedRect(p.x - r * 0.4f, p.y + r * 0.2f, r * 0.8f, r * 0.55f, r * 0.12f));
+    const Shape head =
+        unite(circle({p.x, p.y - r * 0.15f}, r * 0.65f),
+              roundedRect(p.x - r * 0.4f, p.y + r * 0.2f, r * 0.8f, r * 0.55f, r * 0.12f));
     const Shape holes = unite(unite(circle({p.x - r * 0.25f, p.y - r * 0.1f}, r * 0.17f),
                                     circle({p.x + r * 0.25f, p.y - r * 0.1f}, r * 0.17f)),
-                              polygon({{p.x, p.y + r * 0.12f}, {p.x - r * 0.08f, p.y + r * 0.28f}, {p.x + r * 0.08f, p.y + r * 0.28f}}));
+                              polygon({{p.x, p.y + r * 0.12f},
+                                       {p.x - r * 0.08f, p.y + r * 0.28f},
+                                       {p.x + r * 0.08f, p.y + r * 0.28f}}));
     c.fill(grow(head, r * 0.09f), pal::ink);
     c.fill(subtract(head, holes), vertical(p.y - r, p.y + r, pal::snow, pal::mist));
     c.fill(holes, pal::ink);
@@ -208,20 +233,28 @@ std::vector<SpriteDef> uiSprites()
                        [h](Canvas& c, Look look) { drawWideButton(c, 140, 48, h, look); });
     }
     for (const std::string& name : symbolNames()) {
-        const Hue h = name == "close" ? Hue{pal::ember, pal::emberDark} : Hue{pal::sky, pal::skyDark};
+        const Hue h =
+            name == "close" ? Hue{pal::ember, pal::emberDark} : Hue{pal::sky, pal::skyDark};
         addButtonLooks(out, "btn_" + name, 72, 72,
                        [h, name](Canvas& c, Look look) { drawRoundButton(c, 72, name, h, look); });
     }
 
-    out.push_back({"ui/panel_dialog.png", 560, 380, [](Canvas& c) { drawParchmentPanel(c, 560, 380, 18); }});
-    out.push_back({"ui/panel_small.png", 400, 240, [](Canvas& c) { drawParchmentPanel(c, 400, 240, 14); }});
-    out.push_back({"ui/panel_dark.png", 300, 200, [](Canvas& c) { drawDarkPanel(c, 300, 200, 14); }});
+    out.push_back(
+        {"ui/panel_dialog.png", 560, 380, [](Canvas& c) { drawParchmentPanel(c, 560, 380, 18); }});
+    out.push_back(
+        {"ui/panel_small.png", 400, 240, [](Canvas& c) { drawParchmentPanel(c, 400, 240, 14); }});
+    out.push_back(
+        {"ui/panel_dark.png", 300, 200, [](Canvas& c) { drawDarkPanel(c, 300, 200, 14); }});
     // Nine-piece frames: 96 x 96 with a 32 x 32 middle tile, and 48 x 48 with 16.
-    out.push_back({"ui/frame_parchment.png", 96, 96, [](Canvas& c) { drawParchmentPanel(c, 96, 96, 12); }});
+    out.push_back(
+        {"ui/frame_parchment.png", 96, 96, [](Canvas& c) { drawParchmentPanel(c, 96, 96, 12); }});
     out.push_back({"ui/frame_dark.png", 48, 48, [](Canvas& c) { drawDarkPanel(c, 48, 48, 10); }});
 
-    const auto icon = [&out](const std::string& name, std::function<void(Canvas&, Vec2, float)> draw) {
-        out.push_back({"ui/icon_" + name + ".png", 48, 48, [draw](Canvas& c) { draw(c, {24, 24}, 21); }});
+    const auto icon = [&out](const std::string& name,
+                             std::function<void(Canvas&, Vec2, float)> draw) {
+        out.push_back({"ui/icon_" + name + ".png", 48, 48, [draw](Canvas& c) {
+                           draw(c, {24, 24}, 21);
+                       }});
     };
     icon("star", [](Canvas& c, Vec2 p, float r) { icons::drawStar(c, p, r); });
     icon("star_empty", [](Canvas& c, Vec2 p, float r) {
@@ -257,7 +290,8 @@ std::vector<SpriteDef> uiSprites()
     out.push_back({"ui/slider_knob.png", 36, 36, [](Canvas& c) {
                        c.fill(circle({18, 19}, 14), withAlpha(pal::ink, 0.5f), 3.0f);
                        c.fill(circle({18, 17}, 14), pal::ink);
-                       c.fill(circle({18, 17}, 12.5f), vertical(4, 30, shade(pal::gold, 0.35f), pal::goldDark));
+                       c.fill(circle({18, 17}, 12.5f),
+                              vertical(4, 30, shade(pal::gold, 0.35f), pal::goldDark));
                    }});
     out.push_back({"ui/progress_back.png", 408, 32, [](Canvas& c) {
                        const Shape bar = roundedRect(2, 2, 404, 28, 10);
@@ -266,18 +300,20 @@ std::vector<SpriteDef> uiSprites()
                    }});
     out.push_back({"ui/progress_fill.png", 400, 24, [](Canvas& c) {
                        // Square ends: the game cuts this picture to a width.
-                       c.fill(roundedRect(0, 0, 400, 24, 0), vertical(0, 24, shade(pal::grass, 0.35f), pal::grassDark));
+                       c.fill(roundedRect(0, 0, 400, 24, 0),
+                              vertical(0, 24, shade(pal::grass, 0.35f), pal::grassDark));
                        c.fill(roundedRect(0, 2, 400, 8, 0), withAlpha(pal::snow, 0.25f));
                    }});
     out.push_back({"ui/editbox.png", 320, 48, [](Canvas& c) {
                        const Shape box = roundedRect(3, 3, 314, 42, 10);
                        c.fill(grow(box, 1.5f), pal::ink);
-                       c.fill(box, vertical(3, 45, shade(pal::parchment, -0.08f), shade(pal::parchment, 0.3f)));
+                       c.fill(box, vertical(3, 45, shade(pal::parchment, -0.08f),
+                                            shade(pal::parchment, 0.3f)));
                    }});
-    out.push_back({"ui/text_cursor.png", 4, 28, [](Canvas& c) {
-                       c.fill(roundedRect(1, 1, 2, 26, 1), pal::ink);
-                   }});
-    out.push_back({"ui/white.png", 8, 8, [](Canvas& c) { c.fill(roundedRect(-1, -1, 10, 10, 0), pal::snow); }});
+    out.push_back({"ui/text_cursor.png", 4, 28,
+                   [](Canvas& c) { c.fill(roundedRect(1, 1, 2, 26, 1), pal::ink); }});
+    out.push_back({"ui/white.png", 8, 8,
+                   [](Canvas& c) { c.fill(roundedRect(-1, -1, 10, 10, 0), pal::snow); }});
     return out;
 }
 

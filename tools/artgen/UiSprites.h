@@ -6,7 +6,8 @@
 
 #include <vector>
 
-namespace zdtools::art {
+namespace zdtools::art
+{
 
 std::vector<SpriteDef> uiSprites();
 

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 void writePicture(const std::filesystem::path& dir, const std::string& name, int w, int h,
                   float scale, void (*draw)(zdtools::Canvas&))
@@ -42,10 +43,12 @@ int main(int argc, char** argv)
         std::vector<art::TextureEntry> textures;
         art::buildAtlasSet({"ui/ui", 1024, art::uiSprites()}, dir, atlases, textures);
 
-        writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f, art::drawSplash);
-        textures.push_back({"splash/splash.png", "splash/splash.png",
-                            "0 0 " + std::to_string(art::splashWidth) + " " + std::to_string(art::splashHeight),
-                            "", ""});
+        writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
+                     art::drawSplash);
+        textures.push_back(
+            {"splash/splash.png", "splash/splash.png",
+             "0 0 " + std::to_string(art::splashWidth) + " " + std::to_string(art::splashHeight),
+             "", ""});
         writePicture(dir, "ui/cursor.png", art::cursorSize, art::cursorSize, 1.0f, art::drawCursor);
         for (const int size : {32, 64, 256})
             writePicture(dir, "icon/zirudorave_" + std::to_string(size) + ".png", art::iconSize,

@@ -6,10 +6,15 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace zdtools {
-namespace {
+namespace zdtools
+{
+namespace
+{
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b)
 {
@@ -58,7 +63,10 @@ Color mix(Color a, Color b, float t)
             a.a + (b.a - a.a) * t};
 }
 
-Color withAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+Color withAlpha(Color c, float alpha)
+{
+    return {c.r, c.g, c.b, alpha};
+}
 
 Color shade(Color c, float amount)
 {
@@ -68,9 +76,8 @@ Color shade(Color c, float amount)
 
 Shape circle(Vec2 c, float r)
 {
-    return withBounds(
-        [c, r](Vec2 p) { return std::hypot(p.x - c.x, p.y - c.y) - r; }, c.x - r, c.y - r,
-        c.x + r, c.y + r);
+    return withBounds([c, r](Vec2 p) { return std::hypot(p.x - c.x, p.y - c.y) - r; }, c.x - r,
+                      c.y - r, c.x + r, c.y + r);
 }
 
 Shape ellipse(Vec2 c, float rx, float ry)
@@ -154,8 +161,8 @@ Shape regularPolygon(Vec2 c, float radius, int sides, float rotation)
 {
     std::vector<Vec2> pts;
     for (int i = 0; i < sides; ++i) {
-        const float angle =
-            rotation + static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(sides);
+        const float angle = rotation + static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> /
+                                           static_cast<float>(sides);
         pts.push_back({c.x + radius * std::sin(angle), c.y - radius * std::cos(angle)});
     }
     return polygon(std::move(pts));
@@ -164,15 +171,15 @@ Shape regularPolygon(Vec2 c, float radius, int sides, float rotation)
 Shape unite(const Shape& a, const Shape& b)
 {
     return withBounds([a, b](Vec2 p) { return std::min(a.distance(p), b.distance(p)); },
-                      std::min(a.left, b.left), std::min(a.top, b.top),
-                      std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+                      std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom));
 }
 
 Shape intersect(const Shape& a, const Shape& b)
 {
     return withBounds([a, b](Vec2 p) { return std::max(a.distance(p), b.distance(p)); },
-                      std::max(a.left, b.left), std::max(a.top, b.top),
-                      std::min(a.right, b.right), std::min(a.bottom, b.bottom));
+                      std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom));
 }
 
 Shape subtract(const Shape& a, const Shape& b)
@@ -189,8 +196,11 @@ Shape grow(const Shape& s, float amount)
 
 Shape translate(const Shape& s, float dx, float dy)
 {
-    return withBounds([s, dx, dy](Vec2 p) { return s.distance({p.x - dx, p.y - dy}); },
-                      s.left + dx, s.top + dy, s.right + dx, s.bottom + dy);
+    return withBounds(
+        [s, dx, dy](Vec2 p) {
+            return s.distance({p.x - dx, p.y - dy});
+        },
+        s.left + dx, s.top + dy, s.right + dx, s.bottom + dy);
 }
 
 Shape outline(const Shape& s, float width)
@@ -257,7 +267,8 @@ void Canvas::fill(const Shape& shape, const Paint& paint, float softness)
     const int x0 = std::max(0, static_cast<int>(std::floor((shape.left - margin) * m_scale)));
     const int y0 = std::max(0, static_cast<int>(std::floor((shape.top - margin) * m_scale)));
     const int x1 = std::min(m_width, static_cast<int>(std::ceil((shape.right + margin) * m_scale)));
-    const int y1 = std::min(m_height, static_cast<int>(std::ceil((shape.bottom + margin) * m_scale)));
+    const int y1 =
+        std::min(m_height, static_cast<int>(std::ceil((shape.bottom + margin) * m_scale)));
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const Vec2 p{(static_cast<float>(x) + 0.5f) / m_scale,

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-namespace zdtools {
+namespace zdtools
+{
 
 struct Vec2 {
     float x = 0;
@@ -68,8 +69,9 @@ Paint linear(Vec2 from, Vec2 to, Stops stops);
 Paint vertical(float top, float bottom, Color a, Color b);
 Paint radial(Vec2 centre, float radius, Stops stops);
 
-class Canvas {
-public:
+class Canvas
+{
+  public:
     Canvas(int width, int height, float scale = 1.0f);
 
     int width() const { return m_width; }
@@ -79,7 +81,10 @@ public:
     // softness is the width of the anti-aliased edge in logical units; a
     // large value gives a blurred edge (used for shadows and glows).
     void fill(const Shape& shape, const Paint& paint, float softness = 0.0f);
-    void fill(const Shape& shape, Color c, float softness = 0.0f) { fill(shape, solid(c), softness); }
+    void fill(const Shape& shape, Color c, float softness = 0.0f)
+    {
+        fill(shape, solid(c), softness);
+    }
 
     // Copies src (premultiplied pixels) over this canvas at pixel (x, y).
     void composite(const Canvas& src, int x, int y);
@@ -87,14 +92,17 @@ public:
     void blit(const Canvas& src, int x, int y);
 
     // Premultiplied pixel, components 0..1.
-    const float* pixel(int x, int y) const { return &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4]; }
+    const float* pixel(int x, int y) const
+    {
+        return &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    }
     void blendPixel(int x, int y, Color straight, float coverage);
 
     // 8-bit straight-alpha RGBA, rows top to bottom, clear texels coloured
     // by bleedColour.
     std::vector<uint8_t> rgba8() const;
 
-private:
+  private:
     int m_width;
     int m_height;
     float m_scale;

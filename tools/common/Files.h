@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-namespace zdtools {
+namespace zdtools
+{
 
 // Writes the bytes to root / relative (a "/"-separated name), creating folders.
 // Throws std::runtime_error on failure.

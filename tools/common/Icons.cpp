@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace zdtools::icons {
+namespace zdtools::icons
+{
 
 void drawStar(Canvas& canvas, Vec2 c, float radius)
 {
@@ -25,8 +26,9 @@ void drawCoin(Canvas& canvas, Vec2 c, float radius)
     const float rim = std::max(radius * 0.12f, 0.8f);
     const float r = radius - rim / 2;
     canvas.fill(circle(c, r + rim / 2), palette::ink);
-    canvas.fill(circle(c, r), linear({c.x - r, c.y - r}, {c.x + r, c.y + r},
-                                     {{0.0f, shade(palette::gold, 0.3f)}, {1.0f, palette::goldDark}}));
+    canvas.fill(circle(c, r),
+                linear({c.x - r, c.y - r}, {c.x + r, c.y + r},
+                       {{0.0f, shade(palette::gold, 0.3f)}, {1.0f, palette::goldDark}}));
     canvas.fill(outline(circle(c, r * 0.72f), std::max(r * 0.1f, 0.7f)),
                 withAlpha(palette::goldDark, 0.9f));
     // The coin's face: a small crown-like mark made of three points.

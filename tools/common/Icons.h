@@ -4,7 +4,8 @@
 
 #include "Canvas.h"
 
-namespace zdtools::icons {
+namespace zdtools::icons
+{
 
 // Both fit a circle of the given radius around the centre, outline included.
 void drawStar(Canvas& canvas, Vec2 centre, float radius);

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace zdtools {
-namespace {
+namespace zdtools
+{
+namespace
+{
 
 void putU32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -51,11 +53,20 @@ void filterRow(int type, const uint8_t* row, const uint8_t* prev, size_t n, uint
         const int c = i >= bpp ? prev[i - bpp] : 0;
         int predicted = 0;
         switch (type) {
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
-        case 4: predicted = paeth(a, b, c); break;
-        default: break;
+        case 1:
+            predicted = a;
+            break;
+        case 2:
+            predicted = b;
+            break;
+        case 3:
+            predicted = (a + b) / 2;
+            break;
+        case 4:
+            predicted = paeth(a, b, c);
+            break;
+        default:
+            break;
         }
         out[i] = static_cast<uint8_t>(row[i] - predicted);
     }

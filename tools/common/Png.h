@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace zdtools {
+namespace zdtools
+{
 
 // rgba holds width * height * 4 bytes, rows top to bottom, straight alpha.
 // Throws std::runtime_error when the sizes do not match or zlib fails.

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
-namespace zdtools {
+namespace zdtools
+{
 
-class Random {
-public:
+class Random
+{
+  public:
     explicit Random(uint32_t seed) : m_state(seed) {}
 
     // 0 .. 32767
@@ -23,7 +25,7 @@ public:
     float signedUnit() { return unit() * 2.0f - 1.0f; }
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
 
-private:
+  private:
     uint32_t m_state;
 };
 

@@ -14,8 +14,10 @@
 #include <memory>
 #include <stdexcept>
 
-namespace zdtools::fonts {
-namespace {
+namespace zdtools::fonts
+{
+namespace
+{
 
 constexpr int cellPadding = 2; // clear texels between cells against filtering bleed
 
@@ -97,8 +99,8 @@ std::vector<uint16_t> gameCharacters()
         codes.push_back(c);
     for (uint16_t c = 0x0400; c <= 0x045F; ++c)
         codes.push_back(c);
-    for (const uint16_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E,
-                             0x2022, 0x2026, 0x20AC, 0x2116, 0x2122})
+    for (const uint16_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2022,
+                             0x2026, 0x20AC, 0x2116, 0x2122})
         codes.push_back(c);
     return codes;
 }
@@ -130,7 +132,8 @@ BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& spec,
             Canvas icon(cell.width, cellHeight);
             const Vec2 centre{static_cast<float>(cell.width) / 2.0f,
                               static_cast<float>(baseline) - static_cast<float>(size) / 2.0f};
-            const float radius = static_cast<float>(size) / 2.0f + static_cast<float>(outline) * 0.5f;
+            const float radius =
+                static_cast<float>(size) / 2.0f + static_cast<float>(outline) * 0.5f;
             if (code == starCode)
                 icons::drawStar(icon, centre, radius);
             else
@@ -148,7 +151,8 @@ BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& spec,
         const FT_Bitmap& bm = slot->bitmap;
         const int left = std::max(0, slot->bitmap_left);
         cell.advance = static_cast<int>((slot->advance.x + 32) >> 6) + outline;
-        cell.width = std::max(cell.advance - outline, left + static_cast<int>(bm.width)) + 2 * outline;
+        cell.width =
+            std::max(cell.advance - outline, left + static_cast<int>(bm.width)) + 2 * outline;
         cell.width = std::max(cell.width, 1);
         cell.coverage.assign(static_cast<size_t>(cell.width) * cellHeight, 0.0f);
         const int top = baseline - slot->bitmap_top;
@@ -159,7 +163,8 @@ BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& spec,
             for (unsigned col = 0; col < bm.width; ++col) {
                 const int x = outline + left + static_cast<int>(col);
                 const uint8_t v = bm.buffer[static_cast<size_t>(row) * bm.pitch + col];
-                cell.coverage[static_cast<size_t>(y) * cell.width + x] = static_cast<float>(v) / 255.0f;
+                cell.coverage[static_cast<size_t>(y) * cell.width + x] =
+                    static_cast<float>(v) / 255.0f;
             }
         }
         cells.push_back(std::move(cell));
@@ -204,7 +209,8 @@ BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& spec,
         for (int y = 0; y < cellHeight; ++y) {
             for (int x = 0; x < cell.width; ++x) {
                 const size_t src = static_cast<size_t>(y) * cell.width + x;
-                uint8_t* dst = &pixels[(static_cast<size_t>(cell.y + y) * texWidth + cell.x + x) * 4];
+                uint8_t* dst =
+                    &pixels[(static_cast<size_t>(cell.y + y) * texWidth + cell.x + x) * 4];
                 if (!cell.rgba.empty()) {
                     std::copy_n(&cell.rgba[src * 4], 4, dst);
                     continue;

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace zdtools::fonts {
+namespace zdtools::fonts
+{
 
 struct FontSpec {
     std::string name;     // data path without extension, e.g. "fonts/normal"

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace zdtools::fonts {
-namespace {
+namespace zdtools::fonts
+{
+namespace
+{
 
 void putU16(std::vector<uint8_t>& out, uint16_t v)
 {
@@ -19,7 +21,10 @@ void putU32(std::vector<uint8_t>& out, uint32_t v)
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void putF32(std::vector<uint8_t>& out, float v) { putU32(out, std::bit_cast<uint32_t>(v)); }
+void putF32(std::vector<uint8_t>& out, float v)
+{
+    putU32(out, std::bit_cast<uint32_t>(v));
+}
 
 } // namespace
 

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace zdtools::fonts {
+namespace zdtools::fonts
+{
 
 struct Range {
     uint16_t first = 0;

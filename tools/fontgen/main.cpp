@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <exception>
 
-namespace {
+namespace
+{
 
 // Sizes are in pixels at the game's 960 x 640 screen.
 const zdtools::fonts::FontSpec fontSpecs[] = {

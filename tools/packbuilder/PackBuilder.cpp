@@ -7,8 +7,10 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace zdtools::pack {
-namespace {
+namespace zdtools::pack
+{
+namespace
+{
 
 // 1 January 2000, 00:00, in the MS-DOS date and time form zip entries carry.
 constexpr uLong fixedDosDate = ((2000u - 1980u) << 25) | (1u << 21) | (1u << 16);
@@ -86,10 +88,10 @@ void buildPack(const std::filesystem::path& folder, const std::filesystem::path&
             const std::vector<char> bytes = readAll(file);
             zip_fileinfo info{};
             info.dosDate = fixedDosDate;
-            if (zipOpenNewFileInZip(zip.handle, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                    Z_DEFLATED, 9) != ZIP_OK ||
-                zipWriteInFileInZip(zip.handle, bytes.data(), static_cast<unsigned>(bytes.size())) !=
-                    ZIP_OK ||
+            if (zipOpenNewFileInZip(zip.handle, name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                    nullptr, Z_DEFLATED, 9) != ZIP_OK ||
+                zipWriteInFileInZip(zip.handle, bytes.data(),
+                                    static_cast<unsigned>(bytes.size())) != ZIP_OK ||
                 zipCloseFileInZip(zip.handle) != ZIP_OK)
                 throw std::runtime_error("cannot add " + name + " to " + packFile.string());
         }

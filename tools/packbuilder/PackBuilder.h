@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace zdtools::pack {
+namespace zdtools::pack
+{
 
 // The relative names that a pack of the folder holds, in entry order.
 std::vector<std::string> listPackEntries(const std::filesystem::path& folder);

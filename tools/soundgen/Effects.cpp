@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zdtools::sound {
-namespace {
+namespace zdtools::sound
+{
+namespace
+{
 
 Samples click()
 {
@@ -14,7 +16,8 @@ Samples click()
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / sampleRate;
         phase += 1900.0f / sampleRate;
-        s[i] = sine(phase) * envelope(t, 0.001f, 0.008f) + rng.signedUnit() * envelope(t, 0.0005f, 0.002f) * 0.5f;
+        s[i] = sine(phase) * envelope(t, 0.001f, 0.008f) +
+               rng.signedUnit() * envelope(t, 0.0005f, 0.002f) * 0.5f;
     }
     finish(s, 0.7f);
     return s;
@@ -29,7 +32,8 @@ Samples knock()
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / sampleRate;
         phase += (520.0f - 900.0f * t) / sampleRate;
-        s[i] = triangle(phase) * envelope(t, 0.001f, 0.03f) + lp.run(rng.signedUnit(), 2500) * envelope(t, 0.001f, 0.01f);
+        s[i] = triangle(phase) * envelope(t, 0.001f, 0.03f) +
+               lp.run(rng.signedUnit(), 2500) * envelope(t, 0.001f, 0.01f);
     }
     finish(s, 0.7f);
     return s;
@@ -45,7 +49,8 @@ Samples thump(uint32_t seed)
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / sampleRate;
         phase += (160.0f * std::exp(-t * 18.0f) + 70.0f) / sampleRate;
-        s[i] = sine(phase) * envelope(t, 0.002f, 0.07f) + lp.run(rng.signedUnit(), 1800) * envelope(t, 0.001f, 0.03f) * 1.5f;
+        s[i] = sine(phase) * envelope(t, 0.002f, 0.07f) +
+               lp.run(rng.signedUnit(), 1800) * envelope(t, 0.001f, 0.03f) * 1.5f;
     }
     return s;
 }
@@ -60,7 +65,8 @@ Samples bell(float freq, float seconds, float brightness)
         const float t = static_cast<float>(i) / sampleRate;
         float v = 0;
         for (int k = 0; k < 4; ++k)
-            v += std::sin(6.2831853f * freq * ratios[k] * t) * gains[k] * envelope(t, 0.002f, seconds / (1.5f + static_cast<float>(k)));
+            v += std::sin(6.2831853f * freq * ratios[k] * t) * gains[k] *
+                 envelope(t, 0.002f, seconds / (1.5f + static_cast<float>(k)));
         s[i] = v;
     }
     return s;
@@ -95,20 +101,25 @@ Samples upgradeTower()
     Samples s;
     const int notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        mixInto(s, tone(noteFrequency(notes[i]), 0.45f, 0.12f, softSquare), samplesFor(0.08f * static_cast<float>(i)), 0.3f);
+        mixInto(s, tone(noteFrequency(notes[i]), 0.45f, 0.12f, softSquare),
+                samplesFor(0.08f * static_cast<float>(i)), 0.3f);
     mixInto(s, bell(noteFrequency(96), 0.6f, 0.8f), samplesFor(0.32f), 0.25f);
     finish(s, 0.8f);
     return s;
 }
 
-Samples coinPing(float freq) { return bell(freq, 0.35f, 1.0f); }
+Samples coinPing(float freq)
+{
+    return bell(freq, 0.35f, 1.0f);
+}
 
 Samples sellTower()
 {
     Samples s;
     Random rng(31);
     for (int i = 0; i < 6; ++i)
-        mixInto(s, coinPing(rng.range(1900, 2600)), samplesFor(0.05f * static_cast<float>(i) + rng.range(0, 0.03f)), 0.3f);
+        mixInto(s, coinPing(rng.range(1900, 2600)),
+                samplesFor(0.05f * static_cast<float>(i) + rng.range(0, 0.03f)), 0.3f);
     finish(s, 0.75f);
     return s;
 }
@@ -152,7 +163,8 @@ Samples boom(uint32_t seed, float seconds, float startCutoff)
         const float cutoff = 120.0f + startCutoff * std::exp(-t * 5.0f);
         const float noise = lp2.run(lp1.run(rng.signedUnit(), cutoff), cutoff);
         phase += (30.0f + 70.0f * std::exp(-t * 8.0f)) / sampleRate;
-        s[i] = noise * 3.0f * envelope(t, 0.004f, seconds * 0.3f) + sine(phase) * envelope(t, 0.003f, 0.25f);
+        s[i] = noise * 3.0f * envelope(t, 0.004f, seconds * 0.3f) +
+               sine(phase) * envelope(t, 0.003f, 0.25f);
     }
     return s;
 }
@@ -192,7 +204,8 @@ Samples invokeWave()
         float phase = 0;
         for (size_t i = 0; i < horn.size(); ++i) {
             const float t = static_cast<float>(i) / sampleRate;
-            const float vibrato = 1.0f + 0.006f * std::sin(6.2831853f * 5.5f * t) * std::min(1.0f, t * 3.0f);
+            const float vibrato =
+                1.0f + 0.006f * std::sin(6.2831853f * 5.5f * t) * std::min(1.0f, t * 3.0f);
             phase += noteFrequency(notes[n]) * vibrato / sampleRate;
             const float env = std::min(1.0f, t / 0.04f) * std::min(1.0f, (lengths[n] - t) / 0.08f);
             horn[i] = lp.run(softSaw(phase), 900.0f + 1200.0f * env) * env;
@@ -211,7 +224,10 @@ Samples missionCompleted()
     const float starts[] = {0.0f, 0.25f, 0.5f};
     for (int c = 0; c < 3; ++c)
         for (const int note : chords[c])
-            mixInto(s, tone(noteFrequency(note), c == 2 ? 1.6f : 0.3f, c == 2 ? 0.5f : 0.12f, softSquare), samplesFor(starts[c]), 0.18f);
+            mixInto(
+                s,
+                tone(noteFrequency(note), c == 2 ? 1.6f : 0.3f, c == 2 ? 0.5f : 0.12f, softSquare),
+                samplesFor(starts[c]), 0.18f);
     mixInto(s, bell(noteFrequency(84), 1.2f, 0.7f), samplesFor(0.5f), 0.3f);
     finish(s, 0.8f);
     return s;
@@ -222,7 +238,9 @@ Samples gameOver()
     Samples s;
     const int notes[] = {67, 65, 63, 60};
     for (int i = 0; i < 4; ++i)
-        mixInto(s, tone(noteFrequency(notes[i]), i == 3 ? 1.4f : 0.4f, i == 3 ? 0.45f : 0.2f, triangle), samplesFor(0.32f * static_cast<float>(i)), 0.5f);
+        mixInto(
+            s, tone(noteFrequency(notes[i]), i == 3 ? 1.4f : 0.4f, i == 3 ? 0.45f : 0.2f, triangle),
+            samplesFor(0.32f * static_cast<float>(i)), 0.5f);
     mixInto(s, tone(noteFrequency(48), 1.8f, 0.6f, sine), samplesFor(0.96f), 0.5f);
     finish(s, 0.8f);
     return s;

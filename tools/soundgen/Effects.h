@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace zdtools::sound {
+namespace zdtools::sound
+{
 
 struct Effect {
     std::string name; // file name below sounds/ without extension

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace zdtools::sound {
-namespace {
+namespace zdtools::sound
+{
+namespace
+{
 
 void putU16(std::vector<uint8_t>& out, uint16_t v)
 {
@@ -46,7 +48,11 @@ struct VorbisEncoder {
     ogg_stream_state stream{};
     bool dspReady = false;
 
-    VorbisEncoder() { vorbis_info_init(&info); vorbis_comment_init(&comment); }
+    VorbisEncoder()
+    {
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
     ~VorbisEncoder()
     {
         if (dspReady) {
@@ -106,7 +112,8 @@ std::vector<uint8_t> encodeOgg(const std::vector<std::vector<float>>& channels, 
     if (vorbis_encode_init_vbr(&enc.info, count, rate, quality) != 0)
         throw std::runtime_error("Vorbis encoder rejected the settings");
     vorbis_comment_add_tag(&enc.comment, "ENCODER", "zirudorave soundgen");
-    if (vorbis_analysis_init(&enc.dsp, &enc.info) != 0 || vorbis_block_init(&enc.dsp, &enc.block) != 0)
+    if (vorbis_analysis_init(&enc.dsp, &enc.info) != 0 ||
+        vorbis_block_init(&enc.dsp, &enc.block) != 0)
         throw std::runtime_error("Vorbis encoder could not start");
     ogg_stream_init(&enc.stream, serial);
     enc.dspReady = true;

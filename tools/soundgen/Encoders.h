@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace zdtools::sound {
+namespace zdtools::sound
+{
 
 // channels holds one buffer per channel, all of the same length.
 std::vector<uint8_t> encodeWav(const std::vector<std::vector<float>>& channels, int rate);

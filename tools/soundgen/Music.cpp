@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zdtools::sound {
-namespace {
+namespace zdtools::sound
+{
+namespace
+{
 
 struct Voice {
     StereoLoop& out;
@@ -134,9 +136,14 @@ StereoLoop makeMenuMusic()
     for (int i = 0; i < 32; ++i) {
         const float when = static_cast<float>(i) * 1.0f;
         const float pan = (i % 2 == 0) ? -0.35f : 0.35f;
-        voice.add(at(when), pluck(noteFrequency(melody[i]), beat * 2.5f, static_cast<uint32_t>(100 + i)), 0.3f, pan);
+        voice.add(at(when),
+                  pluck(noteFrequency(melody[i]), beat * 2.5f, static_cast<uint32_t>(100 + i)),
+                  0.3f, pan);
         if (i % 4 == 2)
-            voice.add(at(when + 0.5f), pluck(noteFrequency(melody[i] + 12), beat * 1.5f, static_cast<uint32_t>(200 + i)), 0.12f, -pan);
+            voice.add(
+                at(when + 0.5f),
+                pluck(noteFrequency(melody[i] + 12), beat * 1.5f, static_cast<uint32_t>(200 + i)),
+                0.12f, -pan);
     }
 
     float top = 0;

@@ -3,7 +3,8 @@
 
 #include "Synth.h"
 
-namespace zdtools::sound {
+namespace zdtools::sound
+{
 
 struct StereoLoop {
     Samples left;

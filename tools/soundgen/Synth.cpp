@@ -4,20 +4,28 @@
 #include <cmath>
 #include <numbers>
 
-namespace zdtools::sound {
+namespace zdtools::sound
+{
 
-namespace {
+namespace
+{
 constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
 }
 
-size_t samplesFor(float seconds) { return static_cast<size_t>(std::lround(seconds * sampleRate)); }
+size_t samplesFor(float seconds)
+{
+    return static_cast<size_t>(std::lround(seconds * sampleRate));
+}
 
 float noteFrequency(int midiNote)
 {
     return 440.0f * std::pow(2.0f, static_cast<float>(midiNote - 69) / 12.0f);
 }
 
-float sine(float phase) { return std::sin(twoPi * phase); }
+float sine(float phase)
+{
+    return std::sin(twoPi * phase);
+}
 
 float triangle(float phase)
 {

@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <vector>
 
-namespace zdtools::sound {
+namespace zdtools::sound
+{
 
 inline constexpr int sampleRate = 44100;
 using Samples = std::vector<float>;
@@ -29,11 +30,12 @@ float softSaw(float phase);
 float envelope(float t, float attack, float decay);
 
 // One-pole low-pass; call once per sample.
-class LowPass {
-public:
+class LowPass
+{
+  public:
     float run(float in, float cutoffHz);
 
-private:
+  private:
     float m_state = 0.0f;
 };
 

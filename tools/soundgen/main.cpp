@@ -11,7 +11,8 @@
 #include <exception>
 #include <string>
 
-namespace {
+namespace
+{
 
 // A fixed serial number per file, derived from its name (FNV-1a).
 int serialFor(const std::string& name)
@@ -36,10 +37,12 @@ int main(int argc, char** argv)
         namespace snd = zdtools::sound;
         for (const auto& effect : snd::makeEffects()) {
             const std::string base = "sounds/" + effect.name;
-            zdtools::writeFile(argv[1], base + ".ogg",
-                               snd::encodeOgg({effect.samples}, snd::sampleRate, 0.4f, serialFor(base)));
+            zdtools::writeFile(
+                argv[1], base + ".ogg",
+                snd::encodeOgg({effect.samples}, snd::sampleRate, 0.4f, serialFor(base)));
             if (effect.alsoWav)
-                zdtools::writeFile(argv[1], base + ".wav", snd::encodeWav({effect.samples}, snd::sampleRate));
+                zdtools::writeFile(argv[1], base + ".wav",
+                                   snd::encodeWav({effect.samples}, snd::sampleRate));
         }
         const auto music = snd::makeMenuMusic();
         zdtools::writeFile(argv[1], "music/menu.ogg",

@@ -9,7 +9,8 @@
 
 #if defined(ZD_ARTGEN_PROGRAM)
 
-namespace {
+namespace
+{
 
 using namespace contenttest;
 
@@ -148,12 +149,14 @@ TEST(ArtGen, SpritesOfOnePageDoNotOverlap)
     const auto list = parseXml(readBytes(dataDir / "textures.xml"));
     std::map<std::string, std::vector<Rect>> byPage;
     for (const auto& entry : list->children)
-        byPage[entry->attributes.at("texture1")].push_back(parseRect(entry->attributes.at("rect1")));
+        byPage[entry->attributes.at("texture1")].push_back(
+            parseRect(entry->attributes.at("rect1")));
     for (const auto& [page, rects] : byPage)
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const Rect a = rects[i], b = rects[j];
-                const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                const bool apart =
+                    a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
                 EXPECT_TRUE(apart) << page << ": sprites " << i << " and " << j;
             }
 }
@@ -167,7 +170,8 @@ TEST(ArtGen, EveryButtonHasItsThreeLooks)
     size_t buttons = 0;
     for (const std::string& name : names) {
         const std::string suffix = "_out.png";
-        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         const std::string base = name.substr(0, name.size() - suffix.size());
         EXPECT_EQ(names.count(base + "_pressed.png"), 1u) << base;
@@ -175,9 +179,10 @@ TEST(ArtGen, EveryButtonHasItsThreeLooks)
         ++buttons;
     }
     EXPECT_GE(buttons, 20u);
-    for (const char* needed : {"ui/button_green_out.png", "ui/btn_close_out.png", "ui/panel_dialog.png",
-                               "ui/progress_fill.png", "ui/progress_back.png", "ui/icon_star.png",
-                               "ui/icon_coin.png", "splash/splash.png"})
+    for (const char* needed :
+         {"ui/button_green_out.png", "ui/btn_close_out.png", "ui/panel_dialog.png",
+          "ui/progress_fill.png", "ui/progress_back.png", "ui/icon_star.png", "ui/icon_coin.png",
+          "splash/splash.png"})
         EXPECT_EQ(names.count(needed), 1u) << needed;
 }
 

@@ -8,13 +8,17 @@
 
 #if defined(ZD_FONTGEN_PROGRAM)
 
-namespace {
+namespace
+{
 
 using namespace contenttest;
 
 const char* const fontNames[] = {"small", "normal", "normal_outline", "big", "title"};
 
-bool isPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+bool isPowerOfTwo(uint32_t v)
+{
+    return v != 0 && (v & (v - 1)) == 0;
+}
 
 TEST(FontGen, SameBytesOnEveryRun)
 {
@@ -29,12 +33,15 @@ TEST(FontGen, SameBytesOnEveryRun)
 TEST(FontGen, FailsCleanlyWithoutTheFaces)
 {
     TempDir out;
-    EXPECT_NE(runProgram(ZD_FONTGEN_PROGRAM, {(out.path() / "no-fonts").string(), out.path().string()}), 0);
+    EXPECT_NE(
+        runProgram(ZD_FONTGEN_PROGRAM, {(out.path() / "no-fonts").string(), out.path().string()}),
+        0);
     EXPECT_NE(runProgram(ZD_FONTGEN_PROGRAM, {}), 0);
 }
 
-class BuiltFont : public testing::TestWithParam<const char*> {
-protected:
+class BuiltFont : public testing::TestWithParam<const char*>
+{
+  protected:
     void SetUp() override
     {
         const std::filesystem::path dir = std::filesystem::path(ZD_DATA_DIR) / "fonts";
@@ -59,7 +66,8 @@ TEST_P(BuiltFont, RangesAndRecordsAgree)
     EXPECT_EQ(codes, font.glyphs.size());
     EXPECT_EQ(font.byCode.size(), font.glyphs.size());
     EXPECT_EQ(font.byCode.count(u' '), 0u) << "the space is drawn by its width, not a glyph";
-    for (const char16_t c : std::u16string(u"Az09?!%\u00A9\u00AE\u00E9\u00DF\u0416\u044F\u0401\u2014\u2116\u20AC"))
+    for (const char16_t c :
+         std::u16string(u"Az09?!%\u00A9\u00AE\u00E9\u00DF\u0416\u044F\u0401\u2014\u2116\u20AC"))
         EXPECT_EQ(font.byCode.count(static_cast<uint16_t>(c)), 1u) << "U+" << std::hex << int(c);
 }
 
@@ -117,7 +125,8 @@ TEST_P(BuiltFont, LettersAreWhiteAndIconSlotsAreGold)
     const CellInk coin = inkOf(texture, font.byCode.at(0x00AE));
     EXPECT_GT(letter.alpha, 10.0);
     EXPECT_GT(cyrillic.alpha, 10.0);
-    EXPECT_LT(letter.colourfulness, 0.05 * letter.alpha) << "text glyphs must stay neutral to take the text colour";
+    EXPECT_LT(letter.colourfulness, 0.05 * letter.alpha)
+        << "text glyphs must stay neutral to take the text colour";
     EXPECT_GT(star.colourfulness, 0.2 * star.alpha);
     EXPECT_GT(coin.colourfulness, 0.2 * coin.alpha);
 }

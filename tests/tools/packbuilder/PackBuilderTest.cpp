@@ -9,7 +9,8 @@
 
 #if defined(ZD_PACKBUILDER_PROGRAM)
 
-namespace {
+namespace
+{
 
 using namespace contenttest;
 
@@ -19,8 +20,9 @@ void put(const std::filesystem::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-class PackBuilder : public testing::Test {
-protected:
+class PackBuilder : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         put(source.path() / "sys" / "constants.xml", "<constants/>");
@@ -61,7 +63,8 @@ TEST_F(PackBuilder, SameFolderGivesSameBytes)
     const auto second = out.path() / "2.pack";
     ASSERT_EQ(runProgram(ZD_PACKBUILDER_PROGRAM, {source.path().string(), first.string()}), 0);
     std::filesystem::last_write_time(source.path() / "b.txt",
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(48));
     ASSERT_EQ(runProgram(ZD_PACKBUILDER_PROGRAM, {source.path().string(), second.string()}), 0);
     EXPECT_EQ(readBytes(first), readBytes(second));
 }
@@ -69,7 +72,9 @@ TEST_F(PackBuilder, SameFolderGivesSameBytes)
 TEST_F(PackBuilder, MissingFolderFailsWithoutAPack)
 {
     const auto pack = out.path() / "x.pack";
-    EXPECT_NE(runProgram(ZD_PACKBUILDER_PROGRAM, {(source.path() / "absent").string(), pack.string()}), 0);
+    EXPECT_NE(
+        runProgram(ZD_PACKBUILDER_PROGRAM, {(source.path() / "absent").string(), pack.string()}),
+        0);
     EXPECT_FALSE(std::filesystem::exists(pack));
     EXPECT_NE(runProgram(ZD_PACKBUILDER_PROGRAM, {source.path().string()}), 0);
 }

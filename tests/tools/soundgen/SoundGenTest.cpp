@@ -7,7 +7,8 @@
 
 #if defined(ZD_SOUNDGEN_PROGRAM)
 
-namespace {
+namespace
+{
 
 using namespace contenttest;
 
@@ -24,13 +25,15 @@ TEST(SoundGen, SameBytesOnEveryRun)
 
 TEST(SoundGen, EffectsDecodeToShortAudibleSounds)
 {
-    const char* const effects[] = {"ui_click", "click_slot", "build_tower", "upgrade_tower",
-                                   "sell_tower", "repair_tower", "explode_tower", "money_din",
-                                   "meteor", "invoke_wave", "mission_completed", "game_over"};
+    const char* const effects[] = {"ui_click",      "click_slot",        "build_tower",
+                                   "upgrade_tower", "sell_tower",        "repair_tower",
+                                   "explode_tower", "money_din",         "meteor",
+                                   "invoke_wave",   "mission_completed", "game_over"};
     for (const char* name : effects) {
         SCOPED_TRACE(name);
         int64_t declared = 0;
-        const Pcm pcm = decodeOgg(readBytes(dataDir / "sounds" / (std::string(name) + ".ogg")), &declared);
+        const Pcm pcm =
+            decodeOgg(readBytes(dataDir / "sounds" / (std::string(name) + ".ogg")), &declared);
         EXPECT_EQ(pcm.channels, 1);
         EXPECT_EQ(pcm.rate, 44100);
         EXPECT_EQ(static_cast<int64_t>(pcm.frames()), declared);
@@ -71,7 +74,8 @@ TEST(SoundGen, MenuMusicIsAStereoLoopOfEightBars)
     Pcm firstHalf = music;
     firstHalf.samples.resize(half);
     Pcm secondHalf = music;
-    secondHalf.samples.erase(secondHalf.samples.begin(), secondHalf.samples.begin() + static_cast<long>(half));
+    secondHalf.samples.erase(secondHalf.samples.begin(),
+                             secondHalf.samples.begin() + static_cast<long>(half));
     EXPECT_GT(firstHalf.rms(), 0.03);
     EXPECT_GT(secondHalf.rms(), 0.03);
 }
