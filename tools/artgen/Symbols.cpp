@@ -79,12 +79,17 @@ Shape symbol(const std::string& name, Vec2 c, float r)
                               {c.x - r * 0.1f, c.y + r * 0.65f}}),
                      capsule({c.x - r * 0.2f, c.y}, {c.x + r * 0.7f, c.y}, t));
     if (name == "restart") {
-        const Shape ring = arc(c, r * 0.55f, t * 2.0f, pi * 0.25f, pi * 1.9f);
-        const Vec2 head{c.x + r * 0.55f * std::sin(pi * 0.25f),
-                        c.y - r * 0.55f * std::cos(pi * 0.25f)};
-        return unite(ring, polygon({{head.x - r * 0.45f, head.y - r * 0.15f},
-                                    {head.x + r * 0.25f, head.y - r * 0.4f},
-                                    {head.x + r * 0.05f, head.y + r * 0.35f}}));
+        // A clockwise arc whose head, at the arc's end, points along the turn.
+        const float end = pi * 1.75f;
+        const float radius = r * 0.55f;
+        const Shape ring = arc(c, radius, t * 2.0f, pi * 0.15f, end);
+        const Vec2 at{c.x + radius * std::sin(end), c.y - radius * std::cos(end)};
+        const Vec2 along{std::cos(end), std::sin(end)};
+        const Vec2 out{std::sin(end), -std::cos(end)};
+        const float head = r * 0.42f;
+        return unite(ring, polygon({{at.x + along.x * head, at.y + along.y * head},
+                                    {at.x + out.x * head * 0.8f, at.y + out.y * head * 0.8f},
+                                    {at.x - out.x * head * 0.8f, at.y - out.y * head * 0.8f}}));
     }
     if (name == "sound")
         return unite(speaker(c, r),
@@ -129,9 +134,14 @@ Shape symbol(const std::string& name, Vec2 c, float r)
             unite(capsule({c.x - r * 0.6f, c.y}, {c.x + r * 0.6f, c.y}, t * 0.8f),
                   capsule({c.x - r * 0.6f, c.y + r * 0.45f}, {c.x + r * 0.6f, c.y + r * 0.45f},
                           t * 0.8f)));
-    if (name == "shop")
-        return unite(roundedRect(c.x - r * 0.65f, c.y - r * 0.2f, r * 1.3f, r * 0.95f, r * 0.12f),
-                     arc({c.x, c.y - r * 0.2f}, r * 0.4f, t, -pi * 0.5f, pi * 0.5f));
+    if (name == "shop") {
+        // A shopping bag: a body widening downward under a thin handle.
+        const Shape bag = polygon({{c.x - r * 0.5f, c.y - r * 0.25f},
+                                   {c.x + r * 0.5f, c.y - r * 0.25f},
+                                   {c.x + r * 0.68f, c.y + r * 0.75f},
+                                   {c.x - r * 0.68f, c.y + r * 0.75f}});
+        return unite(bag, arc({c.x, c.y - r * 0.25f}, r * 0.3f, t * 0.9f, -pi * 0.5f, pi * 0.5f));
+    }
     throw std::invalid_argument("unknown symbol " + name);
 }
 
