@@ -133,9 +133,11 @@ TEST(DataFiles, AppSettingsHoldEveryKeyTheGameReads)
                             "mission_name_to_open_balistas"})
         EXPECT_EQ(root->attributes.count(key), 1u) << key;
     EXPECT_NE(root->child("linux"), nullptr) << "the platform override section";
+#if defined(ZD_SOUNDGEN_PROGRAM)
     // The music it names is one the sound generator makes.
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
                                         root->attributes.at("mainmenu_music")));
+#endif
 }
 
 // Every entry: one "text" and one "translation"; keys distinct.
