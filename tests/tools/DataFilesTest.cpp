@@ -1,0 +1,231 @@
+// The committed data files the engine reads at start: well-formed, holding
+// every section and key the engine needs, string tables complete in both
+// languages and drawable with the generated fonts, and the loading bar
+// pointing at pictures and fonts that exist.
+#include "ContentReaders.h"
+
+#include "TextConversions.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+
+using namespace contenttest;
+
+const std::filesystem::path sourceData = std::filesystem::path(ZD_SOURCE_DIR) / "data";
+
+std::unique_ptr<XmlNode> load(const std::filesystem::path& file)
+{
+    return parseXml(readBytes(file));
+}
+
+float number(const XmlNode& node, const std::string& key)
+{
+    return std::stof(node.attributes.at(key));
+}
+
+TEST(DataFiles, ConstantsHoldTheEngineSections)
+{
+    const auto root = load(sourceData / "sys" / "constants.xml");
+    const XmlNode* game = root->child("game");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->attributes.at("app_directory"), "Zirudorave");
+    EXPECT_EQ(game->attributes.at("window_title"), "Zirudorave");
+    EXPECT_FALSE(game->attributes.at("profiles").empty());
+    EXPECT_EQ(game->attributes.at("DumpStrings"), "0");
+    const XmlNode* time = root->child("Time");
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(number(*time, "MinFps"), 15.0f);
+    EXPECT_EQ(number(*time, "MaxFps"), 200.0f);
+    const XmlNode* graphics = root->child("graphics");
+    ASSERT_NE(graphics, nullptr);
+    for (const char* key : {"only_windowed", "sys_font_color", "back_color", "show_triangles",
+                            "show_fps", "show_cursor_pos"})
+        EXPECT_EQ(graphics->attributes.count(key), 1u) << key;
+    const int configs = static_cast<int>(number(*root->child("lightConfig"), "count"));
+    for (int i = 0; i < configs; ++i) {
+        const XmlNode* lights = root->child("lights" + std::to_string(i));
+        ASSERT_NE(lights, nullptr);
+        const int count = static_cast<int>(number(*lights, "count"));
+        for (int j = 0; j < count; ++j)
+            for (const char* key :
+                 {"type", "diffuse", "specular", "ambient", "position", "direction", "range",
+                  "falloff", "attenuation0", "attenuation1", "attenuation2", "theta", "phi"})
+                EXPECT_EQ(lights->attributes.count("light_" + std::to_string(j) + "_" + key), 1u)
+                    << key;
+    }
+}
+
+TEST(DataFiles, SettingsStartWindowedAtTheGameSize)
+{
+    const auto root = load(sourceData / "sys" / "settings.xml");
+    const XmlNode* graphics = root->child("graphics");
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_EQ(graphics->attributes.at("fullscreen"), "0");
+    EXPECT_EQ(graphics->attributes.at("width"), "960");
+    EXPECT_EQ(graphics->attributes.at("height"), "640");
+    const XmlNode* sound = root->child("Sound");
+    ASSERT_NE(sound, nullptr);
+    for (const char* key : {"Sound", "Music"}) {
+        EXPECT_GE(number(*sound, key), 0.0f);
+        EXPECT_LE(number(*sound, key), 1.0f);
+    }
+}
+
+TEST(DataFiles, AppSettingsHoldEveryKeyTheGameReads)
+{
+    const auto root = load(sourceData / "common" / "app_settings.xml");
+    for (const char* key : {"mainmenu_music",
+                            "dialog_appear_time",
+                            "dialog_appear_max_zoom",
+                            "dialog_shadow_alpha",
+                            "start_mcoins",
+                            "fast_game_speed",
+                            "normal_game_speed",
+                            "first_game_session_missions",
+                            "count_mission_in_winter_world",
+                            "coins_for_login",
+                            "coins_for_invited_friend",
+                            "revard_for_post_about_missions_resuls",
+                            "gold_missions_to_rateme",
+                            "coins_for_gold_level",
+                            "invoke_wave_money_offset",
+                            "invoke_next_wave_money_coeficient",
+                            "invoke_next_wave_percent",
+                            "mission_to_invoke_next_wave",
+                            "mission_music",
+                            "boss_music",
+                            "money_start",
+                            "money_finish",
+                            "world_size",
+                            "cell_radius",
+                            "game_over_color",
+                            "duoble_click_zooming",
+                            "speed_coefficient_for_last_enemy",
+                            "flying_enemies_shadow_delta",
+                            "repair_and_upgrade_height_coef",
+                            "tower_hit_delay",
+                            "tower_selection_area_radius",
+                            "shadow_angle",
+                            "mission_to_open_freeze",
+                            "mission_to_open_repair",
+                            "mission_name_to_open_flames",
+                            "first_mission_name",
+                            "number_of_missions_in_pack",
+                            "stars_to_finish_pack_of_missions",
+                            "coins_for_open_gate",
+                            "mission_to_open_commanders",
+                            "mission_to_open_tournamnet",
+                            "mission_to_open_castle_shop",
+                            "mission_to_open_magic_shop",
+                            "skill_points_to_coins",
+                            "locked_specialization_string",
+                            "invoke_wave_tuttorial_time",
+                            "mission_to_open_meteor",
+                            "mission_to_open_resurrection",
+                            "mission_to_open_mages",
+                            "mission_to_open_flames",
+                            "mission_to_open_balistas",
+                            "mission_name_to_open_mages",
+                            "mission_name_to_open_balistas"})
+        EXPECT_EQ(root->attributes.count(key), 1u) << key;
+    EXPECT_NE(root->child("linux"), nullptr) << "the platform override section";
+#if defined(ZD_SOUNDGEN_PROGRAM)
+    // The music it names is one the sound generator makes.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
+                                        root->attributes.at("mainmenu_music")));
+#endif
+}
+
+// Every entry: one "text" and one "translation"; keys distinct.
+std::map<std::string, std::string> readTable(const std::filesystem::path& file)
+{
+    const auto root = load(file);
+    std::map<std::string, std::string> table;
+    for (const auto& entry : root->children) {
+        const XmlNode* text = entry->child("text");
+        const XmlNode* translation = entry->child("translation");
+        EXPECT_TRUE(text != nullptr && translation != nullptr) << file;
+        if (text == nullptr || translation == nullptr)
+            continue;
+        EXPECT_FALSE(translation->text.empty()) << text->text;
+        EXPECT_TRUE(table.emplace(text->text, translation->text).second)
+            << "duplicate " << text->text;
+    }
+    return table;
+}
+
+TEST(DataFiles, RussianTableTranslatesEveryEnglishKey)
+{
+    const auto english = readTable(sourceData / "sys" / "strings.xml");
+    const auto russian = readTable(sourceData / "lang" / "ru" / "sys" / "strings.xml");
+    EXPECT_FALSE(english.empty());
+    for (const auto& [key, text] : english)
+        EXPECT_EQ(russian.count(key), 1u) << key;
+    EXPECT_GT(russian.size(), english.size()) << "Russian also translates plain English texts";
+}
+
+#if defined(ZD_FONTGEN_PROGRAM)
+TEST(DataFiles, EveryFontDrawsEveryCharacterOfBothTables)
+{
+    std::u16string all;
+    for (const auto& file :
+         {sourceData / "sys" / "strings.xml", sourceData / "lang" / "ru" / "sys" / "strings.xml"})
+        for (const auto& [key, text] : readTable(file))
+            all += utf8ToWide(key) + utf8ToWide(text);
+    for (const std::string name : {"small", "normal", "normal_outline", "big", "title"}) {
+        const FontFile font =
+            readFontFile(readBytes(std::filesystem::path(ZD_DATA_DIR) / "fonts" / (name + ".fnt")));
+        for (const char16_t c : all)
+            if (c != u' ' && c != 0xA0 && c != u'\n') {
+                EXPECT_EQ(font.byCode.count(static_cast<uint16_t>(c)), 1u)
+                    << name << ": U+" << std::hex << int(c);
+            }
+    }
+}
+#endif
+
+#if defined(ZD_ARTGEN_PROGRAM)
+TEST(DataFiles, LoadingBarLayoutUsesExistingPicturesAndFonts)
+{
+    const auto root = load(sourceData / "progressbar" / "progressbar.xml");
+    const XmlNode* bar = root->child("progress");
+    ASSERT_NE(bar, nullptr) << "the union's child named progress";
+    const XmlNode* picture = nullptr;
+    for (const auto& c : bar->children)
+        if (c->name == "image" && c->attributes.count("tag") &&
+            c->attributes.at("tag") == "progress")
+            picture = c.get();
+    ASSERT_NE(picture, nullptr) << "the bar's own progress picture";
+
+    std::set<std::string> listed;
+    const auto textureList = load(std::filesystem::path(ZD_DATA_DIR) / "textures.xml");
+    for (const auto& entry : textureList->children)
+        listed.insert(entry->attributes.at("name"));
+    std::vector<const XmlNode*> pending{root.get()};
+    size_t sprites = 0;
+    while (!pending.empty()) {
+        const XmlNode* node = pending.back();
+        pending.pop_back();
+        for (const auto& c : node->children)
+            pending.push_back(c.get());
+        if (node->attributes.count("font")) {
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
+                                                node->attributes.at("font")));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
+                                                node->attributes.at("texture")));
+        } else if (node->attributes.count("texture")) {
+            EXPECT_EQ(listed.count(node->attributes.at("texture")), 1u)
+                << node->attributes.at("texture");
+            EXPECT_EQ(node->attributes.count("rect"), 1u) << "sprites give their size in rect";
+            ++sprites;
+        }
+    }
+    EXPECT_EQ(sprites, 2u);
+}
+#endif
+
+} // namespace

@@ -1,0 +1,191 @@
+// The art generator: same bytes on every run, every picture decodes, and the
+// atlas list, the map files and the texture list describe the same places.
+#include "../ContentReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#if defined(ZD_ARTGEN_PROGRAM)
+
+namespace
+{
+
+using namespace contenttest;
+
+const std::filesystem::path dataDir = ZD_DATA_DIR;
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+Rect parseRect(const std::string& text)
+{
+    Rect r;
+    std::istringstream in(text);
+    in >> r.x >> r.y >> r.w >> r.h;
+    return r;
+}
+
+double alphaSum(const Image& img, Rect r)
+{
+    double sum = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            sum += img.at(static_cast<uint32_t>(x), static_cast<uint32_t>(y))[3] / 255.0;
+    return sum;
+}
+
+TEST(ArtGen, SameBytesOnEveryRun)
+{
+    TempDir first;
+    TempDir second;
+    ASSERT_EQ(runProgram(ZD_ARTGEN_PROGRAM, {first.path().string()}), 0);
+    ASSERT_EQ(runProgram(ZD_ARTGEN_PROGRAM, {second.path().string()}), 0);
+    EXPECT_EQ(compareFolders(first.path(), second.path()), "");
+}
+
+TEST(ArtGen, EveryPictureDecodes)
+{
+    size_t pictures = 0;
+    for (const std::string& name : listFiles(dataDir)) {
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".png")
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(decodePng(readBytes(dataDir / name)));
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 10u);
+}
+
+TEST(ArtGen, StandAlonePicturesHaveTheirSizes)
+{
+    const struct {
+        const char* name;
+        uint32_t w, h;
+    } cases[] = {{"splash/splash.png", 960, 640},
+                 {"ui/cursor.png", 32, 32},
+                 {"icon/zirudorave_32.png", 32, 32},
+                 {"icon/zirudorave_64.png", 64, 64},
+                 {"icon/zirudorave_256.png", 256, 256}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image img = decodePng(readBytes(dataDir / c.name));
+        EXPECT_EQ(img.width, c.w);
+        EXPECT_EQ(img.height, c.h);
+    }
+    // The splash is opaque everywhere; the cursor's tip is its hot spot.
+    const Image splash = decodePng(readBytes(dataDir / "splash/splash.png"));
+    EXPECT_DOUBLE_EQ(alphaSum(splash, {0, 0, 960, 640}), 960.0 * 640.0);
+    const Image cursor = decodePng(readBytes(dataDir / "ui/cursor.png"));
+    EXPECT_GT(cursor.at(2, 2)[3], 200);
+    EXPECT_EQ(cursor.at(30, 2)[3], 0);
+}
+
+TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
+{
+    const auto list = parseXml(readBytes(dataDir / "textures.xml"));
+    const auto atlases = parseXml(readBytes(dataDir / "atlases.xml"));
+    std::map<std::string, std::map<std::string, Rect>> mapped; // page -> sprite -> place
+    for (const auto& atlas : atlases->children) {
+        const std::string page = atlas->child("Path")->text;
+        const auto map = parseXml(readBytes(dataDir / atlas->child("Map")->text));
+        for (const auto& sprite : map->children) {
+            std::istringstream pos(sprite->child("Pos")->text);
+            std::istringstream size(sprite->child("Size")->text);
+            Rect r;
+            pos >> r.x >> r.y;
+            size >> r.w >> r.h;
+            mapped[page][sprite->child("Name")->text] = r;
+        }
+    }
+    ASSERT_FALSE(mapped.empty());
+
+    std::map<std::string, Image> pages;
+    auto page = [&pages](const std::string& name) -> const Image& {
+        auto it = pages.find(name);
+        if (it == pages.end())
+            it = pages.emplace(name, decodePng(readBytes(dataDir / name))).first;
+        return it->second;
+    };
+    size_t atlasSprites = 0;
+    for (const auto& entry : list->children) {
+        const std::string name = entry->attributes.at("name");
+        SCOPED_TRACE(name);
+        const Rect r1 = parseRect(entry->attributes.at("rect1"));
+        const Image& normal = page(entry->attributes.at("texture1"));
+        ASSERT_LE(r1.x + r1.w, static_cast<int>(normal.width));
+        ASSERT_LE(r1.y + r1.h, static_cast<int>(normal.height));
+        EXPECT_GT(alphaSum(normal, r1), 0.1 * r1.w * r1.h) << "the sprite's place is empty";
+        if (!entry->attributes.count("texture2"))
+            continue;
+        ++atlasSprites;
+        const Rect r2 = parseRect(entry->attributes.at("rect2"));
+        EXPECT_EQ(r2.x, 2 * r1.x);
+        EXPECT_EQ(r2.y, 2 * r1.y);
+        EXPECT_EQ(r2.w, 2 * r1.w);
+        EXPECT_EQ(r2.h, 2 * r1.h);
+        const Image& high = page(entry->attributes.at("texture2"));
+        EXPECT_EQ(high.width, 2 * normal.width);
+        EXPECT_EQ(high.height, 2 * normal.height);
+        // The atlas map of the page lists the same place under the same name.
+        const auto& sprites = mapped.at(entry->attributes.at("texture1"));
+        ASSERT_EQ(sprites.count(name), 1u);
+        const Rect m = sprites.at(name);
+        EXPECT_EQ(m.x, r1.x);
+        EXPECT_EQ(m.y, r1.y);
+        EXPECT_EQ(m.w, r1.w);
+        EXPECT_EQ(m.h, r1.h);
+    }
+    size_t mappedSprites = 0;
+    for (const auto& [p, sprites] : mapped)
+        mappedSprites += sprites.size();
+    EXPECT_EQ(atlasSprites, mappedSprites);
+}
+
+TEST(ArtGen, SpritesOfOnePageDoNotOverlap)
+{
+    const auto list = parseXml(readBytes(dataDir / "textures.xml"));
+    std::map<std::string, std::vector<Rect>> byPage;
+    for (const auto& entry : list->children)
+        byPage[entry->attributes.at("texture1")].push_back(
+            parseRect(entry->attributes.at("rect1")));
+    for (const auto& [page, rects] : byPage)
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const Rect a = rects[i], b = rects[j];
+                const bool apart =
+                    a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                EXPECT_TRUE(apart) << page << ": sprites " << i << " and " << j;
+            }
+}
+
+TEST(ArtGen, EveryButtonHasItsThreeLooks)
+{
+    const auto list = parseXml(readBytes(dataDir / "textures.xml"));
+    std::set<std::string> names;
+    for (const auto& entry : list->children)
+        names.insert(entry->attributes.at("name"));
+    size_t buttons = 0;
+    for (const std::string& name : names) {
+        const std::string suffix = "_out.png";
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string base = name.substr(0, name.size() - suffix.size());
+        EXPECT_EQ(names.count(base + "_pressed.png"), 1u) << base;
+        EXPECT_EQ(names.count(base + "_disabled.png"), 1u) << base;
+        ++buttons;
+    }
+    EXPECT_GE(buttons, 20u);
+    for (const char* needed :
+         {"ui/button_green_out.png", "ui/btn_close_out.png", "ui/panel_dialog.png",
+          "ui/progress_fill.png", "ui/progress_back.png", "ui/icon_star.png", "ui/icon_coin.png",
+          "splash/splash.png"})
+        EXPECT_EQ(names.count(needed), 1u) << needed;
+}
+
+} // namespace
+
+#endif

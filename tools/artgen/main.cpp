@@ -1,0 +1,64 @@
+// artgen DATA_DIR
+// Writes the game's pictures into the data folder: the interface atlas pages
+// (ui/ui_<n>.png, their _hd variants and map files), atlases.xml, textures.xml,
+// splash/splash.png, ui/cursor.png and the program icon in three sizes.
+#include "Atlas.h"
+#include "Files.h"
+#include "Pictures.h"
+#include "Png.h"
+#include "UiSprites.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+void writePicture(const std::filesystem::path& dir, const std::string& name, int w, int h,
+                  float scale, void (*draw)(zdtools::Canvas&))
+{
+    zdtools::Canvas canvas(static_cast<int>(static_cast<float>(w) * scale),
+                           static_cast<int>(static_cast<float>(h) * scale), scale);
+    draw(canvas);
+    zdtools::writeFile(dir, name,
+                       zdtools::encodePng(static_cast<uint32_t>(canvas.width()),
+                                          static_cast<uint32_t>(canvas.height()), canvas.rgba8()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);
+        return 2;
+    }
+    try {
+        namespace art = zdtools::art;
+        const std::filesystem::path dir = argv[1];
+        std::vector<std::string> atlases;
+        std::vector<art::TextureEntry> textures;
+        art::buildAtlasSet({"ui/ui", 1024, art::uiSprites()}, dir, atlases, textures);
+
+        writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
+                     art::drawSplash);
+        textures.push_back(
+            {"splash/splash.png", "splash/splash.png",
+             "0 0 " + std::to_string(art::splashWidth) + " " + std::to_string(art::splashHeight),
+             "", ""});
+        writePicture(dir, "ui/cursor.png", art::cursorSize, art::cursorSize, 1.0f, art::drawCursor);
+        for (const int size : {32, 64, 256})
+            writePicture(dir, "icon/zirudorave_" + std::to_string(size) + ".png", art::iconSize,
+                         art::iconSize, static_cast<float>(size) / art::iconSize, art::drawAppIcon);
+
+        zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
+        zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+// soundgen DATA_DIR
+// Writes the game's sounds into the data folder: sounds/<name>.ogg for every
+// effect (plus sounds/<name>.wav for the interface clicks) and the looping
+// menu music music/menu.ogg.
+#include "Effects.h"
+#include "Encoders.h"
+#include "Files.h"
+#include "Music.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace
+{
+
+// A fixed serial number per file, derived from its name (FNV-1a).
+int serialFor(const std::string& name)
+{
+    uint32_t h = 2166136261u;
+    for (const char c : name) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 16777619u;
+    }
+    return static_cast<int>(h & 0x7FFFFFFF);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);
+        return 2;
+    }
+    try {
+        namespace snd = zdtools::sound;
+        for (const auto& effect : snd::makeEffects()) {
+            const std::string base = "sounds/" + effect.name;
+            zdtools::writeFile(
+                argv[1], base + ".ogg",
+                snd::encodeOgg({effect.samples}, snd::sampleRate, 0.4f, serialFor(base)));
+            if (effect.alsoWav)
+                zdtools::writeFile(argv[1], base + ".wav",
+                                   snd::encodeWav({effect.samples}, snd::sampleRate));
+        }
+        const auto music = snd::makeMenuMusic();
+        zdtools::writeFile(argv[1], "music/menu.ogg",
+                           snd::encodeOgg({music.left, music.right}, snd::sampleRate, 0.3f,
+                                          serialFor("music/menu")));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "soundgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
