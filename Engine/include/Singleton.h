@@ -12,17 +12,19 @@ public:
     {
         if (s_instance != nullptr)
             throw "Object already exist.";
-        s_instance = static_cast<T*>(this);
+        s_instance = this;
     }
     virtual ~cSingleton() { s_instance = nullptr; }
 
     cSingleton(const cSingleton&) = delete;
     cSingleton& operator=(const cSingleton&) = delete;
 
-    static T* instance() { return s_instance; }
+    // The cast waits until someone asks: while this base is being built the
+    // object is not a T yet, and casting it then is undefined.
+    static T* instance() { return static_cast<T*>(s_instance); }
 
 private:
-    static inline T* s_instance = nullptr;
+    static inline cSingleton* s_instance = nullptr;
 };
 
 } // namespace Engine

@@ -7,38 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <stdexcept>
-#include <sys/resource.h>
 
 using namespace Engine;
 using fileTest::readBytes;
 using fileTest::writeBytes;
 
 namespace {
-
-// Lowers the process's file size limit for its lifetime, so that writes past
-// it fail the way a full disk makes them fail.
-class cFileSizeLimit {
-public:
-    explicit cFileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~cFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};
 
 class AtomicFile : public ::testing::Test {
 protected:
@@ -48,7 +23,10 @@ protected:
 
     void SetUp() override { writeBytes(target, oldContent); }
     // Only the target: no temporary file may be left behind.
-    void expectOnlyTarget() { EXPECT_EQ(fileTest::folderNames(folder.path()), std::vector<std::string>{"profiles.xml"}); }
+    void expectOnlyTarget()
+    {
+        EXPECT_EQ(fileTest::folderNames(folder.path()), std::vector<std::string>{"profiles.xml"});
+    }
 };
 
 } // namespace
@@ -70,7 +48,7 @@ TEST_F(AtomicFile, AWriteThatFailsPartWayKeepsTheOldFile)
     const std::string big(64 * 1024, 'n');
     {
         cAtomicFile file(target, cAtomicFile::eStart::empty);
-        cFileSizeLimit limit(1000);
+        fileTest::cFileSizeLimit limit(1000);
         EXPECT_LT(file.write(big.data(), static_cast<int>(big.size())), static_cast<int>(big.size()));
         file.close();
         EXPECT_FALSE(file.isCommitted());

@@ -71,6 +71,20 @@ private:
     uint32_t m_state;
 };
 
+// Lowers the process's file size limit for its lifetime, so that writes past
+// it fail the way a full disk makes them fail.
+class cFileSizeLimit {
+public:
+    explicit cFileSizeLimit(uint64_t bytes);
+    ~cFileSizeLimit();
+    cFileSizeLimit(const cFileSizeLimit&) = delete;
+    cFileSizeLimit& operator=(const cFileSizeLimit&) = delete;
+
+private:
+    uint64_t m_oldLimit = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // Points the file services at a test world and records what they are told;
 // restores the defaults when it goes.
 class cServiceRecorder {

@@ -27,9 +27,14 @@ std::vector<sListed> listPack(const std::string& path)
     std::vector<sListed> listed;
     void* pack = packFinderOpen(utf8ToWide(path));
     sListed entry;
-    for (bool more = packFinderFirst(pack, entry.name, entry.position); more;
-         more = packFinderNext(pack, entry.name, entry.position))
-        listed.push_back(entry);
+    try {
+        for (bool more = packFinderFirst(pack, entry.name, entry.position); more;
+             more = packFinderNext(pack, entry.name, entry.position))
+            listed.push_back(entry);
+    } catch (...) {
+        packFinderClose(pack);
+        throw;
+    }
     packFinderClose(pack);
     return listed;
 }
