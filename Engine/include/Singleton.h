@@ -19,8 +19,8 @@ public:
     cSingleton(const cSingleton&) = delete;
     cSingleton& operator=(const cSingleton&) = delete;
 
-    // The cast waits until someone asks: while this base is being built the
-    // object is not a T yet, and casting it then is undefined.
+    // The downcast waits until the instance is asked for: while this base is
+    // being built the derived object does not exist yet.
     static T* instance() { return static_cast<T*>(s_instance); }
 
 private:
