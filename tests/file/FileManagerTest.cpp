@@ -2,10 +2,12 @@
 // folder whose paths hold capitals and spaces, loose files and pack archives
 // in both. Covers precedence, folded lookup, what is skipped, saving,
 // removing, copying and moving, and packs that are broken or mutated.
+#include "file/CryptFile.h"
 #include "file/FileManager.h"
 #include "file/FileTestSupport.h"
 #include "file/MemoryFile.h"
 #include "file/PackArchive.h"
+#include "file/RealFile.h"
 
 #include "EngineString.h"
 #include "TextConversions.h"
@@ -244,6 +246,42 @@ TEST_F(FileManager, ThePerUserFolderComesFromTheConstants)
         EXPECT_STREQ(error, "app_directory not defined.");
     }
     EXPECT_EQ(iFileManager::instance(), nullptr);
+}
+
+TEST_F(FileManager, TheConstantsFileNamesThePerUserFolder)
+{
+    resetFileServices();
+    fileServices().appDataFolder = [this] { return utf8ToWide(appData); };
+    struct sCase {
+        std::string constants;
+        bool encipher;
+        std::string expected; // empty: the start fails
+    };
+    const std::vector<sCase> cases = {
+        {R"(<constants><game app_directory="My\Saves" window_title="T"/></constants>)", false,
+         "My/Saves/"},
+        {R"(<constants><game window_title="Title Only"/></constants>)", true, "Title Only/"},
+        {R"(<constants><graphics/></constants>)", false, ""},
+        {"<constants><game app_directory=", false, ""},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.constants);
+        clearWorld();
+        writeBytes(data + "Sys/Constants.xml", "");
+        if (c.encipher) {
+            cCryptFile file(std::make_unique<cRealFile>(data + "Sys/Constants.xml",
+                                                        fileAccessWrite, fileCreateAlways));
+            file.write(c.constants.data(), static_cast<int>(c.constants.size()));
+        } else {
+            writeBytes(data + "Sys/Constants.xml", c.constants);
+        }
+        if (c.expected.empty()) {
+            EXPECT_THROW(start(), const char*);
+            continue;
+        }
+        start();
+        EXPECT_EQ(wideToUtf8(manager->getUserRoot()), appData + "/" + c.expected);
+    }
 }
 
 TEST_F(FileManager, SavesAreOwnerOnly)

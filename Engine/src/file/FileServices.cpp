@@ -3,6 +3,9 @@
 
 #include "TextConversions.h"
 #include "Trace.h"
+#include "file/MemoryFile.h"
+#include "interfaces/IFileManager.h"
+#include "xml/XML.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,31 @@ std::u16string environmentDataFolder()
     return u".";
 }
 
+// The "game" element of "sys/constants.xml", read through the file manager
+// that is being built (its data folder and packs are indexed by then). A
+// missing or unreadable file gives empty names.
+sAppFolderNames constantsFolderNames()
+{
+    sAppFolderNames names;
+    iFileManager* manager = iFileManager::instance();
+    if (manager == nullptr)
+        return names;
+    std::unique_ptr<iFile> file = manager->openFile("sys/constants.xml", fileAccessRead);
+    if (!file)
+        return names;
+    const std::vector<uint8_t> bytes = readWholeFile(*file, "sys/constants.xml");
+    cXML document;
+    std::string error;
+    document.load(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                  error);
+    const cXML* game = nullptr;
+    if (document.getChild("game", game) && game != nullptr) {
+        names.appDirectory = game->getAttribute("app_directory");
+        names.windowTitle = game->getAttribute("window_title");
+    }
+    return names;
+}
+
 sFileServices defaultServices()
 {
     sFileServices services;
@@ -32,9 +60,7 @@ sFileServices defaultServices()
     services.debugPrint = [](const std::string& line) { traceEvent("debug", line); };
     services.setLastErrorText = [](const std::string&) {};
     services.appDataFolder = environmentDataFolder;
-    // Without a reader of the constants file there is no folder name, which the
-    // file manager reports as a missing "app_directory".
-    services.appFolderNames = [] { return sAppFolderNames{}; };
+    services.appFolderNames = constantsFolderNames;
     services.detachResource = [](const std::string&) {};
     return services;
 }

@@ -3,7 +3,8 @@
 // folder name from the constants file and the resource cache. The engine
 // points these at the real services when it starts; tests point them at
 // temporary folders and recorders. The defaults keep the file code usable on
-// its own (stderr, the trace file, the environment's data folder).
+// its own (stderr, the trace file, the environment's data folder, the
+// constants file read through the file manager).
 #pragma once
 
 #include <functional>
