@@ -49,7 +49,8 @@ TEST_F(AtomicFile, AWriteThatFailsPartWayKeepsTheOldFile)
     {
         cAtomicFile file(target, cAtomicFile::eStart::empty);
         fileTest::cFileSizeLimit limit(1000);
-        EXPECT_LT(file.write(big.data(), static_cast<int>(big.size())), static_cast<int>(big.size()));
+        const int size = static_cast<int>(big.size());
+        EXPECT_LT(file.write(big.data(), size), size);
         file.close();
         EXPECT_FALSE(file.isCommitted());
     }

@@ -153,7 +153,8 @@ TEST_F(FileManager, NamesAreFoldedButPathsOnDiskKeepTheirCase)
 
     services.debugLines.clear();
     EXPECT_EQ(contentOf("sys\\constants.xml"), "<none>");
-    EXPECT_EQ(services.debugLines, std::vector<std::string>{"File 'sys\\constants.xml' not found."});
+    EXPECT_EQ(services.debugLines,
+              std::vector<std::string>{"File 'sys\\constants.xml' not found."});
 
     // Saving over an existing user file keeps its spelling on disk.
     save("PROFILES/profiles.xml", "new index");
@@ -301,7 +302,8 @@ TEST_F(FileManager, AFailedSaveKeepsThePreviousFile)
     {
         std::unique_ptr<iFile> file = manager->openCryptFile("profiles/profiles.xml", true);
         fileTest::cFileSizeLimit limit(4096);
-        EXPECT_LT(file->write(big.data(), static_cast<int>(big.size())), static_cast<int>(big.size()));
+        const int size = static_cast<int>(big.size());
+        EXPECT_LT(file->write(big.data(), size), size);
     }
     EXPECT_EQ(contentOf("profiles/profiles.xml"), "old index");
     try {

@@ -139,7 +139,8 @@ int cZipFile::seek(int offset, int origin)
         return inRange ? m_position : -1;
     if (target < m_position && !restartEntry())
         return -1;
-    std::vector<char> scratch(static_cast<size_t>(std::min<int64_t>(target - m_position, skipBlock)));
+    const int64_t distance = target - m_position;
+    std::vector<char> scratch(static_cast<size_t>(std::min<int64_t>(distance, skipBlock)));
     while (m_position < target) {
         const int step = static_cast<int>(std::min<int64_t>(target - m_position, skipBlock));
         if (read(scratch.data(), step) <= 0)
