@@ -1,0 +1,150 @@
+// The all-or-nothing save file; see AtomicFile.h.
+#include "file/AtomicFile.h"
+
+#include "EngineString.h"
+#include "file/FilePaths.h"
+#include "file/FileServices.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+[[noreturn]] void cannotOpen(const std::string& path)
+{
+    throw cNarrowString("Can't open file \"" + path + "\".");
+}
+
+// mkstemp makes the file with owner-only permissions (0600).
+int makeTemporary(const std::string& target, std::string& tempPath)
+{
+    std::string folder = folderOf(target);
+    if (folder.back() != '/')
+        folder += '/';
+    std::vector<char> pattern;
+    const std::string text = folder + "." + nameOf(target) + ".XXXXXX";
+    pattern.assign(text.begin(), text.end());
+    pattern.push_back('\0');
+    int fd;
+    do {
+        fd = ::mkstemp(pattern.data());
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0)
+        tempPath.assign(pattern.data());
+    return fd;
+}
+
+bool copyInto(const std::string& source, cRealFile& destination)
+{
+    const int in = openRetrying(source, O_RDONLY, 0);
+    if (in < 0)
+        return false;
+    std::vector<char> chunk(65536);
+    bool ok = true;
+    for (;;) {
+        const int got = readRetrying(in, chunk.data(), static_cast<int>(chunk.size()));
+        if (got <= 0)
+            break;
+        if (destination.write(chunk.data(), got) != got) {
+            ok = false;
+            break;
+        }
+    }
+    closeDescriptor(in);
+    return ok && destination.seek(0, fileSeekSet) == 0;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced only loses
+// that guarantee, not the new content.
+void syncFolder(const std::string& path)
+{
+    const int fd = openRetrying(folderOf(path), O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    closeDescriptor(fd);
+}
+
+} // namespace
+
+cAtomicFile::cAtomicFile(const std::string& targetPath, eStart start)
+    : m_target(targetPath), m_temp(makeTemporary(targetPath, m_tempPath)),
+      m_exceptionsAtOpen(std::uncaught_exceptions())
+{
+    if (m_tempPath.empty())
+        cannotOpen(m_target);
+    if (start == eStart::copyOfTarget) {
+        if (!copyInto(m_target, m_temp)) {
+            m_temp.close();
+            ::unlink(m_tempPath.c_str());
+            cannotOpen(m_target);
+        }
+        return;
+    }
+    if (start == eStart::emptyUnseen)
+        return;
+    // A new file appears at once, as an emptied file would: whoever looks for
+    // it before the save completes finds an empty file, never a missing one.
+    const int fd = openRetrying(m_target, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    closeDescriptor(fd);
+}
+
+cAtomicFile::~cAtomicFile()
+{
+    close();
+}
+
+int cAtomicFile::write(const void* buffer, int count)
+{
+    if (!m_open)
+        return 0;
+    const int written = m_temp.write(buffer, count);
+    if (count > 0 && written != count)
+        m_failed = true;
+    return written;
+}
+
+void cAtomicFile::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    std::string failure;
+    if (m_failed)
+        failure = "a write was cut short";
+    else if (std::uncaught_exceptions() > m_exceptionsAtOpen)
+        failure = "the save was interrupted by an error";
+    else if (!m_temp.flushToDisk())
+        failure = std::strerror(errno);
+    m_temp.close();
+    if (failure.empty() && ::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+        failure = std::strerror(errno);
+    if (failure.empty()) {
+        syncFolder(m_target);
+        m_committed = true;
+        return;
+    }
+    ::unlink(m_tempPath.c_str());
+    fileServices().debugPrint("(EE) '" + m_target + "' was not saved (" + failure +
+                              "); the previous file is kept.");
+}
+
+} // namespace Engine

@@ -1,0 +1,49 @@
+// A save that cannot leave a half-written file behind. The content goes to a
+// hidden temporary file in the target's folder; closing flushes it to the
+// device and renames it over the target, so the target holds either the whole
+// old content or the whole new one. A failed write, a failed flush or a close
+// during exception unwinding throws the temporary file away and leaves the
+// target as it was. Dot-named temporaries are never indexed, so one left by a
+// crash stays invisible to the game.
+#pragma once
+
+#include "file/RealFile.h"
+
+#include <string>
+
+namespace Engine {
+
+class cAtomicFile : public iFile {
+public:
+    enum class eStart {
+        empty,       // new content; a missing target appears at once, empty
+        emptyUnseen, // new content; nothing appears at the target before close
+        copyOfTarget // rewriting in place: starts with the target's content
+    };
+
+    // Throws cNarrowString "Can't open file \"<target>\"." when the temporary
+    // file cannot be made or, for copyOfTarget, the target cannot be read.
+    cAtomicFile(const std::string& targetPath, eStart start);
+    ~cAtomicFile() override;
+
+    int getSize() override { return m_temp.getSize(); }
+    int seek(int offset, int origin) override { return m_temp.seek(offset, origin); }
+    int read(void* buffer, int count) override { return m_temp.read(buffer, count); }
+    int write(const void* buffer, int count) override;
+    // Commits the new content, or drops it after a failure (see above).
+    void close() override;
+
+    // True once close has replaced the target.
+    bool isCommitted() const { return m_committed; }
+
+private:
+    std::string m_target;
+    std::string m_tempPath;
+    cRealFile m_temp;
+    int m_exceptionsAtOpen;
+    bool m_open = true;
+    bool m_failed = false;
+    bool m_committed = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,196 @@
+// The file manager's construction and index; see FileManager.h. Reading and
+// writing through the index is in FileManagerAccess.cpp.
+#include "file/FileManager.h"
+
+#include "TextConversions.h"
+#include "file/FilePaths.h"
+#include "file/FileServices.h"
+#include "file/PackFinder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+// Backslashes become slashes and a slash ends the folder. An empty folder
+// stays empty, meaning the current folder, rather than becoming the file
+// system's root.
+std::u16string asFolder(std::u16string folder)
+{
+    std::replace(folder.begin(), folder.end(), u'\\', u'/');
+    if (!folder.empty() && folder.back() != u'/')
+        folder += u'/';
+    return folder;
+}
+
+// A name that does not survive the trip through UTF-16 could not be opened
+// again from the index.
+bool isCleanUtf8(const std::string& name)
+{
+    return wideToUtf8(utf8ToWide(name)) == name;
+}
+
+void closeQuietly(void* pack)
+{
+    try {
+        packFinderClose(pack);
+    } catch (...) {
+        // The walk's own failure is the one worth reporting.
+    }
+}
+
+} // namespace
+
+cFileManager::cFileManager(const std::u16string& programFolder, const std::string& packExtension,
+                           tPackFilter packFilter)
+    : m_packExtension(foldCase(packExtension))
+{
+    try {
+        build(programFolder, packFilter);
+    } catch (...) {
+        packEntryPositions.clear();
+        throw;
+    }
+}
+
+cFileManager::~cFileManager()
+{
+    packEntryPositions.clear();
+}
+
+void cFileManager::build(const std::u16string& programFolder, const tPackFilter& packFilter)
+{
+    m_dataRoot = asFolder(programFolder) + u"data/";
+
+    std::vector<std::string> names;
+    listFilesRelative(m_dataRoot, names, true);
+    indexFolder(names, "");
+    packEntryPositions.clear();
+    indexPacks(m_dataRoot, 1, m_fileIndex, packFilter);
+
+    m_userRoot = asFolder(fileServices().appDataFolder()) + readUserFolderName() + u"/";
+    createFolders(wideToUtf8(m_userRoot));
+
+    // From here on the data folder's entries wait in the data index; the user
+    // folder's loose files go first into the file index, so they win.
+    m_packList.clear();
+    m_dataIndex = std::move(m_fileIndex);
+    m_fileIndex.clear();
+    names.clear();
+    listFilesRelative(m_userRoot, names, true);
+    indexFolder(names, userSource);
+    indexPacks(m_userRoot, 0, m_dataIndex, packFilter);
+    m_packList.clear();
+    for (const auto& [key, entry] : m_dataIndex)
+        m_fileIndex.try_emplace(key, entry);
+}
+
+std::u16string cFileManager::readUserFolderName() const
+{
+    const sAppFolderNames names = fileServices().appFolderNames();
+    std::u16string folder = names.appDirectory.empty() ? names.windowTitle : names.appDirectory;
+    std::replace(folder.begin(), folder.end(), u'\\', u'/');
+    if (folder.empty())
+        throw "app_directory not defined.";
+    return folder;
+}
+
+void cFileManager::listDiskFiles(const std::u16string& folder, std::vector<std::u16string>& out,
+                                 bool recursive)
+{
+    std::u16string prefix = folder;
+    if (!prefix.empty() && prefix.back() != u'/')
+        prefix += u'/';
+    const std::string diskFolder = wideToUtf8(prefix);
+
+    // Sorted, so that the index does not depend on the order the file system
+    // happens to return.
+    std::vector<std::string> entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(diskFolder.empty() ? "." : diskFolder, error), end;
+         !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] != '.' && isCleanUtf8(name))
+            entries.push_back(std::move(name));
+    }
+    std::sort(entries.begin(), entries.end());
+
+    for (const std::string& name : entries) {
+        const std::filesystem::path path = diskFolder + name;
+        // Linked folders are not followed: a link back up the tree would
+        // otherwise index the same files again and again.
+        if (std::filesystem::is_symlink(path, error) &&
+            std::filesystem::is_directory(path, error))
+            continue;
+        if (std::filesystem::is_directory(path, error)) {
+            if (recursive)
+                listDiskFiles(prefix + utf8ToWide(name), out, recursive);
+        } else if (std::filesystem::is_regular_file(path, error)) {
+            out.push_back(prefix + utf8ToWide(name));
+        }
+    }
+}
+
+void cFileManager::listFilesRelative(const std::u16string& root, std::vector<std::string>& out,
+                                     bool recursive)
+{
+    const std::u16string prefix = asFolder(root);
+    std::vector<std::u16string> found;
+    listDiskFiles(prefix, found, recursive);
+    for (const std::u16string& path : found)
+        out.push_back(wideToUtf8(path.substr(prefix.size())));
+}
+
+void cFileManager::indexFolder(const std::vector<std::string>& names, const std::string& tag)
+{
+    const int32_t inData = tag == userSource ? 0 : 1;
+    for (const std::string& name : names) {
+        if (getExtension(name) == m_packExtension)
+            m_packList.insert(name);
+        else
+            m_fileIndex[foldCase(name)] = sIndexEntry{tag, inData, name};
+    }
+}
+
+void cFileManager::indexPacks(const std::u16string& root, int32_t inData, tIndex& index,
+                              const tPackFilter& packFilter)
+{
+    for (const std::string& packPath : m_packList) {
+        if (packFilter && !packFilter(packPath))
+            continue;
+        void* pack = packFinderOpen(root + utf8ToWide(packPath));
+        try {
+            std::string name;
+            sPackEntryPosition position;
+            for (bool more = packFinderFirst(pack, name, position); more;
+                 more = packFinderNext(pack, name, position)) {
+                std::string key = foldCase(name);
+                // Folder entries end in "/" and have no file name.
+                if (getFileName(key).empty())
+                    continue;
+                index[key] = sIndexEntry{packPath, inData, name};
+                packEntryPositions[key] = position;
+            }
+        } catch (...) {
+            closeQuietly(pack);
+            throw;
+        }
+        packFinderClose(pack);
+    }
+}
+
+std::string cFileManager::getExtension(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : foldCase(path.substr(dot + 1));
+}
+
+std::string cFileManager::getFileName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return foldCase(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace Engine
