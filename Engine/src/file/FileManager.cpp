@@ -44,11 +44,11 @@ void closeQuietly(void* pack)
 } // namespace
 
 cFileManager::cFileManager(const std::u16string& programFolder, const std::string& packExtension,
-                           tPackFilter packFilter)
+                           tPackFilter packFilter, const std::u16string& dataFolder)
     : m_packExtension(foldCase(packExtension))
 {
     try {
-        build(programFolder, packFilter);
+        build(programFolder, packFilter, dataFolder);
     } catch (...) {
         packEntryPositions.clear();
         throw;
@@ -60,9 +60,10 @@ cFileManager::~cFileManager()
     packEntryPositions.clear();
 }
 
-void cFileManager::build(const std::u16string& programFolder, const tPackFilter& packFilter)
+void cFileManager::build(const std::u16string& programFolder, const tPackFilter& packFilter,
+                         const std::u16string& dataFolder)
 {
-    m_dataRoot = asFolder(programFolder) + u"data/";
+    m_dataRoot = dataFolder.empty() ? asFolder(programFolder) + u"data/" : asFolder(dataFolder);
 
     std::vector<std::string> names;
     listFilesRelative(m_dataRoot, names, true);

@@ -41,8 +41,10 @@ public:
     // fileServices().appFolderNames and throws "app_directory not defined."
     // without one. A pack that cannot be read stops construction with the pack
     // finder's exception.
+    // A non-empty dataFolder names the data folder itself (the --data switch)
+    // instead of the "data/" folder beside the program.
     cFileManager(const std::u16string& programFolder, const std::string& packExtension,
-                 tPackFilter packFilter = {});
+                 tPackFilter packFilter = {}, const std::u16string& dataFolder = {});
     ~cFileManager() override;
 
     const std::u16string& getDataRoot() const override { return m_dataRoot; }
@@ -74,7 +76,8 @@ public:
     static std::string getFileName(const std::string& path);
 
 private:
-    void build(const std::u16string& programFolder, const tPackFilter& packFilter);
+    void build(const std::u16string& programFolder, const tPackFilter& packFilter,
+               const std::u16string& dataFolder);
     void listFilesRelative(const std::u16string& root, std::vector<std::string>& out,
                            bool recursive);
     void indexFolder(const std::vector<std::string>& names, const std::string& tag);

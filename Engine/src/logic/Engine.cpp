@@ -8,6 +8,8 @@
 #include "interfaces/ILogic.h"
 #include "logic/Logic.h"
 #include "logic/Timer.h"
+#include "file/FileManager.h"
+#include "file/FileServices.h"
 #include "Log.h"
 #include "ReportSystem.h"
 #include "platform/Clock.h"
@@ -105,7 +107,7 @@ cEngine::cEngine(sEngineParams& params)
     }
 
     m_dataRoot = dataRootFor(programPath, params.m_dataFolder);
-    setLogBaseFolderProvider([] { return utf8ToWide(platform::userDataFolder()); });
+    connectFileServices();
 
     const platform::sRunOptions& options = platform::runOptions();
     if (options.fixedDt > 0.0) {
@@ -125,12 +127,34 @@ cEngine::cEngine(sEngineParams& params)
     createServices(params);
 }
 
+// The file code reaches its neighbours through one table; point it at the
+// engine's own services.
+void cEngine::connectFileServices()
+{
+    sFileServices& services = fileServices();
+    services.showMessageBox = [](const std::string& caption, const std::string& text) {
+        platform::showMessageBox(caption, text);
+    };
+    services.debugPrint = [](const std::string& line) { debugPrintString(line); };
+    services.setLastErrorText = [](const std::string& text) { getLogText() = text; };
+    services.appDataFolder = [] { return getAppDataFolder(); };
+
+    setLogBaseFolderProvider([] { return getAppDataFolder(); });
+    setLogAppDirectoryProvider([] {
+        const sAppFolderNames names = fileServices().appFolderNames();
+        return names.appDirectory.empty() ? names.windowTitle : names.appDirectory;
+    });
+}
+
 void cEngine::createServices(sEngineParams& params)
 {
     // Creation order: file manager, resource manager, constants, settings, the
     // main window, graphics, input, timer, sound manager, logic, strings, the
     // in-app purchase layer, achievements and reports. Each service registers
     // itself as the single instance of its interface.
+    const std::string& dataOverride = platform::runOptions().dataDir;
+    new cFileManager(utf8ToWide(m_dataRoot), "pack", params.m_packFilter, utf8ToWide(dataOverride));
+
     if (m_window == nullptr) {
         createMainWindow();
         params.m_window = m_window;
@@ -159,6 +183,7 @@ void cEngine::deleteServices()
     // purchase, achievements, reports; the window outlives the graphics device.
     delete iLogic::instance();
     delete iTime::instance();
+    delete iFileManager::instance();
     delete g_reportSystem;
     g_reportSystem = nullptr;
 }

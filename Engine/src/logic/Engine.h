@@ -36,6 +36,7 @@ public:
     static std::string dataRootFor(const std::string& programPath, const std::string& dataFolder);
 
 private:
+    void connectFileServices();
     void createMainWindow();
     void createServices(sEngineParams& params);
     void deleteServices();
