@@ -21,5 +21,7 @@ void pauseMusic(bool paused);
 // Volumes outside 0..1 are brought into it.
 void setMusicVolume(float volume);
 float getMusicVolume();
+// True while a piece is audible (not paused, not stopped).
+bool isMusicPlaying();
 
 } // namespace Engine

@@ -81,4 +81,6 @@ void setMusicVolume(float volume)
 
 float getMusicVolume() { return MusicSource != nullptr ? MusicSource->getGain() : 0.0f; }
 
+bool isMusicPlaying() { return MusicSource != nullptr && MusicSource->isPlaying(); }
+
 } // namespace Engine
