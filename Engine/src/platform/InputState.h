@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Engine::platform {
 
@@ -30,6 +32,26 @@ struct sInputState {
 
 const sInputState& inputState();
 // Returns the relative motion and wheel gathered since the last call and clears them.
+// The wheel counts 120 per notch, as the mouse device reports it.
 void takeRelativeMotion(int& dx, int& dy, int& wheel);
+
+enum class eInputDevice : uint8_t { Keyboard, Mouse, Joystick };
+
+// One press or release: keyboard by DirectInput key code, mouse button 0..7,
+// joystick button 0..31.
+struct sButtonEvent {
+    eInputDevice device = eInputDevice::Keyboard;
+    uint8_t button = 0;
+    bool pressed = false;
+};
+
+// The most button events kept between two takes, like a device's event buffer;
+// later ones are dropped until the next take.
+constexpr size_t kButtonEventCapacity = 1024;
+
+// Moves the presses and releases gathered since the last call into out (replacing
+// its contents), in arrival order, so a key pressed and released within one frame
+// is seen as both.
+void takeButtonEvents(std::vector<sButtonEvent>& out);
 
 } // namespace Engine::platform

@@ -27,9 +27,20 @@ public:
     bool finished() const { return m_next >= m_events.size(); }
     const std::vector<sScriptedEvent>& events() const { return m_events; }
 
+    // The longest input file read; longer ones are refused.
+    static constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
+
 private:
+    void push(const sScriptedEvent& event);
+
     std::vector<sScriptedEvent> m_events;
     size_t m_next = 0;
+    // What the script holds down so far, so each pushed event carries the
+    // pointer position, button mask and modifiers a real device would report.
+    int m_pointerX = 0;
+    int m_pointerY = 0;
+    uint32_t m_buttons = 0;
+    uint16_t m_modifiers = 0;
 };
 
 } // namespace Engine::platform

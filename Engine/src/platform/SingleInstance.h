@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Engine::platform {
 
@@ -19,6 +20,8 @@ public:
 
 private:
     int m_listenFd = -1;
+    // Accepted connections whose request has not arrived yet; polled, never waited for.
+    std::vector<int> m_clients;
 };
 
 } // namespace Engine::platform

@@ -45,5 +45,9 @@ void getCursorPosition(int& x, int& y);
 
 // The native window, for the GPU backend inside this folder only.
 void* nativeWindowHandle();
+// Whether the main window can carry an OpenGL context. False when it was asked
+// without one or when the video driver has none (the dummy driver): the GPU
+// layer then takes its recording backend.
+bool mainWindowHasOpenGl();
 
 } // namespace Engine::platform
