@@ -1,0 +1,65 @@
+// The engine object: creates the engine services in a fixed order, owns the main
+// window and runs the message loop that drives one frame step whenever the
+// queue is empty. The game plugs in only through the two hooks of the start
+// parameters and the callbacks it registers on the services.
+#pragma once
+
+#include "Singleton.h"
+
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+class iHttpTransport;
+
+using tEngineHook = bool (*)(void* argument);
+
+struct sEngineParams {
+    // Window to use; null lets the engine create its own and store it here.
+    void* m_window = nullptr;
+    void* m_instance = nullptr;
+    bool m_noSound = false;
+    tEngineHook m_startHook = nullptr;
+    tEngineHook m_shutdownHook = nullptr;
+    void* m_hookArgument = nullptr;
+    // Appended to the program's folder to form the data root (UTF-8).
+    std::string m_dataFolder;
+    bool m_singleInstance = true;
+    // Asked about each pack archive by name; empty accepts every pack.
+    std::function<bool(const std::string&)> m_packFilter;
+};
+
+class iEngine : public cSingleton<iEngine> {
+public:
+    ~iEngine() override = default;
+
+    virtual void run() = 0;
+    virtual void toggleFullscreen();
+    virtual bool callStartHook();
+    virtual bool callShutdownHook();
+    virtual void pumpMessages() {}
+    virtual void* getWindowHandle() = 0;
+    virtual void* getInstanceHandle() = 0;
+    // Backing the profile up to a platform store; this platform has none.
+    virtual void requestBackup(const std::string& summary) { (void)summary; }
+    virtual bool isNetworkAvailable() = 0;
+
+    // The game's answer to a window close request (its exit confirmation).
+    // Without one, closing the window quits.
+    void setExitRequestHandler(std::function<void()> handler) { m_exitRequest = std::move(handler); }
+    void requestExit();
+
+    iHttpTransport* m_httpTransport = nullptr;
+    void (*m_fullscreenChanged)() = nullptr;
+
+protected:
+    tEngineHook m_startHook = nullptr;
+    tEngineHook m_shutdownHook = nullptr;
+    void* m_hookArgument = nullptr;
+    std::function<void()> m_exitRequest;
+};
+
+iEngine* createEngine(sEngineParams& params);
+
+} // namespace Engine

@@ -1,0 +1,296 @@
+#include "logic/Engine.h"
+
+#include "EngineString.h"
+#include "Platform.h"
+#include "SceneObject.h"
+#include "TextConversions.h"
+#include "Trace.h"
+#include "interfaces/ILogic.h"
+#include "logic/Logic.h"
+#include "logic/Timer.h"
+#include "platform/Clock.h"
+#include "platform/RunOptions.h"
+#include "platform/ScriptedInput.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace Engine {
+
+namespace {
+
+// --fixed-dt: a clock that moves by exactly one frame time per frame step.
+platform::cManualClock* g_fixedClock = nullptr;
+platform::cScriptedInput* g_script = nullptr;
+
+constexpr int kSuspendedWaitMs = 20;
+
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Copies that keep their data in different per-user folders (test runs, say)
+// are different installations and may run side by side.
+std::string instanceName(const std::u16string& className)
+{
+    std::string name = wideToUtf8(className);
+    if (const char* userDir = std::getenv("ZIRUDORAVE_USER_DIR"); userDir != nullptr && *userDir != '\0')
+        name += "@" + std::to_string(std::hash<std::string>()(userDir));
+    return name;
+}
+
+} // namespace
+
+void iEngine::toggleFullscreen()
+{
+    if (m_fullscreenChanged != nullptr)
+        m_fullscreenChanged();
+}
+
+bool iEngine::callStartHook() { return m_startHook == nullptr || m_startHook(m_hookArgument); }
+
+bool iEngine::callShutdownHook() { return m_shutdownHook == nullptr || m_shutdownHook(m_hookArgument); }
+
+void iEngine::requestExit()
+{
+    if (m_exitRequest)
+        m_exitRequest();
+    else
+        quit();
+}
+
+iEngine* createEngine(sEngineParams& params) { return new cEngine(params); }
+
+std::u16string cEngine::classNameFor(const std::string& programPath)
+{
+    const size_t slash = programPath.find_last_of('/');
+    const std::string file = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    if (file.empty())
+        return {};
+    // Only the class name is folded, and only in ASCII: the name is an
+    // identifier, never a path that is opened.
+    std::string name = "vuvozad_" + file;
+    for (char& c : name)
+        c = foldAscii(c);
+    return utf8ToWide(name);
+}
+
+std::string cEngine::dataRootFor(const std::string& programPath, const std::string& dataFolder)
+{
+    if (!dataFolder.empty() && dataFolder.front() == '/')
+        return dataFolder;
+    const size_t slash = programPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
+    return folder + dataFolder;
+}
+
+cEngine::cEngine(sEngineParams& params)
+{
+    m_startHook = params.m_startHook;
+    m_shutdownHook = params.m_shutdownHook;
+    m_hookArgument = params.m_hookArgument;
+    m_instance = params.m_instance;
+    m_window = params.m_window;
+
+    const std::string programPath = platform::executablePath();
+    m_className = classNameFor(programPath);
+
+    if (params.m_singleInstance && !m_className.empty()) {
+        if (!m_singleInstance.acquire(instanceName(m_className))) {
+            // The running copy has been asked to come to the front.
+            std::exit(0);
+        }
+    }
+
+    m_dataRoot = dataRootFor(programPath, params.m_dataFolder);
+
+    const platform::sRunOptions& options = platform::runOptions();
+    if (options.fixedDt > 0.0) {
+        g_fixedClock = new platform::cManualClock(platform::cSystemClock().wallMs());
+        platform::setClock(g_fixedClock);
+    }
+    if (!options.inputFile.empty()) {
+        g_script = new platform::cScriptedInput();
+        std::string error;
+        if (!g_script->load(options.inputFile, error)) {
+            delete g_script;
+            g_script = nullptr;
+            throw cNarrowString("Scripted input " + options.inputFile + ": " + error);
+        }
+    }
+
+    createServices(params);
+}
+
+void cEngine::createServices(sEngineParams& params)
+{
+    // Creation order: file manager, resource manager, constants, settings, the
+    // main window, graphics, input, timer, sound manager, logic, strings, the
+    // in-app purchase layer, achievements and reports. Each service registers
+    // itself as the single instance of its interface.
+    if (m_window == nullptr) {
+        createMainWindow();
+        params.m_window = m_window;
+    }
+    new cTimer(readFrameLimits());
+    new cLogic();
+}
+
+void cEngine::createMainWindow()
+{
+    platform::sWindowDesc desc;
+    desc.openGl = !platform::runOptions().headless;
+    if (!platform::createMainWindow(desc))
+        throw cNarrowString("Unable to create the main window: " + platform::lastSystemErrorText());
+    m_window = platform::nativeWindowHandle();
+    m_ownsWindow = true;
+}
+
+void cEngine::deleteServices()
+{
+    // Deletion order (not the reverse of creation): logic, strings, sound,
+    // timer, input, graphics, settings, constants, resources, files, in-app
+    // purchase, achievements, reports; the window outlives the graphics device.
+    delete iLogic::instance();
+    delete iTime::instance();
+}
+
+cEngine::~cEngine()
+{
+    deleteServices();
+    clearRegistries();
+    if (m_ownsWindow)
+        platform::destroyMainWindow();
+    m_window = nullptr;
+    m_singleInstance.release();
+    delete g_script;
+    g_script = nullptr;
+    if (g_fixedClock != nullptr) {
+        platform::setClock(nullptr);
+        delete g_fixedClock;
+        g_fixedClock = nullptr;
+    }
+}
+
+bool cEngine::isNetworkAvailable() { return platform::networkAvailable(); }
+
+void cEngine::run()
+{
+    callStartHook();
+    for (;;) {
+        if (g_script != nullptr)
+            g_script->inject(m_frameIndex);
+
+        platform::sWindowMessage message;
+        if (platform::pollMessage(message)) {
+            if (message.message == platform::kMsgQuit) {
+                callShutdownHook();
+                return;
+            }
+            windowProc(message);
+            continue;
+        }
+
+        if (m_singleInstance.pollRaiseRequest())
+            windowProc({platform::kMsgRaiseRequest, 0, 0});
+
+        if (g_fixedClock != nullptr)
+            g_fixedClock->advanceUs(static_cast<int64_t>(platform::runOptions().fixedDt * 1e6 + 0.5));
+
+        traceSetFrame(m_frameIndex);
+        iLogic* logic = iLogic::instance();
+        if (logic != nullptr)
+            logic->frameStep();
+        // A minimised program does no frame work, so nothing would slow the
+        // loop down: wait a little instead of spinning a core at full speed.
+        if (logic != nullptr && logic->isSuspended())
+            sleep(kSuspendedWaitMs);
+        afterFrame();
+    }
+}
+
+void cEngine::afterFrame()
+{
+    ++m_frameIndex;
+    const uint64_t limit = platform::runOptions().frames;
+    if (limit != 0 && m_frameIndex == limit)
+        quit();
+}
+
+void cEngine::windowProc(const platform::sWindowMessage& message)
+{
+    iLogic* logic = iLogic::instance();
+    switch (message.message) {
+    case platform::kMsgDestroy:
+        quit();
+        break;
+    case platform::kMsgClose:
+        traceEvent("window", "close request");
+        requestExit();
+        break;
+    case platform::kMsgActivate:
+        if (message.wParam == platform::kWaActive || message.wParam == platform::kWaClickActive) {
+            if (logic != nullptr) {
+                logic->setPaused(false);
+                logic->setSuspended(false);
+            }
+        } else if (message.wParam == platform::kWaInactive ||
+                   message.wParam == platform::kWaActiveWhileMinimized) {
+            if (logic != nullptr)
+                logic->setPaused(true);
+        }
+        break;
+    case platform::kMsgActivateApp:
+        if (message.wParam == 1) {
+            if (logic != nullptr) {
+                logic->setSuspended(false);
+                logic->setPaused(false);
+            }
+        } else if (logic != nullptr) {
+            logic->setPaused(true);
+        }
+        break;
+    case platform::kMsgSysKeyDown:
+        if (message.wParam == platform::kVkReturn)
+            toggleFullscreen();
+        break;
+    case platform::kMsgSysCommand:
+        switch (message.wParam) {
+        case platform::kScRestore:
+            if (logic != nullptr)
+                logic->setSuspended(false);
+            break;
+        case platform::kScMinimize:
+            if (logic != nullptr)
+                logic->setSuspended(true);
+            break;
+        case platform::kScMaximize:
+            if (platform::isMinimized())
+                windowProc({platform::kMsgSysCommand, platform::kScRestore, 0});
+            if (logic != nullptr)
+                logic->setSuspended(false);
+            break;
+        default:
+            break;
+        }
+        break;
+    case platform::kMsgRaiseRequest:
+        traceEvent("window", "raise request");
+        if (platform::isMinimized())
+            platform::restoreWindow();
+        else
+            platform::raiseWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+void cEngine::toggleFullscreen() { iEngine::toggleFullscreen(); }
+
+sFrameLimits readFrameLimits()
+{
+    return sFrameLimits{};
+}
+
+} // namespace Engine

@@ -1,0 +1,53 @@
+// The engine object of this platform: the single-instance check, the services
+// in their creation order, the main window and the message loop.
+#pragma once
+
+#include "interfaces/IEngine.h"
+#include "platform/SingleInstance.h"
+#include "platform/WindowMessages.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class cEngine final : public iEngine {
+public:
+    explicit cEngine(sEngineParams& params);
+    ~cEngine() override;
+
+    void run() override;
+    void toggleFullscreen() override;
+    void* getWindowHandle() override { return m_window; }
+    void* getInstanceHandle() override { return m_instance; }
+    bool isNetworkAvailable() override;
+
+    // The window procedure: what each engine message does to the services.
+    void windowProc(const platform::sWindowMessage& message);
+
+    const std::u16string& getClassName() const { return m_className; }
+    uint64_t getFrameIndex() const { return m_frameIndex; }
+
+    // "vuvozad_" followed by the program's file name, all lower case; empty when
+    // the path has no file name.
+    static std::u16string classNameFor(const std::string& programPath);
+    // The program's folder (with its trailing "/") followed by the data folder.
+    static std::string dataRootFor(const std::string& programPath, const std::string& dataFolder);
+
+private:
+    void createMainWindow();
+    void createServices(sEngineParams& params);
+    void deleteServices();
+    void afterFrame();
+
+    void* m_instance = nullptr;
+    void* m_window = nullptr;
+    std::u16string m_className;
+    std::string m_dataRoot;
+    platform::cSingleInstance m_singleInstance;
+    bool m_ownsWindow = false;
+    uint64_t m_frameIndex = 0;
+};
+
+} // namespace Engine

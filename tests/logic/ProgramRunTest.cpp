@@ -1,0 +1,89 @@
+// Runs the game program itself, headless, as a player's session would.
+#include <gtest/gtest.h>
+
+#include "support/ProgramRunner.h"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using zdtest::cProgramRunner;
+using zdtest::readFile;
+
+TEST(ProgramRun, HeadlessFixedStepRunEndsCleanly)
+{
+    cProgramRunner run;
+    EXPECT_EQ(run.run({"--headless", "--frames", "300", "--fixed-dt", "0.016"}), 0) << run.output();
+}
+
+TEST(ProgramRun, HelpAndBadOptions)
+{
+    cProgramRunner run;
+    EXPECT_EQ(run.run({"--help"}), 0);
+    EXPECT_NE(run.output().find("--fixed-dt"), std::string::npos);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "x"}, {"--fixed-dt", "-1"}, {"--screenshot", "12"}, {"--what"},
+    };
+    for (const auto& args : bad)
+        EXPECT_EQ(run.run(args), 2) << args[0];
+}
+
+TEST(ProgramRun, FocusLossPausesTheLogic)
+{
+    cProgramRunner run;
+    const std::string script = run.writeFile("focus.txt",
+                                             "# lose the focus, then get it back\n"
+                                             "10 focus lost\n"
+                                             "20 focus gained\n"
+                                             "30 minimize\n"
+                                             "40 restore\n");
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "60", "--fixed-dt", "0.016", "--input", script,
+                       "--trace", trace}),
+              0)
+        << run.output();
+    const std::string lines = readFile(trace);
+    EXPECT_NE(lines.find("10\tpause\ton"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("20\tpause\toff"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("30\tsuspend\ton"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("40\tsuspend\toff"), std::string::npos) << lines;
+}
+
+TEST(ProgramRun, ClosingTheWindowWithoutExitDialogQuits)
+{
+    cProgramRunner run;
+    const std::string script = run.writeFile("close.txt", "5 close\n");
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "100000", "--fixed-dt", "0.016", "--input", script,
+                       "--trace", trace}),
+              0);
+    EXPECT_NE(readFile(trace).find("5\twindow\tclose request"), std::string::npos);
+}
+
+TEST(ProgramRun, SecondInstanceRaisesTheFirstAndLeaves)
+{
+    cProgramRunner first;
+    const std::string trace = first.path("trace.txt");
+    first.start({"--headless", "--frames", "4000", "--trace", trace});
+    // Wait until the first instance runs its frames.
+    for (int i = 0; i < 200 && readFile(trace).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    cProgramRunner second(first.folder());
+    EXPECT_EQ(second.run({"--headless", "--frames", "5"}), 0);
+
+    bool raised = false;
+    for (int i = 0; i < 200 && !raised; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        raised = readFile(trace).find("raise request") != std::string::npos;
+    }
+    EXPECT_TRUE(raised) << readFile(trace);
+    first.stop(SIGTERM);
+    EXPECT_EQ(first.wait(), 0);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "support/ProgramRunner.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zdtest {
+
+cProgramRunner::cProgramRunner()
+{
+    char pattern[] = "/tmp/zirudorave-run-XXXXXX";
+    m_folder = mkdtemp(pattern);
+    m_ownsFolder = true;
+}
+
+cProgramRunner::cProgramRunner(const std::string& folder) : m_folder(folder) {}
+
+cProgramRunner::~cProgramRunner()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_ownsFolder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+}
+
+void cProgramRunner::start(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv = {ZD_GAME_PROGRAM, "--user-dir", m_folder + "/user"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (std::string& arg : argv)
+        raw.push_back(arg.data());
+    raw.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    static int runs = 0;
+    m_outputPath = m_folder + "/output-" + std::to_string(++runs) + ".txt";
+    posix_spawn_file_actions_addopen(&actions, 1, m_outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&m_pid, raw[0], &actions, nullptr, raw.data(), environ) != 0)
+        m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+void cProgramRunner::stop(int signal)
+{
+    if (m_pid > 0)
+        kill(m_pid, signal);
+}
+
+int cProgramRunner::wait(int timeoutSeconds)
+{
+    if (m_pid <= 0)
+        return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    while (waitpid(m_pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int cProgramRunner::run(const std::vector<std::string>& args, int timeoutSeconds)
+{
+    start(args);
+    return wait(timeoutSeconds);
+}
+
+std::string cProgramRunner::output() const
+{
+    return readFile(m_outputPath);
+}
+
+std::string cProgramRunner::writeFile(const std::string& name, const std::string& content) const
+{
+    const std::string file = path(name);
+    std::ofstream(file, std::ios::binary) << content;
+    return file;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace zdtest

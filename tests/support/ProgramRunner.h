@@ -1,0 +1,38 @@
+// Starts the game program in a private per-user folder and collects its output.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace zdtest {
+
+class cProgramRunner {
+public:
+    // A fresh temporary folder, used as the program's per-user folder.
+    cProgramRunner();
+    // Shares another runner's folder (same installation, same user).
+    explicit cProgramRunner(const std::string& folder);
+    ~cProgramRunner();
+
+    // Runs to the end; returns the exit code (-1 on a signal or time-out).
+    int run(const std::vector<std::string>& args, int timeoutSeconds = 60);
+    void start(const std::vector<std::string>& args);
+    void stop(int signal);
+    int wait(int timeoutSeconds = 60);
+
+    std::string output() const;
+    const std::string& folder() const { return m_folder; }
+    std::string path(const std::string& name) const { return m_folder + "/" + name; }
+    std::string writeFile(const std::string& name, const std::string& content) const;
+
+private:
+    std::string m_folder;
+    std::string m_outputPath;
+    bool m_ownsFolder = false;
+    pid_t m_pid = -1;
+};
+
+std::string readFile(const std::string& path);
+
+} // namespace zdtest
