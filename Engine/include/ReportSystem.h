@@ -20,7 +20,7 @@ public:
     virtual void pauseSession() = 0;
     virtual void endSession() = 0;
     virtual void logEvent(const char* name) = 0;
-    virtual void logEvent(const char* name, bool timed) = 0;
+    virtual void logEventTimed(const char* name, bool timed) = 0;
     virtual void logEventWithParams(const char* name, va_list* params) = 0;
     virtual void logTimedEvent(const char* name) = 0;
     virtual void logTimedEventWithParams(const char* name, va_list* params) = 0;
@@ -37,7 +37,7 @@ public:
     void pauseSession() override {}
     void endSession() override {}
     void logEvent(const char*) override {}
-    void logEvent(const char*, bool) override {}
+    void logEventTimed(const char*, bool) override {}
     void logEventWithParams(const char*, va_list*) override {}
     void logTimedEvent(const char*) override {}
     void logTimedEventWithParams(const char*, va_list*) override {}

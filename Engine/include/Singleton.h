@@ -12,17 +12,19 @@ public:
     {
         if (s_instance != nullptr)
             throw "Object already exist.";
-        s_instance = static_cast<T*>(this);
+        s_instance = this;
     }
     virtual ~cSingleton() { s_instance = nullptr; }
 
     cSingleton(const cSingleton&) = delete;
     cSingleton& operator=(const cSingleton&) = delete;
 
-    static T* instance() { return s_instance; }
+    // The downcast waits until the instance is asked for: while this base is
+    // being built the derived object does not exist yet.
+    static T* instance() { return static_cast<T*>(s_instance); }
 
 private:
-    static inline T* s_instance = nullptr;
+    static inline cSingleton* s_instance = nullptr;
 };
 
 } // namespace Engine

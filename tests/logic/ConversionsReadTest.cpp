@@ -162,7 +162,8 @@ TEST(ConversionsRead, NarrowStringTakesTheFirstWord)
     EXPECT_EQ(fromWString(out, u""), "keep");
     EXPECT_EQ(fromWString(out, u"  \t "), "keep");
     EXPECT_EQ(fromWString(out, u"hello world"), "hello");
-    EXPECT_EQ(fromWString(out, u"  \u043a\u043b\u044e\u0447 x"), "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87");
+    EXPECT_EQ(fromWString(out, u"  \u043a\u043b\u044e\u0447 x"),
+              "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87");
     EXPECT_EQ(fromWString(out, u"\U0001F600!"), "\xF0\x9F\x98\x80!");
     std::string narrow = "keep";
     EXPECT_EQ(fromString(narrow, "   "), "keep");

@@ -33,7 +33,8 @@ TEST(ConversionsWrite, ColourVectorAndStrings)
     EXPECT_EQ(toWString(cColor()), u"0x0");
     EXPECT_EQ(toWString(cColor(0.0f, 0.0f, 1.0f, 0.0f)), u"0xff");
     EXPECT_EQ(toWString(cVector3(1.0f, 2.5f, -3.0f)), u"1 2.5 -3");
-    EXPECT_EQ(toWString(std::string("\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87")), u"\u043a\u043b\u044e\u0447");
+    EXPECT_EQ(toWString(std::string("\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87")),
+              u"\u043a\u043b\u044e\u0447");
     EXPECT_EQ(toWString(std::u16string(u"as is")), u"as is");
     // Literals go to the string overloads, not to bool.
     EXPECT_EQ(toWString("abc"), u"abc");

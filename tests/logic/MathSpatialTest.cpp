@@ -71,8 +71,9 @@ TEST(Matrix4, ProductIsThisTimesOther)
     cMatrix4 move;
     move.setTranslation(cVector3(1.0f, 0.0f, 0.0f));
     // Row vectors: scale first, then move.
-    EXPECT_EQ((scale * move).transformPoint(cVector3(1.0f, 1.0f, 1.0f)), cVector3(3.0f, 2.0f, 2.0f));
-    EXPECT_EQ((move * scale).transformPoint(cVector3(1.0f, 1.0f, 1.0f)), cVector3(4.0f, 2.0f, 2.0f));
+    const cVector3 one(1.0f, 1.0f, 1.0f);
+    EXPECT_EQ((scale * move).transformPoint(one), cVector3(3.0f, 2.0f, 2.0f));
+    EXPECT_EQ((move * scale).transformPoint(one), cVector3(4.0f, 2.0f, 2.0f));
     cMatrix4 accumulated = scale;
     accumulated *= move;
     expectMatrixNear(accumulated, scale * move, 0.0f);

@@ -21,7 +21,8 @@ struct cRect {
     {
     }
     // A copy is never empty, even when its source was: it holds definite corners.
-    constexpr cRect(const cRect& o) : minX(o.minX), minY(o.minY), maxX(o.maxX), maxY(o.maxY), empty(false)
+    constexpr cRect(const cRect& o)
+        : minX(o.minX), minY(o.minY), maxX(o.maxX), maxY(o.maxY), empty(false)
     {
     }
     constexpr cRect(const cPoint& position, int32_t width, int32_t height)

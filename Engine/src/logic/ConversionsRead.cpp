@@ -132,7 +132,8 @@ public:
     bool readColorHex(uint64_t& out)
     {
         skipSpace();
-        if (m_end - m_pos >= 2 && m_pos[0] == Ch('0') && (m_pos[1] == Ch('x') || m_pos[1] == Ch('X')))
+        if (m_end - m_pos >= 2 && m_pos[0] == Ch('0') &&
+            (m_pos[1] == Ch('x') || m_pos[1] == Ch('X')))
             m_pos += 2;
         return readHexDigits(0xFFFFFFFFu, out);
     }

@@ -8,6 +8,8 @@
 #include "interfaces/ILogic.h"
 #include "logic/Logic.h"
 #include "logic/Timer.h"
+#include "Log.h"
+#include "ReportSystem.h"
 #include "platform/Clock.h"
 #include "platform/RunOptions.h"
 #include "platform/ScriptedInput.h"
@@ -103,6 +105,7 @@ cEngine::cEngine(sEngineParams& params)
     }
 
     m_dataRoot = dataRootFor(programPath, params.m_dataFolder);
+    setLogBaseFolderProvider([] { return utf8ToWide(platform::userDataFolder()); });
 
     const platform::sRunOptions& options = platform::runOptions();
     if (options.fixedDt > 0.0) {
@@ -134,6 +137,9 @@ void cEngine::createServices(sEngineParams& params)
     }
     new cTimer(readFrameLimits());
     new cLogic();
+
+    delete g_reportSystem;
+    g_reportSystem = new cReportSystem();
 }
 
 void cEngine::createMainWindow()
@@ -153,6 +159,8 @@ void cEngine::deleteServices()
     // purchase, achievements, reports; the window outlives the graphics device.
     delete iLogic::instance();
     delete iTime::instance();
+    delete g_reportSystem;
+    g_reportSystem = nullptr;
 }
 
 cEngine::~cEngine()
@@ -204,7 +212,7 @@ void cEngine::run()
         // A minimised program does no frame work, so nothing would slow the
         // loop down: wait a little instead of spinning a core at full speed.
         if (logic != nullptr && logic->isSuspended())
-            sleep(kSuspendedWaitMs);
+            Engine::sleep(kSuspendedWaitMs);
         afterFrame();
     }
 }
@@ -212,6 +220,8 @@ void cEngine::run()
 void cEngine::afterFrame()
 {
     ++m_frameIndex;
+    // Messages handled before the next frame step belong to that frame.
+    traceSetFrame(m_frameIndex);
     const uint64_t limit = platform::runOptions().frames;
     if (limit != 0 && m_frameIndex == limit)
         quit();

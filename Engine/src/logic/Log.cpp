@@ -1,6 +1,8 @@
 // One log file: its path, its header and its numbered lines; and the shared text
 // services of the log (last system error, character replacement).
 #include "Log.h"
+
+#include "Platform.h"
 #include "EngineString.h"
 #include "LogFormat.h"
 #include "TextConversions.h"
@@ -159,11 +161,7 @@ void cLog::writeLine(const std::string& utf8)
     std::fflush(m_file);
 }
 
-std::string getLastErrorText()
-{
-    const int code = errno;
-    return code == 0 ? std::string() : std::string(std::strerror(code));
-}
+std::string getLastErrorText() { return formatSystemError(); }
 
 void replaceChar(std::u16string& text, char16_t from, char16_t to)
 {

@@ -101,16 +101,16 @@ std::string wcharText(const wchar_t* s, int precision)
 template <typename T>
 void appendNumber(std::string& out, const sDirective& d, const char* lengthModifier, T value)
 {
-    std::string spec = "%" + d.flags;
+    std::string printfDirective = "%" + d.flags;
     if (d.width >= 0)
-        spec += std::to_string(d.width);
+        printfDirective += std::to_string(d.width);
     if (d.precision >= 0)
-        spec += "." + std::to_string(d.precision);
-    spec += lengthModifier;
-    spec += d.conversion;
+        printfDirective += "." + std::to_string(d.precision);
+    printfDirective += lengthModifier;
+    printfDirective += d.conversion;
 
     char small[128];
-    const int needed = std::snprintf(small, sizeof small, spec.c_str(), value);
+    const int needed = std::snprintf(small, sizeof small, printfDirective.c_str(), value);
     if (needed < 0)
         return;
     std::string text;
@@ -118,7 +118,7 @@ void appendNumber(std::string& out, const sDirective& d, const char* lengthModif
         text.assign(small, static_cast<size_t>(needed));
     } else {
         text.resize(static_cast<size_t>(needed) + 1);
-        std::snprintf(text.data(), text.size(), spec.c_str(), value);
+        std::snprintf(text.data(), text.size(), printfDirective.c_str(), value);
         text.resize(static_cast<size_t>(needed));
     }
     if constexpr (std::is_floating_point_v<T>) {

@@ -94,8 +94,8 @@ cMatrix4 cMatrix4::operator*(const cMatrix4& o) const
     cMatrix4 result;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            result.m[r][c] =
-                m[r][0] * o.m[0][c] + m[r][1] * o.m[1][c] + m[r][2] * o.m[2][c] + m[r][3] * o.m[3][c];
+            result.m[r][c] = m[r][0] * o.m[0][c] + m[r][1] * o.m[1][c] + m[r][2] * o.m[2][c] +
+                             m[r][3] * o.m[3][c];
     return result;
 }
 

@@ -3,6 +3,8 @@
 #include "Platform.h"
 #include "platform/Clock.h"
 
+#include <cmath>
+
 namespace Engine {
 
 namespace {
@@ -61,8 +63,10 @@ void cTimer::tick()
     }
 
     const float frameSoFar = static_cast<float>(m_time - before);
+    // Rounded, not truncated: 1/200 s less 1 ms is 3.9999 ms in float, and a
+    // truncated sleep would let frames come faster than MaxFps.
     if (frameSoFar < m_minFrameTime)
-        sleep(static_cast<int>((m_minFrameTime - frameSoFar) * 1000.0f));
+        Engine::sleep(static_cast<int>(std::lround((m_minFrameTime - frameSoFar) * 1000.0f)));
     else
         platform::clock().yield();
 

@@ -246,7 +246,7 @@ bool networkAvailable()
 std::string lastSystemErrorText()
 {
     const int error = errno;
-    return std::strerror(error);
+    return error == 0 ? std::string() : std::string(std::strerror(error));
 }
 
 } // namespace Engine::platform
