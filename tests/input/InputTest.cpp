@@ -16,11 +16,13 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 // Devices whose events and states the test sets before each update.
-class cScriptedDevices final : public iInputDevices {
-public:
+class cScriptedDevices final : public iInputDevices
+{
+  public:
     struct sDevice {
         std::vector<sDeviceEvent> events;
         eDeviceResult result = eDeviceResult::Ok;
@@ -44,7 +46,8 @@ public:
     }
     void setExclusive(eInputDevice device, bool exclusive) override
     {
-        log.push_back(std::string("exclusive ") + char('0' + int(device)) + (exclusive ? "+" : "-"));
+        log.push_back(std::string("exclusive ") + char('0' + int(device)) +
+                      (exclusive ? "+" : "-"));
     }
     eDeviceResult readEvents(eInputDevice device, sDeviceEvent* out, uint32_t& count) override
     {
@@ -91,7 +94,10 @@ public:
     void applyCursor(tCursorHandle cursor) override { appliedCursors.push_back(cursor); }
 
     sDevice& of(eInputDevice device) { return devices[size_t(device)]; }
-    void press(eInputDevice device, uint32_t offset) { of(device).events.push_back({offset, kPressedBit}); }
+    void press(eInputDevice device, uint32_t offset)
+    {
+        of(device).events.push_back({offset, kPressedBit});
+    }
     void release(eInputDevice device, uint32_t offset) { of(device).events.push_back({offset, 0}); }
 
     std::array<sDevice, 3> devices;
@@ -113,16 +119,28 @@ public:
 // Everything the handlers hear, one line per call.
 std::vector<std::string> g_heard;
 
-void onButton(void* instance) { g_heard.push_back("button " + std::string(static_cast<const char*>(instance))); }
+void onButton(void* instance)
+{
+    g_heard.push_back("button " + std::string(static_cast<const char*>(instance)));
+}
 void onChar(uint16_t c, void* instance)
 {
-    g_heard.push_back("char " + std::to_string(c) + (instance != nullptr ? " " + std::string(static_cast<const char*>(instance)) : ""));
+    g_heard.push_back(
+        "char " + std::to_string(c) +
+        (instance != nullptr ? " " + std::string(static_cast<const char*>(instance)) : ""));
 }
-void onKeyDown(int key, void*) { g_heard.push_back("keydown " + std::to_string(key)); }
-void onAxis(int code, int value, void*) { g_heard.push_back("axis " + std::to_string(code) + " " + std::to_string(value)); }
+void onKeyDown(int key, void*)
+{
+    g_heard.push_back("keydown " + std::to_string(key));
+}
+void onAxis(int code, int value, void*)
+{
+    g_heard.push_back("axis " + std::to_string(code) + " " + std::to_string(value));
+}
 
-class Input : public ::testing::Test {
-protected:
+class Input : public ::testing::Test
+{
+  protected:
     Input()
     {
         g_heard.clear();
@@ -148,13 +166,19 @@ protected:
 TEST_F(Input, KeyNames)
 {
     const std::map<int, std::string> table = {
-        {0x01, "Esc"},       {0x0B, "0"},        {0x0E, "Back"},      {0x1C, "Enter"},
-        {0x1D, "L Ctr"},     {0x2B, "\\"},       {0x39, "Space"},     {0x44, "F10"},
-        {0x46, "Scrol"},     {0x53, "NumPad ."}, {0x56, "OEM_102"},   {0x64, "F13"},
-        {0x8D, "NumPad ="},  {0x9C, "NumPad Enter"}, {0xB3, "NumPad ."}, {0xB7, "SYSRQ"},
-        {0xB8, "R Alt"},     {0xC5, "Pause"},    {0xD3, "Delete"},    {0xED, "MediaSelect"},
-        {0x00, ""},          {0x54, ""},         {0xFF, ""},          {-1, ""},
-        {256, ""},           {1000, ""},
+        {0x01, "Esc"},      {0x0B, "0"},
+        {0x0E, "Back"},     {0x1C, "Enter"},
+        {0x1D, "L Ctr"},    {0x2B, "\\"},
+        {0x39, "Space"},    {0x44, "F10"},
+        {0x46, "Scrol"},    {0x53, "NumPad ."},
+        {0x56, "OEM_102"},  {0x64, "F13"},
+        {0x8D, "NumPad ="}, {0x9C, "NumPad Enter"},
+        {0xB3, "NumPad ."}, {0xB7, "SYSRQ"},
+        {0xB8, "R Alt"},    {0xC5, "Pause"},
+        {0xD3, "Delete"},   {0xED, "MediaSelect"},
+        {0x00, ""},         {0x54, ""},
+        {0xFF, ""},         {-1, ""},
+        {256, ""},          {1000, ""},
     };
     for (const auto& [code, name] : table)
         EXPECT_EQ(m_input->getKeyName(code), name) << code;
@@ -173,11 +197,16 @@ TEST_F(Input, ButtonEventsBecomeInputCodes)
         int code;
     };
     const sCase cases[] = {
-        {eInputDevice::Keyboard, 0x1E, true, 256 + 0x1E}, {eInputDevice::Keyboard, 0x1E, false, 0x1E},
-        {eInputDevice::Keyboard, 0xFF, true, 511},        {eInputDevice::Mouse, 0, true, 520},
-        {eInputDevice::Mouse, 0, false, 512},             {eInputDevice::Mouse, 2, true, 522},
-        {eInputDevice::Mouse, 7, false, 519},             {eInputDevice::Joystick, 0, true, 1056},
-        {eInputDevice::Joystick, 5, false, 1029},         {eInputDevice::Joystick, 31, true, 1087},
+        {eInputDevice::Keyboard, 0x1E, true, 256 + 0x1E},
+        {eInputDevice::Keyboard, 0x1E, false, 0x1E},
+        {eInputDevice::Keyboard, 0xFF, true, 511},
+        {eInputDevice::Mouse, 0, true, 520},
+        {eInputDevice::Mouse, 0, false, 512},
+        {eInputDevice::Mouse, 2, true, 522},
+        {eInputDevice::Mouse, 7, false, 519},
+        {eInputDevice::Joystick, 0, true, 1056},
+        {eInputDevice::Joystick, 5, false, 1029},
+        {eInputDevice::Joystick, 31, true, 1087},
     };
     listen(kInputAnyButton);
     for (const sCase& c : cases)
@@ -186,7 +215,8 @@ TEST_F(Input, ButtonEventsBecomeInputCodes)
         g_heard.clear();
         c.pressed ? m_devices->press(c.device, c.offset) : m_devices->release(c.device, c.offset);
         m_input->update();
-        const std::vector<std::string> expected = {"button " + std::to_string(c.code), "button 1100"};
+        const std::vector<std::string> expected = {"button " + std::to_string(c.code),
+                                                   "button 1100"};
         EXPECT_EQ(g_heard, expected) << c.code;
     }
     g_heard.clear();
@@ -207,8 +237,8 @@ TEST_F(Input, PressAndReleaseWithinOneFrameArriveInOrder)
     m_devices->release(eInputDevice::Keyboard, 0x30);
     m_devices->press(eInputDevice::Mouse, 0);
     m_input->update();
-    const std::vector<std::string> expected = {"button 304", "button 1100", "button 48",
-                                               "button 1100", "button 520", "button 1100"};
+    const std::vector<std::string> expected = {"button 304",  "button 1100", "button 48",
+                                               "button 1100", "button 520",  "button 1100"};
     EXPECT_EQ(g_heard, expected);
 }
 
@@ -227,7 +257,8 @@ TEST_F(Input, RegistriesAreOrderedSetsOfPairs)
     m_input->addKeyHandler(kInputCodeCount, &onButton, low);
     m_devices->press(eInputDevice::Keyboard, 4);
     m_input->update();
-    EXPECT_EQ(g_heard, (std::vector<std::string>{"button " + std::string(low), "button " + std::string(high)}));
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"button " + std::string(low),
+                                                 "button " + std::string(high)}));
 
     g_heard.clear();
     m_input->removeKeyHandler(260, &onButton, low);
@@ -242,7 +273,8 @@ TEST_F(Input, RegistriesAreOrderedSetsOfPairs)
     EXPECT_TRUE(g_heard.empty());
 }
 
-namespace {
+namespace
+{
 cInput* g_input = nullptr;
 void removeOther(void* instance)
 {
@@ -300,7 +332,8 @@ TEST_F(Input, QueuesHoldAThousandAndTwentyFourAndForgetUnheardInput)
     EXPECT_EQ(g_heard.back(), "char 97");
 }
 
-namespace {
+namespace
+{
 void closingBox(uint16_t c, void* instance)
 {
     g_heard.push_back("box " + std::to_string(c));
@@ -424,10 +457,9 @@ TEST_F(Input, MouseMovementAndJoystickAxes)
     m_input->addJoystickAxisHandler(&onAxis, nullptr);
     m_input->update();
     m_input->update();
-    const std::vector<std::string> frame = {"axis 1088 1",    "axis 1089 2",    "axis 1090 3",
-                                            "axis 1091 4",    "axis 1092 5",    "axis 1093 6",
-                                            "axis 1094 7",    "axis 1095 -32768", "axis 1097 9000",
-                                            "axis 1099 0"};
+    const std::vector<std::string> frame = {
+        "axis 1088 1", "axis 1089 2", "axis 1090 3",      "axis 1091 4",    "axis 1092 5",
+        "axis 1093 6", "axis 1094 7", "axis 1095 -32768", "axis 1097 9000", "axis 1099 0"};
     std::vector<std::string> twice = frame;
     twice.insert(twice.end(), frame.begin(), frame.end());
     EXPECT_EQ(g_heard, twice) << "every axis every frame; centred hats are silent";
@@ -524,7 +556,8 @@ TEST_F(Input, CursorHandles)
     EXPECT_EQ(m_input->getCursor(), arrow);
     m_input->restoreCursor();
     EXPECT_EQ(m_input->getCursor(), m_devices->savedCursor);
-    EXPECT_EQ(m_devices->appliedCursors, (std::vector<tCursorHandle>{arrow, m_devices->savedCursor}));
+    EXPECT_EQ(m_devices->appliedCursors,
+              (std::vector<tCursorHandle>{arrow, m_devices->savedCursor}));
 }
 
 TEST_F(Input, OneServiceOnly)

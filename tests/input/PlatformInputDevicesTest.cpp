@@ -1,8 +1,8 @@
 // Scripted input travels the player's path end to end: script -> native
 // events -> the platform's event pump -> window messages and device state ->
 // the input service -> the registered callbacks, frame by frame.
-#include "input/Input.h"
 #include "input/PlatformInputDevices.h"
+#include "input/Input.h"
 
 #include "Math.h"
 #include "platform/MainWindowFixture.h"
@@ -15,16 +15,27 @@
 using namespace Engine;
 using namespace Engine::platform;
 
-namespace {
+namespace
+{
 
 std::vector<std::string> g_calls;
 
-void onButton(void* code) { g_calls.push_back(std::to_string(reinterpret_cast<intptr_t>(code))); }
-void onChar(uint16_t c, void*) { g_calls.push_back(std::string("char ") + char(c)); }
-void onKeyDown(int key, void*) { g_calls.push_back("vk " + std::to_string(key)); }
+void onButton(void* code)
+{
+    g_calls.push_back(std::to_string(reinterpret_cast<intptr_t>(code)));
+}
+void onChar(uint16_t c, void*)
+{
+    g_calls.push_back(std::string("char ") + char(c));
+}
+void onKeyDown(int key, void*)
+{
+    g_calls.push_back("vk " + std::to_string(key));
+}
 
-class InputFromScript : public cMainWindowTest {
-protected:
+class InputFromScript : public cMainWindowTest
+{
+  protected:
     void SetUp() override
     {
         cMainWindowTest::SetUp();
@@ -39,7 +50,10 @@ protected:
         cMainWindowTest::TearDown();
     }
 
-    void listen(int code) { m_input->addKeyHandler(code, &onButton, reinterpret_cast<void*>(intptr_t(code))); }
+    void listen(int code)
+    {
+        m_input->addKeyHandler(code, &onButton, reinterpret_cast<void*>(intptr_t(code)));
+    }
 
     // One frame as the engine runs it: the window procedure hands key-downs
     // and characters to the service, then the frame step updates it.

@@ -13,10 +13,12 @@
 using namespace Engine;
 using namespace zdtest;
 
-namespace {
+namespace
+{
 
-class Music : public ::testing::Test {
-protected:
+class Music : public ::testing::Test
+{
+  protected:
     Music()
     {
         m_files.add("a.ogg", encodeOggTone(4000, 2, 22050, 220, 0.3));

@@ -11,7 +11,8 @@
 
 using namespace zdtest;
 
-namespace {
+namespace
+{
 
 double rms16(const Engine::sPcmData& pcm, size_t firstByte, size_t lastByte)
 {

@@ -10,7 +10,8 @@
 
 using namespace zdtest;
 
-namespace {
+namespace
+{
 
 const tBytes kStereo16 = toneSamples16(100, 2, 22050, 440, 0.5);
 const tBytes kMono8 = toneSamples8(101, 11025, 440, 0.5);
@@ -19,8 +20,30 @@ const tBytes kFmtStereo16 = waveFormat(1, 2, 22050, 16);
 tBytes extensibleFormat(uint16_t subFormat)
 {
     tBytes body = waveFormat(0xFFFE, 2, 22050, 16);
-    const tBytes tail{22, 0, 16, 0, 3, 0, 0, 0, uint8_t(subFormat), uint8_t(subFormat >> 8),
-                      0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    const tBytes tail{22,
+                      0,
+                      16,
+                      0,
+                      3,
+                      0,
+                      0,
+                      0,
+                      uint8_t(subFormat),
+                      uint8_t(subFormat >> 8),
+                      0,
+                      0,
+                      0,
+                      0,
+                      0x10,
+                      0,
+                      0x80,
+                      0,
+                      0,
+                      0xAA,
+                      0,
+                      0x38,
+                      0x9B,
+                      0x71};
     body.insert(body.end(), tail.begin(), tail.end());
     return body;
 }
@@ -46,7 +69,8 @@ std::vector<sWaveCase> waveCases()
         {"16-bit stereo", makeWave(2, 22050, 16, kStereo16), true, 16, 2, 22050, kStereo16},
         {"8-bit mono", makeWave(1, 11025, 8, kMono8), true, 8, 1, 11025, kMono8},
         {"LIST before data",
-         riffWave({waveChunk("fmt ", kFmtStereo16), waveChunk("LIST", tBytes(30, 'x')), stereoData}),
+         riffWave(
+             {waveChunk("fmt ", kFmtStereo16), waveChunk("LIST", tBytes(30, 'x')), stereoData}),
          true, 16, 2, 22050, kStereo16},
         {"fact before data",
          riffWave({waveChunk("fmt ", kFmtStereo16), waveChunk("fact", tBytes(4, 0)), stereoData}),
@@ -58,22 +82,31 @@ std::vector<sWaveCase> waveCases()
          riffWave({waveChunk("fmt ", kFmtStereo16), waveChunk("note", oddBody), stereoData}), true,
          16, 2, 22050, kStereo16},
         {"fmt with extension bytes",
-         riffWave({waveChunk("fmt ", [] { auto f = waveFormat(1, 2, 22050, 16); f.resize(18); return f; }()),
+         riffWave({waveChunk("fmt ",
+                             [] {
+                                 auto f = waveFormat(1, 2, 22050, 16);
+                                 f.resize(18);
+                                 return f;
+                             }()),
                    stereoData}),
          true, 16, 2, 22050, kStereo16},
-        {"extensible PCM",
-         riffWave({waveChunk("fmt ", extensibleFormat(1)), stereoData}), true, 16, 2, 22050,
-         kStereo16},
+        {"extensible PCM", riffWave({waveChunk("fmt ", extensibleFormat(1)), stereoData}), true, 16,
+         2, 22050, kStereo16},
         {"data size beyond the file is clamped", truncated, true, 16, 2, 22050, clampedSamples},
         {"part of a frame is dropped",
          riffWave({waveChunk("fmt ", kFmtStereo16), waveChunk("data", sevenBytes)}), true, 16, 2,
          22050, tBytes(kStereo16.begin(), kStereo16.begin() + 4)},
         {"streaming size 0xFFFFFFFF",
-         riffWave({waveChunk("fmt ", kFmtStereo16), waveChunk("data", kStereo16, 0xFFFFFFFF)}), true,
-         16, 2, 22050, kStereo16},
+         riffWave({waveChunk("fmt ", kFmtStereo16), waveChunk("data", kStereo16, 0xFFFFFFFF)}),
+         true, 16, 2, 22050, kStereo16},
 
         {"fmt of 1024 bytes",
-         riffWave({waveChunk("fmt ", [] { auto f = waveFormat(1, 2, 22050, 16); f.resize(1024); return f; }()),
+         riffWave({waveChunk("fmt ",
+                             [] {
+                                 auto f = waveFormat(1, 2, 22050, 16);
+                                 f.resize(1024);
+                                 return f;
+                             }()),
                    stereoData}),
          false},
         {"fmt declaring 4 GiB", riffWave({waveChunk("fmt ", kFmtStereo16, 0xFFFFFFF0), stereoData}),
@@ -99,9 +132,19 @@ std::vector<sWaveCase> waveCases()
          riffWave({waveChunk("fmt ", kFmtStereo16), waveChunk("LIST", tBytes(8, 0), 0x7FFFFFFF),
                    stereoData}),
          false},
-        {"not RIFF", [] { auto w = makeWave(2, 22050, 16, kStereo16); w[0] = 'X'; return w; }(),
+        {"not RIFF",
+         [] {
+             auto w = makeWave(2, 22050, 16, kStereo16);
+             w[0] = 'X';
+             return w;
+         }(),
          false},
-        {"not WAVE", [] { auto w = makeWave(2, 22050, 16, kStereo16); w[8] = 'A'; return w; }(),
+        {"not WAVE",
+         [] {
+             auto w = makeWave(2, 22050, 16, kStereo16);
+             w[8] = 'A';
+             return w;
+         }(),
          false},
         {"header cut short", tBytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V'}, false},
         {"empty file", tBytes{}, false},

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <numbers>
 
-namespace zdtest {
+namespace zdtest
+{
 
-namespace {
+namespace
+{
 
 void putU16(tBytes& out, uint16_t v)
 {
@@ -25,7 +27,10 @@ void putU32(tBytes& out, uint32_t v)
         out.push_back(uint8_t(v >> (8 * i)));
 }
 
-void append(tBytes& out, const tBytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+void append(tBytes& out, const tBytes& more)
+{
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 } // namespace
 
@@ -65,8 +70,8 @@ tBytes riffWave(const std::vector<tBytes>& chunks)
 
 tBytes makeWave(uint16_t channels, uint32_t rate, uint16_t bits, const tBytes& samples)
 {
-    return riffWave({waveChunk("fmt ", waveFormat(1, channels, rate, bits)),
-                     waveChunk("data", samples)});
+    return riffWave(
+        {waveChunk("fmt ", waveFormat(1, channels, rate, bits)), waveChunk("data", samples)});
 }
 
 tBytes toneSamples16(uint32_t frames, uint16_t channels, uint32_t rate, double hertz,
@@ -209,7 +214,10 @@ bool cMemorySoundFiles::read(const std::string& name, std::vector<uint8_t>& byte
     return true;
 }
 
-cFakeSource::cFakeSource() { cFakeAudioDevice::s_sources.push_back(this); }
+cFakeSource::cFakeSource()
+{
+    cFakeAudioDevice::s_sources.push_back(this);
+}
 
 cFakeSource::~cFakeSource()
 {
@@ -269,10 +277,14 @@ cUseFakeAudio::cUseFakeAudio(int sources, bool opens)
 {
     cFakeAudioDevice::s_sourcesLeft = sources;
     cFakeAudioDevice::s_openSucceeds = opens;
-    Engine::setAudioDeviceFactory(
-        []() -> std::unique_ptr<Engine::iAudioDevice> { return std::make_unique<cFakeAudioDevice>(); });
+    Engine::setAudioDeviceFactory([]() -> std::unique_ptr<Engine::iAudioDevice> {
+        return std::make_unique<cFakeAudioDevice>();
+    });
 }
 
-cUseFakeAudio::~cUseFakeAudio() { Engine::setAudioDeviceFactory(nullptr); }
+cUseFakeAudio::~cUseFakeAudio()
+{
+    Engine::setAudioDeviceFactory(nullptr);
+}
 
 } // namespace zdtest

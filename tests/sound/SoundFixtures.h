@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace zdtest {
+namespace zdtest
+{
 
 using tBytes = std::vector<uint8_t>;
 
@@ -34,8 +35,7 @@ tBytes toneSamples8(uint32_t frames, uint32_t rate, double hertz, double amplitu
 // ---- Ogg Vorbis -------------------------------------------------------------
 
 // Encodes a sine tone of the given length (quality 0.4).
-tBytes encodeOggTone(uint32_t frames, int channels, uint32_t rate, double hertz,
-                     double amplitude);
+tBytes encodeOggTone(uint32_t frames, int channels, uint32_t rate, double hertz, double amplitude);
 // Rewrites the granule position of the last page and fixes its checksum, so
 // the stream announces another length than it holds.
 void setLastGranule(tBytes& ogg, int64_t granule);
@@ -43,13 +43,14 @@ void setLastGranule(tBytes& ogg, int64_t granule);
 // ---- sound files ----------------------------------------------------------
 
 // While it lives, the engine reads sound files from this map instead of disk.
-class cMemorySoundFiles {
-public:
+class cMemorySoundFiles
+{
+  public:
     cMemorySoundFiles();
     ~cMemorySoundFiles();
     void add(const std::string& name, tBytes bytes) { s_files[name] = std::move(bytes); }
 
-private:
+  private:
     static bool read(const std::string& name, std::vector<uint8_t>& bytes);
     static inline std::map<std::string, tBytes> s_files;
 };
@@ -60,8 +61,9 @@ class cFakeBuffer;
 
 enum class eFakeState { Initial, Playing, Paused, Stopped };
 
-class cFakeSource final : public Engine::iAudioSource {
-public:
+class cFakeSource final : public Engine::iAudioSource
+{
+  public:
     cFakeSource();
     ~cFakeSource() override;
     void setBuffer(Engine::iAudioBuffer* buffer) override;
@@ -90,8 +92,9 @@ public:
     int m_playCalls = 0;
 };
 
-class cFakeBuffer final : public Engine::iAudioBuffer {
-public:
+class cFakeBuffer final : public Engine::iAudioBuffer
+{
+  public:
     bool create(uint32_t sampleRate, uint32_t bitsPerSample, uint32_t channels,
                 uint32_t byteSize) override;
     bool setData(const void* data, uint32_t byteSize) override;
@@ -100,8 +103,9 @@ public:
     uint32_t m_sampleRate = 0, m_bits = 0, m_channels = 0, m_dataSize = 0;
 };
 
-class cFakeAudioDevice final : public Engine::iAudioDevice {
-public:
+class cFakeAudioDevice final : public Engine::iAudioDevice
+{
+  public:
     bool open() override { return s_openSucceeds; }
     void close() override {}
     Engine::iAudioSource* createSource() override;
@@ -116,8 +120,9 @@ public:
 };
 
 // Installs the fake device factory for the life of the object.
-class cUseFakeAudio {
-public:
+class cUseFakeAudio
+{
+  public:
     explicit cUseFakeAudio(int sources = 1000, bool opens = true);
     ~cUseFakeAudio();
 };

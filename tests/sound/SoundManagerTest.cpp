@@ -17,10 +17,12 @@
 using namespace Engine;
 using namespace zdtest;
 
-namespace {
+namespace
+{
 
-class cMapSettings final : public iSoundSettings {
-public:
+class cMapSettings final : public iSoundSettings
+{
+  public:
     void getFloat(const char* section, const char* key, float& value) override
     {
         auto found = m_values.find(std::string(section) + "/" + key);
@@ -34,8 +36,9 @@ public:
     std::map<std::string, float> m_values;
 };
 
-class SoundManager : public ::testing::Test {
-protected:
+class SoundManager : public ::testing::Test
+{
+  protected:
     explicit SoundManager(int sources = 1000) : m_audio(sources)
     {
         setSoundLibrary(&m_library);
@@ -74,8 +77,9 @@ protected:
     std::unique_ptr<cSoundManager> m_manager;
 };
 
-class SoundManagerSmallPool : public SoundManager {
-protected:
+class SoundManagerSmallPool : public SoundManager
+{
+  protected:
     SoundManagerSmallPool() : SoundManager(3) {}
 };
 
@@ -232,7 +236,8 @@ TEST_F(SoundManager, VolumesFromSettingsAreBroughtIntoRangeAndSavedAtShutdown)
     struct sCase {
         float stored, expected;
     };
-    for (const sCase c : {sCase{1.5f, 1.0f}, sCase{-0.5f, 0.0f}, sCase{NAN, 1.0f}, sCase{0.4f, 0.4f}}) {
+    for (const sCase c :
+         {sCase{1.5f, 1.0f}, sCase{-0.5f, 0.0f}, sCase{NAN, 1.0f}, sCase{0.4f, 0.4f}}) {
         SCOPED_TRACE(c.stored);
         cMapSettings settings;
         settings.m_values["Sound/Sound"] = c.stored;
@@ -285,7 +290,7 @@ TEST_F(SoundManager, SoundsWithoutSamplesMakeNoHandle)
     start();
     cSoundResource* missing = m_library.getSound("missing.wav");
     ASSERT_NE(missing, nullptr);
-    EXPECT_EQ(missing->getType(), kSoundResourceType);
+    EXPECT_EQ(missing->getType(), RESOURCE_SOUND);
     EXPECT_EQ(missing->getAudioBuffer(), nullptr);
     EXPECT_EQ(m_manager->createSound(missing, false), nullptr);
     EXPECT_EQ(m_manager->createSound("missing.wav", false), nullptr);

@@ -19,7 +19,8 @@
 #include <cstdint>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 struct cVector2;
 
@@ -49,8 +50,9 @@ using tCursorHandle = void*;
 // Each handler registry is an ordered set of (callback, instance) pairs: a pair
 // is held once, and the handlers run in the order of the pairs (callback
 // address, then instance), not in the order they were added.
-class iInput : public cSingleton<iInput> {
-public:
+class iInput : public cSingleton<iInput>
+{
+  public:
     ~iInput() override = default;
 
     // Codes outside 0..1100 and null callbacks are ignored.
@@ -104,7 +106,10 @@ public:
 
     // The names the engine frame uses for the same questions.
     bool isPointerActive() { return isPointerDown(); }
-    bool isPointerDown(int pointer, cVector2* position) { return getPointerPosition(pointer, position); }
+    bool isPointerDown(int pointer, cVector2* position)
+    {
+        return getPointerPosition(pointer, position);
+    }
     void releasePointer() { clearPointerDown(); }
 };
 

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // Needs an open audio device; the sound manager calls these two.
 void createMusicSource();

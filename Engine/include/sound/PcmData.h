@@ -8,7 +8,8 @@
 #include <span>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 struct sPcmData {
     // Owned sample bytes, released by free().

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 class cSoundResource;
 class iAudioSource;
@@ -44,8 +45,9 @@ struct sSoundHandle {
     float m_pitch = 1.0f;
 };
 
-class cSoundManager : public cSingleton<cSoundManager> {
-public:
+class cSoundManager : public cSingleton<cSoundManager>
+{
+  public:
     // The size of the source pool.
     static constexpr size_t kMaxSources = 24;
 
@@ -87,7 +89,7 @@ public:
     bool isInitialized() const { return m_initialized; }
     const std::string& getMusicFile() const { return m_musicFile; }
 
-private:
+  private:
     struct sSlot {
         iAudioSource* m_source = nullptr;
         sSoundHandle* m_handle = nullptr;

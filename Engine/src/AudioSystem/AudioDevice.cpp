@@ -1,13 +1,13 @@
 // The audio-device global and its factory.
 #include "AudioSystem/AudioDevice.h"
 
-#include "Trace.h"
+#include "Platform.h"
 
-#include <string>
+namespace Engine
+{
 
-namespace Engine {
-
-namespace {
+namespace
+{
 iAudioDevice* g_device = nullptr;
 tAudioDeviceFactory g_factory = nullptr;
 } // namespace
@@ -19,7 +19,7 @@ bool createAudioDevice()
     std::unique_ptr<iAudioDevice> device =
         g_factory != nullptr ? g_factory() : makeLibraryAudioDevice();
     if (device == nullptr || !device->open()) {
-        traceEvent("debug", "(WW) The audio output could not be opened; the game runs silent.");
+        debugPrintString("(WW) The audio output could not be opened; the game runs silent.");
         return false;
     }
     g_device = device.release();
@@ -35,16 +35,20 @@ void destroyAudioDevice()
     g_device = nullptr;
 }
 
-iAudioDevice* getAudioDevice() { return g_device; }
+iAudioDevice* getAudioDevice()
+{
+    return g_device;
+}
 
-void setAudioDeviceFactory(tAudioDeviceFactory factory) { g_factory = factory; }
+void setAudioDeviceFactory(tAudioDeviceFactory factory)
+{
+    g_factory = factory;
+}
 
 bool audioCheck(bool condition, const char* text, const char* file, int line)
 {
-    if (!condition) {
-        traceEvent("assert", "Assert Message('" + std::string(text) + "') at " + file + ":" +
-                                 std::to_string(line));
-    }
+    if (!condition)
+        debugPrint("Assert Message('%s') at %s:%d", text, file, line);
     return condition;
 }
 

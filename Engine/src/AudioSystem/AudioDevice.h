@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 
-namespace Engine {
+namespace Engine
+{
 
-class iAudioBuffer {
-public:
+class iAudioBuffer
+{
+  public:
     virtual ~iAudioBuffer() = default;
     // Prepares a buffer of this format; the byte size is informative only.
     virtual bool create(uint32_t sampleRate, uint32_t bitsPerSample, uint32_t channels,
@@ -20,8 +22,9 @@ public:
     virtual bool setData(const void* data, uint32_t byteSize) = 0;
 };
 
-class iAudioSource {
-public:
+class iAudioSource
+{
+  public:
     virtual ~iAudioSource() = default;
     virtual void setBuffer(iAudioBuffer* buffer) = 0;
     virtual void detachBuffer() = 0;
@@ -39,8 +42,9 @@ public:
     virtual bool isPaused() = 0;
 };
 
-class iAudioDevice {
-public:
+class iAudioDevice
+{
+  public:
     virtual ~iAudioDevice() = default;
     virtual bool open() = 0;
     virtual void close() = 0;
@@ -73,4 +77,5 @@ bool audioCheck(bool condition, const char* text, const char* file, int line);
 
 } // namespace Engine
 
-#define ZD_AUDIO_CHECK(condition, text) ::Engine::audioCheck((condition), (text), __FILE__, __LINE__)
+#define ZD_AUDIO_CHECK(condition, text)                                                            \
+    ::Engine::audioCheck((condition), (text), __FILE__, __LINE__)

@@ -7,14 +7,19 @@
 
 #include <cmath>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 constexpr int kMouseButtons = 8;
 constexpr int kJoystickButtons = 32;
 
-bool validCode(int code) { return code >= 0 && code < kInputCodeCount; }
+bool validCode(int code)
+{
+    return code >= 0 && code < kInputCodeCount;
+}
 
 } // namespace
 
@@ -73,9 +78,15 @@ void cInput::clearAllKeyHandlers()
         handlers.clear();
 }
 
-void cInput::addCharHandler(tCharCallback callback, void* instance) { m_charHandlers.add(callback, instance); }
+void cInput::addCharHandler(tCharCallback callback, void* instance)
+{
+    m_charHandlers.add(callback, instance);
+}
 
-void cInput::clearCharHandlers() { m_charHandlers.clear(); }
+void cInput::clearCharHandlers()
+{
+    m_charHandlers.clear();
+}
 
 void cInput::removeCharHandler(tCharCallback callback, void* instance)
 {
@@ -108,7 +119,10 @@ void cInput::removeKeyDownHandler(tKeyDownCallback callback, void* instance)
     m_keyDownHandlers.remove(callback, instance);
 }
 
-void cInput::clearKeyDownHandlers() { m_keyDownHandlers.clear(); }
+void cInput::clearKeyDownHandlers()
+{
+    m_keyDownHandlers.clear();
+}
 
 void cInput::addJoystickAxisHandler(tAxisCallback callback, void* instance)
 {
@@ -242,10 +256,12 @@ void cInput::readJoystickState()
         return;
     for (const auto& handler : m_joystickAxisHandlers.snapshot()) {
         for (int axis = 0; axis < int(state.m_axes.size()); ++axis)
-            handler.m_callback(kInputJoystickAxis + axis, state.m_axes[size_t(axis)], handler.m_instance);
+            handler.m_callback(kInputJoystickAxis + axis, state.m_axes[size_t(axis)],
+                               handler.m_instance);
         for (int hat = 0; hat < int(state.m_hats.size()); ++hat) {
             if (state.m_hats[size_t(hat)] != -1)
-                handler.m_callback(kInputJoystickHat + hat, state.m_hats[size_t(hat)], handler.m_instance);
+                handler.m_callback(kInputJoystickHat + hat, state.m_hats[size_t(hat)],
+                                   handler.m_instance);
         }
     }
 }

@@ -15,10 +15,12 @@
 #include <memory>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class cInput final : public iInput {
-public:
+class cInput final : public iInput
+{
+  public:
     static constexpr uint32_t kBufferSize = 1024;
 
     // Reads the platform's devices.
@@ -70,7 +72,7 @@ public:
     // exists); without a source, or with a scale that is not positive, 1.
     void setScaleSource(float (*source)()) { m_scaleSource = source; }
 
-private:
+  private:
     using tCall = sInputHandler<tButtonCallback>;
 
     void buildKeyNames();

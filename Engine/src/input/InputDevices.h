@@ -11,7 +11,8 @@
 #include <array>
 #include <cstdint>
 
-namespace Engine {
+namespace Engine
+{
 
 using platform::eInputDevice;
 
@@ -51,8 +52,9 @@ struct sJoystickState {
     std::array<uint8_t, 32> m_buttons{};
 };
 
-class iInputDevices {
-public:
+class iInputDevices
+{
+  public:
     virtual ~iInputDevices() = default;
 
     virtual bool hasJoystick() = 0;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace Engine {
+namespace Engine
+{
 
 void cPlatformInputDevices::collect()
 {
@@ -22,7 +23,10 @@ void cPlatformInputDevices::collect()
     m_incoming.clear();
 }
 
-bool cPlatformInputDevices::hasJoystick() { return platform::inputState().joystickPresent; }
+bool cPlatformInputDevices::hasJoystick()
+{
+    return platform::inputState().joystickPresent;
+}
 
 bool cPlatformInputDevices::acquire(eInputDevice device)
 {

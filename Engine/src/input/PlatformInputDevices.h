@@ -9,10 +9,12 @@
 #include <array>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-class cPlatformInputDevices final : public iInputDevices {
-public:
+class cPlatformInputDevices final : public iInputDevices
+{
+  public:
     bool hasJoystick() override;
     void setWindowActive(bool active) override { m_windowActive = active; }
     bool acquire(eInputDevice device) override;
@@ -32,7 +34,7 @@ public:
     // Events kept per device between two reads, like a device's buffer.
     static constexpr size_t kQueueSize = 1024;
 
-private:
+  private:
     struct sDevice {
         bool m_acquired = false;
         bool m_overflow = false;

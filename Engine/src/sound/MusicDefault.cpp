@@ -4,9 +4,11 @@
 #include "sound/PcmData.h"
 #include "sound/SoundSettings.h"
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 iAudioSource* MusicSource = nullptr;
 iAudioBuffer* MusicBuffer = nullptr;
 
@@ -60,7 +62,10 @@ void playMusicFile(const std::string& fileName)
     pcm.free();
 }
 
-void stopMusic() { detachCurrent(); }
+void stopMusic()
+{
+    detachCurrent();
+}
 
 void pauseMusic(bool paused)
 {
@@ -79,8 +84,14 @@ void setMusicVolume(float volume)
         MusicSource->setGain(clampVolume(volume, MusicSource->getGain()));
 }
 
-float getMusicVolume() { return MusicSource != nullptr ? MusicSource->getGain() : 0.0f; }
+float getMusicVolume()
+{
+    return MusicSource != nullptr ? MusicSource->getGain() : 0.0f;
+}
 
-bool isMusicPlaying() { return MusicSource != nullptr && MusicSource->isPlaying(); }
+bool isMusicPlaying()
+{
+    return MusicSource != nullptr && MusicSource->isPlaying();
+}
 
 } // namespace Engine

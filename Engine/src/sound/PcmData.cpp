@@ -1,13 +1,14 @@
 // Loading a sound file into a PCM block: WAVE first, then Ogg Vorbis.
 #include "sound/PcmData.h"
 
-#include "Trace.h"
+#include "Platform.h"
 #include "sound/SoundFiles.h"
 
 #include <cstdlib>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 void sPcmData::free()
 {
@@ -25,7 +26,7 @@ bool sPcmData::load(const std::string& fileName)
     }
     if (readWave(bytes) || decodeOggVorbis(bytes))
         return true;
-    traceEvent("debug", "(WW) Sound file '" + fileName + "' is neither usable WAVE nor Ogg Vorbis.");
+    debugPrintString("(WW) Sound file '" + fileName + "' is neither usable WAVE nor Ogg Vorbis.");
     return false;
 }
 

@@ -4,7 +4,7 @@
 // decode with what it gave (a stream that gave nothing fails).
 #include "sound/PcmData.h"
 
-#include "Trace.h"
+#include "Platform.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 struct sMemoryStream {
     const uint8_t* data;
@@ -40,10 +42,17 @@ int seekCallback(void* source, ogg_int64_t offset, int whence)
     auto* stream = static_cast<sMemoryStream*>(source);
     ogg_int64_t base;
     switch (whence) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<ogg_int64_t>(stream->position); break;
-    case SEEK_END: base = static_cast<ogg_int64_t>(stream->size); break;
-    default: return -1;
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = static_cast<ogg_int64_t>(stream->position);
+        break;
+    case SEEK_END:
+        base = static_cast<ogg_int64_t>(stream->size);
+        break;
+    default:
+        return -1;
     }
     const auto size = static_cast<ogg_int64_t>(stream->size);
     if (offset < -base)
@@ -56,11 +65,14 @@ int seekCallback(void* source, ogg_int64_t offset, int whence)
     return 0;
 }
 
-long tellCallback(void* source) { return static_cast<long>(static_cast<sMemoryStream*>(source)->position); }
+long tellCallback(void* source)
+{
+    return static_cast<long>(static_cast<sMemoryStream*>(source)->position);
+}
 
 bool refuse(const std::string& why)
 {
-    traceEvent("debug", "(WW) Ogg Vorbis sound refused: " + why);
+    debugPrintString("(WW) Ogg Vorbis sound refused: " + why);
     return false;
 }
 
@@ -122,8 +134,8 @@ bool sPcmData::decodeOggVorbis(std::span<const uint8_t> bytes)
         }
         const int want = static_cast<int>(std::min<size_t>(capacity - produced, kReadChunk));
         int link = 0;
-        const long got = ov_read(&file, reinterpret_cast<char*>(block + produced), want, 0, 2, 1,
-                                 &link);
+        const long got =
+            ov_read(&file, reinterpret_cast<char*>(block + produced), want, 0, 2, 1, &link);
         if (got < 0) {
             std::free(block);
             return refuse("damaged stream");

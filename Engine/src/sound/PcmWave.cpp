@@ -5,14 +5,16 @@
 // being played as noise under a wrong format.
 #include "sound/PcmData.h"
 
-#include "Trace.h"
+#include "Platform.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
@@ -24,18 +26,24 @@ constexpr uint32_t kMinFmtChunk = 16;
 // Extensible headers carry the real format tag at this offset.
 constexpr uint32_t kExtensibleSubFormat = 24;
 
-uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t readU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t readU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-bool isTag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+bool isTag(const uint8_t* p, const char* tag)
+{
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 bool refuse(const std::string& why)
 {
-    traceEvent("debug", "(WW) WAVE sound refused: " + why);
+    debugPrintString("(WW) WAVE sound refused: " + why);
     return false;
 }
 

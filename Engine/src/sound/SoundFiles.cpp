@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <memory>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 bool readDiskFile(const std::string& name, std::vector<uint8_t>& bytes)
 {
@@ -30,7 +32,10 @@ tSoundFileReader g_reader = nullptr;
 
 } // namespace
 
-void setSoundFileReader(tSoundFileReader reader) { g_reader = reader; }
+void setSoundFileReader(tSoundFileReader reader)
+{
+    g_reader = reader;
+}
 
 bool readSoundFile(const std::string& name, std::vector<uint8_t>& bytes)
 {

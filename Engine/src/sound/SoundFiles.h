@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 inline constexpr size_t kMaxSoundFileBytes = 64u << 20;
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 std::string lowerCase(std::string text)
 {
@@ -28,8 +30,10 @@ cSoundResource* cSoundCache::getSound(const std::string& name)
 {
     std::string key = lowerCase(name);
     auto found = m_resources.find(key);
-    if (found != m_resources.end())
-        return found->second->addRef();
+    if (found != m_resources.end()) {
+        found->second->addRef();
+        return found->second;
+    }
     // Loaded by the name as given: file names on disk keep their case.
     auto* resource = new cSoundResource(name);
     m_resources.emplace(key, resource);
@@ -55,6 +59,9 @@ iSoundLibrary& soundLibrary()
     return g_library != nullptr ? *g_library : builtIn;
 }
 
-void setSoundLibrary(iSoundLibrary* library) { g_library = library; }
+void setSoundLibrary(iSoundLibrary* library)
+{
+    g_library = library;
+}
 
 } // namespace Engine

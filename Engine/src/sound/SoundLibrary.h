@@ -8,10 +8,12 @@
 #include <map>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class iSoundLibrary {
-public:
+class iSoundLibrary
+{
+  public:
     virtual ~iSoundLibrary() = default;
     // The resource of that file, holding one reference for the caller; null
     // when it cannot be had at all (a file that fails to decode still gives a
@@ -23,8 +25,9 @@ public:
 
 // A resource lives while it has references, and at the latest as long as the
 // cache; deleting the cache deletes whatever it still holds.
-class cSoundCache final : public iSoundLibrary {
-public:
+class cSoundCache final : public iSoundLibrary
+{
+  public:
     cSoundCache() = default;
     ~cSoundCache() override;
     cSoundCache(const cSoundCache&) = delete;
@@ -34,7 +37,7 @@ public:
     void releaseSound(cSoundResource* resource) override;
     size_t size() const { return m_resources.size(); }
 
-private:
+  private:
     std::map<std::string, cSoundResource*> m_resources;
 };
 

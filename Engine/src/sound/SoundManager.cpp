@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 constexpr const char* kSection = "Sound";
 constexpr const char* kSoundKey = "Sound";
 constexpr const char* kMusicKey = "Music";
@@ -45,7 +47,10 @@ bool sSoundHandle::isPlaying() const
     return manager != nullptr && manager->isPlaying(this);
 }
 
-cSoundManager::cSoundManager() { init(); }
+cSoundManager::cSoundManager()
+{
+    init();
+}
 
 cSoundManager::~cSoundManager()
 {
@@ -252,7 +257,10 @@ void cSoundManager::playMusic(const std::string& fileName)
         pauseMusic(true);
 }
 
-void cSoundManager::stopMusic() { ::Engine::stopMusic(); }
+void cSoundManager::stopMusic()
+{
+    ::Engine::stopMusic();
+}
 
 void cSoundManager::update()
 {

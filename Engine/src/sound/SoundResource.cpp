@@ -3,15 +3,22 @@
 #include "AudioSystem/AudioDevice.h"
 #include "sound/PcmData.h"
 
-namespace Engine {
+namespace Engine
+{
 
-cSoundResource::cSoundResource(const std::string& name) : m_name(name) { load(name); }
+cSoundResource::cSoundResource(const std::string& name) : cResource(name)
+{
+    load(name);
+}
 
-cSoundResource::~cSoundResource() { unload(); }
+cSoundResource::~cSoundResource()
+{
+    deleteBuffer();
+}
 
 bool cSoundResource::load(const std::string& name)
 {
-    unload();
+    deleteBuffer();
     iAudioDevice* device = getAudioDevice();
     if (device == nullptr)
         return false;
@@ -19,28 +26,21 @@ bool cSoundResource::load(const std::string& name)
     if (m_audioBuffer == nullptr)
         return false;
     sPcmData pcm;
-    bool ok = pcm.load(name) && m_audioBuffer->create(pcm.m_sampleRate, pcm.m_bitsPerSample,
-                                                      pcm.m_channels, pcm.m_byteSize) &&
+    bool ok = pcm.load(name) &&
+              m_audioBuffer->create(pcm.m_sampleRate, pcm.m_bitsPerSample, pcm.m_channels,
+                                    pcm.m_byteSize) &&
               m_audioBuffer->setData(pcm.m_data, pcm.m_byteSize);
     // The samples live on only in the audio buffer.
     pcm.free();
     if (!ok)
-        unload();
+        deleteBuffer();
     return ok;
 }
 
-void cSoundResource::unload()
+void cSoundResource::deleteBuffer()
 {
     delete m_audioBuffer;
     m_audioBuffer = nullptr;
 }
-
-cSoundResource* cSoundResource::addRef()
-{
-    ++m_refCount;
-    return this;
-}
-
-bool cSoundResource::release() { return --m_refCount < 1; }
 
 } // namespace Engine

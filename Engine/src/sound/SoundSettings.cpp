@@ -2,15 +2,23 @@
 
 #include <cmath>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 iSoundSettings* g_settings = nullptr;
 } // namespace
 
-void setSoundSettings(iSoundSettings* settings) { g_settings = settings; }
+void setSoundSettings(iSoundSettings* settings)
+{
+    g_settings = settings;
+}
 
-iSoundSettings* getSoundSettings() { return g_settings; }
+iSoundSettings* getSoundSettings()
+{
+    return g_settings;
+}
 
 float clampVolume(float volume, float fallback)
 {

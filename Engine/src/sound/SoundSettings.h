@@ -3,10 +3,12 @@
 // without them the volumes start at full and are not saved.
 #pragma once
 
-namespace Engine {
+namespace Engine
+{
 
-class iSoundSettings {
-public:
+class iSoundSettings
+{
+  public:
     virtual ~iSoundSettings() = default;
     // Leaves value unchanged when the section or key is missing.
     virtual void getFloat(const char* section, const char* key, float& value) = 0;

@@ -1,6 +1,6 @@
 // The OpenAL device, buffers and sources on OpenAL Soft's null output.
-#include "AudioSystem/OpenAL/AudioBufferAL.h"
 #include "AudioSystem/OpenAL/AudioDeviceAL.h"
+#include "AudioSystem/OpenAL/AudioBufferAL.h"
 #include "AudioSystem/OpenAL/AudioSourceAL.h"
 #include "sound/SoundFixtures.h"
 
@@ -15,20 +15,24 @@
 using namespace Engine;
 using namespace zdtest;
 
-namespace {
+namespace
+{
 
-class AudioDeviceAL : public ::testing::Test {
-protected:
+class AudioDeviceAL : public ::testing::Test
+{
+  protected:
     void SetUp() override { ASSERT_TRUE(createAudioDevice()); }
     void TearDown() override { destroyAudioDevice(); }
 
     std::unique_ptr<cAudioBufferAL> buffer()
     {
-        return std::unique_ptr<cAudioBufferAL>(static_cast<cAudioBufferAL*>(getAudioDevice()->createBuffer()));
+        return std::unique_ptr<cAudioBufferAL>(
+            static_cast<cAudioBufferAL*>(getAudioDevice()->createBuffer()));
     }
     std::unique_ptr<cAudioSourceAL> source()
     {
-        return std::unique_ptr<cAudioSourceAL>(static_cast<cAudioSourceAL*>(getAudioDevice()->createSource()));
+        return std::unique_ptr<cAudioSourceAL>(
+            static_cast<cAudioSourceAL*>(getAudioDevice()->createSource()));
     }
     static ALint bufferValue(const cAudioBufferAL& b, ALenum what)
     {

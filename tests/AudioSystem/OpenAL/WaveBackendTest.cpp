@@ -11,10 +11,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
-#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -25,7 +25,8 @@ extern char** environ;
 
 using namespace zdtest;
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kRate = 44100;
 constexpr double kToneHertz = 440.0;
@@ -41,8 +42,8 @@ std::string readAll(const std::string& path)
 int runChild(const std::string& folder)
 {
     const std::string conf = folder + "/alsoft.conf";
-    std::ofstream(conf) << "[general]\nsample-type = int16\nchannels = stereo\nfrequency = " << kRate
-                        << "\n[wave]\nfile = " << folder << "/out.wav\n";
+    std::ofstream(conf) << "[general]\nsample-type = int16\nchannels = stereo\nfrequency = "
+                        << kRate << "\n[wave]\nfile = " << folder << "/out.wav\n";
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -72,7 +73,8 @@ int runChild(const std::string& folder)
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;
@@ -88,8 +90,9 @@ int runChild(const std::string& folder)
 TEST(WaveBackend, DISABLED_ChildPlaysATone)
 {
     cMemorySoundFiles files;
-    files.add("tone.wav", makeWave(1, kRate, 16,
-                                   toneSamples16(kRate * kToneMs / 1000, 1, kRate, kToneHertz, 0.5)));
+    files.add(
+        "tone.wav",
+        makeWave(1, kRate, 16, toneSamples16(kRate * kToneMs / 1000, 1, kRate, kToneHertz, 0.5)));
     Engine::cSoundManager manager;
     ASSERT_TRUE(manager.isInitialized());
     {

@@ -4,9 +4,13 @@
 
 #include <climits>
 
-namespace Engine {
+namespace Engine
+{
 
-cAudioBufferAL::~cAudioBufferAL() { deleteBuffer(); }
+cAudioBufferAL::~cAudioBufferAL()
+{
+    deleteBuffer();
+}
 
 void cAudioBufferAL::deleteBuffer()
 {

@@ -3,10 +3,12 @@
 
 #include "AudioSystem/AudioDevice.h"
 
-namespace Engine {
+namespace Engine
+{
 
-class cAudioBufferAL final : public iAudioBuffer {
-public:
+class cAudioBufferAL final : public iAudioBuffer
+{
+  public:
     cAudioBufferAL() = default;
     ~cAudioBufferAL() override;
     cAudioBufferAL(const cAudioBufferAL&) = delete;
@@ -22,7 +24,7 @@ public:
     // The OpenAL buffer name, 0 while there is none.
     uint32_t getId() const { return m_buffer; }
 
-private:
+  private:
     void deleteBuffer();
 
     uint32_t m_buffer = 0;

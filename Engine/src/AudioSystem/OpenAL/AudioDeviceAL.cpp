@@ -6,11 +6,18 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-namespace Engine {
+namespace Engine
+{
 
-std::unique_ptr<iAudioDevice> makeLibraryAudioDevice() { return std::make_unique<cAudioDeviceAL>(); }
+std::unique_ptr<iAudioDevice> makeLibraryAudioDevice()
+{
+    return std::make_unique<cAudioDeviceAL>();
+}
 
-cAudioDeviceAL::~cAudioDeviceAL() { close(); }
+cAudioDeviceAL::~cAudioDeviceAL()
+{
+    close();
+}
 
 bool cAudioDeviceAL::open()
 {
@@ -52,7 +59,10 @@ iAudioSource* cAudioDeviceAL::createSource()
     return source;
 }
 
-iAudioBuffer* cAudioDeviceAL::createBuffer() { return new cAudioBufferAL(); }
+iAudioBuffer* cAudioDeviceAL::createBuffer()
+{
+    return new cAudioBufferAL();
+}
 
 void cAudioDeviceAL::suspend()
 {

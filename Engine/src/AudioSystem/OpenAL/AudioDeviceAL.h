@@ -7,10 +7,12 @@
 
 #include <AL/alc.h>
 
-namespace Engine {
+namespace Engine
+{
 
-class cAudioDeviceAL final : public iAudioDevice {
-public:
+class cAudioDeviceAL final : public iAudioDevice
+{
+  public:
     cAudioDeviceAL() = default;
     ~cAudioDeviceAL() override;
     cAudioDeviceAL(const cAudioDeviceAL&) = delete;
@@ -23,7 +25,7 @@ public:
     void suspend() override;
     void resume() override;
 
-private:
+  private:
     ALCdevice* m_device = nullptr;
     ALCcontext* m_context = nullptr;
 };

@@ -4,7 +4,8 @@
 
 #include <AL/al.h>
 
-namespace Engine {
+namespace Engine
+{
 
 cAudioSourceAL::~cAudioSourceAL()
 {
@@ -30,7 +31,10 @@ bool cAudioSourceAL::generate()
     return true;
 }
 
-bool cAudioSourceAL::ready() const { return ZD_AUDIO_CHECK(m_source != 0, "m_source != 0"); }
+bool cAudioSourceAL::ready() const
+{
+    return ZD_AUDIO_CHECK(m_source != 0, "m_source != 0");
+}
 
 int cAudioSourceAL::state() const
 {
@@ -128,8 +132,14 @@ float cAudioSourceAL::getPitch()
     return value;
 }
 
-bool cAudioSourceAL::isPlaying() { return ready() && state() == AL_PLAYING; }
+bool cAudioSourceAL::isPlaying()
+{
+    return ready() && state() == AL_PLAYING;
+}
 
-bool cAudioSourceAL::isPaused() { return ready() && state() == AL_PAUSED; }
+bool cAudioSourceAL::isPaused()
+{
+    return ready() && state() == AL_PAUSED;
+}
 
 } // namespace Engine

@@ -3,10 +3,12 @@
 
 #include "AudioSystem/AudioDevice.h"
 
-namespace Engine {
+namespace Engine
+{
 
-class cAudioSourceAL final : public iAudioSource {
-public:
+class cAudioSourceAL final : public iAudioSource
+{
+  public:
     cAudioSourceAL() = default;
     ~cAudioSourceAL() override;
     cAudioSourceAL(const cAudioSourceAL&) = delete;
@@ -30,7 +32,7 @@ public:
     bool isPlaying() override;
     bool isPaused() override;
 
-private:
+  private:
     bool ready() const;
     int state() const;
 
