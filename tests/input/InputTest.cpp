@@ -407,7 +407,8 @@ TEST_F(Input, SwappedButtonsDeliverSwappedCodes)
 
 TEST_F(Input, PointerPositionOnlyWhilePrimaryIsDown)
 {
-    static float scale = 2.0f;
+    static float scale;
+    scale = 2.0f;
     m_input->setScaleSource([] { return scale; });
     m_devices->pointerX = 301;
     m_devices->pointerY = -151;

@@ -32,6 +32,8 @@ size_t readCallback(void* destination, size_t itemSize, size_t itemCount, void* 
         return 0;
     const size_t left = stream->size - stream->position;
     const size_t items = std::min(itemCount, left / itemSize);
+    if (items == 0)
+        return 0;
     std::memcpy(destination, stream->data + stream->position, items * itemSize);
     stream->position += items * itemSize;
     return items;

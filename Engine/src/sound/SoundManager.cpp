@@ -214,8 +214,9 @@ void cSoundManager::stopSound(sSoundHandle* sound)
 
 bool cSoundManager::isPlaying(const sSoundHandle* sound) const
 {
-    return std::any_of(m_sources.begin(), m_sources.end(),
-                       [sound](const sSlot& slot) { return slot.m_handle == sound && sound; });
+    return sound != nullptr &&
+           std::any_of(m_sources.begin(), m_sources.end(),
+                       [sound](const sSlot& slot) { return slot.m_handle == sound; });
 }
 
 void cSoundManager::setPaused(bool paused)
