@@ -120,6 +120,23 @@ bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out)
     }
 }
 
+uint32_t texelArgb(uint32_t format, const uint8_t* t)
+{
+    auto widen = [](uint32_t value, uint32_t bits) { return value * 255u / ((1u << bits) - 1u); };
+    uint32_t v = uint32_t(t[0] | (t[1] << 8));
+    switch (format) {
+    case kFormatR5G6B5:
+        return 0xFF000000u | widen(v >> 11, 5) << 16 | widen((v >> 5) & 63, 6) << 8 | widen(v & 31, 5);
+    case kFormatA4R4G4B4:
+        return widen(v >> 12, 4) << 24 | widen((v >> 8) & 15, 4) << 16 | widen((v >> 4) & 15, 4) << 8 | widen(v & 15, 4);
+    case kFormatA1R5G5B5:
+        return (v & 0x8000 ? 0xFF000000u : 0u) | widen((v >> 10) & 31, 5) << 16 | widen((v >> 5) & 31, 5) << 8 |
+               widen(v & 31, 5);
+    default:
+        return uint32_t(t[3]) << 24 | uint32_t(t[2]) << 16 | uint32_t(t[1]) << 8 | t[0];
+    }
+}
+
 void checkDirect3DResult(int32_t result, const std::string& description)
 {
     if (result >= 0)

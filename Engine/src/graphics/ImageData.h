@@ -38,4 +38,7 @@ bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out);
 // header plus its rows is refused.
 bool decodeRawImage(const uint8_t* data, size_t size, sDecodedImage& out);
 
+// One texel of a texture format as a packed 0xAARRGGBB colour.
+uint32_t texelArgb(uint32_t format, const uint8_t* texel);
+
 } // namespace Engine
