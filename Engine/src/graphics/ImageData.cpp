@@ -2,6 +2,7 @@
 #include "graphics/ImageData.h"
 
 #include "EngineString.h"
+#include "Log.h"
 #include "graphics/GraphicsDebug.h"
 #include "graphics/ImageDecoding.h"
 
@@ -143,6 +144,7 @@ void checkDirect3DResult(int32_t result, const std::string& description)
         return;
     std::string text = "Direct3D function call failed\n" + description + "\nerror " + std::to_string(result);
     graphicsDebugPrint(text);
+    getLogText() = text;
     throw cNarrowString(text);
 }
 
