@@ -16,12 +16,6 @@ cTexture::tFileReader& fileReader()
     return reader;
 }
 
-std::function<void(cTexture*)>& deletedHook()
-{
-    static std::function<void(cTexture*)> hook;
-    return hook;
-}
-
 cGraphics* graphics()
 {
     return dynamic_cast<cGraphics*>(iGraphics::instance());
@@ -49,17 +43,13 @@ void cTexture::setFileReader(tFileReader reader)
     fileReader() = std::move(reader);
 }
 
-void cTexture::setDeletedHook(std::function<void(cTexture*)> hook)
-{
-    deletedHook() = std::move(hook);
-}
-
-cTexture::cTexture(const std::string& fileName) : m_name(fileName)
+cTexture::cTexture(const std::string& fileName) : cResource(fileName)
 {
     load();
 }
 
-cTexture::cTexture(std::shared_ptr<const std::vector<uint8_t>> bytes, int size) : m_bytes(std::move(bytes))
+cTexture::cTexture(std::shared_ptr<const std::vector<uint8_t>> bytes, int size)
+    : cResource(std::string()), m_bytes(std::move(bytes))
 {
     if (m_bytes) {
         size_t usable = size > 0 ? std::min(size_t(size), m_bytes->size()) : 0;
@@ -72,8 +62,6 @@ cTexture::~cTexture()
     unload();
     graphicsDebugPrint(report("UnLoaded", m_name, m_surfaceWidth, m_surfaceHeight,
                               m_surfaceWidth * m_surfaceHeight * 4 / 1024));
-    if (deletedHook())
-        deletedHook()(this);
 }
 
 void cTexture::unload()

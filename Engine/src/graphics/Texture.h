@@ -3,12 +3,12 @@
 // image size and the size of the texture holding it, and adds its memory to
 // the device's running total.
 //
-// The resource manager's base class is not part of the engine yet; until it
-// is, the texture carries the base's reference count and name itself, with
-// the same operations, so callers already use the final interface.
+// The reference count and the name come from the resource base, so the
+// resource manager caches, shares and reloads textures like any resource.
 #pragma once
 
 #include "platform/gpu/GpuDevice.h"
+#include "xml/XMLResourceBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,41 +18,21 @@
 
 namespace Engine {
 
-enum eResourceType : uint32_t {
-    RESOURCE_TEXTURE = 0,
-    RESOURCE_XML = 1,
-    RESOURCE_FONT = 2,
-    RESOURCE_SHADER = 3,
-    RESOURCE_SOUND = 4,
-    RESOURCE_MESH = 5,
-    RESOURCE_ANIMATION = 6,
-    RESOURCE_UNKNOWN = 8,
-};
-
-class cTexture {
+class cTexture : public cResource {
 public:
     // Loads the named file at once (an unreadable one leaves an empty texture).
     explicit cTexture(const std::string& fileName);
     // Makes the texture from image bytes shared with the caller; no name.
     cTexture(std::shared_ptr<const std::vector<uint8_t>> bytes, int size);
-    virtual ~cTexture();
+    ~cTexture() override;
     cTexture(const cTexture&) = delete;
     cTexture& operator=(const cTexture&) = delete;
 
-    virtual eResourceType getType() const { return RESOURCE_TEXTURE; }
+    eResourceType getType() const override { return RESOURCE_TEXTURE; }
     // Drops the device texture; the sizes stay.
-    virtual void unload();
+    void unload() override;
     // Loads again from the file named by getName.
-    virtual void load();
-    cTexture* addRef()
-    {
-        ++m_refCount;
-        return this;
-    }
-    // True when the count fell below 1: the caller then deletes the texture.
-    bool release() { return --m_refCount < 1; }
-    bool isUsed() const { return m_refCount > 0; }
-    const std::string& getName() const { return m_name; }
+    void load() override;
 
     platform::gpu::iTexture* deviceTexture() const { return m_texture.get(); }
     uint32_t surfaceWidth() const { return m_surfaceWidth; }
@@ -70,14 +50,10 @@ public:
     // How texture files are read until the file manager serves them.
     using tFileReader = std::function<bool(const std::string& path, std::vector<uint8_t>& bytes)>;
     static void setFileReader(tFileReader reader);
-    // Told when a texture is destroyed (the resource manager forgets it).
-    static void setDeletedHook(std::function<void(cTexture*)> hook);
 
 protected:
     void makeFromBytes(const uint8_t* data, size_t size);
 
-    int32_t m_refCount = 1;
-    std::string m_name;
     std::unique_ptr<platform::gpu::iTexture> m_texture;
     float m_uScale = 1.0f;
     float m_vScale = 1.0f;
