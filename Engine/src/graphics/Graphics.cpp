@@ -67,7 +67,8 @@ cGraphics::cGraphics(const sGraphicsSetup& setup)
         m_device = createNullDevice(m_presentParameters);
     } else {
         std::string whyNot;
-        m_device = createGlDevice(m_host->nativeWindow(), m_presentParameters, whyNot);
+        m_device = setup.offscreen ? createOffscreenGlDevice(m_presentParameters, whyNot)
+                                   : createGlDevice(m_host->nativeWindow(), m_presentParameters, whyNot);
         if (!m_device) {
             graphicsDebugPrint("(EE) " + whyNot);
             throw "Can't create Direct3D.";

@@ -87,6 +87,9 @@ struct sGraphicsSetup {
     iGraphicsSettings* settings = nullptr;
     // The recording null device instead of OpenGL (--headless, tests).
     bool headless = false;
+    // OpenGL on a hidden window of the device's own instead of the host's
+    // window (tools and pixel tests).
+    bool offscreen = false;
     // Content files for the mask readers; null reads nothing.
     tReadFile readFile;
 };

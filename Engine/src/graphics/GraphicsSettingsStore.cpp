@@ -66,7 +66,7 @@ bool cGraphicsSettingsStore::settingBool(const std::string& section, const std::
 
 void cGraphicsSettingsStore::setSettingBool(const std::string& section, const std::string& key, bool value)
 {
-    setSetting(section, key, value ? "true" : "false");
+    setSetting(section, key, value ? "1" : "0");
 }
 
 void cGraphicsSettingsStore::setSettingUInt(const std::string& section, const std::string& key, uint32_t value)
