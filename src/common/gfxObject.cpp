@@ -1,7 +1,7 @@
 // Anchoring of drawables (see gfxObject.h).
-#include "gfxObject.h"
+#include "common/gfxObject.h"
 
-#include "gfxRenderer.h"
+#include "common/gfxRenderer.h"
 
 void gfxObject::applyAnchor(float& x, float& y) const
 {

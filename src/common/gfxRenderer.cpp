@@ -1,7 +1,7 @@
 // The two-dimensional renderer (see gfxRenderer.h).
-#include "gfxRenderer.h"
+#include "common/gfxRenderer.h"
 
-#include "gfxStencilMask.h"
+#include "common/gfxStencilMask.h"
 #include "graphics/GraphicsDebug.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "Math.h"
-#include "gfxTypes.h"
+#include "common/gfxTypes.h"
 
 #include <cstdint>
 #include <functional>

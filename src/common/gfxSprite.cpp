@@ -1,8 +1,8 @@
 // Sprites (see gfxSprite.h).
-#include "gfxSprite.h"
+#include "common/gfxSprite.h"
 
 #include "Conversions.h"
-#include "gfxRenderer.h"
+#include "common/gfxRenderer.h"
 #include "graphics/Texture.h"
 #include "xml/XML.h"
 

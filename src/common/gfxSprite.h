@@ -5,8 +5,8 @@
 // screen corners and hands the quad to the renderer, which copies it.
 #pragma once
 
-#include "gfxObject.h"
-#include "gfxTypes.h"
+#include "common/gfxObject.h"
+#include "common/gfxTypes.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // Stencil mask scopes (see gfxStencilMask.h).
-#include "gfxStencilMask.h"
+#include "common/gfxStencilMask.h"
 
-#include "gfxRenderer.h"
+#include "common/gfxRenderer.h"
 #include "graphics/GraphicsDebug.h"
 #include "interfaces/IGraphics.h"
 #include "platform/gpu/GpuDevice.h"

@@ -4,6 +4,7 @@
 
 #include "graphics/PngWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -54,8 +55,10 @@ inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t
 
 inline std::vector<uint8_t> raw(uint8_t format, uint16_t w, uint16_t h, std::vector<uint8_t> pixels)
 {
-    std::vector<uint8_t> out = {'R', 'A', 'W', format, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8)};
-    out.insert(out.end(), pixels.begin(), pixels.end());
+    const uint8_t header[8] = {'R', 'A', 'W', format, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8)};
+    std::vector<uint8_t> out(8 + pixels.size());
+    std::copy(header, header + 8, out.begin());
+    std::copy(pixels.begin(), pixels.end(), out.begin() + 8);
     return out;
 }
 
