@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -58,7 +59,8 @@ inline std::vector<uint8_t> raw(uint8_t format, uint16_t w, uint16_t h, std::vec
     const uint8_t header[8] = {'R', 'A', 'W', format, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8)};
     std::vector<uint8_t> out(8 + pixels.size());
     std::copy(header, header + 8, out.begin());
-    std::copy(pixels.begin(), pixels.end(), out.begin() + 8);
+    if (!pixels.empty())
+        std::memcpy(out.data() + 8, pixels.data(), pixels.size());
     return out;
 }
 
