@@ -96,7 +96,7 @@ std::vector<sBadInput> badInputs()
     cases.push_back({"jpeg skip beyond the data", {0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xF0, 1, 2, 3}});
     cases.push_back({"raw shorter than its rows", testPictures::raw(0, 4, 4, std::vector<uint8_t>(63, 1))});
     cases.push_back({"raw header cut", {'R', 'A', 'W', 0, 4}});
-    cases.push_back({"raw of zero width", testPictures::raw(0, 0, 4, {})});
+    cases.push_back({"raw of zero width", testPictures::raw(0, 0, 4, std::vector<uint8_t>(16, 1))});
     cases.push_back({"unknown bytes", {1, 2, 3, 4, 5, 6}});
     cases.push_back({"empty", {}});
     return cases;
