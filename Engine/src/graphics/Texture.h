@@ -34,6 +34,7 @@ public:
     // Loads again from the file named by getName.
     void load() override;
 
+    int32_t refCount() const { return m_refCount; }
     platform::gpu::iTexture* deviceTexture() const { return m_texture.get(); }
     uint32_t surfaceWidth() const { return m_surfaceWidth; }
     uint32_t surfaceHeight() const { return m_surfaceHeight; }
