@@ -271,10 +271,9 @@ tResult cDeviceBase::setTexture(uint32_t stage, iTexture* texture)
     ++m_stats.setTextureCalls;
     if (stage >= kStageCount)
         return kErrInvalidCall;
-    auto* shadow = static_cast<cShadowTexture*>(texture);
-    if (shadow != nullptr && m_liveTextures.count(shadow) == 0)
+    if (texture != nullptr && m_liveTextures.count(texture) == 0)
         return kErrInvalidCall;
-    m_textures[stage] = shadow;
+    m_textures[stage] = static_cast<cShadowTexture*>(texture);
     return kOk;
 }
 

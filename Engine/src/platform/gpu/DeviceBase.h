@@ -200,7 +200,8 @@ private:
     std::array<float, 16> m_view{};
     std::array<float, 16> m_projection{};
     std::array<cShadowTexture*, kStageCount> m_textures{};
-    std::unordered_set<cShadowTexture*> m_liveTextures;
+    // Keyed by the interface pointer so a stale pointer is only compared, never cast.
+    std::unordered_set<const iTexture*> m_liveTextures;
     std::unordered_set<cShadowBuffer*> m_liveBuffers;
     uint32_t m_fvf = 0;
     cShadowBuffer* m_stream = nullptr;

@@ -81,10 +81,10 @@ public:
         detachResources();
         if (m_context != nullptr)
             SDL_GL_DeleteContext(m_context);
-        if (m_ownsWindow) {
+        // The video subsystem stays up with the GL library loaded (see
+        // createOffscreenGlDevice).
+        if (m_ownsWindow)
             SDL_DestroyWindow(m_window);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
     }
 
     bool initialise(std::string& whyNot)
@@ -607,6 +607,12 @@ std::unique_ptr<iDevice> createOffscreenGlDevice(const sPresentParameters& param
         return nullptr;
     }
     setContextAttributes();
+    // The video subsystem and the GL library stay loaded once loaded: unloading
+    // the library with the last window makes the driver drop allocations it
+    // still refers to, which leak checkers then report, and reloading it for
+    // the next window costs time.
+    static const bool libraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)libraryLoaded;
     SDL_Window* window = SDL_CreateWindow("zirudorave", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           int(params.width), int(params.height), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
