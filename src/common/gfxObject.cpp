@@ -8,17 +8,23 @@ void gfxObject::applyAnchor(float& x, float& y) const
     int32_t w = g_screenWidth, h = g_screenHeight;
     float halfW = float(w / 2), halfH = float(h / 2);
     switch (m_anchor) {
-    case kAnchorTopRight: x = float(w) - x; break;
+    case kAnchorTopRight:
+        x = float(w) - x;
+        break;
     case kAnchorBottomRight:
         x = float(w) - x;
         y = float(h) - y;
         break;
-    case kAnchorBottomLeft: y = float(h) - y; break;
+    case kAnchorBottomLeft:
+        y = float(h) - y;
+        break;
     case kAnchorCenter:
         x = halfW + x;
         y = halfH + y;
         break;
-    case kAnchorTopCenter: x = halfW + x; break;
+    case kAnchorTopCenter:
+        x = halfW + x;
+        break;
     case kAnchorRightCenter:
         x = float(w) - x;
         y = halfH + y;
@@ -27,7 +33,10 @@ void gfxObject::applyAnchor(float& x, float& y) const
         x = halfW + x;
         y = float(h) - y;
         break;
-    case kAnchorLeftCenter: y = halfH + y; break;
-    default: break;
+    case kAnchorLeftCenter:
+        y = halfH + y;
+        break;
+    default:
+        break;
     }
 }

@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-class gfxObject {
-public:
+class gfxObject
+{
+  public:
     enum eAnchor : uint32_t {
         kAnchorTopLeft = 0,
         kAnchorTopRight = 1,
@@ -49,7 +50,7 @@ public:
     void applyAnchor(float& x, float& y) const;
     void applyAnchorVec(Engine::cVector2& position) const { applyAnchor(position.x, position.y); }
 
-protected:
+  protected:
     eAnchor m_anchor = kAnchorTopLeft;
     bool m_flipV = false;
     bool m_flipH = false;

@@ -20,7 +20,8 @@ int32_t g_screenWidth = 960;
 int32_t g_screenHeight = 640;
 bool g_screenSizeChanged = false;
 
-namespace {
+namespace
+{
 
 gfxRenderer* s_instance = nullptr;
 std::function<void()> s_particleFlush;
@@ -172,8 +173,9 @@ void gfxRenderer::addQuad(const gfxQuad& quad)
         float scale = iGraphics::instance() != nullptr ? iGraphics::instance()->getScale() : 1.0f;
         filter = quad.filter || m_viewScale != 1.0f || scale != std::floor(scale);
     }
-    if (quad.texture != m_batchTexture || quad.srcBlend != m_batchSrcBlend || quad.dstBlend != m_batchDstBlend ||
-        filter != m_batchFilter || m_vertexCount + 8 >= m_vertexCapacity) {
+    if (quad.texture != m_batchTexture || quad.srcBlend != m_batchSrcBlend ||
+        quad.dstBlend != m_batchDstBlend || filter != m_batchFilter ||
+        m_vertexCount + 8 >= m_vertexCapacity) {
         flush();
         m_batchTexture = quad.texture;
         m_batchSrcBlend = quad.srcBlend;
@@ -238,15 +240,18 @@ void gfxRenderer::flush()
     }
     // The vertex range is the vertices queued, not the index count: reading
     // that many vertices would run past the batch when it is nearly full.
-    int32_t result = m_device->drawIndexedPrimitiveUp(kPrimTriangleList, 0, vertices, indices / 3, m_indices.data(),
-                                                       m_vertices.data(), sizeof(gfxVertex));
+    int32_t result =
+        m_device->drawIndexedPrimitiveUp(kPrimTriangleList, 0, vertices, indices / 3,
+                                         m_indices.data(), m_vertices.data(), sizeof(gfxVertex));
     if (result < 0)
-        report("m_device->DrawIndexedPrimitiveUP((D3DPRIMITIVETYPE)_type, 0, _count, _count / 3, _ib, "
-               "D3DFMT_INDEX16, _vb, _stride)",
-               result);
+        report(
+            "m_device->DrawIndexedPrimitiveUP((D3DPRIMITIVETYPE)_type, 0, _count, _count / 3, _ib, "
+            "D3DFMT_INDEX16, _vb, _stride)",
+            result);
 }
 
-void gfxRenderer::draw(uint32_t type, uint32_t count, uint32_t stride, const void* vertices, const uint16_t* indices)
+void gfxRenderer::draw(uint32_t type, uint32_t count, uint32_t stride, const void* vertices,
+                       const uint16_t* indices)
 {
     if (count == 0 || m_device == nullptr)
         return;
@@ -260,13 +265,15 @@ void gfxRenderer::draw(uint32_t type, uint32_t count, uint32_t stride, const voi
         int32_t result =
             m_device->drawIndexedPrimitiveUp(type, 0, range, count / 3, indices, vertices, stride);
         if (result < 0)
-            report("m_device->DrawIndexedPrimitiveUP((D3DPRIMITIVETYPE)_type, 0, _count, _count / 3, _ib, "
+            report("m_device->DrawIndexedPrimitiveUP((D3DPRIMITIVETYPE)_type, 0, _count, _count / "
+                   "3, _ib, "
                    "D3DFMT_INDEX16, _vb, _stride)",
                    result);
     } else {
         int32_t result = m_device->drawPrimitiveUp(type, count, vertices, stride);
         if (result < 0)
-            report("m_device->DrawPrimitiveUP((D3DPRIMITIVETYPE)_type, _count,_vb, _stride)", result);
+            report("m_device->DrawPrimitiveUP((D3DPRIMITIVETYPE)_type, _count,_vb, _stride)",
+                   result);
     }
 }
 
@@ -318,7 +325,8 @@ void gfxRenderer::getViewOffset(float& x, float& y) const
 
 void gfxRenderer::applyView()
 {
-    if (m_batchOffsetX == m_viewOffsetX && m_batchOffsetY == m_viewOffsetY && m_batchScale == m_viewScale)
+    if (m_batchOffsetX == m_viewOffsetX && m_batchOffsetY == m_viewOffsetY &&
+        m_batchScale == m_viewScale)
         return;
     m_batchOffsetX = m_viewOffsetX;
     m_batchOffsetY = m_viewOffsetY;
@@ -330,11 +338,11 @@ void gfxRenderer::applyView()
     cMatrix4 projection;
     bool rotated = iGraphics::instance() != nullptr && iGraphics::instance()->isRotated();
     if (rotated)
-        projection = orthoOffCenterLH(m_viewOffsetY, m_viewOffsetY + h * k, m_viewOffsetX + w * k, m_viewOffsetX,
-                                      -8000.0f, 8000.0f);
+        projection = orthoOffCenterLH(m_viewOffsetY, m_viewOffsetY + h * k, m_viewOffsetX + w * k,
+                                      m_viewOffsetX, -8000.0f, 8000.0f);
     else
-        projection = orthoOffCenterLH(m_viewOffsetX, m_viewOffsetX + w * k, m_viewOffsetY + h * k, m_viewOffsetY,
-                                      -8000.0f, 8000.0f);
+        projection = orthoOffCenterLH(m_viewOffsetX, m_viewOffsetX + w * k, m_viewOffsetY + h * k,
+                                      m_viewOffsetY, -8000.0f, 8000.0f);
     if (m_device != nullptr)
         m_device->setTransform(kTransformProjection, projection.data());
 }

@@ -14,7 +14,8 @@
 #include <functional>
 #include <vector>
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 class iDevice;
 class iTexture;
 } // namespace Engine::platform::gpu
@@ -25,8 +26,9 @@ extern int32_t g_screenHeight;
 // Set by beginFrame when the graphics object reports another size; cleared by endFrame.
 extern bool g_screenSizeChanged;
 
-class gfxRenderer {
-public:
+class gfxRenderer
+{
+  public:
     // A 16-bit index reaches 65536 vertices: no batch holds more quads than this.
     static constexpr uint32_t kMaxQuadsPerBatch = 16384;
 
@@ -45,7 +47,8 @@ public:
     void addShadow(float length);
     void flush();
     // One user-pointer draw with the current vertex format; indices may be null.
-    void draw(uint32_t type, uint32_t count, uint32_t stride, const void* vertices, const uint16_t* indices);
+    void draw(uint32_t type, uint32_t count, uint32_t stride, const void* vertices,
+              const uint16_t* indices);
 
     void setTexture(Engine::platform::gpu::iTexture* texture, uint32_t stage);
     void setAlphaBlend(bool on);
@@ -72,7 +75,7 @@ public:
     uint32_t queuedIndices() const { return m_indexCount; }
     const gfxVertex* vertices() const { return m_vertices.data(); }
 
-private:
+  private:
     gfxRenderer();
     void flushParticles();
     void report(const char* call, int32_t result);

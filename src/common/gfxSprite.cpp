@@ -10,7 +10,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 sSpriteTextureSource& textureSource()
 {
@@ -19,8 +20,7 @@ sSpriteTextureSource& textureSource()
 }
 
 // Reads an attribute with the engine's conversions; absent or empty keeps the value.
-template <typename T>
-void read(const cXML* node, const char* name, T& value)
+template <typename T> void read(const cXML* node, const char* name, T& value)
 {
     const std::u16string& text = node->getAttribute(name);
     if (!text.empty())

@@ -11,7 +11,8 @@
 #include <functional>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 class cTexture;
 class cXML;
 } // namespace Engine
@@ -33,8 +34,9 @@ struct sSpriteTextureSource {
     std::function<void(const std::string& name, sSpriteRect& rect)> getTextureRect;
 };
 
-class gfxSprite : public gfxObject {
-public:
+class gfxSprite : public gfxObject
+{
+  public:
     // Loaded from the node (or its child of that name) when there is one; empty otherwise.
     explicit gfxSprite(const Engine::cXML* node = nullptr, const char* childName = nullptr);
     gfxSprite(const gfxSprite& other);
@@ -79,7 +81,7 @@ public:
 
     static void setTextureSource(sSpriteTextureSource source);
 
-protected:
+  protected:
     void loadSprite(const Engine::cXML* node);
     void copyFrom(const gfxSprite& other);
 

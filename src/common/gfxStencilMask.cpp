@@ -12,7 +12,8 @@ using namespace Engine::platform::gpu;
 
 int32_t sStencilMask::s_activeReference = 0;
 
-namespace {
+namespace
+{
 
 // The alpha a shape's pixel must exceed to count as inside.
 constexpr uint32_t kMaskAlphaRef = 136;
@@ -27,8 +28,8 @@ void set(iDevice* d, uint32_t state, uint32_t value)
 {
     int32_t result = d->setRenderState(state, value);
     if (result < 0)
-        Engine::graphicsDebugPrint("(EE) stencil mask: render state " + std::to_string(state) + " failed with " +
-                                   std::to_string(result));
+        Engine::graphicsDebugPrint("(EE) stencil mask: render state " + std::to_string(state) +
+                                   " failed with " + std::to_string(result));
 }
 
 iDevice* flushed()
@@ -54,7 +55,8 @@ void sStencilMask::clear()
     set(d, kRsStencilEnable, 0);
     int32_t result = d->clear(kClearStencil, 0, 0.0f, 0);
     if (result < 0)
-        Engine::graphicsDebugPrint("(EE) stencil mask: clear failed with " + std::to_string(result));
+        Engine::graphicsDebugPrint("(EE) stencil mask: clear failed with " +
+                                   std::to_string(result));
 }
 
 void sStencilMask::beginWrite(bool increment)

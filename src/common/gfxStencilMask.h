@@ -28,6 +28,6 @@ struct sStencilMask {
     // The reference of the mask currently drawing masked content; 0 when none.
     static int32_t activeReference();
 
-private:
+  private:
     static int32_t s_activeReference;
 };

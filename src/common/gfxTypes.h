@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-namespace Engine {
+namespace Engine
+{
 class cTexture;
 }
 

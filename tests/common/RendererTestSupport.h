@@ -9,16 +9,18 @@
 
 #include <memory>
 
-namespace rendererTest {
+namespace rendererTest
+{
 
 inline std::unique_ptr<Engine::cTexture> makeTexture(uint16_t width, uint16_t height)
 {
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(
-        testPictures::raw(0, width, height, std::vector<uint8_t>(size_t(width) * height * 4, 0xFF)));
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(testPictures::raw(
+        0, width, height, std::vector<uint8_t>(size_t(width) * height * 4, 0xFF)));
     return std::make_unique<Engine::cTexture>(bytes, int(bytes->size()));
 }
 
-inline gfxQuad quadAt(float x, float y, float w, float h, Engine::cTexture* texture, uint32_t color = 0xFFFFFFFF)
+inline gfxQuad quadAt(float x, float y, float w, float h, Engine::cTexture* texture,
+                      uint32_t color = 0xFFFFFFFF)
 {
     gfxQuad q;
     const float xs[4] = {x, x + w, x, x + w};
@@ -32,8 +34,9 @@ inline gfxQuad quadAt(float x, float y, float w, float h, Engine::cTexture* text
     return q;
 }
 
-class cRendererFixture {
-public:
+class cRendererFixture
+{
+  public:
     explicit cRendererFixture(uint32_t quads = 100, bool offscreen = false)
     {
         graphics.create(offscreen);

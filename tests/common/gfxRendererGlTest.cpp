@@ -4,11 +4,11 @@
 // scissor and nested stencil masks.
 #include "common/RendererTestSupport.h"
 
+#include "TextConversions.h"
 #include "common/gfxSprite.h"
 #include "common/gfxStencilMask.h"
 #include "graphics/GraphicsDebug.h"
 #include "graphics/ImageDecoding.h"
-#include "TextConversions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@
 using namespace Engine;
 using namespace Engine::platform::gpu;
 
-namespace {
+namespace
+{
 
 // An 8 x 8 texture in four quadrants: red, green / blue, white.
 std::unique_ptr<cTexture> quadrantTexture()
@@ -41,7 +42,8 @@ std::unique_ptr<cTexture> quadrantTexture()
 // A 1 x 1 texture of one colour and alpha.
 std::unique_ptr<cTexture> texel(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(testPictures::raw(0, 1, 1, {r, g, b, a}));
+    auto bytes =
+        std::make_shared<const std::vector<uint8_t>>(testPictures::raw(0, 1, 1, {r, g, b, a}));
     return std::make_unique<cTexture>(bytes, int(bytes->size()));
 }
 
@@ -51,7 +53,8 @@ gfxSprite spriteOf(cTexture* texture, float w, float h, int hx = 0, int hy = 0)
     // The sprite holds a reference of its own, as one loaded from XML does.
     texture->addRef();
     s.setTexture(texture);
-    s.setRect(sSpriteRect{0, 0, float(texture->surfaceWidth()), float(texture->surfaceHeight()), 0});
+    s.setRect(
+        sSpriteRect{0, 0, float(texture->surfaceWidth()), float(texture->surfaceHeight()), 0});
     s.setSize(w, h, false);
     s.setHotspot(hx, hy);
     // A sprite made without XML starts transparent, like a new quad.
@@ -59,8 +62,9 @@ gfxSprite spriteOf(cTexture* texture, float w, float h, int hx = 0, int hy = 0)
     return s;
 }
 
-class gfxRendererGlTest : public ::testing::Test {
-protected:
+class gfxRendererGlTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -237,10 +241,12 @@ TEST_F(gfxRendererGlTest, TheScissorAndNestedMasksLimitWhatIsDrawn)
     EXPECT_EQ(0x0000FFu, rgb(225, 425));
     EXPECT_EQ(0xFFFFFFu, rgb(15, 505));
 
-    auto path = std::filesystem::temp_directory_path() / ("zd-gl-shot-" + std::to_string(::getpid()) + ".png");
+    auto path = std::filesystem::temp_directory_path() /
+                ("zd-gl-shot-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(f->graphics.graphics->saveScreenshot(utf8ToWide(path.string()), cRect()));
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     uint32_t w = 0, h = 0;
     std::vector<uint8_t> pixels;

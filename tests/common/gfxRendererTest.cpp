@@ -15,10 +15,12 @@ using rendererTest::cRendererFixture;
 using rendererTest::makeTexture;
 using rendererTest::quadAt;
 
-namespace {
+namespace
+{
 
-class gfxRendererTest : public ::testing::Test {
-protected:
+class gfxRendererTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { f.recorder().clearRecords(); }
     cRendererFixture f;
     std::unique_ptr<cTexture> a = makeTexture(4, 4);

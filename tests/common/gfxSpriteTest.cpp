@@ -15,10 +15,12 @@ using namespace Engine;
 using rendererTest::cRendererFixture;
 using rendererTest::makeTexture;
 
-namespace {
+namespace
+{
 
-class gfxSpriteTest : public ::testing::Test {
-protected:
+class gfxSpriteTest : public ::testing::Test
+{
+  protected:
     void TearDown() override { gfxSprite::setTextureSource({}); }
 
     // The four corners the last draw queued, in quad order.
@@ -169,8 +171,9 @@ TEST_F(gfxSpriteTest, ColourAndAlphaShareTheAlphaByte)
     EXPECT_EQ(0x7F112233u, s.quad().v[3].color);
 }
 
-class gfxSpriteLoadTest : public gfxSpriteTest {
-protected:
+class gfxSpriteLoadTest : public gfxSpriteTest
+{
+  protected:
     void SetUp() override
     {
         atlas = makeTexture(256, 256);

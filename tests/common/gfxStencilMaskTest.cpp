@@ -8,10 +8,12 @@
 using namespace Engine;
 using namespace Engine::platform::gpu;
 
-namespace {
+namespace
+{
 
-class gfxStencilMaskTest : public ::testing::Test {
-protected:
+class gfxStencilMaskTest : public ::testing::Test
+{
+  protected:
     uint32_t state(uint32_t s) { return f.graphics.graphics->getDevice()->getRenderState(s); }
     rendererTest::cRendererFixture f;
 };

@@ -14,20 +14,23 @@ using namespace Engine;
 using namespace Engine::platform::gpu;
 using graphicsTest::sGraphicsFixture;
 
-namespace {
+namespace
+{
 
 std::vector<uint8_t> texels(iTexture& texture)
 {
     sLockedRect locked;
     EXPECT_EQ(kOk, texture.lock(locked, true));
     std::vector<uint8_t> out(static_cast<uint8_t*>(locked.bits),
-                             static_cast<uint8_t*>(locked.bits) + size_t(locked.pitch) * texture.height());
+                             static_cast<uint8_t*>(locked.bits) +
+                                 size_t(locked.pitch) * texture.height());
     texture.unlock();
     return out;
 }
 
-class GraphicsResourcesTest : public ::testing::Test {
-protected:
+class GraphicsResourcesTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         f.create();
@@ -47,18 +50,21 @@ TEST_F(GraphicsResourcesTest, TexturesFromImageBytesHoldTheDecodedTexels)
     auto raw = testPictures::raw(0, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
     std::unique_ptr<iTexture> texture;
     int size[2] = {0, 0};
-    ASSERT_EQ(kOk, f.graphics->createTexture(raw.data(), int(raw.size()), texture, kPoolDefault, size, 0, 0));
+    ASSERT_EQ(kOk, f.graphics->createTexture(raw.data(), int(raw.size()), texture, kPoolDefault,
+                                             size, 0, 0));
     EXPECT_EQ(2, size[0]);
     EXPECT_EQ(1, size[1]);
     EXPECT_EQ(uint32_t(kFormatA8R8G8B8), texture->format());
     EXPECT_EQ((std::vector<uint8_t>{3, 2, 1, 4, 7, 6, 5, 8}), texels(*texture));
 
     auto rgb565 = testPictures::raw(1, 1, 1, {0x34, 0x12});
-    ASSERT_EQ(kOk, f.graphics->createTexture(rgb565.data(), int(rgb565.size()), texture, kPoolDefault, size, 0, 0));
+    ASSERT_EQ(kOk, f.graphics->createTexture(rgb565.data(), int(rgb565.size()), texture,
+                                             kPoolDefault, size, 0, 0));
     EXPECT_EQ(uint32_t(kFormatR5G6B5), texture->format());
 
     auto png = testPictures::solidPng(3, 2, 255, 0, 0, 128);
-    ASSERT_EQ(kOk, f.graphics->createTexture(png.data(), int(png.size()), texture, kPoolDefault, size, 0, 0));
+    ASSERT_EQ(kOk, f.graphics->createTexture(png.data(), int(png.size()), texture, kPoolDefault,
+                                             size, 0, 0));
     EXPECT_EQ(3, size[0]);
     EXPECT_EQ(2, size[1]);
     EXPECT_EQ(0xFF, texels(*texture)[2]);
@@ -83,7 +89,8 @@ TEST_F(GraphicsResourcesTest, EmptyTexturesAreClearedAndRefusalsAreFatal)
     auto bytes = texels(*texture);
     EXPECT_EQ(32u, bytes.size());
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
-    EXPECT_THROW(f.graphics->createTexture(nullptr, 0, texture, kPoolDefault, nullptr, 0, 2), cNarrowString);
+    EXPECT_THROW(f.graphics->createTexture(nullptr, 0, texture, kPoolDefault, nullptr, 0, 2),
+                 cNarrowString);
 }
 
 TEST_F(GraphicsResourcesTest, BuffersHoldCountTimesSize)
@@ -118,7 +125,9 @@ TEST_F(GraphicsResourcesTest, ColorMaskReadsEveryPixelAndLeavesShortFilesAlone)
     EXPECT_EQ(5, w2);
     EXPECT_EQ(6, h2);
     EXPECT_EQ(2u, untouched.size());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[cGraphics::getColorMask] ERROR. Bad size file."), lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "[cGraphics::getColorMask] ERROR. Bad size file."),
+        lines.end());
 }
 
 TEST_F(GraphicsResourcesTest, AlphaMaskIsOneColumnPerPixelColumn)

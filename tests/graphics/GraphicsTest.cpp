@@ -3,8 +3,8 @@
 // light configurations, coordinate conversions and screenshots.
 #include "graphics/GraphicsTestSupport.h"
 
-#include "graphics/ImageDecoding.h"
 #include "TextConversions.h"
+#include "graphics/ImageDecoding.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ using namespace Engine;
 using namespace Engine::platform::gpu;
 using graphicsTest::sGraphicsFixture;
 
-namespace {
+namespace
+{
 
 TEST(GraphicsTest, FullScreenTakesTheDesktopAspectAndKeepsTheHeight)
 {
@@ -121,7 +122,8 @@ TEST(GraphicsTest, RenderFrameClearsWithTheBackColourUnlessTrianglesAreShown)
         std::vector<uint8_t> bgra;
         uint32_t w = 0, h = 0;
         ASSERT_TRUE(f.graphics->getDevice()->readBackBuffer(bgra, w, h));
-        uint32_t color = uint32_t(bgra[3]) << 24 | uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0];
+        uint32_t color =
+            uint32_t(bgra[3]) << 24 | uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0];
         EXPECT_EQ(showTriangles ? 0xFF000000u : 0xFF336699u, color);
     }
 }
@@ -192,10 +194,12 @@ TEST(GraphicsTest, ScreenshotsWriteTheBackBufferAsPng)
     sGraphicsFixture f;
     f.create();
     f.graphics->getDevice()->clear(kClearTarget, 0xFF204060, 0.0f, 0);
-    auto path = std::filesystem::temp_directory_path() / ("zd-shot-" + std::to_string(::getpid()) + ".png");
+    auto path =
+        std::filesystem::temp_directory_path() / ("zd-shot-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(f.graphics->saveScreenshot(utf8ToWide(path.string()), cRect(10, 20, 30, 25)));
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     uint32_t w = 0, h = 0;
     std::vector<uint8_t> pixels;

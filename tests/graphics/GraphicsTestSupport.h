@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace graphicsTest {
+namespace graphicsTest
+{
 
-class cFakeHost final : public Engine::iGraphicsHost {
-public:
+class cFakeHost final : public Engine::iGraphicsHost
+{
+  public:
     int desktopWidth = 1920;
     int desktopHeight = 1080;
     int workWidth = 1920;
@@ -40,8 +42,8 @@ public:
     }
     void placeWindow(bool fullscreen, int w, int h) override
     {
-        calls.push_back(std::string(fullscreen ? "fullscreen " : "window ") + std::to_string(w) + "x" +
-                        std::to_string(h));
+        calls.push_back(std::string(fullscreen ? "fullscreen " : "window ") + std::to_string(w) +
+                        "x" + std::to_string(h));
     }
     void showWindow() override { calls.push_back("show"); }
     bool windowRect(Engine::cRect& out) override

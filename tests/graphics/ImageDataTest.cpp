@@ -9,7 +9,8 @@
 using namespace Engine;
 using namespace Engine::platform::gpu;
 
-namespace {
+namespace
+{
 
 TEST(ImageDataTest, IsImageDataNeedsMoreThanTheSignature)
 {
@@ -22,14 +23,10 @@ TEST(ImageDataTest, IsImageDataNeedsMoreThanTheSignature)
     std::memcpy(pvr48.data() + 44, "PVR!", 4);
     std::memcpy(pvr49.data() + 44, "PVR!", 4);
     const sCase cases[] = {
-        {"RAW alone", {'R', 'A', 'W'}, false},
-        {"RAW and one byte", {'R', 'A', 'W', 0}, true},
-        {"PNG", {0x89, 0x50, 0x4E, 0x47}, true},
-        {"PNG-like", {0x89, 0x50, 0x4E, 0x00}, false},
-        {"JNG", {0x8B, 0x4A, 0x4E, 0x47}, true},
-        {"JPEG", {0xFF, 0xD8, 0, 0}, true},
-        {"PVR in 48 bytes", pvr48, false},
-        {"PVR in 49 bytes", pvr49, true},
+        {"RAW alone", {'R', 'A', 'W'}, false},      {"RAW and one byte", {'R', 'A', 'W', 0}, true},
+        {"PNG", {0x89, 0x50, 0x4E, 0x47}, true},    {"PNG-like", {0x89, 0x50, 0x4E, 0x00}, false},
+        {"JNG", {0x8B, 0x4A, 0x4E, 0x47}, true},    {"JPEG", {0xFF, 0xD8, 0, 0}, true},
+        {"PVR in 48 bytes", pvr48, false},          {"PVR in 49 bytes", pvr49, true},
         {"text", {'<', 'h', 't', 'm', 'l'}, false},
     };
     for (const auto& c : cases)

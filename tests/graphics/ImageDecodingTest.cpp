@@ -1,6 +1,6 @@
 // The PNG-family and JPEG decoders on good pictures and on damaged ones.
-#include "graphics/ImageData.h"
 #include "graphics/ImageDecoding.h"
+#include "graphics/ImageData.h"
 #include "graphics/ImageTestPictures.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 TEST(ImageDecodingTest, PngPixelsComeOutBlueGreenRedAlpha)
 {
@@ -94,7 +95,8 @@ std::vector<sBadInput> badInputs()
     cases.push_back({"jpeg header garbage", {0xFF, 0xD8, 0x12, 0x34, 0x56, 0x78, 0x9A}});
     // An APP1 segment whose length runs past the end of the data.
     cases.push_back({"jpeg skip beyond the data", {0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xF0, 1, 2, 3}});
-    cases.push_back({"raw shorter than its rows", testPictures::raw(0, 4, 4, std::vector<uint8_t>(63, 1))});
+    cases.push_back(
+        {"raw shorter than its rows", testPictures::raw(0, 4, 4, std::vector<uint8_t>(63, 1))});
     cases.push_back({"raw header cut", {'R', 'A', 'W', 0, 4}});
     cases.push_back({"raw of zero width", testPictures::raw(0, 0, 4, std::vector<uint8_t>(16, 1))});
     cases.push_back({"unknown bytes", {1, 2, 3, 4, 5, 6}});
@@ -134,9 +136,9 @@ TEST(ImageDecodingTest, TruncatedJpegEndsWithoutReadingPastTheData)
 TEST(ImageDecodingTest, MutatedPicturesNeverCrash)
 {
     std::mt19937 random(1234);
-    std::vector<std::vector<uint8_t>> seeds = {testPictures::solidPng(9, 7, 1, 2, 3, 4),
-                                               testPictures::solidJpeg(24, 16, 90, 80, 70),
-                                               testPictures::raw(2, 3, 3, std::vector<uint8_t>(18, 0xAB))};
+    std::vector<std::vector<uint8_t>> seeds = {
+        testPictures::solidPng(9, 7, 1, 2, 3, 4), testPictures::solidJpeg(24, 16, 90, 80, 70),
+        testPictures::raw(2, 3, 3, std::vector<uint8_t>(18, 0xAB))};
     for (const auto& seed : seeds) {
         for (int round = 0; round < 300; ++round) {
             std::vector<uint8_t> bytes = seed;
@@ -147,7 +149,8 @@ TEST(ImageDecodingTest, MutatedPicturesNeverCrash)
                 bytes.resize(random() % bytes.size());
             sDecodedImage image;
             if (decodeImage(bytes.data(), bytes.size(), image)) {
-                EXPECT_EQ(size_t(image.width) * image.height * platform::gpu::bytesPerPixel(image.format),
+                EXPECT_EQ(size_t(image.width) * image.height *
+                              platform::gpu::bytesPerPixel(image.format),
                           image.texels.size());
             }
         }

@@ -12,10 +12,12 @@
 
 #include <jpeglib.h>
 
-namespace testPictures {
+namespace testPictures
+{
 
 // A w x h PNG whose every pixel is (r, g, b, a).
-inline std::vector<uint8_t> solidPng(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+inline std::vector<uint8_t> solidPng(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b,
+                                     uint8_t a)
 {
     std::vector<uint8_t> bgra;
     for (uint32_t i = 0; i < w * h; ++i)
@@ -56,7 +58,8 @@ inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t
 
 inline std::vector<uint8_t> raw(uint8_t format, uint16_t w, uint16_t h, std::vector<uint8_t> pixels)
 {
-    const uint8_t header[8] = {'R', 'A', 'W', format, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8)};
+    const uint8_t header[8] = {
+        'R', 'A', 'W', format, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8)};
     std::vector<uint8_t> out(8 + pixels.size());
     std::copy(header, header + 8, out.begin());
     if (!pixels.empty())

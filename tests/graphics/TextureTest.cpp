@@ -10,10 +10,12 @@
 using namespace Engine;
 using graphicsTest::sGraphicsFixture;
 
-namespace {
+namespace
+{
 
-class TextureTest : public ::testing::Test {
-protected:
+class TextureTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         f.create();
@@ -71,7 +73,8 @@ TEST_F(TextureTest, MissingEmptyAndUndecodableFilesLeaveAnEmptyTexture)
 
 TEST_F(TextureTest, ATextureFromBytesHasNoNameAndCannotLoadAgain)
 {
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(testPictures::solidPng(4, 4, 9, 9, 9, 255));
+    auto bytes =
+        std::make_shared<const std::vector<uint8_t>>(testPictures::solidPng(4, 4, 9, 9, 9, 255));
     cTexture texture(bytes, int(bytes->size()));
     EXPECT_TRUE(texture.getName().empty());
     EXPECT_NE(nullptr, texture.deviceTexture());

@@ -12,20 +12,23 @@
 #include <string>
 #include <vector>
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 class iDevice;
 class iTexture;
 class iVertexBuffer;
 class iIndexBuffer;
 } // namespace Engine::platform::gpu
 
-namespace Engine {
+namespace Engine
+{
 
 // Where a device resource is kept; the numbers of the device the game was written for.
 enum ePool : uint32_t { kPoolDefault = 0, kPoolManaged = 1, kPoolSystemMem = 2 };
 
-class iGraphics : public cSingleton<iGraphics> {
-public:
+class iGraphics : public cSingleton<iGraphics>
+{
+  public:
     ~iGraphics() override = default;
 
     virtual void beginFrame() = 0;
@@ -50,7 +53,8 @@ public:
     virtual bool getSpareFlag() = 0;
     // mask[x][y]: the pixel's alpha is above 0.001.
     virtual void getAlphaMask(const std::string& path, std::vector<std::vector<bool>>& mask) = 0;
-    virtual void getColorMask(const std::string& path, std::vector<cColor>& colors, int& width, int& height) = 0;
+    virtual void getColorMask(const std::string& path, std::vector<cColor>& colors, int& width,
+                              int& height) = 0;
     virtual const cMatrix4* getViewMatrix() = 0;
     virtual bool windowFitsDesktop() = 0;
     virtual void windowToScene(const cVector2& in, cVector2& out) = 0;
@@ -64,22 +68,26 @@ public:
     // The device the renderer and the effects draw through.
     virtual platform::gpu::iDevice* getDevice() = 0;
 
-protected:
+  protected:
     bool m_rotated = false;
 };
 
-class iGraphResourceCreator : public cSingleton<iGraphResourceCreator> {
-public:
+class iGraphResourceCreator : public cSingleton<iGraphResourceCreator>
+{
+  public:
     ~iGraphResourceCreator() override = default;
 
-    virtual int32_t createIndexBuffer(uint32_t indexCount, std::unique_ptr<platform::gpu::iIndexBuffer>& out,
+    virtual int32_t createIndexBuffer(uint32_t indexCount,
+                                      std::unique_ptr<platform::gpu::iIndexBuffer>& out,
                                       ePool pool) = 0;
     virtual int32_t createVertexBuffer(uint32_t vertexCount, uint32_t vertexSize, uint32_t fvf,
-                                       std::unique_ptr<platform::gpu::iVertexBuffer>& out, ePool pool) = 0;
+                                       std::unique_ptr<platform::gpu::iVertexBuffer>& out,
+                                       ePool pool) = 0;
     // With image bytes: decodes them (the pool and the size arguments are not
     // used) and writes the image size. Without: an empty, cleared texture.
-    virtual int32_t createTexture(const uint8_t* data, int size, std::unique_ptr<platform::gpu::iTexture>& out,
-                                  ePool pool, int imageSize[2], int width, int height) = 0;
+    virtual int32_t createTexture(const uint8_t* data, int size,
+                                  std::unique_ptr<platform::gpu::iTexture>& out, ePool pool,
+                                  int imageSize[2], int width, int height) = 0;
     virtual void notifyLoading() {}
 };
 

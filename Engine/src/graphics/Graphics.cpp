@@ -12,11 +12,13 @@
 #include <cmath>
 #include <sstream>
 
-namespace Engine {
+namespace Engine
+{
 
 using namespace platform::gpu;
 
-namespace {
+namespace
+{
 
 // A reset that keeps failing gives up after this many tries, 100 ms apart,
 // so the program goes back to its messages.
@@ -45,7 +47,8 @@ double nowSeconds()
 } // namespace
 
 cGraphics::cGraphics(const sGraphicsSetup& setup)
-    : m_host(setup.host), m_settings(setup.settings != nullptr ? setup.settings : &m_defaultSettings),
+    : m_host(setup.host),
+      m_settings(setup.settings != nullptr ? setup.settings : &m_defaultSettings),
       m_readFile(setup.readFile)
 {
     if (m_host == nullptr)
@@ -67,8 +70,9 @@ cGraphics::cGraphics(const sGraphicsSetup& setup)
         m_device = createNullDevice(m_presentParameters);
     } else {
         std::string whyNot;
-        m_device = setup.offscreen ? createOffscreenGlDevice(m_presentParameters, whyNot)
-                                   : createGlDevice(m_host->nativeWindow(), m_presentParameters, whyNot);
+        m_device = setup.offscreen
+                       ? createOffscreenGlDevice(m_presentParameters, whyNot)
+                       : createGlDevice(m_host->nativeWindow(), m_presentParameters, whyNot);
         if (!m_device) {
             graphicsDebugPrint("(EE) " + whyNot);
             throw "Can't create Direct3D.";
@@ -170,7 +174,8 @@ void cGraphics::readLightConfigs()
             light.theta = m_settings->constFloat(section, prefix + "theta", 0.0f);
             light.phi = m_settings->constFloat(section, prefix + "phi", 0.0f);
             light.direction.y = -light.direction.y;
-            float lengthSquared = light.direction.x * light.direction.x + light.direction.y * light.direction.y +
+            float lengthSquared = light.direction.x * light.direction.x +
+                                  light.direction.y * light.direction.y +
                                   light.direction.z * light.direction.z;
             // A zero direction stays zero rather than becoming a division by zero.
             if (lengthSquared > 0.0f)
@@ -328,8 +333,8 @@ void cGraphics::renderFrame()
 {
     if (!m_frameOpen)
         return;
-    m_device->clear(kClearTarget | kClearZBuffer | kClearStencil, m_showTriangles ? 0xFF000000u : m_backColor, 0.0f,
-                    0);
+    m_device->clear(kClearTarget | kClearZBuffer | kClearStencil,
+                    m_showTriangles ? 0xFF000000u : m_backColor, 0.0f, 0);
     m_device->beginScene();
     if (m_device->getRenderState(kRsStencilEnable) != 0)
         m_device->setRenderState(kRsStencilEnable, 0);
@@ -395,7 +400,8 @@ void cGraphics::windowToScene(const cVector2& in, cVector2& out)
 {
     out = in;
     if (m_fullscreen)
-        out = cVector2((in.x - m_areaOffsetX) / m_areaScaleX, (in.y - m_areaOffsetY) / m_areaScaleY);
+        out =
+            cVector2((in.x - m_areaOffsetX) / m_areaScaleX, (in.y - m_areaOffsetY) / m_areaScaleY);
 }
 
 void cGraphics::sceneToScreen(const cVector2& in, cVector2& out)

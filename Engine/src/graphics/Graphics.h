@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 // One light of a lighting configuration, with the fields of the device's lights.
 struct sLight {
@@ -38,8 +39,9 @@ struct sLightConfig {
     cColor ambient;
 };
 
-class cGraphics final : public iGraphics, public iGraphResourceCreator {
-public:
+class cGraphics final : public iGraphics, public iGraphResourceCreator
+{
+  public:
     // Throws "Can't create Direct3D." when no device can be made.
     explicit cGraphics(const sGraphicsSetup& setup);
     ~cGraphics() override;
@@ -63,7 +65,8 @@ public:
     void setSpareFlag(bool) override {}
     bool getSpareFlag() override { return m_spareFlag; }
     void getAlphaMask(const std::string& path, std::vector<std::vector<bool>>& mask) override;
-    void getColorMask(const std::string& path, std::vector<cColor>& colors, int& width, int& height) override;
+    void getColorMask(const std::string& path, std::vector<cColor>& colors, int& width,
+                      int& height) override;
     const cMatrix4* getViewMatrix() override { return &m_view; }
     bool windowFitsDesktop() override;
     void windowToScene(const cVector2& in, cVector2& out) override;
@@ -73,11 +76,14 @@ public:
     bool isImageData(const uint8_t* data, int size) override;
     platform::gpu::iDevice* getDevice() override { return m_device.get(); }
 
-    int32_t createIndexBuffer(uint32_t indexCount, std::unique_ptr<platform::gpu::iIndexBuffer>& out,
+    int32_t createIndexBuffer(uint32_t indexCount,
+                              std::unique_ptr<platform::gpu::iIndexBuffer>& out,
                               ePool pool) override;
     int32_t createVertexBuffer(uint32_t vertexCount, uint32_t vertexSize, uint32_t fvf,
-                               std::unique_ptr<platform::gpu::iVertexBuffer>& out, ePool pool) override;
-    int32_t createTexture(const uint8_t* data, int size, std::unique_ptr<platform::gpu::iTexture>& out, ePool pool,
+                               std::unique_ptr<platform::gpu::iVertexBuffer>& out,
+                               ePool pool) override;
+    int32_t createTexture(const uint8_t* data, int size,
+                          std::unique_ptr<platform::gpu::iTexture>& out, ePool pool,
                           int imageSize[2], int width, int height) override;
 
     uint32_t addTextureMemory(int bytes);
@@ -90,7 +96,7 @@ public:
     // The 4:3 area of the desktop used in full screen.
     void areaOf(int& width, int& height, float& offsetX, float& offsetY) const;
 
-private:
+  private:
     void setupMode();
     void readLightConfigs();
     void applyRenderStates();
@@ -98,8 +104,8 @@ private:
     // Presents; false when the device is lost and the frame must be skipped.
     bool presentChecked();
     void buildBars();
-    int32_t decodeToTexture(const uint8_t* data, size_t size, std::unique_ptr<platform::gpu::iTexture>& out,
-                            int imageSize[2]);
+    int32_t decodeToTexture(const uint8_t* data, size_t size,
+                            std::unique_ptr<platform::gpu::iTexture>& out, int imageSize[2]);
 
     iGraphicsHost* m_host;
     iGraphicsSettings* m_settings;

@@ -3,9 +3,11 @@
 
 #include "Trace.h"
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 std::function<void(std::string_view)>& listener()
 {
     static std::function<void(std::string_view)> instance;

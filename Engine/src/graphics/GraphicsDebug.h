@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 void graphicsDebugPrint(std::string_view text);
 // Installs a listener that sees every line as well (tests); null removes it.

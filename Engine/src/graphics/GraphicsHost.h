@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-class iGraphicsHost {
-public:
+class iGraphicsHost
+{
+  public:
     virtual ~iGraphicsHost() = default;
     // The native window the OpenGL device draws into (null when headless).
     virtual void* nativeWindow() = 0;
@@ -33,28 +35,35 @@ public:
     virtual bool windowRect(cRect& out) = 0;
 };
 
-class iGraphicsSettings {
-public:
+class iGraphicsSettings
+{
+  public:
     virtual ~iGraphicsSettings() = default;
     // Stored settings: false (value untouched) when the key is absent.
     virtual bool settingInt(const std::string& section, const std::string& key, int& value) = 0;
-    virtual bool settingUInt(const std::string& section, const std::string& key, uint32_t& value) = 0;
+    virtual bool settingUInt(const std::string& section, const std::string& key,
+                             uint32_t& value) = 0;
     virtual bool settingBool(const std::string& section, const std::string& key, bool& value) = 0;
     virtual void setSettingBool(const std::string& section, const std::string& key, bool value) = 0;
-    virtual void setSettingUInt(const std::string& section, const std::string& key, uint32_t value) = 0;
+    virtual void setSettingUInt(const std::string& section, const std::string& key,
+                                uint32_t value) = 0;
     // Constants: the default when absent; colours and vectors keep the value.
     virtual bool constBool(const std::string& section, const std::string& key, bool fallback) = 0;
     virtual int constInt(const std::string& section, const std::string& key, int fallback) = 0;
-    virtual unsigned long constULong(const std::string& section, const std::string& key, unsigned long fallback) = 0;
-    virtual float constFloat(const std::string& section, const std::string& key, float fallback) = 0;
+    virtual unsigned long constULong(const std::string& section, const std::string& key,
+                                     unsigned long fallback) = 0;
+    virtual float constFloat(const std::string& section, const std::string& key,
+                             float fallback) = 0;
     virtual void constColor(const std::string& section, const std::string& key, cColor& value) = 0;
-    virtual void constVector3(const std::string& section, const std::string& key, cVector3& value) = 0;
+    virtual void constVector3(const std::string& section, const std::string& key,
+                              cVector3& value) = 0;
 };
 
 // Settings and constants held as texts in memory, read with the engine's value
 // conversions. Stands in until the settings services are wired, and serves tests.
-class cGraphicsSettingsStore final : public iGraphicsSettings {
-public:
+class cGraphicsSettingsStore final : public iGraphicsSettings
+{
+  public:
     void setSetting(const std::string& section, const std::string& key, const std::string& text);
     void setConstant(const std::string& section, const std::string& key, const std::string& text);
     // The stored text, empty when absent.
@@ -64,17 +73,19 @@ public:
     bool settingUInt(const std::string& section, const std::string& key, uint32_t& value) override;
     bool settingBool(const std::string& section, const std::string& key, bool& value) override;
     void setSettingBool(const std::string& section, const std::string& key, bool value) override;
-    void setSettingUInt(const std::string& section, const std::string& key, uint32_t value) override;
+    void setSettingUInt(const std::string& section, const std::string& key,
+                        uint32_t value) override;
     bool constBool(const std::string& section, const std::string& key, bool fallback) override;
     int constInt(const std::string& section, const std::string& key, int fallback) override;
-    unsigned long constULong(const std::string& section, const std::string& key, unsigned long fallback) override;
+    unsigned long constULong(const std::string& section, const std::string& key,
+                             unsigned long fallback) override;
     float constFloat(const std::string& section, const std::string& key, float fallback) override;
     void constColor(const std::string& section, const std::string& key, cColor& value) override;
     void constVector3(const std::string& section, const std::string& key, cVector3& value) override;
 
-private:
-    const std::string* find(const std::map<std::string, std::string>& map, const std::string& section,
-                            const std::string& key) const;
+  private:
+    const std::string* find(const std::map<std::string, std::string>& map,
+                            const std::string& section, const std::string& key) const;
     std::map<std::string, std::string> m_settings;
     std::map<std::string, std::string> m_constants;
 };

@@ -8,11 +8,13 @@
 
 #include <cstring>
 
-namespace Engine {
+namespace Engine
+{
 
 using namespace platform::gpu;
 
-int32_t cGraphics::createIndexBuffer(uint32_t indexCount, std::unique_ptr<iIndexBuffer>& out, ePool pool)
+int32_t cGraphics::createIndexBuffer(uint32_t indexCount, std::unique_ptr<iIndexBuffer>& out,
+                                     ePool pool)
 {
     bool dynamic = pool == kPoolDefault;
     int32_t result = m_device->createIndexBuffer(indexCount * 2, dynamic, out);
@@ -34,7 +36,8 @@ int32_t cGraphics::createVertexBuffer(uint32_t vertexCount, uint32_t vertexSize,
     return result;
 }
 
-int32_t cGraphics::decodeToTexture(const uint8_t* data, size_t size, std::unique_ptr<iTexture>& out, int imageSize[2])
+int32_t cGraphics::decodeToTexture(const uint8_t* data, size_t size, std::unique_ptr<iTexture>& out,
+                                   int imageSize[2])
 {
     sDecodedImage image;
     decodeImage(data, size, image);
@@ -60,16 +63,17 @@ int32_t cGraphics::decodeToTexture(const uint8_t* data, size_t size, std::unique
     return kOk;
 }
 
-int32_t cGraphics::createTexture(const uint8_t* data, int size, std::unique_ptr<iTexture>& out, ePool pool,
-                                 int imageSize[2], int width, int height)
+int32_t cGraphics::createTexture(const uint8_t* data, int size, std::unique_ptr<iTexture>& out,
+                                 ePool pool, int imageSize[2], int width, int height)
 {
     if (data != nullptr) {
         int ignored[2] = {0, 0};
-        return decodeToTexture(data, size > 0 ? size_t(size) : 0, out, imageSize != nullptr ? imageSize : ignored);
+        return decodeToTexture(data, size > 0 ? size_t(size) : 0, out,
+                               imageSize != nullptr ? imageSize : ignored);
     }
     (void)pool;
-    int32_t result = m_device->createTexture(uint32_t(std::max(width, 0)), uint32_t(std::max(height, 0)),
-                                             kFormatA8R8G8B8, out);
+    int32_t result = m_device->createTexture(uint32_t(std::max(width, 0)),
+                                             uint32_t(std::max(height, 0)), kFormatA8R8G8B8, out);
     checkDirect3DResult(result, "CreateTexture(...)");
     // A new texture is cleared already: its texels start at zero.
     return result;
@@ -80,7 +84,8 @@ bool cGraphics::isImageData(const uint8_t* data, int size)
     return Engine::isImageData(data, size);
 }
 
-void cGraphics::getColorMask(const std::string& path, std::vector<cColor>& colors, int& width, int& height)
+void cGraphics::getColorMask(const std::string& path, std::vector<cColor>& colors, int& width,
+                             int& height)
 {
     std::vector<uint8_t> bytes;
     if (!m_readFile || !m_readFile(path, bytes))

@@ -3,39 +3,46 @@
 
 #include "Conversions.h"
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 std::string joinKey(const std::string& section, const std::string& key)
 {
     return section + '\n' + key;
 }
 } // namespace
 
-void cGraphicsSettingsStore::setSetting(const std::string& section, const std::string& key, const std::string& text)
+void cGraphicsSettingsStore::setSetting(const std::string& section, const std::string& key,
+                                        const std::string& text)
 {
     m_settings[joinKey(section, key)] = text;
 }
 
-void cGraphicsSettingsStore::setConstant(const std::string& section, const std::string& key, const std::string& text)
+void cGraphicsSettingsStore::setConstant(const std::string& section, const std::string& key,
+                                         const std::string& text)
 {
     m_constants[joinKey(section, key)] = text;
 }
 
-std::string cGraphicsSettingsStore::setting(const std::string& section, const std::string& key) const
+std::string cGraphicsSettingsStore::setting(const std::string& section,
+                                            const std::string& key) const
 {
     const std::string* text = find(m_settings, section, key);
     return text != nullptr ? *text : std::string();
 }
 
 const std::string* cGraphicsSettingsStore::find(const std::map<std::string, std::string>& map,
-                                                 const std::string& section, const std::string& key) const
+                                                const std::string& section,
+                                                const std::string& key) const
 {
     auto it = map.find(joinKey(section, key));
     return it != map.end() ? &it->second : nullptr;
 }
 
-bool cGraphicsSettingsStore::settingInt(const std::string& section, const std::string& key, int& value)
+bool cGraphicsSettingsStore::settingInt(const std::string& section, const std::string& key,
+                                        int& value)
 {
     const std::string* text = find(m_settings, section, key);
     if (text == nullptr)
@@ -44,7 +51,8 @@ bool cGraphicsSettingsStore::settingInt(const std::string& section, const std::s
     return true;
 }
 
-bool cGraphicsSettingsStore::settingUInt(const std::string& section, const std::string& key, uint32_t& value)
+bool cGraphicsSettingsStore::settingUInt(const std::string& section, const std::string& key,
+                                         uint32_t& value)
 {
     const std::string* text = find(m_settings, section, key);
     if (text == nullptr)
@@ -55,7 +63,8 @@ bool cGraphicsSettingsStore::settingUInt(const std::string& section, const std::
     return true;
 }
 
-bool cGraphicsSettingsStore::settingBool(const std::string& section, const std::string& key, bool& value)
+bool cGraphicsSettingsStore::settingBool(const std::string& section, const std::string& key,
+                                         bool& value)
 {
     const std::string* text = find(m_settings, section, key);
     if (text == nullptr)
@@ -64,17 +73,20 @@ bool cGraphicsSettingsStore::settingBool(const std::string& section, const std::
     return true;
 }
 
-void cGraphicsSettingsStore::setSettingBool(const std::string& section, const std::string& key, bool value)
+void cGraphicsSettingsStore::setSettingBool(const std::string& section, const std::string& key,
+                                            bool value)
 {
     setSetting(section, key, value ? "1" : "0");
 }
 
-void cGraphicsSettingsStore::setSettingUInt(const std::string& section, const std::string& key, uint32_t value)
+void cGraphicsSettingsStore::setSettingUInt(const std::string& section, const std::string& key,
+                                            uint32_t value)
 {
     setSetting(section, key, std::to_string(value));
 }
 
-bool cGraphicsSettingsStore::constBool(const std::string& section, const std::string& key, bool fallback)
+bool cGraphicsSettingsStore::constBool(const std::string& section, const std::string& key,
+                                       bool fallback)
 {
     const std::string* text = find(m_constants, section, key);
     if (text != nullptr)
@@ -82,7 +94,8 @@ bool cGraphicsSettingsStore::constBool(const std::string& section, const std::st
     return fallback;
 }
 
-int cGraphicsSettingsStore::constInt(const std::string& section, const std::string& key, int fallback)
+int cGraphicsSettingsStore::constInt(const std::string& section, const std::string& key,
+                                     int fallback)
 {
     const std::string* text = find(m_constants, section, key);
     if (text != nullptr)
@@ -99,7 +112,8 @@ unsigned long cGraphicsSettingsStore::constULong(const std::string& section, con
     return fallback;
 }
 
-float cGraphicsSettingsStore::constFloat(const std::string& section, const std::string& key, float fallback)
+float cGraphicsSettingsStore::constFloat(const std::string& section, const std::string& key,
+                                         float fallback)
 {
     const std::string* text = find(m_constants, section, key);
     if (text != nullptr)
@@ -107,14 +121,16 @@ float cGraphicsSettingsStore::constFloat(const std::string& section, const std::
     return fallback;
 }
 
-void cGraphicsSettingsStore::constColor(const std::string& section, const std::string& key, cColor& value)
+void cGraphicsSettingsStore::constColor(const std::string& section, const std::string& key,
+                                        cColor& value)
 {
     const std::string* text = find(m_constants, section, key);
     if (text != nullptr)
         fromString(value, *text);
 }
 
-void cGraphicsSettingsStore::constVector3(const std::string& section, const std::string& key, cVector3& value)
+void cGraphicsSettingsStore::constVector3(const std::string& section, const std::string& key,
+                                          cVector3& value)
 {
     const std::string* text = find(m_constants, section, key);
     if (text != nullptr)

@@ -8,11 +8,13 @@
 
 #include <cstring>
 
-namespace Engine {
+namespace Engine
+{
 
 using namespace platform::gpu;
 
-namespace {
+namespace
+{
 
 bool startsWith(const uint8_t* data, size_t size, std::initializer_list<uint8_t> prefix)
 {
@@ -56,7 +58,8 @@ bool isImageData(const uint8_t* data, int size)
         return false;
     size_t n = size_t(size);
     return startsWith(data, n, {'R', 'A', 'W'}) || startsWith(data, n, {0x8B, 0x4A, 0x4E, 0x47}) ||
-           startsWith(data, n, {0x89, 0x50, 0x4E, 0x47}) || startsWith(data, n, {0xFF, 0xD8}) || hasPvrTag(data, n);
+           startsWith(data, n, {0x89, 0x50, 0x4E, 0x47}) || startsWith(data, n, {0xFF, 0xD8}) ||
+           hasPvrTag(data, n);
 }
 
 bool decodeRawImage(const uint8_t* data, size_t size, sDecodedImage& out)
@@ -67,7 +70,10 @@ bool decodeRawImage(const uint8_t* data, size_t size, sDecodedImage& out)
     uint8_t kind = data[3];
     uint32_t width = read16(data + 4);
     uint32_t height = read16(data + 6);
-    uint32_t format = kind == 1 ? kFormatR5G6B5 : kind == 2 ? kFormatA4R4G4B4 : kind == 3 ? kFormatA1R5G5B5 : kFormatA8R8G8B8;
+    uint32_t format = kind == 1   ? kFormatR5G6B5
+                      : kind == 2 ? kFormatA4R4G4B4
+                      : kind == 3 ? kFormatA1R5G5B5
+                                  : kFormatA8R8G8B8;
     size_t bytes = size_t(width) * height * bytesPerPixel(format);
     if (width == 0 || height == 0 || size - 8 < bytes) {
         graphicsDebugPrint("RAW picture shorter than its size says");
@@ -127,12 +133,14 @@ uint32_t texelArgb(uint32_t format, const uint8_t* t)
     uint32_t v = uint32_t(t[0] | (t[1] << 8));
     switch (format) {
     case kFormatR5G6B5:
-        return 0xFF000000u | widen(v >> 11, 5) << 16 | widen((v >> 5) & 63, 6) << 8 | widen(v & 31, 5);
-    case kFormatA4R4G4B4:
-        return widen(v >> 12, 4) << 24 | widen((v >> 8) & 15, 4) << 16 | widen((v >> 4) & 15, 4) << 8 | widen(v & 15, 4);
-    case kFormatA1R5G5B5:
-        return (v & 0x8000 ? 0xFF000000u : 0u) | widen((v >> 10) & 31, 5) << 16 | widen((v >> 5) & 31, 5) << 8 |
+        return 0xFF000000u | widen(v >> 11, 5) << 16 | widen((v >> 5) & 63, 6) << 8 |
                widen(v & 31, 5);
+    case kFormatA4R4G4B4:
+        return widen(v >> 12, 4) << 24 | widen((v >> 8) & 15, 4) << 16 |
+               widen((v >> 4) & 15, 4) << 8 | widen(v & 15, 4);
+    case kFormatA1R5G5B5:
+        return (v & 0x8000 ? 0xFF000000u : 0u) | widen((v >> 10) & 31, 5) << 16 |
+               widen((v >> 5) & 31, 5) << 8 | widen(v & 31, 5);
     default:
         return uint32_t(t[3]) << 24 | uint32_t(t[2]) << 16 | uint32_t(t[1]) << 8 | t[0];
     }
@@ -142,7 +150,8 @@ void checkDirect3DResult(int32_t result, const std::string& description)
 {
     if (result >= 0)
         return;
-    std::string text = "Direct3D function call failed\n" + description + "\nerror " + std::to_string(result);
+    std::string text =
+        "Direct3D function call failed\n" + description + "\nerror " + std::to_string(result);
     graphicsDebugPrint(text);
     getLogText() = text;
     throw cNarrowString(text);

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 enum class eImageKind { Unknown, Raw, Png, Jng, Jpeg, Pvr };
 

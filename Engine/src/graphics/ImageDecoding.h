@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 // Pictures with more pixels than this are refused (4096 x 4096, the largest
 // texture the game's content uses).

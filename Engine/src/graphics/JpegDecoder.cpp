@@ -10,12 +10,14 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 struct sErrorManager {
     jpeg_error_mgr base;
@@ -64,8 +66,9 @@ void skipInput(j_decompress_ptr info, long count)
 
 // Runs the decode; everything it allocates is owned by the caller's objects so
 // that a longjmp out of it leaks nothing.
-bool decode(jpeg_decompress_struct& info, sErrorManager& errors, jpeg_source_mgr& source, const uint8_t* data,
-            int size, std::vector<uint8_t>& rows, uint32_t& width, uint32_t& height)
+bool decode(jpeg_decompress_struct& info, sErrorManager& errors, jpeg_source_mgr& source,
+            const uint8_t* data, int size, std::vector<uint8_t>& rows, uint32_t& width,
+            uint32_t& height)
 {
     if (setjmp(errors.escape) != 0)
         return false;
@@ -106,7 +109,8 @@ bool decode(jpeg_decompress_struct& info, sErrorManager& errors, jpeg_source_mgr
 
 } // namespace
 
-void decodeJpeg(const uint8_t* data, int size, uint32_t& width, uint32_t& height, std::vector<uint8_t>& pixels)
+void decodeJpeg(const uint8_t* data, int size, uint32_t& width, uint32_t& height,
+                std::vector<uint8_t>& pixels)
 {
     width = 0;
     height = 0;

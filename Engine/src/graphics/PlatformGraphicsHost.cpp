@@ -4,7 +4,8 @@
 #include "platform/Window.h"
 #include "platform/gpu/Display.h"
 
-namespace Engine {
+namespace Engine
+{
 
 void* cPlatformGraphicsHost::nativeWindow()
 {

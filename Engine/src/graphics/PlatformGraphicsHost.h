@@ -3,10 +3,12 @@
 
 #include "graphics/GraphicsHost.h"
 
-namespace Engine {
+namespace Engine
+{
 
-class cPlatformGraphicsHost final : public iGraphicsHost {
-public:
+class cPlatformGraphicsHost final : public iGraphicsHost
+{
+  public:
     void* nativeWindow() override;
     void desktopSize(int& width, int& height) override;
     void workArea(int& width, int& height) override;

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 struct sMngState {
     const uint8_t* data = nullptr;
@@ -67,7 +69,8 @@ mng_ptr MNG_DECL canvasLine(mng_handle handle, mng_uint32 line)
 // Refuses pictures too large before libmng allocates room for them.
 mng_bool MNG_DECL processHeader(mng_handle, mng_uint32 width, mng_uint32 height)
 {
-    return width != 0 && height != 0 && uint64_t(width) * height <= kMaxImagePixels ? MNG_TRUE : MNG_FALSE;
+    return width != 0 && height != 0 && uint64_t(width) * height <= kMaxImagePixels ? MNG_TRUE
+                                                                                    : MNG_FALSE;
 }
 
 mng_uint32 MNG_DECL tickCount(mng_handle)
@@ -103,8 +106,10 @@ void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t
     if (raw == MNG_NULL)
         throw "Can't initialize LIBMNG.";
     sHandle handle{raw};
-    if (mng_setcb_readdata(raw, readData) != MNG_NOERROR || mng_setcb_getcanvasline(raw, canvasLine) != MNG_NOERROR ||
-        mng_setcb_openstream(raw, openStream) != MNG_NOERROR || mng_setcb_closestream(raw, closeStream) != MNG_NOERROR)
+    if (mng_setcb_readdata(raw, readData) != MNG_NOERROR ||
+        mng_setcb_getcanvasline(raw, canvasLine) != MNG_NOERROR ||
+        mng_setcb_openstream(raw, openStream) != MNG_NOERROR ||
+        mng_setcb_closestream(raw, closeStream) != MNG_NOERROR)
         throw "Error mng_setcb_readdata.";
     if (mng_setcb_processheader(raw, processHeader) != MNG_NOERROR)
         throw "Error mng_setcb_processheader.";

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 void put32(std::vector<uint8_t>& out, uint32_t value)
 {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 std::vector<uint8_t> encodePng(const uint8_t* bgra, uint32_t width, uint32_t height);
 // Writes through a temporary file and a rename, so a reader never sees half a file.

@@ -5,9 +5,11 @@
 
 #include "Math.h"
 
-namespace Engine {
+namespace Engine
+{
 
-inline cMatrix4 orthoOffCenterLH(float left, float right, float bottom, float top, float zNear, float zFar)
+inline cMatrix4 orthoOffCenterLH(float left, float right, float bottom, float top, float zNear,
+                                 float zFar)
 {
     cMatrix4 m;
     m.m[0][0] = 2.0f / (right - left);

@@ -6,9 +6,11 @@
 
 #include <cstdio>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 cTexture::tFileReader& fileReader()
 {
@@ -82,7 +84,8 @@ void cTexture::load()
     unload();
     makeFromBytes(bytes.data(), bytes.size());
     uint32_t after = graphics() != nullptr ? graphics()->getTextureMemory() : 0;
-    graphicsDebugPrint(report("Loaded", m_name, m_surfaceWidth, m_surfaceHeight, (after - before) >> 10));
+    graphicsDebugPrint(
+        report("Loaded", m_name, m_surfaceWidth, m_surfaceHeight, (after - before) >> 10));
 }
 
 void cTexture::makeFromBytes(const uint8_t* data, size_t size)
@@ -93,8 +96,8 @@ void cTexture::makeFromBytes(const uint8_t* data, size_t size)
     std::unique_ptr<platform::gpu::iTexture> texture;
     int imageSize[2] = {0, 0};
     int size32 = size > size_t(INT32_MAX) ? INT32_MAX : int(size);
-    if (creator->createTexture(data != nullptr ? data : reinterpret_cast<const uint8_t*>(""), size32, texture,
-                               kPoolManaged, imageSize, 0, 0) < 0 ||
+    if (creator->createTexture(data != nullptr ? data : reinterpret_cast<const uint8_t*>(""),
+                               size32, texture, kPoolManaged, imageSize, 0, 0) < 0 ||
         !texture)
         return;
     m_texture = std::move(texture);

@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-class cTexture : public cResource {
-public:
+class cTexture : public cResource
+{
+  public:
     // Loads the named file at once (an unreadable one leaves an empty texture).
     explicit cTexture(const std::string& fileName);
     // Makes the texture from image bytes shared with the caller; no name.
@@ -52,7 +54,7 @@ public:
     using tFileReader = std::function<bool(const std::string& path, std::vector<uint8_t>& bytes)>;
     static void setFileReader(tFileReader reader);
 
-protected:
+  protected:
     void makeFromBytes(const uint8_t* data, size_t size);
 
     std::unique_ptr<platform::gpu::iTexture> m_texture;
@@ -67,7 +69,7 @@ protected:
     uint32_t m_pow2Bytes = 0;
     bool m_atlas = false;
 
-private:
+  private:
     // The bytes this texture counted into the device's total.
     uint32_t m_countedBytes = 0;
     std::shared_ptr<const std::vector<uint8_t>> m_bytes;

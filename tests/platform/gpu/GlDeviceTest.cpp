@@ -9,7 +9,8 @@
 
 using namespace Engine::platform::gpu;
 
-namespace {
+namespace
+{
 
 struct sVertex {
     float x, y, z;
@@ -30,8 +31,9 @@ void orthoYDown(float w, float h, float m[16])
     m[15] = 1.0f;
 }
 
-class GlDeviceTest : public ::testing::Test {
-protected:
+class GlDeviceTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -60,10 +62,13 @@ protected:
 
     void quad(float x0, float y0, float x1, float y1, uint32_t color)
     {
-        sVertex v[4] = {{x0, y0, 0, color, 0, 0}, {x1, y0, 0, color, 1, 0}, {x0, y1, 0, color, 0, 1},
+        sVertex v[4] = {{x0, y0, 0, color, 0, 0},
+                        {x1, y0, 0, color, 1, 0},
+                        {x0, y1, 0, color, 0, 1},
                         {x1, y1, 0, color, 1, 1}};
         const uint16_t indices[6] = {0, 1, 2, 1, 2, 3};
-        ASSERT_EQ(kOk, device->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, indices, v, sizeof(sVertex)));
+        ASSERT_EQ(kOk, device->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, indices, v,
+                                                      sizeof(sVertex)));
     }
 
     // 0xAARRGGBB of the back-buffer pixel at (x, y), top-left origin.

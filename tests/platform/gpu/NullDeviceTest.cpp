@@ -8,7 +8,8 @@
 
 using namespace Engine::platform::gpu;
 
-namespace {
+namespace
+{
 
 struct sVertex {
     float x, y, z;
@@ -41,7 +42,8 @@ TEST(NullDeviceTest, DrawsAreCheckedCountedAndRecorded)
     const uint16_t outside[6] = {0, 1, 2, 1, 2, 4};
     EXPECT_EQ(kOk, d->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, good, v, sizeof(sVertex)));
     // An index beyond the vertices the caller vouched for is refused, not read.
-    EXPECT_EQ(kErrInvalidCall, d->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, outside, v, sizeof(sVertex)));
+    EXPECT_EQ(kErrInvalidCall,
+              d->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, outside, v, sizeof(sVertex)));
     EXPECT_EQ(kErrInvalidCall, d->drawPrimitiveUp(kPrimTriangleList, 0, v, sizeof(sVertex)));
     EXPECT_EQ(kOk, d->drawPrimitiveUp(kPrimTriangleStrip, 2, v, sizeof(sVertex)));
     EXPECT_EQ(2u, d->stats().drawCalls);
@@ -70,7 +72,8 @@ TEST(NullDeviceTest, BufferedDrawsStayInsideTheirBuffers)
     EXPECT_EQ(kOk, d->drawPrimitive(kPrimTriangleList, 0, 1));
     EXPECT_EQ(kErrInvalidCall, d->drawPrimitive(kPrimTriangleList, 1, 1));
     vb.reset();
-    EXPECT_EQ(kErrInvalidCall, d->drawPrimitive(kPrimTriangleList, 0, 1)) << "the stream was unbound";
+    EXPECT_EQ(kErrInvalidCall, d->drawPrimitive(kPrimTriangleList, 0, 1))
+        << "the stream was unbound";
 }
 
 TEST(NullDeviceTest, TexturesMayOutliveTheDevice)

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 
-namespace {
+namespace
+{
 
 // Textures larger than this are refused like an exhausted video memory.
 constexpr uint32_t kMaxTextureSide = 16384;
@@ -42,13 +44,28 @@ sVertexLayout vertexLayout(uint32_t fvf)
         layout.pretransformed = true;
         offset = 16;
         break;
-    case kFvfXyz: offset = 12; break;
-    case kFvfXyzB1: offset = 16; break;
-    case kFvfXyzB2: offset = 20; break;
-    case kFvfXyzB3: offset = 24; break;
-    case kFvfXyzB4: offset = 28; break;
-    case kFvfXyzB5: offset = 32; break;
-    default: offset = 0; layout.positionComponents = 0; break;
+    case kFvfXyz:
+        offset = 12;
+        break;
+    case kFvfXyzB1:
+        offset = 16;
+        break;
+    case kFvfXyzB2:
+        offset = 20;
+        break;
+    case kFvfXyzB3:
+        offset = 24;
+        break;
+    case kFvfXyzB4:
+        offset = 28;
+        break;
+    case kFvfXyzB5:
+        offset = 32;
+        break;
+    default:
+        offset = 0;
+        layout.positionComponents = 0;
+        break;
     }
     if (fvf & kFvfNormal)
         offset += 12;
@@ -110,7 +127,8 @@ tResult cShadowTexture::unlock()
     return kOk;
 }
 
-cShadowBuffer::cShadowBuffer(std::shared_ptr<sDeviceLink> link, uint32_t bytes, bool index, bool dynamic)
+cShadowBuffer::cShadowBuffer(std::shared_ptr<sDeviceLink> link, uint32_t bytes, bool index,
+                             bool dynamic)
     : m_link(std::move(link)), m_bytes(bytes, 0), m_index(index), m_dynamic(dynamic)
 {
 }
@@ -237,10 +255,17 @@ tResult cDeviceBase::setTransform(uint32_t which, const float matrix[16])
     ++m_stats.transformCalls;
     std::array<float, 16>* target = nullptr;
     switch (which) {
-    case kTransformWorld: target = &m_world; break;
-    case kTransformView: target = &m_view; break;
-    case kTransformProjection: target = &m_projection; break;
-    default: return kErrInvalidCall;
+    case kTransformWorld:
+        target = &m_world;
+        break;
+    case kTransformView:
+        target = &m_view;
+        break;
+    case kTransformProjection:
+        target = &m_projection;
+        break;
+    default:
+        return kErrInvalidCall;
     }
     std::copy(matrix, matrix + 16, target->begin());
     return kOk;
@@ -250,10 +275,17 @@ tResult cDeviceBase::getTransform(uint32_t which, float matrix[16]) const
 {
     const std::array<float, 16>* source = nullptr;
     switch (which) {
-    case kTransformWorld: source = &m_world; break;
-    case kTransformView: source = &m_view; break;
-    case kTransformProjection: source = &m_projection; break;
-    default: return kErrInvalidCall;
+    case kTransformWorld:
+        source = &m_world;
+        break;
+    case kTransformView:
+        source = &m_view;
+        break;
+    case kTransformProjection:
+        source = &m_projection;
+        break;
+    default:
+        return kErrInvalidCall;
     }
     std::copy(source->begin(), source->end(), matrix);
     return kOk;
@@ -385,7 +417,8 @@ tResult cDeviceBase::drawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint
         return kErrInvalidCall;
     if ((uint64_t(startIndex) + count) * 2 > m_indexBuffer->bytes().size())
         return kErrInvalidCall;
-    const auto* indices = reinterpret_cast<const uint16_t*>(m_indexBuffer->bytes().data()) + startIndex;
+    const auto* indices =
+        reinterpret_cast<const uint16_t*>(m_indexBuffer->bytes().data()) + startIndex;
     uint64_t vertexLimit = m_stream->bytes().size() / m_streamStride;
     (void)minIndex;
     (void)vertexCount;
@@ -437,8 +470,8 @@ void cDeviceBase::record(const sDrawCall& call)
     r.vertices.resize(size_t(call.elementCount) * call.stride);
     for (uint32_t i = 0; i < call.elementCount; ++i) {
         uint32_t v = call.indices != nullptr ? call.indices[i] : i;
-        std::memcpy(r.vertices.data() + size_t(i) * call.stride, call.vertices + size_t(v) * call.stride,
-                    call.stride);
+        std::memcpy(r.vertices.data() + size_t(i) * call.stride,
+                    call.vertices + size_t(v) * call.stride, call.stride);
     }
 }
 
@@ -520,7 +553,8 @@ tResult cDeviceBase::createVertexBuffer(uint32_t bytes, uint32_t fvf, bool dynam
     return kOk;
 }
 
-tResult cDeviceBase::createIndexBuffer(uint32_t bytes, bool dynamic, std::unique_ptr<iIndexBuffer>& out)
+tResult cDeviceBase::createIndexBuffer(uint32_t bytes, bool dynamic,
+                                       std::unique_ptr<iIndexBuffer>& out)
 {
     out.reset();
     if (bytes == 0)

@@ -10,7 +10,8 @@
 
 #include <unordered_set>
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 
 class cDeviceBase;
 
@@ -19,9 +20,11 @@ struct sDeviceLink {
     cDeviceBase* device = nullptr;
 };
 
-class cShadowTexture final : public iTexture {
-public:
-    cShadowTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height, uint32_t format);
+class cShadowTexture final : public iTexture
+{
+  public:
+    cShadowTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height,
+                   uint32_t format);
     ~cShadowTexture() override;
     uint32_t width() const override { return m_width; }
     uint32_t height() const override { return m_height; }
@@ -34,7 +37,7 @@ public:
     // The backend's name for it (an OpenGL texture name; 0 in the null device).
     uint32_t handle = 0;
 
-private:
+  private:
     std::shared_ptr<sDeviceLink> m_link;
     uint32_t m_width;
     uint32_t m_height;
@@ -44,8 +47,9 @@ private:
     bool m_writeLock = false;
 };
 
-class cShadowBuffer {
-public:
+class cShadowBuffer
+{
+  public:
     cShadowBuffer(std::shared_ptr<sDeviceLink> link, uint32_t bytes, bool index, bool dynamic);
     ~cShadowBuffer();
     cShadowBuffer(const cShadowBuffer&) = delete;
@@ -58,7 +62,7 @@ public:
     bool isDynamic() const { return m_dynamic; }
     uint32_t handle = 0;
 
-private:
+  private:
     std::shared_ptr<sDeviceLink> m_link;
     std::vector<uint8_t> m_bytes;
     bool m_index;
@@ -66,26 +70,38 @@ private:
     bool m_locked = false;
 };
 
-class cVertexBuffer final : public iVertexBuffer {
-public:
+class cVertexBuffer final : public iVertexBuffer
+{
+  public:
     cVertexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t bytes, uint32_t fvf, bool dynamic)
-        : buffer(std::move(link), bytes, false, dynamic), m_fvf(fvf) {}
+        : buffer(std::move(link), bytes, false, dynamic), m_fvf(fvf)
+    {
+    }
     uint32_t size() const override { return uint32_t(buffer.bytes().size()); }
     uint32_t vertexFormat() const override { return m_fvf; }
-    tResult lock(uint32_t offset, uint32_t size, void** data) override { return buffer.lock(offset, size, data); }
+    tResult lock(uint32_t offset, uint32_t size, void** data) override
+    {
+        return buffer.lock(offset, size, data);
+    }
     tResult unlock() override { return buffer.unlock(); }
     cShadowBuffer buffer;
 
-private:
+  private:
     uint32_t m_fvf;
 };
 
-class cIndexBuffer final : public iIndexBuffer {
-public:
+class cIndexBuffer final : public iIndexBuffer
+{
+  public:
     cIndexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t bytes, bool dynamic)
-        : buffer(std::move(link), bytes, true, dynamic) {}
+        : buffer(std::move(link), bytes, true, dynamic)
+    {
+    }
     uint32_t size() const override { return uint32_t(buffer.bytes().size()); }
-    tResult lock(uint32_t offset, uint32_t size, void** data) override { return buffer.lock(offset, size, data); }
+    tResult lock(uint32_t offset, uint32_t size, void** data) override
+    {
+        return buffer.lock(offset, size, data);
+    }
     tResult unlock() override { return buffer.unlock(); }
     cShadowBuffer buffer;
 };
@@ -107,8 +123,9 @@ struct sDrawCall {
     uint32_t startIndex = 0;
 };
 
-class cDeviceBase : public iRecordingDevice {
-public:
+class cDeviceBase : public iRecordingDevice
+{
+  public:
     explicit cDeviceBase(const sPresentParameters& params);
     ~cDeviceBase() override;
 
@@ -146,7 +163,8 @@ public:
                           std::unique_ptr<iTexture>& out) override;
     tResult createVertexBuffer(uint32_t bytes, uint32_t fvf, bool dynamic,
                                std::unique_ptr<iVertexBuffer>& out) override;
-    tResult createIndexBuffer(uint32_t bytes, bool dynamic, std::unique_ptr<iIndexBuffer>& out) override;
+    tResult createIndexBuffer(uint32_t bytes, bool dynamic,
+                              std::unique_ptr<iIndexBuffer>& out) override;
 
     const sDeviceStats& stats() const override { return m_stats; }
     const std::vector<sDrawRecord>& draws() const override { return m_draws; }
@@ -164,13 +182,14 @@ public:
     // The world, view and projection product the vertex stage uses.
     void worldViewProjection(float out[16]) const;
     const std::array<uint32_t, kRenderStateCount>& renderStates() const { return m_renderStates; }
-    const std::array<std::array<uint32_t, kTextureStageStateCount>, kStageCount>& stageStates() const
+    const std::array<std::array<uint32_t, kTextureStageStateCount>, kStageCount>&
+    stageStates() const
     {
         return m_stageStates;
     }
     cShadowTexture* boundTexture(uint32_t stage) const { return m_textures[stage]; }
 
-protected:
+  protected:
     // The device is gone: resources must not call back into it.
     void detachResources();
 
@@ -189,7 +208,7 @@ protected:
     // The last clear colour; the null device's back buffer holds it.
     uint32_t m_lastClearColor = 0xFF000000;
 
-private:
+  private:
     tResult submit(const sDrawCall& call);
     void record(const sDrawCall& call);
 

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 
-namespace {
+namespace
+{
 
 // What a desktop without a known mode is taken to be.
 constexpr int kFallbackWidth = 1024;
@@ -30,8 +32,8 @@ int displayIndex()
 void desktopSize(int& width, int& height)
 {
     SDL_DisplayMode mode{};
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(displayIndex(), &mode) != 0 || mode.w <= 0 ||
-        mode.h <= 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(displayIndex(), &mode) != 0 ||
+        mode.w <= 0 || mode.h <= 0) {
         width = kFallbackWidth;
         height = kFallbackHeight;
         return;
@@ -43,8 +45,9 @@ void desktopSize(int& width, int& height)
 void desktopWorkArea(int& width, int& height)
 {
     SDL_Rect usable{};
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayUsableBounds(displayIndex(), &usable) != 0 ||
-        usable.w <= 0 || usable.h <= 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 ||
+        SDL_GetDisplayUsableBounds(displayIndex(), &usable) != 0 || usable.w <= 0 ||
+        usable.h <= 0) {
         desktopSize(width, height);
         return;
     }
@@ -55,7 +58,8 @@ void desktopWorkArea(int& width, int& height)
 void mainWindowFrameExtent(int& extraWidth, int& extraHeight)
 {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (window() == nullptr || SDL_GetWindowBordersSize(window(), &top, &left, &bottom, &right) != 0)
+    if (window() == nullptr ||
+        SDL_GetWindowBordersSize(window(), &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
     extraWidth = left + right;
     extraHeight = top + bottom;

@@ -3,7 +3,8 @@
 // or full screen (always at the desktop's own resolution) and where it is.
 #pragma once
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 
 void desktopSize(int& width, int& height);
 void desktopWorkArea(int& width, int& height);

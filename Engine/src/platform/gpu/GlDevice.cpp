@@ -14,16 +14,19 @@
 #include <cstdio>
 #include <cstring>
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 
-namespace {
+namespace
+{
 
 // Attribute slots of the program.
 enum : GLuint { kAttrPosition = 0, kAttrColor = 1, kAttrTex0 = 2, kAttrTex1 = 3 };
 
 struct sUniforms {
     GLint wvp = -1, pretransformed = -1, viewport = -1, tex0 = -1, tex1 = -1;
-    GLint color0 = -1, alpha0 = -1, color1 = -1, alpha1 = -1, factor = -1, alphaFunc = -1, alphaRef = -1;
+    GLint color0 = -1, alpha0 = -1, color1 = -1, alpha1 = -1, factor = -1, alphaFunc = -1,
+          alphaRef = -1;
 };
 
 // What OpenGL was last told; ~0u marks "unknown", so the first use always sends.
@@ -57,8 +60,9 @@ struct sApplied {
     uint32_t layoutTexSets = ~0u;
 };
 
-class cGlDevice final : public cDeviceBase {
-public:
+class cGlDevice final : public cDeviceBase
+{
+  public:
     cGlDevice(SDL_Window* window, bool ownsWindow, const sPresentParameters& params)
         : cDeviceBase(params), m_window(window), m_ownsWindow(ownsWindow)
     {
@@ -146,26 +150,27 @@ public:
             return false;
         std::vector<uint8_t> rows(size_t(width) * height * 4);
         m_gl.ReadBuffer(GL_BACK);
-        m_gl.ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        m_gl.ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE,
+                        rows.data());
         if (m_gl.GetError() != GL_NO_ERROR)
             return false;
         // OpenGL reads bottom row first; callers want the top row first.
         bgra.resize(rows.size());
         size_t rowBytes = size_t(width) * 4;
         for (uint32_t y = 0; y < height; ++y)
-            std::memcpy(bgra.data() + size_t(y) * rowBytes, rows.data() + size_t(height - 1 - y) * rowBytes,
-                        rowBytes);
+            std::memcpy(bgra.data() + size_t(y) * rowBytes,
+                        rows.data() + size_t(height - 1 - y) * rowBytes, rowBytes);
         return true;
     }
 
-protected:
+  protected:
     void backendCreateTexture(cShadowTexture& texture) override
     {
         sGlPixelFormat pf = glPixelFormat(texture.format());
         m_gl.GenTextures(1, &texture.handle);
         bindForUpload(texture.handle);
-        m_gl.TexImage2D(GL_TEXTURE_2D, 0, pf.internal, GLsizei(texture.width()), GLsizei(texture.height()), 0,
-                        pf.format, pf.type, texture.pixels().data());
+        m_gl.TexImage2D(GL_TEXTURE_2D, 0, pf.internal, GLsizei(texture.width()),
+                        GLsizei(texture.height()), 0, pf.format, pf.type, texture.pixels().data());
         m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         if (texture.format() == kFormatX8R8G8B8 || texture.format() == kFormatR5G6B5)
             m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
@@ -175,8 +180,8 @@ protected:
     {
         sGlPixelFormat pf = glPixelFormat(texture.format());
         bindForUpload(texture.handle);
-        m_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(texture.width()), GLsizei(texture.height()),
-                           pf.format, pf.type, texture.pixels().data());
+        m_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(texture.width()),
+                           GLsizei(texture.height()), pf.format, pf.type, texture.pixels().data());
     }
 
     void backendDestroyTexture(cShadowTexture& texture) override
@@ -196,8 +201,8 @@ protected:
         setupVertices(call);
         GLenum mode = glPrimitive(call.type);
         if (call.indices != nullptr) {
-            m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(call.elementCount) * 2, call.indices,
-                            GL_STREAM_DRAW);
+            m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(call.elementCount) * 2,
+                            call.indices, GL_STREAM_DRAW);
             m_gl.DrawElements(mode, GLsizei(call.elementCount), GL_UNSIGNED_SHORT, nullptr);
         } else {
             m_gl.DrawArrays(mode, 0, GLsizei(call.elementCount));
@@ -212,8 +217,9 @@ protected:
         if (flags & kClearTarget) {
             m_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             m_applied.colorMask = ~0u;
-            m_gl.ClearColor(float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
-                            float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
+            m_gl.ClearColor(float((color >> 16) & 0xFF) / 255.0f,
+                            float((color >> 8) & 0xFF) / 255.0f, float(color & 0xFF) / 255.0f,
+                            float(color >> 24) / 255.0f);
             mask |= GL_COLOR_BUFFER_BIT;
         }
         if (flags & kClearZBuffer) {
@@ -246,7 +252,7 @@ protected:
         return kOk;
     }
 
-private:
+  private:
     bool compile(GLenum kind, const char* source, GLuint& shader, std::string& whyNot)
     {
         shader = m_gl.CreateShader(kind);
@@ -367,8 +373,8 @@ private:
         GLenum stencilFunc = glCompare(rs[kRsStencilFunc]);
         GLint stencilRef = GLint(rs[kRsStencilRef] & 0xFF);
         GLuint readMask = rs[kRsStencilMask];
-        if (stencilFunc != a.stencilFunc || stencilRef != a.stencilRef || readMask != a.stencilReadMask ||
-            !a.stencilMasksKnown) {
+        if (stencilFunc != a.stencilFunc || stencilRef != a.stencilRef ||
+            readMask != a.stencilReadMask || !a.stencilMasksKnown) {
             a.stencilFunc = stencilFunc;
             a.stencilRef = stencilRef;
             a.stencilReadMask = readMask;
@@ -393,8 +399,10 @@ private:
         uint32_t colorMask = rs[kRsColorWriteEnable] & kWriteAll;
         if (colorMask != a.colorMask) {
             a.colorMask = colorMask;
-            m_gl.ColorMask((colorMask & kWriteRed) ? GL_TRUE : GL_FALSE, (colorMask & kWriteGreen) ? GL_TRUE : GL_FALSE,
-                           (colorMask & kWriteBlue) ? GL_TRUE : GL_FALSE, (colorMask & kWriteAlpha) ? GL_TRUE : GL_FALSE);
+            m_gl.ColorMask((colorMask & kWriteRed) ? GL_TRUE : GL_FALSE,
+                           (colorMask & kWriteGreen) ? GL_TRUE : GL_FALSE,
+                           (colorMask & kWriteBlue) ? GL_TRUE : GL_FALSE,
+                           (colorMask & kWriteAlpha) ? GL_TRUE : GL_FALSE);
         }
 
         // The game's screen has y growing downward, which mirrors the winding
@@ -413,7 +421,9 @@ private:
         uint32_t fill = rs[kRsFillMode];
         if (fill != a.fill) {
             a.fill = fill;
-            m_gl.PolygonMode(GL_FRONT_AND_BACK, fill == kFillWireframe ? GL_LINE : fill == kFillPoint ? GL_POINT : GL_FILL);
+            m_gl.PolygonMode(GL_FRONT_AND_BACK, fill == kFillWireframe ? GL_LINE
+                                                : fill == kFillPoint   ? GL_POINT
+                                                                       : GL_FILL);
         }
 
         applyStages();
@@ -431,15 +441,17 @@ private:
                 m_gl.ActiveTexture(GL_TEXTURE0 + stage);
                 m_gl.BindTexture(GL_TEXTURE_2D, name);
             }
-            const uint32_t wanted[4] = {ts[stage][kTssMagFilter], ts[stage][kTssMinFilter], ts[stage][kTssAddressU],
-                                        ts[stage][kTssAddressV]};
+            const uint32_t wanted[4] = {ts[stage][kTssMagFilter], ts[stage][kTssMinFilter],
+                                        ts[stage][kTssAddressU], ts[stage][kTssAddressV]};
             uint32_t* applied = m_applied.samplerState[stage];
             if (wanted[0] != applied[0]) {
-                m_gl.SamplerParameteri(m_samplers[stage], GL_TEXTURE_MAG_FILTER, glFilter(wanted[0]));
+                m_gl.SamplerParameteri(m_samplers[stage], GL_TEXTURE_MAG_FILTER,
+                                       glFilter(wanted[0]));
                 applied[0] = wanted[0];
             }
             if (wanted[1] != applied[1]) {
-                m_gl.SamplerParameteri(m_samplers[stage], GL_TEXTURE_MIN_FILTER, glFilter(wanted[1]));
+                m_gl.SamplerParameteri(m_samplers[stage], GL_TEXTURE_MIN_FILTER,
+                                       glFilter(wanted[1]));
                 applied[1] = wanted[1];
             }
             if (wanted[2] != applied[2]) {
@@ -472,8 +484,8 @@ private:
         const GLint colorLocations[2] = {m_uniforms.color0, m_uniforms.color1};
         const GLint alphaLocations[2] = {m_uniforms.alpha0, m_uniforms.alpha1};
         for (uint32_t stage = 0; stage < kStageCount; ++stage) {
-            setStageUniform(int(stage * 2), colorLocations[stage], ts[stage][kTssColorOp], ts[stage][kTssColorArg1],
-                            ts[stage][kTssColorArg2]);
+            setStageUniform(int(stage * 2), colorLocations[stage], ts[stage][kTssColorOp],
+                            ts[stage][kTssColorArg1], ts[stage][kTssColorArg2]);
             setStageUniform(int(stage * 2 + 1), alphaLocations[stage], ts[stage][kTssAlphaOp],
                             ts[stage][kTssAlphaArg1], ts[stage][kTssAlphaArg2]);
         }
@@ -481,8 +493,9 @@ private:
         if (!a.factorKnown || factor != a.factor) {
             a.factorKnown = true;
             a.factor = factor;
-            m_gl.Uniform4f(m_uniforms.factor, float((factor >> 16) & 0xFF) / 255.0f, float((factor >> 8) & 0xFF) / 255.0f,
-                           float(factor & 0xFF) / 255.0f, float(factor >> 24) / 255.0f);
+            m_gl.Uniform4f(m_uniforms.factor, float((factor >> 16) & 0xFF) / 255.0f,
+                           float((factor >> 8) & 0xFF) / 255.0f, float(factor & 0xFF) / 255.0f,
+                           float(factor >> 24) / 255.0f);
         }
         GLint alphaFunc = rs[kRsAlphaTestEnable] != 0 ? GLint(rs[kRsAlphaFunc]) : GLint(kCmpAlways);
         if (alphaFunc != a.alphaFunc) {
@@ -513,7 +526,8 @@ private:
 
     void setupVertices(const sDrawCall& call)
     {
-        m_gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(call.vertexBytes), call.vertices, GL_STREAM_DRAW);
+        m_gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(call.vertexBytes), call.vertices,
+                        GL_STREAM_DRAW);
         uint32_t fvf = getVertexFormat();
         const auto& ts = stageStates();
         uint32_t texSets = (ts[0][kTssTexCoordIndex] & 7) | ((ts[1][kTssTexCoordIndex] & 7) << 4);
@@ -527,8 +541,9 @@ private:
         auto offset = [](int bytes) { return reinterpret_cast<const void*>(uintptr_t(bytes)); };
         GLsizei stride = GLsizei(call.stride);
         m_gl.EnableVertexAttribArray(kAttrPosition);
-        m_gl.VertexAttribPointer(kAttrPosition, layout.positionComponents > 0 ? layout.positionComponents : 3, GL_FLOAT,
-                                 GL_FALSE, stride, offset(layout.position));
+        m_gl.VertexAttribPointer(kAttrPosition,
+                                 layout.positionComponents > 0 ? layout.positionComponents : 3,
+                                 GL_FLOAT, GL_FALSE, stride, offset(layout.position));
         int pretransformed = layout.pretransformed ? 1 : 0;
         if (pretransformed != a.pretransformed) {
             a.pretransformed = pretransformed;
@@ -536,7 +551,8 @@ private:
         }
         if (layout.diffuse >= 0) {
             m_gl.EnableVertexAttribArray(kAttrColor);
-            m_gl.VertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset(layout.diffuse));
+            m_gl.VertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                     offset(layout.diffuse));
         } else {
             m_gl.DisableVertexAttribArray(kAttrColor);
             m_gl.VertexAttrib4f(kAttrColor, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -547,7 +563,8 @@ private:
             int texOffset = set == 1 && layout.texCoord1 >= 0 ? layout.texCoord1 : layout.texCoord0;
             if (texOffset >= 0) {
                 m_gl.EnableVertexAttribArray(texAttributes[stage]);
-                m_gl.VertexAttribPointer(texAttributes[stage], 2, GL_FLOAT, GL_FALSE, stride, offset(texOffset));
+                m_gl.VertexAttribPointer(texAttributes[stage], 2, GL_FLOAT, GL_FALSE, stride,
+                                         offset(texOffset));
             } else {
                 m_gl.DisableVertexAttribArray(texAttributes[stage]);
                 m_gl.VertexAttrib4f(texAttributes[stage], 0.0f, 0.0f, 0.0f, 1.0f);
@@ -587,20 +604,23 @@ void setContextAttributes()
 
 } // namespace
 
-std::unique_ptr<iDevice> createGlDevice(void* nativeWindow, const sPresentParameters& params, std::string& whyNot)
+std::unique_ptr<iDevice> createGlDevice(void* nativeWindow, const sPresentParameters& params,
+                                        std::string& whyNot)
 {
     if (nativeWindow == nullptr) {
         whyNot = "no window to draw into";
         return nullptr;
     }
     setContextAttributes();
-    auto device = std::make_unique<cGlDevice>(static_cast<SDL_Window*>(nativeWindow), false, params);
+    auto device =
+        std::make_unique<cGlDevice>(static_cast<SDL_Window*>(nativeWindow), false, params);
     if (!device->initialise(whyNot))
         return nullptr;
     return device;
 }
 
-std::unique_ptr<iDevice> createOffscreenGlDevice(const sPresentParameters& params, std::string& whyNot)
+std::unique_ptr<iDevice> createOffscreenGlDevice(const sPresentParameters& params,
+                                                 std::string& whyNot)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = std::string("no video driver: ") + SDL_GetError();
@@ -613,10 +633,12 @@ std::unique_ptr<iDevice> createOffscreenGlDevice(const sPresentParameters& param
     // the next window costs time.
     static const bool libraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)libraryLoaded;
-    SDL_Window* window = SDL_CreateWindow("zirudorave", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          int(params.width), int(params.height), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow(
+        "zirudorave", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, int(params.width),
+        int(params.height), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
-        whyNot = std::string("no OpenGL window on video driver '") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") +
+        whyNot = std::string("no OpenGL window on video driver '") +
+                 (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") +
                  "': " + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;

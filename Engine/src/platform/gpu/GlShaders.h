@@ -5,7 +5,8 @@
 // range 0..1 mapped onto OpenGL's -1..1.
 #pragma once
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 
 inline constexpr const char* kVertexShaderSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;

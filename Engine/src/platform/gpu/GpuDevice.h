@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 
-class iTexture {
-public:
+class iTexture
+{
+  public:
     virtual ~iTexture() = default;
     virtual uint32_t width() const = 0;
     virtual uint32_t height() const = 0;
@@ -27,8 +29,9 @@ public:
     virtual tResult unlock() = 0;
 };
 
-class iVertexBuffer {
-public:
+class iVertexBuffer
+{
+  public:
     virtual ~iVertexBuffer() = default;
     virtual uint32_t size() const = 0;
     virtual uint32_t vertexFormat() const = 0;
@@ -37,16 +40,18 @@ public:
     virtual tResult unlock() = 0;
 };
 
-class iIndexBuffer {
-public:
+class iIndexBuffer
+{
+  public:
     virtual ~iIndexBuffer() = default;
     virtual uint32_t size() const = 0;
     virtual tResult lock(uint32_t offset, uint32_t size, void** data) = 0;
     virtual tResult unlock() = 0;
 };
 
-class iDevice {
-public:
+class iDevice
+{
+  public:
     virtual ~iDevice() = default;
 
     virtual const char* backendName() const = 0;
@@ -127,8 +132,9 @@ struct sDeviceStats {
 };
 
 // The recording device: no pixels, every state kept, every draw counted.
-class iRecordingDevice : public iDevice {
-public:
+class iRecordingDevice : public iDevice
+{
+  public:
     virtual const sDeviceStats& stats() const = 0;
     // Draws since the last present (or since clearRecords).
     virtual const std::vector<sDrawRecord>& draws() const = 0;
@@ -147,6 +153,7 @@ std::unique_ptr<iDevice> createGlDevice(void* nativeWindow, const sPresentParame
                                         std::string& whyNot);
 // The same on a hidden window of its own, for tests and tools
 // (SDL_VIDEODRIVER=offscreen gives a context without a display).
-std::unique_ptr<iDevice> createOffscreenGlDevice(const sPresentParameters& params, std::string& whyNot);
+std::unique_ptr<iDevice> createOffscreenGlDevice(const sPresentParameters& params,
+                                                 std::string& whyNot);
 
 } // namespace Engine::platform::gpu

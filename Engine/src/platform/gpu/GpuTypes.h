@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 
 // Results: 0 is success, negative values are failures.
 using tResult = int32_t;
@@ -88,8 +89,18 @@ enum eTextureArg : uint32_t {
     kTaAlphaReplicate = 0x20,
 };
 
-enum eTextureAddress : uint32_t { kTaddressWrap = 1, kTaddressMirror = 2, kTaddressClamp = 3, kTaddressBorder = 4 };
-enum eTextureFilter : uint32_t { kFilterNone = 0, kFilterPoint = 1, kFilterLinear = 2, kFilterAnisotropic = 3 };
+enum eTextureAddress : uint32_t {
+    kTaddressWrap = 1,
+    kTaddressMirror = 2,
+    kTaddressClamp = 3,
+    kTaddressBorder = 4
+};
+enum eTextureFilter : uint32_t {
+    kFilterNone = 0,
+    kFilterPoint = 1,
+    kFilterLinear = 2,
+    kFilterAnisotropic = 3
+};
 
 enum eBlend : uint32_t {
     kBlendZero = 1,
@@ -107,7 +118,13 @@ enum eBlend : uint32_t {
     kBlendBothInvSrcAlpha = 13,
 };
 
-enum eBlendOp : uint32_t { kBlendOpAdd = 1, kBlendOpSubtract = 2, kBlendOpRevSubtract = 3, kBlendOpMin = 4, kBlendOpMax = 5 };
+enum eBlendOp : uint32_t {
+    kBlendOpAdd = 1,
+    kBlendOpSubtract = 2,
+    kBlendOpRevSubtract = 3,
+    kBlendOpMin = 4,
+    kBlendOpMax = 5
+};
 
 enum eCompare : uint32_t {
     kCmpNever = 1,
@@ -134,7 +151,13 @@ enum eStencilOp : uint32_t {
 enum eCull : uint32_t { kCullNone = 1, kCullCw = 2, kCullCcw = 3 };
 enum eFill : uint32_t { kFillPoint = 1, kFillWireframe = 2, kFillSolid = 3 };
 
-enum eColorWrite : uint32_t { kWriteRed = 1, kWriteGreen = 2, kWriteBlue = 4, kWriteAlpha = 8, kWriteAll = 15 };
+enum eColorWrite : uint32_t {
+    kWriteRed = 1,
+    kWriteGreen = 2,
+    kWriteBlue = 4,
+    kWriteAlpha = 8,
+    kWriteAll = 15
+};
 
 enum ePrimitive : uint32_t {
     kPrimPointList = 1,
@@ -204,13 +227,19 @@ inline uint32_t bytesPerPixel(uint32_t format)
 inline uint32_t verticesForPrimitives(uint32_t type, uint32_t primitiveCount)
 {
     switch (type) {
-    case kPrimPointList: return primitiveCount;
-    case kPrimLineList: return primitiveCount * 2;
-    case kPrimLineStrip: return primitiveCount == 0 ? 0 : primitiveCount + 1;
-    case kPrimTriangleList: return primitiveCount * 3;
+    case kPrimPointList:
+        return primitiveCount;
+    case kPrimLineList:
+        return primitiveCount * 2;
+    case kPrimLineStrip:
+        return primitiveCount == 0 ? 0 : primitiveCount + 1;
+    case kPrimTriangleList:
+        return primitiveCount * 3;
     case kPrimTriangleStrip:
-    case kPrimTriangleFan: return primitiveCount == 0 ? 0 : primitiveCount + 2;
-    default: return 0;
+    case kPrimTriangleFan:
+        return primitiveCount == 0 ? 0 : primitiveCount + 2;
+    default:
+        return 0;
     }
 }
 

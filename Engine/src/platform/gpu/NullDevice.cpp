@@ -3,12 +3,15 @@
 // tests read back what it recorded. Its back buffer is the last clear colour.
 #include "platform/gpu/DeviceBase.h"
 
-namespace Engine::platform::gpu {
+namespace Engine::platform::gpu
+{
 
-namespace {
+namespace
+{
 
-class cNullDevice final : public cDeviceBase {
-public:
+class cNullDevice final : public cDeviceBase
+{
+  public:
     using cDeviceBase::cDeviceBase;
     ~cNullDevice() override { detachResources(); }
 
