@@ -356,7 +356,12 @@ void cGraphics::renderFrame()
     if (!overlay.str().empty())
         drawDebugText(utf8ToWide(overlay.str()));
     // The overlay text has no font to be drawn with on this platform; it is
-    // collected for the frame and dropped.
+    // collected for the frame and dropped, with one warning.
+    static bool warned = false;
+    if (!m_debugText.empty() && !warned) {
+        warned = true;
+        graphicsDebugPrint("(WW) the device's overlay text is not drawn: no overlay font");
+    }
     m_triangles = 0;
     m_debugText.clear();
     m_device->endScene();

@@ -420,6 +420,8 @@ tResult cDeviceBase::drawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint
     const auto* indices =
         reinterpret_cast<const uint16_t*>(m_indexBuffer->bytes().data()) + startIndex;
     uint64_t vertexLimit = m_stream->bytes().size() / m_streamStride;
+    // The caller's vertex range is a hint; every index is checked against the
+    // buffer itself instead.
     (void)minIndex;
     (void)vertexCount;
     for (uint32_t i = 0; i < count; ++i)
