@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <zlib.h>
 
 using namespace Engine;
 
@@ -28,6 +29,48 @@ TEST(ImageDecodingTest, PngPixelsComeOutBlueGreenRedAlpha)
         EXPECT_EQ(0xFF, pixels[i + 2]);
         EXPECT_EQ(0x80, pixels[i + 3]);
     }
+}
+
+// An MNG stream of two frames, each a whole PNG picture.
+std::vector<uint8_t> twoFrameMng(const std::vector<uint8_t>& first,
+                                 const std::vector<uint8_t>& second, uint32_t w, uint32_t h)
+{
+    auto put32 = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(v >> shift));
+    };
+    auto chunk = [&](std::vector<uint8_t>& out, const char* type,
+                     const std::vector<uint8_t>& data) {
+        put32(out, uint32_t(data.size()));
+        size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        put32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+    };
+    std::vector<uint8_t> out = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<uint8_t> header;
+    for (uint32_t v : {w, h, 10u, 0u, 2u, 0u, 1u})
+        put32(header, v);
+    chunk(out, "MHDR", header);
+    out.insert(out.end(), first.begin() + 8, first.end());
+    out.insert(out.end(), second.begin() + 8, second.end());
+    chunk(out, "MEND", {});
+    return out;
+}
+
+TEST(ImageDecodingTest, AnAnimatedStreamYieldsItsFirstFrame)
+{
+    auto mng = twoFrameMng(testPictures::solidPng(2, 2, 255, 0, 0, 255),
+                           testPictures::solidPng(2, 2, 0, 0, 255, 255), 2, 2);
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    decodePngFamily(mng.data(), mng.size(), w, h, pixels);
+    ASSERT_EQ(2u, w);
+    ASSERT_EQ(2u, h);
+    ASSERT_EQ(16u, pixels.size());
+    EXPECT_EQ(0x00, pixels[0]);
+    EXPECT_EQ(0xFF, pixels[2]);
+    EXPECT_EQ(0xFF, pixels[3]);
 }
 
 TEST(ImageDecodingTest, PngRowsComeTopFirst)
