@@ -72,7 +72,7 @@ class cGlDevice final : public cDeviceBase
     {
         if (m_context != nullptr) {
             SDL_GL_MakeCurrent(m_window, m_context);
-            if (m_gl.DeleteProgram != nullptr) {
+            if (m_functionsLoaded) {
                 m_gl.DeleteTextures(1, &m_white);
                 m_gl.DeleteSamplers(GLsizei(kStageCount), m_samplers);
                 m_gl.DeleteBuffers(1, &m_vertexStream);
@@ -107,6 +107,7 @@ class cGlDevice final : public cDeviceBase
             whyNot = std::string("OpenGL function missing: ") + missing;
             return false;
         }
+        m_functionsLoaded = true;
         int stencilBits = 0;
         SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
         if (stencilBits < 8) {
@@ -576,6 +577,7 @@ class cGlDevice final : public cDeviceBase
     bool m_ownsWindow;
     SDL_GLContext m_context = nullptr;
     sGl m_gl;
+    bool m_functionsLoaded = false;
     GLuint m_program = 0;
     sUniforms m_uniforms;
     GLuint m_vao = 0;
