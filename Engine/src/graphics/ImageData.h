@@ -1,0 +1,45 @@
+// Recognising image bytes by their first bytes and turning them into texels:
+// the engine's own "RAW" container, the PNG family and JPEG. Images are
+// sniffed, never taken by their file extension.
+#pragma once
+
+#include "platform/gpu/GpuTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Engine
+{
+
+enum class eImageKind { Unknown, Raw, Png, Jng, Jpeg, Pvr };
+
+// The kind texture creation decodes as (PNG is recognised by its first three bytes).
+eImageKind sniffImage(const uint8_t* data, size_t size);
+
+// True for bytes the engine knows as a picture: more than 3 bytes beginning
+// with "RAW", the JNG, PNG or JPEG signature, or more than 48 bytes with
+// "PVR!" at offset 44.
+bool isImageData(const uint8_t* data, int size);
+
+struct sDecodedImage {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t format = platform::gpu::kFormatA8R8G8B8;
+    // Rows top first, width times bytes-per-pixel bytes each, no padding.
+    std::vector<uint8_t> texels;
+};
+
+// Decodes bytes of any kind above; false (and a zero size) when nothing can be
+// made of them. The caller's bytes are never changed.
+bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out);
+
+// The "RAW" container alone: 8-byte header ("RAW", format, width, height as
+// little-endian 16-bit values) and the packed rows. Data shorter than the
+// header plus its rows is refused.
+bool decodeRawImage(const uint8_t* data, size_t size, sDecodedImage& out);
+
+// One texel of a texture format as a packed 0xAARRGGBB colour.
+uint32_t texelArgb(uint32_t format, const uint8_t* texel);
+
+} // namespace Engine

@@ -1,0 +1,592 @@
+// Shared device state, resources and draw checks (see DeviceBase.h).
+#include "platform/gpu/DeviceBase.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Engine::platform::gpu
+{
+
+namespace
+{
+
+// Textures larger than this are refused like an exhausted video memory.
+constexpr uint32_t kMaxTextureSide = 16384;
+// Buffers larger than this are refused the same way.
+constexpr uint32_t kMaxBufferBytes = 256u * 1024u * 1024u;
+
+void setIdentity(std::array<float, 16>& m)
+{
+    m.fill(0.0f);
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+}
+
+void multiply(const float* a, const float* b, float* out)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
+}
+
+} // namespace
+
+sVertexLayout vertexLayout(uint32_t fvf)
+{
+    sVertexLayout layout;
+    uint32_t offset = 0;
+    switch (fvf & kFvfPositionMask) {
+    case kFvfXyzRhw:
+        layout.positionComponents = 4;
+        layout.pretransformed = true;
+        offset = 16;
+        break;
+    case kFvfXyz:
+        offset = 12;
+        break;
+    case kFvfXyzB1:
+        offset = 16;
+        break;
+    case kFvfXyzB2:
+        offset = 20;
+        break;
+    case kFvfXyzB3:
+        offset = 24;
+        break;
+    case kFvfXyzB4:
+        offset = 28;
+        break;
+    case kFvfXyzB5:
+        offset = 32;
+        break;
+    default:
+        offset = 0;
+        layout.positionComponents = 0;
+        break;
+    }
+    if (fvf & kFvfNormal)
+        offset += 12;
+    if (fvf & kFvfPSize)
+        offset += 4;
+    if (fvf & kFvfDiffuse) {
+        layout.diffuse = int(offset);
+        offset += 4;
+    }
+    if (fvf & kFvfSpecular)
+        offset += 4;
+    uint32_t texCount = (fvf & kFvfTexCountMask) >> kFvfTexCountShift;
+    // Two floats per set: the formats in use never declare other sizes.
+    if (texCount >= 1) {
+        layout.texCoord0 = int(offset);
+        offset += 8;
+    }
+    if (texCount >= 2) {
+        layout.texCoord1 = int(offset);
+        offset += 8;
+    }
+    for (uint32_t i = 2; i < texCount; ++i)
+        offset += 8;
+    layout.size = offset;
+    return layout;
+}
+
+cShadowTexture::cShadowTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height,
+                               uint32_t format)
+    : m_link(std::move(link)), m_width(width), m_height(height), m_format(format),
+      m_pixels(size_t(width) * height * bytesPerPixel(format), 0)
+{
+}
+
+cShadowTexture::~cShadowTexture()
+{
+    if (m_link->device != nullptr)
+        m_link->device->onTextureDestroyed(*this);
+}
+
+tResult cShadowTexture::lock(sLockedRect& out, bool readOnly)
+{
+    if (m_locked)
+        return kErrInvalidCall;
+    m_locked = true;
+    m_writeLock = !readOnly;
+    out.bits = m_pixels.data();
+    out.pitch = int32_t(pitch());
+    return kOk;
+}
+
+tResult cShadowTexture::unlock()
+{
+    if (!m_locked)
+        return kErrInvalidCall;
+    m_locked = false;
+    if (m_writeLock && m_link->device != nullptr)
+        m_link->device->onTextureUpdated(*this);
+    return kOk;
+}
+
+cShadowBuffer::cShadowBuffer(std::shared_ptr<sDeviceLink> link, uint32_t bytes, bool index,
+                             bool dynamic)
+    : m_link(std::move(link)), m_bytes(bytes, 0), m_index(index), m_dynamic(dynamic)
+{
+}
+
+cShadowBuffer::~cShadowBuffer()
+{
+    if (m_link->device != nullptr)
+        m_link->device->onBufferDestroyed(*this);
+}
+
+tResult cShadowBuffer::lock(uint32_t offset, uint32_t size, void** data)
+{
+    if (m_locked || data == nullptr)
+        return kErrInvalidCall;
+    if (offset == 0 && size == 0)
+        size = uint32_t(m_bytes.size());
+    if (uint64_t(offset) + size > m_bytes.size())
+        return kErrInvalidCall;
+    m_locked = true;
+    *data = m_bytes.data() + offset;
+    return kOk;
+}
+
+tResult cShadowBuffer::unlock()
+{
+    if (!m_locked)
+        return kErrInvalidCall;
+    m_locked = false;
+    if (m_link->device != nullptr)
+        m_link->device->onBufferUpdated(*this);
+    return kOk;
+}
+
+cDeviceBase::cDeviceBase(const sPresentParameters& params)
+    : m_params(params), m_link(std::make_shared<sDeviceLink>())
+{
+    m_link->device = this;
+    auto& rs = m_renderStates;
+    rs[kRsZEnable] = 1;
+    rs[kRsFillMode] = kFillSolid;
+    rs[kRsZWriteEnable] = 1;
+    rs[kRsSrcBlend] = kBlendOne;
+    rs[kRsDestBlend] = kBlendZero;
+    rs[kRsCullMode] = kCullCcw;
+    rs[kRsZFunc] = kCmpLessEqual;
+    rs[kRsAlphaFunc] = kCmpAlways;
+    rs[kRsStencilFail] = kStencilKeep;
+    rs[kRsStencilZFail] = kStencilKeep;
+    rs[kRsStencilPass] = kStencilKeep;
+    rs[kRsStencilFunc] = kCmpAlways;
+    rs[kRsStencilMask] = 0xFFFFFFFFu;
+    rs[kRsStencilWriteMask] = 0xFFFFFFFFu;
+    rs[kRsTextureFactor] = 0xFFFFFFFFu;
+    rs[kRsLighting] = 1;
+    rs[kRsColorWriteEnable] = kWriteAll;
+    rs[kRsBlendOp] = kBlendOpAdd;
+    for (uint32_t stage = 0; stage < kStageCount; ++stage) {
+        auto& ts = m_stageStates[stage];
+        ts[kTssColorOp] = stage == 0 ? kTopModulate : kTopDisable;
+        ts[kTssAlphaOp] = stage == 0 ? kTopSelectArg1 : kTopDisable;
+        ts[kTssColorArg1] = kTaTexture;
+        ts[kTssColorArg2] = kTaCurrent;
+        ts[kTssAlphaArg1] = kTaTexture;
+        ts[kTssAlphaArg2] = kTaCurrent;
+        ts[kTssTexCoordIndex] = stage;
+        ts[kTssAddressU] = kTaddressWrap;
+        ts[kTssAddressV] = kTaddressWrap;
+        ts[kTssMagFilter] = kFilterPoint;
+        ts[kTssMinFilter] = kFilterPoint;
+        ts[kTssMipFilter] = kFilterNone;
+    }
+    setIdentity(m_world);
+    setIdentity(m_view);
+    setIdentity(m_projection);
+}
+
+cDeviceBase::~cDeviceBase()
+{
+    m_link->device = nullptr;
+}
+
+void cDeviceBase::detachResources()
+{
+    m_link->device = nullptr;
+    m_liveTextures.clear();
+    m_liveBuffers.clear();
+    m_textures.fill(nullptr);
+    m_stream = nullptr;
+    m_indexBuffer = nullptr;
+}
+
+tResult cDeviceBase::setRenderState(uint32_t state, uint32_t value)
+{
+    ++m_stats.renderStateCalls;
+    if (state >= kRenderStateCount)
+        return kErrInvalidCall;
+    m_renderStates[state] = value;
+    return kOk;
+}
+
+uint32_t cDeviceBase::getRenderState(uint32_t state) const
+{
+    return state < kRenderStateCount ? m_renderStates[state] : 0;
+}
+
+tResult cDeviceBase::setTextureStageState(uint32_t stage, uint32_t type, uint32_t value)
+{
+    ++m_stats.textureStageStateCalls;
+    if (stage >= kStageCount || type >= kTextureStageStateCount)
+        return kErrInvalidCall;
+    m_stageStates[stage][type] = value;
+    return kOk;
+}
+
+uint32_t cDeviceBase::getTextureStageState(uint32_t stage, uint32_t type) const
+{
+    if (stage >= kStageCount || type >= kTextureStageStateCount)
+        return 0;
+    return m_stageStates[stage][type];
+}
+
+tResult cDeviceBase::setTransform(uint32_t which, const float matrix[16])
+{
+    ++m_stats.transformCalls;
+    std::array<float, 16>* target = nullptr;
+    switch (which) {
+    case kTransformWorld:
+        target = &m_world;
+        break;
+    case kTransformView:
+        target = &m_view;
+        break;
+    case kTransformProjection:
+        target = &m_projection;
+        break;
+    default:
+        return kErrInvalidCall;
+    }
+    std::copy(matrix, matrix + 16, target->begin());
+    return kOk;
+}
+
+tResult cDeviceBase::getTransform(uint32_t which, float matrix[16]) const
+{
+    const std::array<float, 16>* source = nullptr;
+    switch (which) {
+    case kTransformWorld:
+        source = &m_world;
+        break;
+    case kTransformView:
+        source = &m_view;
+        break;
+    case kTransformProjection:
+        source = &m_projection;
+        break;
+    default:
+        return kErrInvalidCall;
+    }
+    std::copy(source->begin(), source->end(), matrix);
+    return kOk;
+}
+
+void cDeviceBase::worldViewProjection(float out[16]) const
+{
+    float worldView[16];
+    multiply(m_world.data(), m_view.data(), worldView);
+    multiply(worldView, m_projection.data(), out);
+}
+
+tResult cDeviceBase::setTexture(uint32_t stage, iTexture* texture)
+{
+    ++m_stats.setTextureCalls;
+    if (stage >= kStageCount)
+        return kErrInvalidCall;
+    if (texture != nullptr && m_liveTextures.count(texture) == 0)
+        return kErrInvalidCall;
+    m_textures[stage] = static_cast<cShadowTexture*>(texture);
+    return kOk;
+}
+
+iTexture* cDeviceBase::getTexture(uint32_t stage) const
+{
+    return stage < kStageCount ? m_textures[stage] : nullptr;
+}
+
+tResult cDeviceBase::setVertexFormat(uint32_t fvf)
+{
+    m_fvf = fvf;
+    return kOk;
+}
+
+tResult cDeviceBase::setStreamSource(iVertexBuffer* buffer, uint32_t stride)
+{
+    if (buffer == nullptr) {
+        m_stream = nullptr;
+        m_streamStride = 0;
+        return kOk;
+    }
+    auto* shadow = &static_cast<cVertexBuffer*>(buffer)->buffer;
+    if (m_liveBuffers.count(shadow) == 0)
+        return kErrInvalidCall;
+    m_stream = shadow;
+    m_streamStride = stride;
+    return kOk;
+}
+
+tResult cDeviceBase::setIndices(iIndexBuffer* buffer, uint32_t baseVertex)
+{
+    if (buffer == nullptr) {
+        m_indexBuffer = nullptr;
+        return kOk;
+    }
+    auto* shadow = &static_cast<cIndexBuffer*>(buffer)->buffer;
+    if (m_liveBuffers.count(shadow) == 0)
+        return kErrInvalidCall;
+    m_indexBuffer = shadow;
+    m_baseVertex = baseVertex;
+    return kOk;
+}
+
+tResult cDeviceBase::drawPrimitiveUp(uint32_t type, uint32_t primitiveCount, const void* vertices,
+                                     uint32_t stride)
+{
+    uint32_t count = verticesForPrimitives(type, primitiveCount);
+    if (count == 0 || vertices == nullptr || stride == 0)
+        return kErrInvalidCall;
+    sDrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.elementCount = count;
+    call.vertices = static_cast<const uint8_t*>(vertices);
+    call.vertexBytes = count * stride;
+    call.stride = stride;
+    return submit(call);
+}
+
+tResult cDeviceBase::drawIndexedPrimitiveUp(uint32_t type, uint32_t minIndex, uint32_t vertexCount,
+                                            uint32_t primitiveCount, const uint16_t* indices,
+                                            const void* vertices, uint32_t stride)
+{
+    uint32_t count = verticesForPrimitives(type, primitiveCount);
+    if (count == 0 || vertices == nullptr || indices == nullptr || stride == 0 || vertexCount == 0)
+        return kErrInvalidCall;
+    // Every index must lie inside the range the caller vouched for; only that
+    // range of the caller's vertices is read.
+    uint32_t end = minIndex + vertexCount;
+    for (uint32_t i = 0; i < count; ++i)
+        if (indices[i] < minIndex || indices[i] >= end)
+            return kErrInvalidCall;
+    sDrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.elementCount = count;
+    call.vertices = static_cast<const uint8_t*>(vertices);
+    call.vertexBytes = end * stride;
+    call.stride = stride;
+    call.indices = indices;
+    return submit(call);
+}
+
+tResult cDeviceBase::drawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount)
+{
+    uint32_t count = verticesForPrimitives(type, primitiveCount);
+    if (count == 0 || m_stream == nullptr || m_streamStride == 0)
+        return kErrInvalidCall;
+    uint64_t endByte = (uint64_t(startVertex) + count) * m_streamStride;
+    if (endByte > m_stream->bytes().size())
+        return kErrInvalidCall;
+    sDrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.elementCount = count;
+    call.vertices = m_stream->bytes().data() + size_t(startVertex) * m_streamStride;
+    call.vertexBytes = count * m_streamStride;
+    call.stride = m_streamStride;
+    call.vertexBuffer = m_stream;
+    call.startIndex = startVertex;
+    return submit(call);
+}
+
+tResult cDeviceBase::drawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t vertexCount,
+                                          uint32_t startIndex, uint32_t primitiveCount)
+{
+    uint32_t count = verticesForPrimitives(type, primitiveCount);
+    if (count == 0 || m_stream == nullptr || m_indexBuffer == nullptr || m_streamStride == 0)
+        return kErrInvalidCall;
+    if ((uint64_t(startIndex) + count) * 2 > m_indexBuffer->bytes().size())
+        return kErrInvalidCall;
+    const auto* indices =
+        reinterpret_cast<const uint16_t*>(m_indexBuffer->bytes().data()) + startIndex;
+    uint64_t vertexLimit = m_stream->bytes().size() / m_streamStride;
+    // The caller's vertex range is a hint; every index is checked against the
+    // buffer itself instead.
+    (void)minIndex;
+    (void)vertexCount;
+    for (uint32_t i = 0; i < count; ++i)
+        if (uint64_t(indices[i]) + m_baseVertex >= vertexLimit)
+            return kErrInvalidCall;
+    sDrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.elementCount = count;
+    call.vertices = m_stream->bytes().data() + size_t(m_baseVertex) * m_streamStride;
+    call.vertexBytes = uint32_t(m_stream->bytes().size() - size_t(m_baseVertex) * m_streamStride);
+    call.stride = m_streamStride;
+    call.indices = indices;
+    call.vertexBuffer = m_stream;
+    call.indexBuffer = m_indexBuffer;
+    call.startIndex = startIndex;
+    return submit(call);
+}
+
+tResult cDeviceBase::submit(const sDrawCall& call)
+{
+    if (m_failDraws > 0) {
+        --m_failDraws;
+        return kErrInvalidCall;
+    }
+    ++m_stats.drawCalls;
+    m_stats.primitives += call.primitiveCount;
+    record(call);
+    return backendDraw(call);
+}
+
+void cDeviceBase::record(const sDrawCall& call)
+{
+    sDrawRecord& r = m_draws.emplace_back();
+    r.type = call.type;
+    r.primitiveCount = call.primitiveCount;
+    r.vertexCount = call.elementCount;
+    r.indexed = call.indices != nullptr;
+    r.vertexFormat = m_fvf;
+    r.stride = call.stride;
+    for (uint32_t s = 0; s < kStageCount; ++s)
+        r.textures[s] = m_textures[s];
+    r.renderStates = m_renderStates;
+    r.stageStates = m_stageStates;
+    r.projection = m_projection;
+    if (!m_captureVertices)
+        return;
+    r.vertices.resize(size_t(call.elementCount) * call.stride);
+    for (uint32_t i = 0; i < call.elementCount; ++i) {
+        uint32_t v = call.indices != nullptr ? call.indices[i] : i;
+        std::memcpy(r.vertices.data() + size_t(i) * call.stride,
+                    call.vertices + size_t(v) * call.stride, call.stride);
+    }
+}
+
+tResult cDeviceBase::clear(uint32_t flags, uint32_t color, float z, uint32_t stencil)
+{
+    ++m_stats.clears;
+    if ((flags & (kClearTarget | kClearZBuffer | kClearStencil)) == 0)
+        return kErrInvalidCall;
+    if (flags & kClearTarget)
+        m_lastClearColor = color;
+    return backendClear(flags, color, z, stencil);
+}
+
+tResult cDeviceBase::beginScene()
+{
+    if (m_inScene)
+        return kErrInvalidCall;
+    m_inScene = true;
+    return kOk;
+}
+
+tResult cDeviceBase::endScene()
+{
+    if (!m_inScene)
+        return kErrInvalidCall;
+    m_inScene = false;
+    return kOk;
+}
+
+tResult cDeviceBase::present()
+{
+    ++m_stats.presents;
+    m_draws.clear();
+    return backendPresent();
+}
+
+tResult cDeviceBase::reset(const sPresentParameters& params)
+{
+    ++m_stats.resets;
+    if (params.width == 0 || params.height == 0)
+        return kErrInvalidCall;
+    tResult result = backendReset(params);
+    if (result >= 0)
+        m_params = params;
+    return result;
+}
+
+tResult cDeviceBase::createTexture(uint32_t width, uint32_t height, uint32_t format,
+                                   std::unique_ptr<iTexture>& out)
+{
+    out.reset();
+    if (width == 0 || height == 0 || bytesPerPixel(format) == 0)
+        return kErrInvalidCall;
+    if (width > kMaxTextureSide || height > kMaxTextureSide)
+        return kErrOutOfVideoMemory;
+    if (m_failTextures > 0) {
+        --m_failTextures;
+        return kErrOutOfVideoMemory;
+    }
+    auto texture = std::make_unique<cShadowTexture>(m_link, width, height, format);
+    m_liveTextures.insert(texture.get());
+    backendCreateTexture(*texture);
+    out = std::move(texture);
+    return kOk;
+}
+
+tResult cDeviceBase::createVertexBuffer(uint32_t bytes, uint32_t fvf, bool dynamic,
+                                        std::unique_ptr<iVertexBuffer>& out)
+{
+    out.reset();
+    if (bytes == 0)
+        return kErrInvalidCall;
+    if (bytes > kMaxBufferBytes)
+        return kErrOutOfVideoMemory;
+    auto buffer = std::make_unique<cVertexBuffer>(m_link, bytes, fvf, dynamic);
+    m_liveBuffers.insert(&buffer->buffer);
+    backendCreateBuffer(buffer->buffer);
+    out = std::move(buffer);
+    return kOk;
+}
+
+tResult cDeviceBase::createIndexBuffer(uint32_t bytes, bool dynamic,
+                                       std::unique_ptr<iIndexBuffer>& out)
+{
+    out.reset();
+    if (bytes == 0)
+        return kErrInvalidCall;
+    if (bytes > kMaxBufferBytes)
+        return kErrOutOfVideoMemory;
+    auto buffer = std::make_unique<cIndexBuffer>(m_link, bytes, dynamic);
+    m_liveBuffers.insert(&buffer->buffer);
+    backendCreateBuffer(buffer->buffer);
+    out = std::move(buffer);
+    return kOk;
+}
+
+void cDeviceBase::onTextureDestroyed(cShadowTexture& texture)
+{
+    for (auto& bound : m_textures)
+        if (bound == &texture)
+            bound = nullptr;
+    m_liveTextures.erase(&texture);
+    backendDestroyTexture(texture);
+}
+
+void cDeviceBase::onBufferDestroyed(cShadowBuffer& buffer)
+{
+    if (m_stream == &buffer)
+        m_stream = nullptr;
+    if (m_indexBuffer == &buffer)
+        m_indexBuffer = nullptr;
+    m_liveBuffers.erase(&buffer);
+    backendDestroyBuffer(buffer);
+}
+
+} // namespace Engine::platform::gpu

@@ -1,0 +1,251 @@
+// What both backends share: the state the game sets (render states, stage
+// states, transforms, bindings), the resources with their CPU-side copies that
+// lock/unlock hand out, argument checks and the statistics. A backend only
+// turns the resulting draw calls, clears and uploads into its own calls.
+// Resources may outlive the device (the engine deletes the device before the
+// resource manager): they then keep only their memory.
+#pragma once
+
+#include "platform/gpu/GpuDevice.h"
+
+#include <unordered_set>
+
+namespace Engine::platform::gpu
+{
+
+class cDeviceBase;
+
+// Shared between a device and its resources; cleared when the device goes.
+struct sDeviceLink {
+    cDeviceBase* device = nullptr;
+};
+
+class cShadowTexture final : public iTexture
+{
+  public:
+    cShadowTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height,
+                   uint32_t format);
+    ~cShadowTexture() override;
+    uint32_t width() const override { return m_width; }
+    uint32_t height() const override { return m_height; }
+    uint32_t format() const override { return m_format; }
+    tResult lock(sLockedRect& out, bool readOnly) override;
+    tResult unlock() override;
+
+    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    uint32_t pitch() const { return m_width * bytesPerPixel(m_format); }
+    // The backend's name for it (an OpenGL texture name; 0 in the null device).
+    uint32_t handle = 0;
+
+  private:
+    std::shared_ptr<sDeviceLink> m_link;
+    uint32_t m_width;
+    uint32_t m_height;
+    uint32_t m_format;
+    std::vector<uint8_t> m_pixels;
+    bool m_locked = false;
+    bool m_writeLock = false;
+};
+
+class cShadowBuffer
+{
+  public:
+    cShadowBuffer(std::shared_ptr<sDeviceLink> link, uint32_t bytes, bool index, bool dynamic);
+    ~cShadowBuffer();
+    cShadowBuffer(const cShadowBuffer&) = delete;
+    cShadowBuffer& operator=(const cShadowBuffer&) = delete;
+
+    tResult lock(uint32_t offset, uint32_t size, void** data);
+    tResult unlock();
+    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+    bool isIndex() const { return m_index; }
+    bool isDynamic() const { return m_dynamic; }
+    uint32_t handle = 0;
+
+  private:
+    std::shared_ptr<sDeviceLink> m_link;
+    std::vector<uint8_t> m_bytes;
+    bool m_index;
+    bool m_dynamic;
+    bool m_locked = false;
+};
+
+class cVertexBuffer final : public iVertexBuffer
+{
+  public:
+    cVertexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t bytes, uint32_t fvf, bool dynamic)
+        : buffer(std::move(link), bytes, false, dynamic), m_fvf(fvf)
+    {
+    }
+    uint32_t size() const override { return uint32_t(buffer.bytes().size()); }
+    uint32_t vertexFormat() const override { return m_fvf; }
+    tResult lock(uint32_t offset, uint32_t size, void** data) override
+    {
+        return buffer.lock(offset, size, data);
+    }
+    tResult unlock() override { return buffer.unlock(); }
+    cShadowBuffer buffer;
+
+  private:
+    uint32_t m_fvf;
+};
+
+class cIndexBuffer final : public iIndexBuffer
+{
+  public:
+    cIndexBuffer(std::shared_ptr<sDeviceLink> link, uint32_t bytes, bool dynamic)
+        : buffer(std::move(link), bytes, true, dynamic)
+    {
+    }
+    uint32_t size() const override { return uint32_t(buffer.bytes().size()); }
+    tResult lock(uint32_t offset, uint32_t size, void** data) override
+    {
+        return buffer.lock(offset, size, data);
+    }
+    tResult unlock() override { return buffer.unlock(); }
+    cShadowBuffer buffer;
+};
+
+// One draw after the base's checks: vertices and indices are plain memory,
+// whether they came from the caller or from bound buffers.
+struct sDrawCall {
+    uint32_t type = 0;
+    uint32_t primitiveCount = 0;
+    // Elements drawn: indices when indexed, else vertices.
+    uint32_t elementCount = 0;
+    const uint8_t* vertices = nullptr;
+    uint32_t vertexBytes = 0;
+    uint32_t stride = 0;
+    const uint16_t* indices = nullptr;
+    // Set when the vertices come from a bound buffer rather than the caller.
+    cShadowBuffer* vertexBuffer = nullptr;
+    cShadowBuffer* indexBuffer = nullptr;
+    uint32_t startIndex = 0;
+};
+
+class cDeviceBase : public iRecordingDevice
+{
+  public:
+    explicit cDeviceBase(const sPresentParameters& params);
+    ~cDeviceBase() override;
+
+    tResult setRenderState(uint32_t state, uint32_t value) override;
+    uint32_t getRenderState(uint32_t state) const override;
+    tResult setTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
+    uint32_t getTextureStageState(uint32_t stage, uint32_t type) const override;
+    tResult setTransform(uint32_t which, const float matrix[16]) override;
+    tResult getTransform(uint32_t which, float matrix[16]) const override;
+    tResult setTexture(uint32_t stage, iTexture* texture) override;
+    iTexture* getTexture(uint32_t stage) const override;
+    tResult setVertexFormat(uint32_t fvf) override;
+    uint32_t getVertexFormat() const override { return m_fvf; }
+    tResult setStreamSource(iVertexBuffer* buffer, uint32_t stride) override;
+    tResult setIndices(iIndexBuffer* buffer, uint32_t baseVertex) override;
+
+    tResult drawPrimitiveUp(uint32_t type, uint32_t primitiveCount, const void* vertices,
+                            uint32_t stride) override;
+    tResult drawIndexedPrimitiveUp(uint32_t type, uint32_t minIndex, uint32_t vertexCount,
+                                   uint32_t primitiveCount, const uint16_t* indices,
+                                   const void* vertices, uint32_t stride) override;
+    tResult drawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) override;
+    tResult drawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t vertexCount,
+                                 uint32_t startIndex, uint32_t primitiveCount) override;
+
+    tResult clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
+    tResult beginScene() override;
+    tResult endScene() override;
+    tResult present() override;
+    tResult testCooperativeLevel() override { return kOk; }
+    tResult reset(const sPresentParameters& params) override;
+    const sPresentParameters& presentParameters() const override { return m_params; }
+
+    tResult createTexture(uint32_t width, uint32_t height, uint32_t format,
+                          std::unique_ptr<iTexture>& out) override;
+    tResult createVertexBuffer(uint32_t bytes, uint32_t fvf, bool dynamic,
+                               std::unique_ptr<iVertexBuffer>& out) override;
+    tResult createIndexBuffer(uint32_t bytes, bool dynamic,
+                              std::unique_ptr<iIndexBuffer>& out) override;
+
+    const sDeviceStats& stats() const override { return m_stats; }
+    const std::vector<sDrawRecord>& draws() const override { return m_draws; }
+    void clearRecords() override { m_draws.clear(); }
+    void setCaptureVertices(bool capture) override { m_captureVertices = capture; }
+    void failNextDraws(int count) override { m_failDraws = count; }
+    void failNextTextureCreations(int count) override { m_failTextures = count; }
+
+    // Called by resources.
+    void onTextureDestroyed(cShadowTexture& texture);
+    void onTextureUpdated(cShadowTexture& texture) { backendUploadTexture(texture); }
+    void onBufferDestroyed(cShadowBuffer& buffer);
+    void onBufferUpdated(cShadowBuffer& buffer) { backendUploadBuffer(buffer); }
+
+    // The world, view and projection product the vertex stage uses.
+    void worldViewProjection(float out[16]) const;
+    const std::array<uint32_t, kRenderStateCount>& renderStates() const { return m_renderStates; }
+    const std::array<std::array<uint32_t, kTextureStageStateCount>, kStageCount>&
+    stageStates() const
+    {
+        return m_stageStates;
+    }
+    cShadowTexture* boundTexture(uint32_t stage) const { return m_textures[stage]; }
+
+  protected:
+    // The device is gone: resources must not call back into it.
+    void detachResources();
+
+    virtual void backendCreateTexture(cShadowTexture&) {}
+    virtual void backendUploadTexture(cShadowTexture&) {}
+    virtual void backendDestroyTexture(cShadowTexture&) {}
+    virtual void backendCreateBuffer(cShadowBuffer&) {}
+    virtual void backendUploadBuffer(cShadowBuffer&) {}
+    virtual void backendDestroyBuffer(cShadowBuffer&) {}
+    virtual tResult backendDraw(const sDrawCall&) { return kOk; }
+    virtual tResult backendClear(uint32_t, uint32_t, float, uint32_t) { return kOk; }
+    virtual tResult backendPresent() { return kOk; }
+    virtual tResult backendReset(const sPresentParameters&) { return kOk; }
+
+    sPresentParameters m_params;
+    // The last clear colour; the null device's back buffer holds it.
+    uint32_t m_lastClearColor = 0xFF000000;
+
+  private:
+    tResult submit(const sDrawCall& call);
+    void record(const sDrawCall& call);
+
+    std::shared_ptr<sDeviceLink> m_link;
+    std::array<uint32_t, kRenderStateCount> m_renderStates{};
+    std::array<std::array<uint32_t, kTextureStageStateCount>, kStageCount> m_stageStates{};
+    std::array<float, 16> m_world{};
+    std::array<float, 16> m_view{};
+    std::array<float, 16> m_projection{};
+    std::array<cShadowTexture*, kStageCount> m_textures{};
+    // Keyed by the interface pointer so a stale pointer is only compared, never cast.
+    std::unordered_set<const iTexture*> m_liveTextures;
+    std::unordered_set<cShadowBuffer*> m_liveBuffers;
+    uint32_t m_fvf = 0;
+    cShadowBuffer* m_stream = nullptr;
+    uint32_t m_streamStride = 0;
+    cShadowBuffer* m_indexBuffer = nullptr;
+    uint32_t m_baseVertex = 0;
+    bool m_inScene = false;
+
+    sDeviceStats m_stats;
+    std::vector<sDrawRecord> m_draws;
+    bool m_captureVertices = false;
+    int m_failDraws = 0;
+    int m_failTextures = 0;
+};
+
+// Offsets inside one vertex of a flexible vertex format; -1 when absent.
+struct sVertexLayout {
+    int position = 0;
+    int positionComponents = 3;
+    bool pretransformed = false;
+    int diffuse = -1;
+    int texCoord0 = -1;
+    int texCoord1 = -1;
+    uint32_t size = 0;
+};
+sVertexLayout vertexLayout(uint32_t fvf);
+
+} // namespace Engine::platform::gpu

@@ -1,0 +1,371 @@
+// The two-dimensional renderer (see gfxRenderer.h).
+#include "common/gfxRenderer.h"
+
+#include "common/gfxStencilMask.h"
+#include "graphics/GraphicsDebug.h"
+#include "graphics/Projection.h"
+#include "graphics/Texture.h"
+#include "interfaces/IGraphics.h"
+#include "platform/Clock.h"
+#include "platform/gpu/GpuDevice.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+using namespace Engine;
+using namespace Engine::platform::gpu;
+
+int32_t g_screenWidth = 960;
+int32_t g_screenHeight = 640;
+bool g_screenSizeChanged = false;
+
+namespace
+{
+
+gfxRenderer* s_instance = nullptr;
+std::function<void()> s_particleFlush;
+std::function<float()> s_shadowAngleSource;
+
+// The colour of a drop shadow: black at alpha 100 of 255.
+constexpr uint32_t kShadowColor = 0x64000000;
+// The colour of the scissor's mask quad; only its alpha matters.
+constexpr uint32_t kScissorMaskColor = 0xFFFF00FF;
+
+double engineSeconds()
+{
+    return double(platform::clock().monotonicUs()) / 1e6;
+}
+
+} // namespace
+
+void gfxRenderer::setParticleFlush(std::function<void()> flush)
+{
+    s_particleFlush = std::move(flush);
+}
+
+void gfxRenderer::setShadowAngleSource(std::function<float()> source)
+{
+    s_shadowAngleSource = std::move(source);
+}
+
+gfxRenderer* gfxRenderer::getInstance()
+{
+    if (s_instance == nullptr)
+        s_instance = new gfxRenderer();
+    return s_instance;
+}
+
+void gfxRenderer::destroyInstance()
+{
+    delete s_instance;
+}
+
+gfxRenderer::gfxRenderer()
+{
+    if (iGraphics::instance() != nullptr)
+        m_device = iGraphics::instance()->getDevice();
+    m_sampleTime = engineSeconds();
+}
+
+gfxRenderer::~gfxRenderer()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void gfxRenderer::report(const char* call, int32_t result)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "[EE] Call %s with error %d", call, int(result));
+    graphicsDebugPrint(line);
+}
+
+bool gfxRenderer::init(uint32_t maxQuads, int32_t width, int32_t height)
+{
+    uint32_t quads = std::min(maxQuads, kMaxQuadsPerBatch);
+    m_vertexCapacity = quads * 4;
+    m_indexCapacity = quads * 6;
+    m_vertices.assign(m_vertexCapacity, gfxVertex());
+    m_indices.assign(m_indexCapacity, 0);
+    for (uint32_t q = 0; q < quads; ++q) {
+        auto b = uint16_t(q * 4);
+        uint16_t* i = &m_indices[size_t(q) * 6];
+        i[0] = b;
+        i[1] = uint16_t(b + 1);
+        i[2] = uint16_t(b + 2);
+        i[3] = uint16_t(b + 1);
+        i[4] = uint16_t(b + 2);
+        i[5] = uint16_t(b + 3);
+    }
+    m_vertexCount = 0;
+    m_indexCount = 0;
+    if (width != -1)
+        g_screenWidth = width;
+    if (height != -1)
+        g_screenHeight = height;
+    if (m_device != nullptr) {
+        m_device->setRenderState(kRsLighting, 0);
+        m_device->setRenderState(kRsCullMode, kCullNone);
+    }
+    setAlphaBlend(true);
+    setBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    clear(0.0f, 0.0f, 0.0f, 1.0f);
+    return true;
+}
+
+bool gfxRenderer::beginFrame()
+{
+    m_vertexCount = 0;
+    m_indexCount = 0;
+    if (auto* graphics = iGraphics::instance()) {
+        int w = graphics->getWidth(), h = graphics->getHeight();
+        if (w != g_screenWidth || h != g_screenHeight) {
+            g_screenWidth = w;
+            g_screenHeight = h;
+            g_screenSizeChanged = true;
+        }
+    }
+    if (m_device != nullptr)
+        m_device->beginScene();
+    return true;
+}
+
+void gfxRenderer::endFrame()
+{
+    flush();
+    ++m_frames;
+    double now = engineSeconds();
+    if (now - m_sampleTime >= 1.0) {
+        m_fps = float(m_frames / (now - m_sampleTime));
+        m_frames = 0;
+        m_sampleTime = now;
+    }
+    flush();
+    setTexture(nullptr, 0);
+    if (m_device != nullptr)
+        m_device->endScene();
+    g_screenSizeChanged = false;
+}
+
+void gfxRenderer::clear(float r, float g, float b, float a)
+{
+    if (m_device == nullptr)
+        return;
+    auto byte = [](float c) { return uint32_t(int(c * 255.0f)) & 0xFF; };
+    uint32_t color = byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+    m_device->clear(kClearTarget, color, 0.0f, 0);
+}
+
+void gfxRenderer::flushParticles()
+{
+    if (s_particleFlush)
+        s_particleFlush();
+}
+
+void gfxRenderer::addQuad(const gfxQuad& quad)
+{
+    if (m_vertexCapacity == 0)
+        return;
+    flushParticles();
+    bool filter = quad.filter;
+    if (filter != m_batchFilter && !quad.filterFixed) {
+        float scale = iGraphics::instance() != nullptr ? iGraphics::instance()->getScale() : 1.0f;
+        filter = quad.filter || m_viewScale != 1.0f || scale != std::floor(scale);
+    }
+    if (quad.texture != m_batchTexture || quad.srcBlend != m_batchSrcBlend ||
+        quad.dstBlend != m_batchDstBlend || filter != m_batchFilter ||
+        m_vertexCount + 8 >= m_vertexCapacity) {
+        flush();
+        m_batchTexture = quad.texture;
+        m_batchSrcBlend = quad.srcBlend;
+        m_batchDstBlend = quad.dstBlend;
+        m_batchFilter = filter;
+        m_batchOffsetX = m_viewOffsetX;
+        m_batchOffsetY = m_viewOffsetY;
+        m_batchScale = m_viewScale;
+    }
+    for (int i = 0; i < 4; ++i)
+        m_vertices[m_vertexCount + uint32_t(i)] = quad.v[i];
+    m_vertexCount += 4;
+    m_indexCount += 6;
+}
+
+void gfxRenderer::addShadow(float length)
+{
+    if (length < 0.0f || m_vertexCount < 4)
+        return;
+    static const float skew = [] {
+        float degrees = s_shadowAngleSource ? s_shadowAngleSource() : 0.0f;
+        return std::tan(degrees * std::numbers::pi_v<float> / 180.0f);
+    }();
+    float d = length != 0.0f ? skew * length : 0.0f;
+    gfxVertex* last = &m_vertices[m_vertexCount - 4];
+    gfxVertex saved[4] = {last[0], last[1], last[2], last[3]};
+    for (int i = 0; i < 4; ++i) {
+        last[i].color = kShadowColor;
+        last[i].y += length;
+        last[i].x += d;
+    }
+    float lean = (last[2].y - last[0].y) * skew;
+    last[0].x += lean;
+    last[1].x += lean;
+    for (int i = 0; i < 4; ++i)
+        m_vertices[m_vertexCount + uint32_t(i)] = saved[i];
+    m_vertexCount += 4;
+    m_indexCount += 6;
+}
+
+void gfxRenderer::flush()
+{
+    if (m_indexCount == 0)
+        return;
+    setTexture(m_batchTexture != nullptr ? m_batchTexture->deviceTexture() : nullptr, 0);
+    setAlphaBlend(true);
+    setBlendFunc(m_batchSrcBlend, m_batchDstBlend);
+    if (m_device != nullptr) {
+        uint32_t filter = m_batchFilter ? kFilterAnisotropic : kFilterPoint;
+        m_device->setTextureStageState(0, kTssMagFilter, filter);
+        m_device->setTextureStageState(0, kTssMinFilter, filter);
+    }
+    m_vertexFormat = kFvfQuad;
+    uint32_t indices = m_indexCount, vertices = m_vertexCount;
+    m_vertexCount = 0;
+    m_indexCount = 0;
+    if (m_device == nullptr)
+        return;
+    if (m_sentVertexFormat != m_vertexFormat) {
+        m_device->setVertexFormat(m_vertexFormat);
+        m_sentVertexFormat = m_vertexFormat;
+    }
+    // The vertex range is the vertices queued, not the index count: reading
+    // that many vertices would run past the batch when it is nearly full.
+    int32_t result =
+        m_device->drawIndexedPrimitiveUp(kPrimTriangleList, 0, vertices, indices / 3,
+                                         m_indices.data(), m_vertices.data(), sizeof(gfxVertex));
+    if (result < 0)
+        report(
+            "m_device->DrawIndexedPrimitiveUP((D3DPRIMITIVETYPE)_type, 0, _count, _count / 3, _ib, "
+            "D3DFMT_INDEX16, _vb, _stride)",
+            result);
+}
+
+void gfxRenderer::draw(uint32_t type, uint32_t count, uint32_t stride, const void* vertices,
+                       const uint16_t* indices)
+{
+    if (count == 0 || m_device == nullptr)
+        return;
+    m_device->setVertexFormat(m_vertexFormat);
+    m_sentVertexFormat = m_vertexFormat;
+    if (indices != nullptr) {
+        // The callers' vertex arrays hold exactly the vertices their indices use.
+        uint32_t range = 0;
+        for (uint32_t i = 0; i < count; ++i)
+            range = std::max(range, uint32_t(indices[i]) + 1);
+        int32_t result =
+            m_device->drawIndexedPrimitiveUp(type, 0, range, count / 3, indices, vertices, stride);
+        if (result < 0)
+            report("m_device->DrawIndexedPrimitiveUP((D3DPRIMITIVETYPE)_type, 0, _count, _count / "
+                   "3, _ib, "
+                   "D3DFMT_INDEX16, _vb, _stride)",
+                   result);
+    } else {
+        int32_t result = m_device->drawPrimitiveUp(type, count, vertices, stride);
+        if (result < 0)
+            report("m_device->DrawPrimitiveUP((D3DPRIMITIVETYPE)_type, _count,_vb, _stride)",
+                   result);
+    }
+}
+
+void gfxRenderer::setTexture(iTexture* texture, uint32_t stage)
+{
+    stage %= 2;
+    if (texture == m_stageTextures[stage])
+        return;
+    m_stageTextures[stage] = texture;
+    if (m_device == nullptr)
+        return;
+    int32_t result = m_device->setTexture(stage, texture);
+    if (result < 0)
+        report("m_device->SetTexture(_stage, _tex)", result);
+}
+
+void gfxRenderer::setAlphaBlend(bool on)
+{
+    if (on == m_alphaBlend)
+        return;
+    m_alphaBlend = on;
+    if (m_device != nullptr)
+        m_device->setRenderState(kRsAlphaBlendEnable, on ? 1 : 0);
+}
+
+void gfxRenderer::setBlendFunc(uint32_t src, uint32_t dst)
+{
+    if (src == m_srcBlend && dst == m_dstBlend)
+        return;
+    m_srcBlend = src;
+    m_dstBlend = dst;
+    if (m_device != nullptr) {
+        m_device->setRenderState(kRsSrcBlend, src);
+        m_device->setRenderState(kRsDestBlend, dst);
+    }
+}
+
+void gfxRenderer::setViewOffset(float x, float y)
+{
+    m_viewOffsetX = x;
+    m_viewOffsetY = y;
+}
+
+void gfxRenderer::getViewOffset(float& x, float& y) const
+{
+    x = m_viewOffsetX;
+    y = m_viewOffsetY;
+}
+
+void gfxRenderer::applyView()
+{
+    if (m_batchOffsetX == m_viewOffsetX && m_batchOffsetY == m_viewOffsetY &&
+        m_batchScale == m_viewScale)
+        return;
+    m_batchOffsetX = m_viewOffsetX;
+    m_batchOffsetY = m_viewOffsetY;
+    m_batchScale = m_viewScale;
+    flush();
+    flushParticles();
+    float k = 1.0f / m_viewScale;
+    float w = float(g_screenWidth), h = float(g_screenHeight);
+    cMatrix4 projection;
+    bool rotated = iGraphics::instance() != nullptr && iGraphics::instance()->isRotated();
+    if (rotated)
+        projection = orthoOffCenterLH(m_viewOffsetY, m_viewOffsetY + h * k, m_viewOffsetX + w * k,
+                                      m_viewOffsetX, -8000.0f, 8000.0f);
+    else
+        projection = orthoOffCenterLH(m_viewOffsetX, m_viewOffsetX + w * k, m_viewOffsetY + h * k,
+                                      m_viewOffsetY, -8000.0f, 8000.0f);
+    if (m_device != nullptr)
+        m_device->setTransform(kTransformProjection, projection.data());
+}
+
+void gfxRenderer::setScissor(const cRect* rect)
+{
+    sStencilMask mask(1);
+    mask.clear();
+    if (rect != nullptr && rect->maxX != 0.0f && rect->maxY != 0.0f) {
+        mask.beginWrite(false);
+        gfxQuad quad;
+        quad.texture = nullptr;
+        const float xs[4] = {rect->maxX, rect->minX, rect->maxX, rect->minX};
+        const float ys[4] = {rect->minY, rect->minY, rect->maxY, rect->maxY};
+        for (int i = 0; i < 4; ++i) {
+            quad.v[i].x = xs[i];
+            quad.v[i].y = ys[i];
+            quad.v[i].color = kScissorMaskColor;
+        }
+        addQuad(quad);
+        mask.endWrite();
+        mask.beginMasked();
+    } else {
+        mask.end();
+    }
+}

@@ -1,0 +1,113 @@
+// The game's two-dimensional renderer. Every drawable reaches the screen
+// through it: quads are appended to one pre-allocated batch and drawn with a
+// single indexed call until the texture, the blend factors or the filtering
+// change, the view changes, or the batch is full. The device states it sets are
+// cached so a state is sent only when it changes. It also holds the screen
+// size every anchor reads, the view (offset and zoom), drop shadows, the
+// stencil-based scissor and a frame-rate measurement.
+#pragma once
+
+#include "Math.h"
+#include "common/gfxTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Engine::platform::gpu
+{
+class iDevice;
+class iTexture;
+} // namespace Engine::platform::gpu
+
+// The screen size every anchored drawable reads (960 x 640 until init).
+extern int32_t g_screenWidth;
+extern int32_t g_screenHeight;
+// Set by beginFrame when the graphics object reports another size; cleared by endFrame.
+extern bool g_screenSizeChanged;
+
+class gfxRenderer
+{
+  public:
+    // A 16-bit index reaches 65536 vertices: no batch holds more quads than this.
+    static constexpr uint32_t kMaxQuadsPerBatch = 16384;
+
+    static gfxRenderer* getInstance();
+    static void destroyInstance();
+    virtual ~gfxRenderer();
+
+    // Sizes the batch for maxQuads quads and sets the initial device state.
+    // A width or height of -1 keeps the stored one.
+    bool init(uint32_t maxQuads, int32_t width, int32_t height);
+    bool beginFrame();
+    void endFrame();
+    void clear(float r, float g, float b, float a);
+
+    void addQuad(const gfxQuad& quad);
+    void addShadow(float length);
+    void flush();
+    // One user-pointer draw with the current vertex format; indices may be null.
+    void draw(uint32_t type, uint32_t count, uint32_t stride, const void* vertices,
+              const uint16_t* indices);
+
+    void setTexture(Engine::platform::gpu::iTexture* texture, uint32_t stage);
+    void setAlphaBlend(bool on);
+    void setBlendFunc(uint32_t src, uint32_t dst);
+    void setVertexFormat(uint32_t fvf) { m_vertexFormat = fvf; }
+
+    void setViewOffset(float x, float y);
+    void setViewScale(float scale) { m_viewScale = scale; }
+    void getViewOffset(float& x, float& y) const;
+    float getViewScale() const { return m_viewScale; }
+    void applyView();
+
+    // Limits all following drawing to the rectangle, or removes the limit (null).
+    void setScissor(const Engine::cRect* rect);
+    float getFps() const { return m_fps; }
+
+    // Staged particles are drawn before any later quad and before a view change,
+    // so they keep their place in the drawing order. Set by the particle effects.
+    static void setParticleFlush(std::function<void()> flush);
+    // The application setting "shadow_angle" in degrees, read once on the first shadow.
+    static void setShadowAngleSource(std::function<float()> source);
+
+    uint32_t queuedVertices() const { return m_vertexCount; }
+    uint32_t queuedIndices() const { return m_indexCount; }
+    const gfxVertex* vertices() const { return m_vertices.data(); }
+
+  private:
+    gfxRenderer();
+    void flushParticles();
+    void report(const char* call, int32_t result);
+
+    Engine::platform::gpu::iTexture* m_stageTextures[2] = {nullptr, nullptr};
+    uint32_t m_srcBlend = ~0u;
+    uint32_t m_dstBlend = ~0u;
+    uint32_t m_vertexFormat = Engine::platform::gpu::kFvfQuad;
+    uint32_t m_sentVertexFormat = ~0u;
+    bool m_alphaBlend = false;
+
+    Engine::cTexture* m_batchTexture = nullptr;
+    uint32_t m_batchSrcBlend = 0;
+    uint32_t m_batchDstBlend = 0;
+    bool m_batchFilter = false;
+    float m_batchOffsetX = 0.0f;
+    float m_batchOffsetY = 0.0f;
+    float m_batchScale = 1.0f;
+
+    float m_viewOffsetX = 0.0f;
+    float m_viewOffsetY = 0.0f;
+    float m_viewScale = 1.0f;
+
+    std::vector<gfxVertex> m_vertices;
+    uint32_t m_vertexCount = 0;
+    uint32_t m_vertexCapacity = 0;
+    Engine::platform::gpu::iDevice* m_device = nullptr;
+    std::vector<uint16_t> m_indices;
+    uint32_t m_indexCount = 0;
+    uint32_t m_indexCapacity = 0;
+
+    uint32_t m_frames = 0;
+    double m_sampleTime = 0.0;
+    float m_fps = 21.0f;
+};

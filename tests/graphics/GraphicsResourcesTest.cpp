@@ -1,0 +1,148 @@
+// Textures made from image bytes, empty textures, buffers with the pool
+// fallback, and the two mask readers.
+#include "graphics/GraphicsTestSupport.h"
+#include "graphics/ImageTestPictures.h"
+
+#include "EngineString.h"
+#include "graphics/GraphicsDebug.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Engine;
+using namespace Engine::platform::gpu;
+using graphicsTest::sGraphicsFixture;
+
+namespace
+{
+
+std::vector<uint8_t> texels(iTexture& texture)
+{
+    sLockedRect locked;
+    EXPECT_EQ(kOk, texture.lock(locked, true));
+    std::vector<uint8_t> out(static_cast<uint8_t*>(locked.bits),
+                             static_cast<uint8_t*>(locked.bits) +
+                                 size_t(locked.pitch) * texture.height());
+    texture.unlock();
+    return out;
+}
+
+class GraphicsResourcesTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        f.create();
+        setGraphicsDebugListener([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    void TearDown() override
+    {
+        setGraphicsDebugListener(nullptr);
+        graphicsTest::files().clear();
+    }
+    sGraphicsFixture f;
+    std::vector<std::string> lines;
+};
+
+TEST_F(GraphicsResourcesTest, TexturesFromImageBytesHoldTheDecodedTexels)
+{
+    auto raw = testPictures::raw(0, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    std::unique_ptr<iTexture> texture;
+    int size[2] = {0, 0};
+    ASSERT_EQ(kOk, f.graphics->createTexture(raw.data(), int(raw.size()), texture, kPoolDefault,
+                                             size, 0, 0));
+    EXPECT_EQ(2, size[0]);
+    EXPECT_EQ(1, size[1]);
+    EXPECT_EQ(uint32_t(kFormatA8R8G8B8), texture->format());
+    EXPECT_EQ((std::vector<uint8_t>{3, 2, 1, 4, 7, 6, 5, 8}), texels(*texture));
+
+    auto rgb565 = testPictures::raw(1, 1, 1, {0x34, 0x12});
+    ASSERT_EQ(kOk, f.graphics->createTexture(rgb565.data(), int(rgb565.size()), texture,
+                                             kPoolDefault, size, 0, 0));
+    EXPECT_EQ(uint32_t(kFormatR5G6B5), texture->format());
+
+    auto png = testPictures::solidPng(3, 2, 255, 0, 0, 128);
+    ASSERT_EQ(kOk, f.graphics->createTexture(png.data(), int(png.size()), texture, kPoolDefault,
+                                             size, 0, 0));
+    EXPECT_EQ(3, size[0]);
+    EXPECT_EQ(2, size[1]);
+    EXPECT_EQ(0xFF, texels(*texture)[2]);
+}
+
+TEST_F(GraphicsResourcesTest, BytesThatAreNoPictureMakeNoTexture)
+{
+    const uint8_t junk[] = {'h', 'e', 'l', 'l', 'o', '!'};
+    std::unique_ptr<iTexture> texture;
+    int size[2] = {9, 9};
+    EXPECT_LT(f.graphics->createTexture(junk, sizeof junk, texture, kPoolManaged, size, 0, 0), 0);
+    EXPECT_FALSE(texture);
+    EXPECT_EQ(0, size[0]);
+    EXPECT_EQ(0, size[1]);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Failed to create texture"), lines.end());
+}
+
+TEST_F(GraphicsResourcesTest, EmptyTexturesAreClearedAndRefusalsAreFatal)
+{
+    std::unique_ptr<iTexture> texture;
+    ASSERT_EQ(kOk, f.graphics->createTexture(nullptr, 0, texture, kPoolDefault, nullptr, 4, 2));
+    auto bytes = texels(*texture);
+    EXPECT_EQ(32u, bytes.size());
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_THROW(f.graphics->createTexture(nullptr, 0, texture, kPoolDefault, nullptr, 0, 2),
+                 cNarrowString);
+}
+
+TEST_F(GraphicsResourcesTest, BuffersHoldCountTimesSize)
+{
+    std::unique_ptr<iVertexBuffer> vertices;
+    ASSERT_EQ(kOk, f.graphics->createVertexBuffer(10, 24, kFvfQuad, vertices, kPoolDefault));
+    EXPECT_EQ(240u, vertices->size());
+    std::unique_ptr<iIndexBuffer> indices;
+    ASSERT_EQ(kOk, f.graphics->createIndexBuffer(6, indices, kPoolManaged));
+    EXPECT_EQ(12u, indices->size());
+    EXPECT_LT(f.graphics->createVertexBuffer(0x40000000, 64, kFvfQuad, vertices, kPoolDefault), 0);
+}
+
+TEST_F(GraphicsResourcesTest, ColorMaskReadsEveryPixelAndLeavesShortFilesAlone)
+{
+    graphicsTest::files()["mask.png"] = testPictures::solidPng(4, 3, 0, 255, 0, 255);
+    graphicsTest::files()["short.png"] = std::vector<uint8_t>(47, 0x89);
+    graphicsTest::files()["pic.raw"] = testPictures::raw(0, 8, 8, std::vector<uint8_t>(256, 7));
+    std::vector<cColor> colors;
+    int w = 0, h = 0;
+    f.graphics->getColorMask("mask.png", colors, w, h);
+    EXPECT_EQ(4, w);
+    EXPECT_EQ(3, h);
+    ASSERT_EQ(12u, colors.size());
+    EXPECT_EQ(0xFF00FF00u, colors[11].toArgb());
+
+    std::vector<cColor> untouched(2);
+    int w2 = 5, h2 = 6;
+    f.graphics->getColorMask("short.png", untouched, w2, h2);
+    f.graphics->getColorMask("pic.raw", untouched, w2, h2);
+    f.graphics->getColorMask("missing.png", untouched, w2, h2);
+    EXPECT_EQ(5, w2);
+    EXPECT_EQ(6, h2);
+    EXPECT_EQ(2u, untouched.size());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "[cGraphics::getColorMask] ERROR. Bad size file."),
+        lines.end());
+}
+
+TEST_F(GraphicsResourcesTest, AlphaMaskIsOneColumnPerPixelColumn)
+{
+    // Left pixel opaque, right one transparent, in two rows.
+    std::vector<uint8_t> bgra = {0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    graphicsTest::files()["alpha.png"] = encodePng(bgra.data(), 2, 2);
+    std::vector<std::vector<bool>> mask;
+    f.graphics->getAlphaMask("alpha.png", mask);
+    ASSERT_EQ(2u, mask.size());
+    ASSERT_EQ(2u, mask[0].size());
+    EXPECT_TRUE(mask[0][0]);
+    EXPECT_TRUE(mask[0][1]);
+    EXPECT_FALSE(mask[1][0]);
+    EXPECT_FALSE(mask[1][1]);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// Pictures made inside the tests: PNG through the engine's own encoder, JPEG
+// through libjpeg's compressor, RAW containers by hand.
+#pragma once
+
+#include "graphics/PngWriter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace testPictures
+{
+
+// A w x h PNG whose every pixel is (r, g, b, a).
+inline std::vector<uint8_t> solidPng(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b,
+                                     uint8_t a)
+{
+    std::vector<uint8_t> bgra;
+    for (uint32_t i = 0; i < w * h; ++i)
+        bgra.insert(bgra.end(), {b, g, r, a});
+    return Engine::encodePng(bgra.data(), w, h);
+}
+
+// A w x h JPEG of one colour (quality 100, three components).
+inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = w;
+    info.image_height = h;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row;
+    for (uint32_t x = 0; x < w; ++x)
+        row.insert(row.end(), {r, g, b});
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+inline std::vector<uint8_t> raw(uint8_t format, uint16_t w, uint16_t h, std::vector<uint8_t> pixels)
+{
+    const uint8_t header[8] = {
+        'R', 'A', 'W', format, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8)};
+    std::vector<uint8_t> out(8 + pixels.size());
+    std::copy(header, header + 8, out.begin());
+    if (!pixels.empty())
+        std::memcpy(out.data() + 8, pixels.data(), pixels.size());
+    return out;
+}
+
+} // namespace testPictures

@@ -1,0 +1,108 @@
+// The recording device: the state it starts with, the checks every draw gets,
+// and resources that outlive the device.
+#include "platform/gpu/GpuDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Engine::platform::gpu;
+
+namespace
+{
+
+struct sVertex {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+
+TEST(NullDeviceTest, StartsWithTheDeviceDefaults)
+{
+    auto d = createNullDevice({64, 32, true, false});
+    EXPECT_STREQ("null", d->backendName());
+    EXPECT_EQ(uint32_t(kBlendOne), d->getRenderState(kRsSrcBlend));
+    EXPECT_EQ(uint32_t(kBlendZero), d->getRenderState(kRsDestBlend));
+    EXPECT_EQ(uint32_t(kCullCcw), d->getRenderState(kRsCullMode));
+    EXPECT_EQ(uint32_t(kWriteAll), d->getRenderState(kRsColorWriteEnable));
+    EXPECT_EQ(0xFFFFFFFFu, d->getRenderState(kRsStencilMask));
+    EXPECT_EQ(uint32_t(kTopModulate), d->getTextureStageState(0, kTssColorOp));
+    EXPECT_EQ(uint32_t(kTopDisable), d->getTextureStageState(1, kTssColorOp));
+    EXPECT_EQ(kErrInvalidCall, d->setRenderState(kRenderStateCount, 1));
+    EXPECT_EQ(kErrInvalidCall, d->setTextureStageState(2, kTssColorOp, 1));
+}
+
+TEST(NullDeviceTest, DrawsAreCheckedCountedAndRecorded)
+{
+    auto d = createNullDevice({64, 32, true, false});
+    d->setCaptureVertices(true);
+    d->setVertexFormat(kFvfQuad);
+    sVertex v[4] = {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 2, 0, 0}, {0, 1, 0, 3, 0, 0}, {1, 1, 0, 4, 0, 0}};
+    const uint16_t good[6] = {0, 1, 2, 1, 2, 3};
+    const uint16_t outside[6] = {0, 1, 2, 1, 2, 4};
+    EXPECT_EQ(kOk, d->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, good, v, sizeof(sVertex)));
+    // An index beyond the vertices the caller vouched for is refused, not read.
+    EXPECT_EQ(kErrInvalidCall,
+              d->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, outside, v, sizeof(sVertex)));
+    EXPECT_EQ(kErrInvalidCall, d->drawPrimitiveUp(kPrimTriangleList, 0, v, sizeof(sVertex)));
+    EXPECT_EQ(kOk, d->drawPrimitiveUp(kPrimTriangleStrip, 2, v, sizeof(sVertex)));
+    EXPECT_EQ(2u, d->stats().drawCalls);
+    EXPECT_EQ(4u, d->stats().primitives);
+    ASSERT_EQ(2u, d->draws().size());
+    const auto& first = d->draws()[0];
+    ASSERT_EQ(6u * sizeof(sVertex), first.vertices.size());
+    sVertex last;
+    std::memcpy(&last, first.vertices.data() + 5 * sizeof(sVertex), sizeof last);
+    EXPECT_EQ(4u, last.color);
+    d->present();
+    EXPECT_TRUE(d->draws().empty());
+}
+
+TEST(NullDeviceTest, BufferedDrawsStayInsideTheirBuffers)
+{
+    auto d = createNullDevice({64, 32, true, false});
+    std::unique_ptr<iVertexBuffer> vb;
+    ASSERT_EQ(kOk, d->createVertexBuffer(3 * sizeof(sVertex), kFvfQuad, true, vb));
+    void* data = nullptr;
+    ASSERT_EQ(kOk, vb->lock(0, 0, &data));
+    EXPECT_EQ(kErrInvalidCall, vb->lock(0, 0, &data)) << "locked twice";
+    vb->unlock();
+    EXPECT_EQ(kErrInvalidCall, vb->lock(8, 3 * sizeof(sVertex), &data));
+    d->setStreamSource(vb.get(), sizeof(sVertex));
+    EXPECT_EQ(kOk, d->drawPrimitive(kPrimTriangleList, 0, 1));
+    EXPECT_EQ(kErrInvalidCall, d->drawPrimitive(kPrimTriangleList, 1, 1));
+    vb.reset();
+    EXPECT_EQ(kErrInvalidCall, d->drawPrimitive(kPrimTriangleList, 0, 1))
+        << "the stream was unbound";
+}
+
+TEST(NullDeviceTest, TexturesMayOutliveTheDevice)
+{
+    auto d = createNullDevice({64, 32, true, false});
+    std::unique_ptr<iTexture> t;
+    ASSERT_EQ(kOk, d->createTexture(2, 2, kFormatA4R4G4B4, t));
+    EXPECT_EQ(kErrInvalidCall, d->createTexture(0, 2, kFormatA8R8G8B8, t));
+    ASSERT_EQ(kOk, d->createTexture(2, 2, kFormatA4R4G4B4, t));
+    d->setTexture(0, t.get());
+    EXPECT_EQ(t.get(), d->getTexture(0));
+    d.reset();
+    sLockedRect locked;
+    ASSERT_EQ(kOk, t->lock(locked, false));
+    EXPECT_EQ(4, locked.pitch);
+    EXPECT_EQ(kOk, t->unlock());
+    t.reset();
+}
+
+TEST(NullDeviceTest, DestroyedTexturesAreUnbound)
+{
+    auto d = createNullDevice({64, 32, true, false});
+    std::unique_ptr<iTexture> t;
+    ASSERT_EQ(kOk, d->createTexture(1, 1, kFormatA8R8G8B8, t));
+    d->setTexture(1, t.get());
+    iTexture* stale = t.get();
+    t.reset();
+    EXPECT_EQ(nullptr, d->getTexture(1));
+    EXPECT_EQ(kErrInvalidCall, d->setTexture(0, stale));
+}
+
+} // namespace
