@@ -37,6 +37,8 @@ public:
     std::vector<std::string> diagnostics() const;
     // Those that begin with "(EE)" or "(WW)".
     std::vector<std::string> problems() const;
+    // What the file code reported through its own diagnostic service.
+    const std::vector<std::string>& fileDiagnostics() const { return m_services.debugLines; }
 
     const std::string& dataFolder() const { return m_data; }
     const std::string& userFolder() const { return m_user; }
