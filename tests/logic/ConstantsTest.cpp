@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kPath = "sys/constants.xml";
 
 class ConstantsTest : public ::testing::Test {
-protected:
+  protected:
     cWorld world;
     std::unique_ptr<cConstants> constants;
 
@@ -144,9 +144,11 @@ TEST_F(ConstantsTest, DamagedFileKeepsWhatCameBeforeTheFaultAndSaysSo)
     bool fps = false;
     EXPECT_FALSE(constants->getBool("graphics", "show_fps", fps, false));
     const std::vector<std::string> problems = world.problems();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].rfind("(EE) Constants file sys/constants.xml is damaged", 0), 0u)
-        << problems[0];
+    // The reader's own line with the fault, then what it means for the game.
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].rfind("(EE) XML error", 0), 0u) << problems[0];
+    EXPECT_EQ(problems[1].rfind("(EE) Constants file sys/constants.xml is damaged", 0), 0u)
+        << problems[1];
 }
 
 TEST_F(ConstantsTest, SecondInstanceIsRefused)

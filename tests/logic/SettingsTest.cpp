@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kPath = "sys/settings.xml";
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     cWorld world;
     std::unique_ptr<cSettings> settings;
 
@@ -62,10 +62,10 @@ TEST_F(SettingsTest, SavedFileIsOneEncipheredUtf16LineWithByteOrderMark)
 
     const std::string raw = world.userBytes(kPath);
     ASSERT_EQ(raw.substr(0, 4), "SECF");
-    const std::string expected = savedFile(
-        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
-        "<Sound Music=\"0.7\" /><device performance=\"2\" />"
-        "<graphics fullscreen=\"1\" width=\"\" /><payments group=\"B\" /></main>");
+    const std::string expected =
+        savedFile("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
+                  "<Sound Music=\"0.7\" /><device performance=\"2\" />"
+                  "<graphics fullscreen=\"1\" width=\"\" /><payments group=\"B\" /></main>");
     EXPECT_EQ(settingsTest::deciphered(raw), expected);
     EXPECT_EQ(raw.size(), 4 + expected.size());
     // The cipher is not the identity: the plain text is not on disk.
@@ -111,31 +111,70 @@ TEST_F(SettingsTest, EveryTypeWritesItsTextAndReadsItBack)
     const cVector3 vector{1.0f, -2.5f, 0.125f};
     const sCase cases[] = {
         {"white", [&] { settings->setColor("t", "white", white); }, u"0xffffffff",
-         [&] { cColor c; return settings->getColor("t", "white", c) && c == white; }},
+         [&] {
+             cColor c;
+             return settings->getColor("t", "white", c) && c == white;
+         }},
         {"red", [&] { settings->setColor("t", "red", red); }, u"0xffff0000",
-         [&] { cColor c; return settings->getColor("t", "red", c) && c == red; }},
+         [&] {
+             cColor c;
+             return settings->getColor("t", "red", c) && c == red;
+         }},
         {"wide", [&] { settings->setWString("t", "wide", u"Zoë \u4e16"); }, u"Zoë \u4e16",
-         [&] { std::u16string s; return settings->getWString("t", "wide", s) && s == u"Zoë \u4e16"; }},
+         [&] {
+             std::u16string s;
+             return settings->getWString("t", "wide", s) && s == u"Zoë \u4e16";
+         }},
         {"narrow", [&] { settings->setString("t", "narrow", "two words é"); }, u"two words é",
-         [&] { std::string s; return settings->getString("t", "narrow", s) && s == "two words é"; }},
+         [&] {
+             std::string s;
+             return settings->getString("t", "narrow", s) && s == "two words é";
+         }},
         {"vector", [&] { settings->setVector3("t", "vector", vector); }, u"1 -2.5 0.125",
-         [&] { cVector3 v; return settings->getVector3("t", "vector", v) && v == vector; }},
+         [&] {
+             cVector3 v;
+             return settings->getVector3("t", "vector", v) && v == vector;
+         }},
         {"float", [&] { settings->setFloat("t", "float", 0.123456789f); }, u"0.123457",
-         [&] { float f = 0; return settings->getFloat("t", "float", f) && f == 0.123457f; }},
+         [&] {
+             float f = 0;
+             return settings->getFloat("t", "float", f) && f == 0.123457f;
+         }},
         {"whole", [&] { settings->setFloat("t", "whole", 2.0f); }, u"2",
-         [&] { float f = 0; return settings->getFloat("t", "whole", f) && f == 2.0f; }},
+         [&] {
+             float f = 0;
+             return settings->getFloat("t", "whole", f) && f == 2.0f;
+         }},
         {"ulong", [&] { settings->setULong("t", "ulong", 4000000000ul); }, u"4000000000",
-         [&] { unsigned long u = 0; return settings->getULong("t", "ulong", u) && u == 4000000000ul; }},
+         [&] {
+             unsigned long u = 0;
+             return settings->getULong("t", "ulong", u) && u == 4000000000ul;
+         }},
         {"long", [&] { settings->setLong("t", "long", -70000l); }, u"-70000",
-         [&] { long l = 0; return settings->getLong("t", "long", l) && l == -70000l; }},
+         [&] {
+             long l = 0;
+             return settings->getLong("t", "long", l) && l == -70000l;
+         }},
         {"uint", [&] { settings->setUInt("t", "uint", 2048u); }, u"2048",
-         [&] { unsigned u = 0; return settings->getUInt("t", "uint", u) && u == 2048u; }},
+         [&] {
+             unsigned u = 0;
+             return settings->getUInt("t", "uint", u) && u == 2048u;
+         }},
         {"int", [&] { settings->setInt("t", "int", -15); }, u"-15",
-         [&] { int i = 0; return settings->getInt("t", "int", i) && i == -15; }},
+         [&] {
+             int i = 0;
+             return settings->getInt("t", "int", i) && i == -15;
+         }},
         {"false", [&] { settings->setBool("t", "false", false); }, u"0",
-         [&] { bool b = true; return settings->getBool("t", "false", b) && !b; }},
+         [&] {
+             bool b = true;
+             return settings->getBool("t", "false", b) && !b;
+         }},
         {"true", [&] { settings->setBool("t", "true", true); }, u"1",
-         [&] { bool b = false; return settings->getBool("t", "true", b) && b; }},
+         [&] {
+             bool b = false;
+             return settings->getBool("t", "true", b) && b;
+         }},
     };
     for (const sCase& c : cases) {
         c.set();
@@ -314,9 +353,9 @@ TEST_F(SettingsTest, DamagedPerUserFileGivesDefaultsAndIsKeptAside)
         std::string bytes;
     };
     const std::string truncated = "\xFF\xFE" + settingsTest::utf16Le("<?xml version=\"1.0\" "
-                                                                      "encoding=\"UTF-16\"?><main>"
-                                                                      "<graphics width=\"1024\" />"
-                                                                      "<Sound Mu");
+                                                                     "encoding=\"UTF-16\"?><main>"
+                                                                     "<graphics width=\"1024\" />"
+                                                                     "<Sound Mu");
     const sCase cases[] = {
         {"truncated", settingsTest::enciphered(truncated)},
         {"plain garbage", "not xml at all \x01\x02"},
@@ -333,20 +372,18 @@ TEST_F(SettingsTest, DamagedPerUserFileGivesDefaultsAndIsKeptAside)
         EXPECT_FALSE(settings->getInt("graphics", "width", width));
         EXPECT_EQ(width, 7);
         const std::vector<std::string> problems = world.problems();
-        ASSERT_EQ(problems.size(), problemsBefore + 1);
-        EXPECT_NE(problems.back().find("(EE) Settings file sys/settings.xml is damaged"),
-                  std::string::npos)
-            << problems.back();
-        EXPECT_EQ(world.userContent("sys/settings.xml.damaged"),
-                  settingsTest::deciphered(c.bytes));
+        ASSERT_EQ(problems.size(), problemsBefore + 2);
+        EXPECT_EQ(problems[problemsBefore].rfind("(EE) XML error", 0), 0u);
+        EXPECT_EQ(problems.back(), "(EE) Settings file sys/settings.xml is damaged; the defaults "
+                                   "are used; its content is kept in sys/settings.xml.damaged.");
+        EXPECT_EQ(world.userContent("sys/settings.xml.damaged"), settingsTest::deciphered(c.bytes));
 
         // The next save writes a good file; the damaged copy stays.
         settings.reset();
         EXPECT_EQ(settingsTest::deciphered(world.userBytes(kPath)),
                   savedFile("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
                             "<graphics width=\"\" /></main>"));
-        EXPECT_EQ(world.userContent("sys/settings.xml.damaged"),
-                  settingsTest::deciphered(c.bytes));
+        EXPECT_EQ(world.userContent("sys/settings.xml.damaged"), settingsTest::deciphered(c.bytes));
     }
 }
 

@@ -2,8 +2,8 @@
 // SettingsTestSupport.h.
 #include "logic/SettingsTestSupport.h"
 
-#include "Trace.h"
 #include "TextConversions.h"
+#include "Trace.h"
 #include "file/CryptFile.h"
 #include "file/MemoryFile.h"
 #include "file/RealFile.h"
@@ -37,15 +37,22 @@ cWorld::cWorld(const std::string& programFolder)
 
 cWorld::~cWorld()
 {
-    m_files.reset();
+    stop();
     Engine::traceClose();
 }
 
 void cWorld::start(Engine::tPackFilter filter)
 {
+    stop();
+    m_files =
+        std::make_unique<Engine::cFileManager>(utf8ToWide(m_program), "pack", std::move(filter));
+    m_resources = std::make_unique<Engine::cResourceManager>();
+}
+
+void cWorld::stop()
+{
+    m_resources.reset();
     m_files.reset();
-    m_files = std::make_unique<Engine::cFileManager>(utf8ToWide(m_program), "pack",
-                                                     std::move(filter));
 }
 
 void cWorld::writeData(const std::string& name, const std::string& bytes)
@@ -121,8 +128,8 @@ std::string enciphered(const std::string& plain)
 
 std::string deciphered(const std::string& bytes)
 {
-    Engine::cCryptFile file(std::make_unique<Engine::cMemoryFile>(
-        std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    Engine::cCryptFile file(
+        std::make_unique<Engine::cMemoryFile>(std::vector<uint8_t>(bytes.begin(), bytes.end())));
     return readAllOf(file);
 }
 

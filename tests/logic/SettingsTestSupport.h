@@ -1,10 +1,12 @@
 // A small world for the settings, constants and strings tests: a program
-// folder with its data folder, a per-user folder, a file manager over both,
-// and the engine's diagnostic lines captured from the trace.
+// folder with its data folder, a per-user folder, a file manager over both
+// with a resource manager beside it, and the engine's diagnostic lines
+// captured from the trace.
 #pragma once
 
 #include "file/FileManager.h"
 #include "file/FileTestSupport.h"
+#include "resource/ResourceManager.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +15,7 @@
 namespace settingsTest {
 
 class cWorld {
-public:
+  public:
     // programFolder: the folder whose "data/" is the data folder; empty for a
     // fresh one inside the temporary folder.
     explicit cWorld(const std::string& programFolder = {});
@@ -21,9 +23,9 @@ public:
     cWorld(const cWorld&) = delete;
     cWorld& operator=(const cWorld&) = delete;
 
-    // Builds (or rebuilds, after files changed) the file manager.
+    // Builds (or rebuilds, after files changed) the file and resource managers.
     void start(Engine::tPackFilter filter = {});
-    void stop() { m_files.reset(); }
+    void stop();
 
     void writeData(const std::string& name, const std::string& bytes);
     void writeUser(const std::string& name, const std::string& bytes);
@@ -43,7 +45,7 @@ public:
     const std::string& dataFolder() const { return m_data; }
     const std::string& userFolder() const { return m_user; }
 
-private:
+  private:
     fileTest::cTempFolder m_root;
     std::string m_program;
     std::string m_data;
@@ -52,6 +54,7 @@ private:
     std::string m_tracePath;
     fileTest::cServiceRecorder m_services;
     std::unique_ptr<Engine::cFileManager> m_files;
+    std::unique_ptr<Engine::cResourceManager> m_resources;
 };
 
 // UTF-16 little-endian bytes of a text written as UTF-8.

@@ -1,9 +1,9 @@
 // The string manager: translations found and missing, the dump of missing
 // texts with its exact bytes, texts that look like formats, damaged tables,
 // and the language chosen by the pack the file manager keeps.
+#include "logic/StringManager.h"
 #include "logic/Constants.h"
 #include "logic/SettingsTestSupport.h"
-#include "logic/StringManager.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ std::string entry(const std::string& text, const std::string& translation)
 }
 
 class StringManagerTest : public ::testing::Test {
-protected:
+  protected:
     cWorld world;
     std::unique_ptr<cConstants> constants;
     std::unique_ptr<cStringManager> strings;
@@ -94,11 +94,11 @@ TEST_F(StringManagerTest, MissingTextsAreMarkedAndDumpedSortedOnce)
 
     const std::string raw = world.userBytes(kDump);
     ASSERT_EQ(raw.substr(0, 4), "SECF");
-    EXPECT_EQ(dumpBytes(),
-              settingsTest::utf16Le("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Strings>"
-                                    "<s>\n<text>a&lt;b</text>\n<translation>a&lt;b</translation>\n</s>"
-                                    "<s>\n<text>b&amp;c</text>\n<translation>b&amp;c</translation>\n</s>"
-                                    "</Strings>"));
+    EXPECT_EQ(dumpBytes(), settingsTest::utf16Le(
+                               "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Strings>"
+                               "<s>\n<text>a&lt;b</text>\n<translation>a&lt;b</translation>\n</s>"
+                               "<s>\n<text>b&amp;c</text>\n<translation>b&amp;c</translation>\n</s>"
+                               "</Strings>"));
 }
 
 TEST_F(StringManagerTest, DumpReadsBackAsATable)
@@ -158,8 +158,10 @@ TEST_F(StringManagerTest, DamagedTableKeepsTheEntriesBeforeTheFault)
     EXPECT_EQ(strings->translate(u"a"), u"A");
     EXPECT_EQ(strings->translate(u"b"), u"b");
     const std::vector<std::string> problems = world.problems();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].rfind("(EE) Strings file sys/strings.xml is damaged", 0), 0u);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].rfind("(EE) XML error", 0), 0u) << problems[0];
+    EXPECT_EQ(problems[1].rfind("(EE) Strings file sys/strings.xml is damaged", 0), 0u)
+        << problems[1];
 }
 
 TEST_F(StringManagerTest, FailedDumpIsLoggedNotThrown)

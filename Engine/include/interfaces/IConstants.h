@@ -18,7 +18,7 @@
 namespace Engine {
 
 class iConstants : public cSingleton<iConstants> {
-public:
+  public:
     ~iConstants() override = default;
 
     virtual bool getWString(const std::string& section, const std::string& key,
@@ -26,16 +26,15 @@ public:
     // The whole stored text in UTF-8, spaces included.
     virtual bool getString(const std::string& section, const std::string& key,
                            std::string& out) = 0;
-    virtual bool getVector3(const std::string& section, const std::string& key,
-                            cVector3& out) = 0;
+    virtual bool getVector3(const std::string& section, const std::string& key, cVector3& out) = 0;
     virtual bool getColor(const std::string& section, const std::string& key, cColor& out) = 0;
 
     // A float default comes back at 6 significant digits after a miss.
     virtual bool getFloat(const std::string& section, const std::string& key, float& out,
                           float defaultValue) = 0;
     // Decimal only: a text beginning "0x" reads as 0.
-    virtual bool getULong(const std::string& section, const std::string& key,
-                          unsigned long& out, unsigned long defaultValue) = 0;
+    virtual bool getULong(const std::string& section, const std::string& key, unsigned long& out,
+                          unsigned long defaultValue) = 0;
     virtual bool getLong(const std::string& section, const std::string& key, long& out,
                          long defaultValue) = 0;
     virtual bool getUInt(const std::string& section, const std::string& key, unsigned int& out,

@@ -18,7 +18,7 @@
 namespace Engine {
 
 class iSettings : public cSingleton<iSettings> {
-public:
+  public:
     ~iSettings() override = default;
 
     // Hexadecimal: up to 6 characters RRGGBB (alpha kept), more AARRGGBB.
@@ -28,15 +28,13 @@ public:
     // The whole stored text in UTF-8, spaces included.
     virtual bool getString(const std::string& section, const std::string& key,
                            std::string& out) = 0;
-    virtual bool getVector3(const std::string& section, const std::string& key,
-                            cVector3& out) = 0;
+    virtual bool getVector3(const std::string& section, const std::string& key, cVector3& out) = 0;
     virtual bool getFloat(const std::string& section, const std::string& key, float& out) = 0;
     // Decimal only: a text beginning "0x" reads as 0.
     virtual bool getULong(const std::string& section, const std::string& key,
                           unsigned long& out) = 0;
     virtual bool getLong(const std::string& section, const std::string& key, long& out) = 0;
-    virtual bool getUInt(const std::string& section, const std::string& key,
-                         unsigned int& out) = 0;
+    virtual bool getUInt(const std::string& section, const std::string& key, unsigned int& out) = 0;
     virtual bool getInt(const std::string& section, const std::string& key, int& out) = 0;
     // Only the numbers 0 and 1 are read; any other text leaves the output (and
     // the getter still returns true).
@@ -57,15 +55,12 @@ public:
                           const float& value) = 0;
     virtual void setULong(const std::string& section, const std::string& key,
                           const unsigned long& value) = 0;
-    virtual void setLong(const std::string& section, const std::string& key,
-                         const long& value) = 0;
+    virtual void setLong(const std::string& section, const std::string& key, const long& value) = 0;
     virtual void setUInt(const std::string& section, const std::string& key,
                          const unsigned int& value) = 0;
-    virtual void setInt(const std::string& section, const std::string& key,
-                        const int& value) = 0;
+    virtual void setInt(const std::string& section, const std::string& key, const int& value) = 0;
     // "1" or "0".
-    virtual void setBool(const std::string& section, const std::string& key,
-                         const bool& value) = 0;
+    virtual void setBool(const std::string& section, const std::string& key, const bool& value) = 0;
 };
 
 } // namespace Engine

@@ -5,13 +5,9 @@
 
 namespace Engine {
 
-cConstants::cConstants(const std::string& path) : m_path(path)
-{
-    load();
-}
+cConstants::cConstants(const std::string& path) : m_path(path) { load(); }
 
-bool cConstants::getWString(const std::string& section, const std::string& key,
-                            std::u16string& out)
+bool cConstants::getWString(const std::string& section, const std::string& key, std::u16string& out)
 {
     return getSettingValue(m_sections, section, key, out);
 }
@@ -69,13 +65,13 @@ bool cConstants::getBool(const std::string& section, const std::string& key, boo
 
 void cConstants::load()
 {
-    const sDocumentRead read = readDocument(m_path);
-    if (!read.document)
+    const cDocumentRead read(m_path);
+    if (read.document() == nullptr)
         return;
-    if (!read.error.empty())
-        logSettingsError("Constants file " + m_path + " is damaged (" + read.error +
-                         "); only what comes before the fault is used.");
-    readSections(*read.document, m_sections);
+    if (read.isDamaged())
+        logSettingsError("Constants file " + m_path +
+                         " is damaged; only what comes before the fault is used.");
+    readSections(*read.document(), m_sections);
 }
 
 } // namespace Engine

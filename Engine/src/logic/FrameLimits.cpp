@@ -37,8 +37,9 @@ sFrameLimits readFrameLimits()
     sFrameLimits limits;
     iConstants* constants = iConstants::instance();
     if (constants == nullptr) {
-        logSettingsWarning("No constants for the frame limits; " + wideToUtf8(toWString(limits.minFps)) +
-                           " and " + wideToUtf8(toWString(limits.maxFps)) + " fps are used.");
+        logSettingsWarning("No constants for the frame limits; " +
+                           wideToUtf8(toWString(limits.minFps)) + " and " +
+                           wideToUtf8(toWString(limits.maxFps)) + " fps are used.");
         return limits;
     }
     readLimit(*constants, "MinFps", limits.minFps);

@@ -5,28 +5,22 @@
 #include "TextConversions.h"
 #include "interfaces/IFileManager.h"
 #include "logic/SettingsDocument.h"
+#include "xml/XMLFileIO.h"
 
 #include <utility>
 
 namespace Engine {
 
-cSettings::cSettings(const std::string& path) : m_path(path)
-{
-    load();
-}
+cSettings::cSettings(const std::string& path) : m_path(path) { load(); }
 
-cSettings::~cSettings()
-{
-    save();
-}
+cSettings::~cSettings() { save(); }
 
 bool cSettings::getColor(const std::string& section, const std::string& key, cColor& out)
 {
     return getSettingValue(m_sections, section, key, out);
 }
 
-bool cSettings::getWString(const std::string& section, const std::string& key,
-                           std::u16string& out)
+bool cSettings::getWString(const std::string& section, const std::string& key, std::u16string& out)
 {
     return getSettingValue(m_sections, section, key, out);
 }
@@ -133,25 +127,25 @@ void cSettings::setText(const std::string& section, const std::string& key, std:
 
 void cSettings::load()
 {
-    sDocumentRead read = readDocument(m_path);
-    if (!read.document)
+    const cDocumentRead read(m_path);
+    if (read.document() == nullptr)
         return;
-    if (read.error.empty()) {
-        readSections(*read.document, m_sections);
+    if (!read.isDamaged()) {
+        readSections(*read.document(), m_sections);
         return;
     }
     // A damaged file may have lost any part of any value; half of it is worse
     // than the defaults. The copy lets the player (or a bug report) recover it
     // before the next save replaces the file.
     std::string kept;
+    std::string bytes;
     const iFileManager* files = iFileManager::instance();
-    if (files != nullptr && files->isUserFile(m_path)) {
+    if (files->isUserFile(m_path) && xmlReadFile(m_path, bytes)) {
         const std::string aside = m_path + ".damaged";
-        if (writeUserFile(aside, read.bytes, "The damaged settings"))
+        if (writeUserFile(aside, bytes, "The damaged settings"))
             kept = "; its content is kept in " + aside;
     }
-    logSettingsError("Settings file " + m_path + " is damaged (" + read.error +
-                     "); the defaults are used" + kept + ".");
+    logSettingsError("Settings file " + m_path + " is damaged; the defaults are used" + kept + ".");
 }
 
 void cSettings::save()

@@ -15,7 +15,7 @@
 namespace Engine {
 
 class cSettings final : public iSettings {
-public:
+  public:
     // Loads at once. Throws "Object already exist." when a settings service
     // exists.
     explicit cSettings(const std::string& path);
@@ -28,23 +28,20 @@ public:
     bool getString(const std::string& section, const std::string& key, std::string& out) override;
     bool getVector3(const std::string& section, const std::string& key, cVector3& out) override;
     bool getFloat(const std::string& section, const std::string& key, float& out) override;
-    bool getULong(const std::string& section, const std::string& key,
-                  unsigned long& out) override;
+    bool getULong(const std::string& section, const std::string& key, unsigned long& out) override;
     bool getLong(const std::string& section, const std::string& key, long& out) override;
     bool getUInt(const std::string& section, const std::string& key, unsigned int& out) override;
     bool getInt(const std::string& section, const std::string& key, int& out) override;
     bool getBool(const std::string& section, const std::string& key, bool& out) override;
 
-    void setColor(const std::string& section, const std::string& key,
-                  const cColor& value) override;
+    void setColor(const std::string& section, const std::string& key, const cColor& value) override;
     void setWString(const std::string& section, const std::string& key,
                     const std::u16string& value) override;
     void setString(const std::string& section, const std::string& key,
                    const std::string& value) override;
     void setVector3(const std::string& section, const std::string& key,
                     const cVector3& value) override;
-    void setFloat(const std::string& section, const std::string& key,
-                  const float& value) override;
+    void setFloat(const std::string& section, const std::string& key, const float& value) override;
     void setULong(const std::string& section, const std::string& key,
                   const unsigned long& value) override;
     void setLong(const std::string& section, const std::string& key, const long& value) override;
@@ -65,7 +62,7 @@ public:
     // The text that save writes, without the byte-order mark.
     std::u16string buildText() const;
 
-private:
+  private:
     void setText(const std::string& section, const std::string& key, std::u16string text);
 
     tSettingSections m_sections;

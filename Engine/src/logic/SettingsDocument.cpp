@@ -2,33 +2,18 @@
 // the constants and the string table; see SettingsDocument.h.
 #include "logic/SettingsDocument.h"
 
-#include "EngineString.h"
+#include "Log.h"
 #include "Platform.h"
 #include "interfaces/IFileManager.h"
-#include "xml/XMLFileIO.h"
+#include "interfaces/IResourceManager.h"
+#include "xml/XMLSupport.h"
 
-#include <exception>
 #include <limits>
 
 namespace Engine {
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
-
-// Whole blocks keep the number of reads small; the bound is checked as the
-// bytes arrive, so a file cannot make us allocate more than it really holds.
-bool readBounded(iFile& file, std::string& bytes)
-{
-    char block[64 * 1024];
-    for (;;) {
-        const int got = file.read(block, static_cast<int>(sizeof block));
-        if (got <= 0)
-            return true;
-        if (bytes.size() + static_cast<size_t>(got) > kMaxXMLFileSize)
-            return false;
-        bytes.append(block, static_cast<size_t>(got));
-    }
-}
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -46,8 +31,8 @@ void appendEscaped(std::u16string& out, std::u16string_view text, F escape)
             out += text[++i];
         } else if (escape(i)) {
             continue;
-        } else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
-                   isHighSurrogate(c) || isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+        } else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || isHighSurrogate(c) ||
+                   isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
             out += kReplacement;
         } else {
             out += c;
@@ -55,44 +40,31 @@ void appendEscaped(std::u16string& out, std::u16string_view text, F escape)
     }
 }
 
-std::string describeCurrentException()
-{
-    try {
-        throw;
-    } catch (const cNarrowString& error) {
-        return error.text();
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (const char* error) {
-        return error != nullptr ? error : "unknown error";
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 } // namespace
 
-sDocumentRead readDocument(const std::string& name)
+cDocumentRead::cDocumentRead(const std::string& name)
 {
-    sDocumentRead result;
     iFileManager* files = iFileManager::instance();
+    iResourceManager* resources = iResourceManager::instance();
     if (files == nullptr || !files->exists(name))
-        return result;
-    std::unique_ptr<iFile> file = files->openFile(name, fileAccessRead);
-    if (!file) {
-        logSettingsError("File " + name + " cannot be opened.");
-        return result;
+        return;
+    if (resources == nullptr) {
+        logSettingsError("File " + name + " is not read: there is no resource manager.");
+        return;
     }
-    if (!readBounded(*file, result.bytes)) {
-        logSettingsError("File " + name + " is larger than " + std::to_string(kMaxXMLFileSize) +
-                         " bytes; not read.");
-        result.bytes.clear();
-        return result;
+    // The XML reader leaves its message in the last-error text.
+    std::string& lastError = getLogText();
+    lastError.clear();
+    try {
+        m_document = resources->getXML(name);
+    } catch (...) {
+        logSettingsError("File " + name + " cannot be read: " + describeCurrentException());
+        return;
     }
-    result.document = std::make_unique<cXML>();
-    result.document->load(result.bytes, result.error);
-    return result;
+    m_damaged = !lastError.empty();
 }
+
+cDocumentRead::~cDocumentRead() { releaseXml(m_document); }
 
 void appendAttributeText(std::u16string& out, std::u16string_view value)
 {
@@ -133,7 +105,8 @@ bool isWritableName(std::string_view name)
         return false;
     for (size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        const bool letter =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
         const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
         if (!letter && (i == 0 || !other))
             return false;

@@ -1,34 +1,42 @@
 // Where the settings, the constants and the string table meet their files:
-// reading a document through the file manager, escaping text for the XML the
-// services write, and writing a file into the per-user folder.
+// reading a document through the resource manager, escaping text for the XML
+// the services write, and writing a file into the per-user folder.
 //
 // Everything read here may come from the per-user folder, where anyone can
-// edit it: reads are bounded and failures are logged, never thrown. Writes go
+// edit it: reads are bounded (by the XML reader) and failures are logged,
+// never thrown. Writes go
 // through the file manager's enciphered save, which replaces the old file only
 // once the new one is complete, so a crash or a full disk keeps the old one.
 #pragma once
 
 #include "xml/XML.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace Engine {
 
-struct sDocumentRead {
-    // Null when the file is not there or cannot be opened.
-    std::unique_ptr<cXML> document;
-    // The reader's message when the text is not well-formed XML (what was
-    // read before the fault is in the document); empty otherwise.
-    std::string error;
-    // The file's bytes as the game reads them (deciphered).
-    std::string bytes;
-};
+// A content document taken from the resource manager's cache (the per-user
+// copy of the name first) and given back when this object goes.
+class cDocumentRead {
+  public:
+    // Nothing is asked of the resource manager when the file is not there;
+    // without a resource manager nothing is read (and that is logged).
+    explicit cDocumentRead(const std::string& name);
+    ~cDocumentRead();
+    cDocumentRead(const cDocumentRead&) = delete;
+    cDocumentRead& operator=(const cDocumentRead&) = delete;
 
-// Reads a content document, the per-user copy first. Files larger than the
-// XML reader's bound are refused.
-sDocumentRead readDocument(const std::string& name);
+    // Null when the file is not there or there is no resource manager.
+    const cXML* document() const { return m_document; }
+    // The text was not well-formed XML: the document holds what came before
+    // the fault, and the XML reader has logged the fault itself.
+    bool isDamaged() const { return m_damaged; }
+
+  private:
+    cXML* m_document = nullptr;
+    bool m_damaged = false;
+};
 
 // XML 1.0 cannot hold some characters at all (most control characters, lone
 // surrogates, U+FFFE and U+FFFF); they are written as U+FFFD, so a stray

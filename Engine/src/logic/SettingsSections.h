@@ -46,8 +46,8 @@ void readSettingValue(const std::u16string& text, bool& out);
 
 // True when the key exists; the output is then read from its text.
 template <typename T>
-bool getSettingValue(tSettingSections& sections, const std::string& section,
-                     const std::string& key, T& out)
+bool getSettingValue(tSettingSections& sections, const std::string& section, const std::string& key,
+                     T& out)
 {
     const std::u16string* text = findOrAddEmpty(sections, section, key);
     if (text == nullptr)
@@ -60,8 +60,8 @@ bool getSettingValue(tSettingSections& sections, const std::string& section,
 // any stored text (so a float default comes back at 6 significant digits);
 // false tells that the default was stored.
 template <typename T>
-bool getSettingValue(tSettingSections& sections, const std::string& section,
-                     const std::string& key, T& out, T defaultValue)
+bool getSettingValue(tSettingSections& sections, const std::string& section, const std::string& key,
+                     T& out, T defaultValue)
 {
     tSettingKeys& keys = sections[section];
     auto found = keys.find(key);

@@ -52,15 +52,15 @@ cStringManager::~cStringManager()
 
 void cStringManager::load()
 {
-    const sDocumentRead read = readDocument(kStringsFile);
-    if (!read.document)
+    const cDocumentRead read(kStringsFile);
+    if (read.document() == nullptr)
         return;
-    if (!read.error.empty())
-        logSettingsError(std::string("Strings file ") + kStringsFile + " is damaged (" +
-                         read.error + "); only the entries before the fault are used.");
+    if (read.isDamaged())
+        logSettingsError(std::string("Strings file ") + kStringsFile +
+                         " is damaged; only the entries before the fault are used.");
     // Entries of one element name come in document order, so a later entry
     // for the same text wins.
-    for (const auto& [name, entry] : read.document->children())
+    for (const auto& [name, entry] : read.document()->children())
         m_translations[firstChildText(*entry, "text")] = firstChildText(*entry, "translation");
 }
 
