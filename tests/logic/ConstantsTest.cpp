@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kPath = "sys/constants.xml";
 
 class ConstantsTest : public ::testing::Test {
-  protected:
+protected:
     cWorld world;
     std::unique_ptr<cConstants> constants;
 

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kPath = "sys/settings.xml";
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     cWorld world;
     std::unique_ptr<cSettings> settings;
 

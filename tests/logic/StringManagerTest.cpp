@@ -29,7 +29,7 @@ std::string entry(const std::string& text, const std::string& translation)
 }
 
 class StringManagerTest : public ::testing::Test {
-  protected:
+protected:
     cWorld world;
     std::unique_ptr<cConstants> constants;
     std::unique_ptr<cStringManager> strings;

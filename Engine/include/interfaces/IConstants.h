@@ -18,7 +18,7 @@
 namespace Engine {
 
 class iConstants : public cSingleton<iConstants> {
-  public:
+public:
     ~iConstants() override = default;
 
     virtual bool getWString(const std::string& section, const std::string& key,

@@ -18,7 +18,7 @@
 namespace Engine {
 
 class iSettings : public cSingleton<iSettings> {
-  public:
+public:
     ~iSettings() override = default;
 
     // Hexadecimal: up to 6 characters RRGGBB (alpha kept), more AARRGGBB.

@@ -16,7 +16,7 @@
 namespace Engine {
 
 class iStringManager : public cSingleton<iStringManager> {
-  public:
+public:
     ~iStringManager() override = default;
 
     // Returned by value: a result never changes under the caller when a later

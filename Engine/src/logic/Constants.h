@@ -10,7 +10,7 @@
 namespace Engine {
 
 class cConstants final : public iConstants {
-  public:
+public:
     // Loads at once. Throws "Object already exist." when a constants service
     // exists.
     explicit cConstants(const std::string& path);
@@ -39,7 +39,7 @@ class cConstants final : public iConstants {
     // is logged.
     void load();
 
-  private:
+private:
     tSettingSections m_sections;
     std::string m_path;
 };

@@ -15,7 +15,7 @@
 namespace Engine {
 
 class cSettings final : public iSettings {
-  public:
+public:
     // Loads at once. Throws "Object already exist." when a settings service
     // exists.
     explicit cSettings(const std::string& path);
@@ -62,7 +62,7 @@ class cSettings final : public iSettings {
     // The text that save writes, without the byte-order mark.
     std::u16string buildText() const;
 
-  private:
+private:
     void setText(const std::string& section, const std::string& key, std::u16string text);
 
     tSettingSections m_sections;

@@ -4,9 +4,9 @@
 //
 // Everything read here may come from the per-user folder, where anyone can
 // edit it: reads are bounded (by the XML reader) and failures are logged,
-// never thrown. Writes go
-// through the file manager's enciphered save, which replaces the old file only
-// once the new one is complete, so a crash or a full disk keeps the old one.
+// never thrown. Writes go through the file manager's enciphered save, which
+// replaces the old file only once the new one is complete, so a crash or a
+// full disk keeps the old one.
 #pragma once
 
 #include "xml/XML.h"
@@ -19,7 +19,7 @@ namespace Engine {
 // A content document taken from the resource manager's cache (the per-user
 // copy of the name first) and given back when this object goes.
 class cDocumentRead {
-  public:
+public:
     // Nothing is asked of the resource manager when the file is not there;
     // without a resource manager nothing is read (and that is logged).
     explicit cDocumentRead(const std::string& name);
@@ -33,7 +33,7 @@ class cDocumentRead {
     // the fault, and the XML reader has logged the fault itself.
     bool isDamaged() const { return m_damaged; }
 
-  private:
+private:
     cXML* m_document = nullptr;
     bool m_damaged = false;
 };
