@@ -9,6 +9,8 @@
 #include "logic/Logic.h"
 #include "logic/Timer.h"
 #include "file/FileManager.h"
+#include "input/Input.h"
+#include "sound/SoundManager.h"
 #include "file/FileServices.h"
 #include "Log.h"
 #include "ReportSystem.h"
@@ -159,7 +161,13 @@ void cEngine::createServices(sEngineParams& params)
         createMainWindow();
         params.m_window = m_window;
     }
+    m_input = new cInput(params);
+    // The program starts in the foreground; later focus changes release and
+    // re-acquire the devices.
+    m_input->acquireDevices();
     new cTimer(readFrameLimits());
+    if (!params.m_noSound)
+        new cSoundManager();
     new cLogic();
 
     delete g_reportSystem;
@@ -182,7 +190,10 @@ void cEngine::deleteServices()
     // timer, input, graphics, settings, constants, resources, files, in-app
     // purchase, achievements, reports; the window outlives the graphics device.
     delete iLogic::instance();
+    delete cSoundManager::instance();
     delete iTime::instance();
+    delete m_input;
+    m_input = nullptr;
     delete iFileManager::instance();
     delete g_reportSystem;
     g_reportSystem = nullptr;
@@ -255,6 +266,23 @@ void cEngine::afterFrame()
 void cEngine::windowProc(const platform::sWindowMessage& message)
 {
     iLogic* logic = iLogic::instance();
+    cSoundManager* sound = cSoundManager::instance();
+    auto resume = [&] {
+        if (m_input != nullptr)
+            m_input->acquireDevices();
+        if (logic != nullptr)
+            logic->setPaused(false);
+        if (sound != nullptr)
+            sound->setPaused(false);
+    };
+    auto pause = [&] {
+        if (m_input != nullptr)
+            m_input->unacquireDevices();
+        if (logic != nullptr)
+            logic->setPaused(true);
+        if (sound != nullptr && logic != nullptr)
+            sound->setPaused(true);
+    };
     switch (message.message) {
     case platform::kMsgDestroy:
         quit();
@@ -265,25 +293,37 @@ void cEngine::windowProc(const platform::sWindowMessage& message)
         break;
     case platform::kMsgActivate:
         if (message.wParam == platform::kWaActive || message.wParam == platform::kWaClickActive) {
-            if (logic != nullptr) {
-                logic->setPaused(false);
+            resume();
+            if (logic != nullptr)
                 logic->setSuspended(false);
-            }
         } else if (message.wParam == platform::kWaInactive ||
                    message.wParam == platform::kWaActiveWhileMinimized) {
-            if (logic != nullptr)
-                logic->setPaused(true);
+            pause();
         }
         break;
     case platform::kMsgActivateApp:
         if (message.wParam == 1) {
-            if (logic != nullptr) {
+            if (logic != nullptr)
                 logic->setSuspended(false);
-                logic->setPaused(false);
+            if (platform::isMinimized()) {
+                if (logic != nullptr)
+                    logic->setPaused(false);
+                if (sound != nullptr)
+                    sound->setPaused(false);
+            } else {
+                resume();
             }
-        } else if (logic != nullptr) {
-            logic->setPaused(true);
+        } else {
+            pause();
         }
+        break;
+    case platform::kMsgKeyDown:
+        if (m_input != nullptr)
+            m_input->pushKeyDown(static_cast<uint32_t>(message.wParam));
+        break;
+    case platform::kMsgChar:
+        if (m_input != nullptr)
+            m_input->pushChar(static_cast<uint16_t>(message.wParam));
         break;
     case platform::kMsgSysKeyDown:
         if (message.wParam == platform::kVkReturn)
@@ -294,6 +334,8 @@ void cEngine::windowProc(const platform::sWindowMessage& message)
         case platform::kScRestore:
             if (logic != nullptr)
                 logic->setSuspended(false);
+            if (sound != nullptr)
+                sound->setPaused(false);
             break;
         case platform::kScMinimize:
             if (logic != nullptr)
@@ -304,6 +346,8 @@ void cEngine::windowProc(const platform::sWindowMessage& message)
                 windowProc({platform::kMsgSysCommand, platform::kScRestore, 0});
             if (logic != nullptr)
                 logic->setSuspended(false);
+            if (sound != nullptr)
+                sound->setPaused(false);
             break;
         default:
             break;

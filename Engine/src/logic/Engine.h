@@ -12,6 +12,8 @@
 
 namespace Engine {
 
+class cInput;
+
 class cEngine final : public iEngine {
 public:
     explicit cEngine(sEngineParams& params);
@@ -47,6 +49,7 @@ private:
     std::u16string m_className;
     std::string m_dataRoot;
     platform::cSingleInstance m_singleInstance;
+    cInput* m_input = nullptr;
     bool m_ownsWindow = false;
     uint64_t m_frameIndex = 0;
 };

@@ -4,7 +4,9 @@
 #include "SceneObject.h"
 #include "Trace.h"
 #include "interfaces/IEngine.h"
+#include "interfaces/IInput.h"
 #include "interfaces/ITime.h"
+#include "sound/SoundManager.h"
 #include "net/IHttpTransport.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -70,6 +72,9 @@ void cLogic::frameStep()
     if (timer != nullptr)
         timer->tick();
 
+    if (iInput* input = iInput::instance())
+        input->update();
+
     if (!m_paused) {
         ++m_frameCount;
         runUpdatePasses();
@@ -94,6 +99,8 @@ void cLogic::frameStep()
     m_renderTime = clockMs() - renderStart;
 
     const float tailStart = clockMs();
+    if (cSoundManager* sound = cSoundManager::instance())
+        sound->update();
     if (m_updateCallback)
         m_updateCallback(timer != nullptr ? timer->getDeltaTime() : 0.0f);
     flushDiscarded();

@@ -1,0 +1,28 @@
+// The music player: one piece at a time, decoded whole, looping endlessly on a
+// source of its own outside the sound manager's pool. Every operation is safe
+// without an audio device: it does nothing, and the volume reads as 0.
+#pragma once
+
+#include <string>
+
+namespace Engine
+{
+
+// Needs an open audio device; the sound manager calls these two.
+void createMusicSource();
+void destroyMusicSource();
+
+// Stops the current piece, then decodes and starts this one. A file that
+// cannot be played leaves silence, never the old piece.
+void playMusicFile(const std::string& fileName);
+void stopMusic();
+// Pausing pauses a playing piece; resuming plays a paused piece again but
+// never restarts one that was stopped.
+void pauseMusic(bool paused);
+// Volumes outside 0..1 are brought into it.
+void setMusicVolume(float volume);
+float getMusicVolume();
+// True while a piece is audible (not paused, not stopped).
+bool isMusicPlaying();
+
+} // namespace Engine

@@ -1,0 +1,299 @@
+#include "sound/SoundManager.h"
+
+#include "AudioSystem/AudioDevice.h"
+#include "sound/Music.h"
+#include "sound/SoundLibrary.h"
+#include "sound/SoundResource.h"
+#include "sound/SoundSettings.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+namespace
+{
+constexpr const char* kSection = "Sound";
+constexpr const char* kSoundKey = "Sound";
+constexpr const char* kMusicKey = "Music";
+
+bool hasSamples(const cSoundResource* resource)
+{
+    return resource != nullptr && resource->getAudioBuffer() != nullptr;
+}
+} // namespace
+
+sSoundHandle::~sSoundHandle()
+{
+    if (cSoundManager* manager = cSoundManager::instance())
+        manager->stopSound(this);
+}
+
+bool sSoundHandle::play()
+{
+    cSoundManager* manager = cSoundManager::instance();
+    return manager != nullptr && manager->play(this);
+}
+
+void sSoundHandle::stop()
+{
+    if (cSoundManager* manager = cSoundManager::instance())
+        manager->stopSound(this);
+}
+
+bool sSoundHandle::isPlaying() const
+{
+    cSoundManager* manager = cSoundManager::instance();
+    return manager != nullptr && manager->isPlaying(this);
+}
+
+cSoundManager::cSoundManager()
+{
+    init();
+}
+
+cSoundManager::~cSoundManager()
+{
+    for (sSoundHandle* handle : m_oneShots) {
+        stopSound(handle);
+        delete handle;
+    }
+    m_oneShots.clear();
+    shutdown();
+}
+
+bool cSoundManager::init()
+{
+    if (!ZD_AUDIO_CHECK(!m_initialized, "m_initialized == false"))
+        return false;
+    if (!createAudioDevice())
+        return false;
+    createMusicSource();
+    iAudioDevice* device = getAudioDevice();
+    m_sources.reserve(kMaxSources);
+    while (m_sources.size() < kMaxSources) {
+        iAudioSource* source = device->createSource();
+        if (source == nullptr)
+            break;
+        m_sources.push_back(sSlot{source, nullptr, false});
+    }
+    m_initialized = true;
+
+    float soundVolume = 1.0f;
+    float musicVolume = 1.0f;
+    if (iSoundSettings* settings = getSoundSettings()) {
+        settings->getFloat(kSection, kSoundKey, soundVolume);
+        settings->getFloat(kSection, kMusicKey, musicVolume);
+    }
+    // The settings file is the player's to edit: whatever it holds is brought
+    // into range rather than trusted.
+    m_soundVolume = clampVolume(soundVolume);
+    setMusicVolume(clampVolume(musicVolume));
+    return true;
+}
+
+void cSoundManager::shutdown()
+{
+    if (!m_initialized)
+        return;
+    if (iSoundSettings* settings = getSoundSettings()) {
+        settings->setFloat(kSection, kMusicKey, getMusicVolume());
+        settings->setFloat(kSection, kSoundKey, m_soundVolume);
+    }
+    destroyMusicSource();
+    for (sSlot& slot : m_sources)
+        delete slot.m_source;
+    m_sources.clear();
+    destroyAudioDevice();
+    m_initialized = false;
+}
+
+sSoundHandle* cSoundManager::createSound(const std::string& name, bool loop)
+{
+    if (!m_initialized)
+        return nullptr;
+    cSoundResource* resource = soundLibrary().getSound(name);
+    if (resource == nullptr)
+        return nullptr;
+    return createSound(resource, loop);
+}
+
+sSoundHandle* cSoundManager::createSound(cSoundResource* resource, bool loop)
+{
+    if (!m_initialized || !ZD_AUDIO_CHECK(resource != nullptr, "resource != NULL"))
+        return nullptr;
+    if (!hasSamples(resource))
+        return nullptr;
+    return new sSoundHandle(resource, loop);
+}
+
+cSoundManager::sSlot* cSoundManager::findSlot(const sSoundHandle* sound)
+{
+    if (sound == nullptr)
+        return nullptr;
+    for (sSlot& slot : m_sources) {
+        if (slot.m_handle == sound)
+            return &slot;
+    }
+    return nullptr;
+}
+
+bool cSoundManager::play(sSoundHandle* sound)
+{
+    if (!m_initialized || !ZD_AUDIO_CHECK(sound != nullptr, "sound != NULL"))
+        return false;
+    if (!hasSamples(sound->m_resource))
+        return false;
+    if (m_paused && !sound->m_loop)
+        return false;
+    if (sSlot* held = findSlot(sound)) {
+        if (m_paused)
+            held->m_resume = true;
+        else
+            held->m_source->play();
+        return true;
+    }
+    auto free = std::find_if(m_sources.begin(), m_sources.end(),
+                             [](const sSlot& slot) { return slot.m_handle == nullptr; });
+    if (free == m_sources.end())
+        return false;
+    free->m_handle = sound;
+    free->m_source->setBuffer(sound->m_resource->getAudioBuffer());
+    free->m_source->setLooping(sound->m_loop);
+    free->m_source->setGain(sound->m_volume * m_soundVolume);
+    free->m_source->setPitch(sound->m_pitch);
+    if (m_paused)
+        free->m_resume = true;
+    else
+        free->m_source->play();
+    return true;
+}
+
+sSoundHandle* cSoundManager::createAndPlay(cSoundResource* resource, bool loop, bool start)
+{
+    sSoundHandle* handle = createSound(resource, loop);
+    if (handle != nullptr && start)
+        handle->play();
+    return handle;
+}
+
+void cSoundManager::playSound(const std::string& name)
+{
+    if (!m_initialized)
+        return;
+    if (cSoundResource* resource = soundLibrary().getSound(name))
+        playSound(resource);
+}
+
+void cSoundManager::playSound(cSoundResource* resource)
+{
+    if (!m_initialized || !hasSamples(resource))
+        return;
+    auto* handle = new sSoundHandle(resource, false);
+    if (play(handle)) {
+        m_oneShots.push_back(handle);
+    } else {
+        stopSound(handle);
+        delete handle;
+    }
+}
+
+void cSoundManager::freeSlot(sSlot& slot)
+{
+    slot.m_source->stop();
+    slot.m_source->detachBuffer();
+    slot.m_handle = nullptr;
+    slot.m_resume = false;
+}
+
+void cSoundManager::stopSound(sSoundHandle* sound)
+{
+    if (sSlot* slot = findSlot(sound))
+        freeSlot(*slot);
+}
+
+bool cSoundManager::isPlaying(const sSoundHandle* sound) const
+{
+    return sound != nullptr &&
+           std::any_of(m_sources.begin(), m_sources.end(),
+                       [sound](const sSlot& slot) { return slot.m_handle == sound; });
+}
+
+void cSoundManager::setPaused(bool paused)
+{
+    pauseSounds(paused);
+    pauseMusic(paused);
+}
+
+void cSoundManager::pauseSounds(bool paused)
+{
+    if (!m_initialized || paused == m_paused)
+        return;
+    for (sSlot& slot : m_sources) {
+        if (slot.m_handle == nullptr)
+            continue;
+        if (paused) {
+            if (slot.m_source->isPlaying()) {
+                slot.m_source->pause();
+                slot.m_resume = true;
+            }
+        } else {
+            // Only what the pause held back: a sound that had ended before
+            // the pause stays ended and is freed by the next update.
+            if (slot.m_resume)
+                slot.m_source->play();
+            slot.m_resume = false;
+        }
+    }
+    m_paused = paused;
+}
+
+void cSoundManager::playMusic(const std::string& fileName)
+{
+    if (!m_initialized)
+        return;
+    m_musicFile = fileName;
+    playMusicFile(fileName);
+    if (m_paused)
+        pauseMusic(true);
+}
+
+void cSoundManager::stopMusic()
+{
+    ::Engine::stopMusic();
+}
+
+void cSoundManager::update()
+{
+    if (!m_initialized || m_paused)
+        return;
+    for (sSlot& slot : m_sources) {
+        if (slot.m_handle == nullptr)
+            continue;
+        if (!slot.m_source->isPlaying() && !slot.m_source->isPaused()) {
+            freeSlot(slot);
+            continue;
+        }
+        slot.m_source->setGain(slot.m_handle->m_volume * m_soundVolume);
+        slot.m_source->setPitch(slot.m_handle->m_pitch);
+    }
+    for (size_t i = 0; i < m_oneShots.size();) {
+        sSoundHandle* handle = m_oneShots[i];
+        if (handle == nullptr || isPlaying(handle)) {
+            ++i;
+            continue;
+        }
+        m_oneShots[i] = m_oneShots.back();
+        m_oneShots.pop_back();
+        stopSound(handle);
+        delete handle;
+    }
+}
+
+void cSoundManager::setSoundVolume(float volume)
+{
+    ZD_AUDIO_CHECK((0.0f <= volume) && (volume <= 1.0f), "(0.0f<=volume) && (volume<=1.0f)");
+    m_soundVolume = clampVolume(volume, m_soundVolume);
+}
+
+} // namespace Engine
