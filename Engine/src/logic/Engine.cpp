@@ -367,9 +367,4 @@ void cEngine::windowProc(const platform::sWindowMessage& message)
 
 void cEngine::toggleFullscreen() { iEngine::toggleFullscreen(); }
 
-sFrameLimits readFrameLimits()
-{
-    return sFrameLimits{};
-}
-
 } // namespace Engine

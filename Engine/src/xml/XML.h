@@ -9,7 +9,7 @@
 #pragma once
 
 #include "xml/IXML.h"
-#include "xml/XMLResourceBase.h"
+#include "resource/Resource.h"
 
 #include <cstddef>
 #include <functional>
@@ -40,7 +40,8 @@ public:
 
     // Resource part.
     eResourceType getType() const override { return RESOURCE_XML; }
-    bool release() override { return true; }
+    // Counted like every resource: true once no holder is left.
+    bool release() override { return cResource::release(); }
 
     // iXML.
     int getChildrenWithAttributes(const std::string& name, const tXMLAttributeFilter& filter,
@@ -117,9 +118,12 @@ public:
     // Appends this node and its subtree as XML text; at depth 0 the XML declaration
     // comes first.
     void write(std::string& out, int depth, const std::string& name) const;
-    // Writes the document under the root name "root" to path, replacing the old file
-    // whole through a temporary file in the same folder, and makes the resource
-    // manager forget the path. Both overwrite modes leave the same bytes.
+    // Writes the document under the root name "root" to path (see XMLFileIO.h: with
+    // the file manager, enciphered in the per-user folder) and makes the resource
+    // manager forget the path, so that the next load reads the new file. Without
+    // overwrite, an existing file of the per-user folder keeps its form and the
+    // rest of a longer old content is blanked. The old file stays whole when the
+    // save fails.
     bool save(const std::string& path, bool overwrite = true) const;
 
     static void setDocumentResolver(tDocumentResolver resolver);

@@ -1,7 +1,13 @@
-// Where XML documents and saved texts meet the disk. Reading takes a whole file
-// into memory, refusing files above a size bound; writing replaces a file whole by
-// way of a temporary file in the same folder, so a crash mid-save leaves the old
-// file intact. The file manager takes these over (pack lookup, enciphered saves).
+// Where XML documents and saved texts meet the files. While the engine's file
+// manager exists, names are content names: reading finds them in the data
+// folder, the packs or the per-user folder (enciphered files come back
+// deciphered), and saving goes to the per-user folder, enciphered, replacing
+// the old file only once the new one is complete. Without a file manager (tools,
+// tests of the XML code alone) names are paths on disk, read directly and saved
+// plain through a temporary file renamed over the old one.
+//
+// Reading refuses files above a size bound; every failure is logged and
+// reported as false, never thrown.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +21,13 @@ inline constexpr size_t kMaxXMLFileSize = 64u * 1024u * 1024u;
 
 // False when the file cannot be opened or read, or is larger than kMaxXMLFileSize.
 bool xmlReadFile(const std::string& path, std::string& bytes);
-// Writes path + ".tmp", flushes and closes it, then renames it over path. False, with
-// a logged error and the old file untouched, when any step fails.
+// Saves bytes as the whole new content of path. False, with a logged error and
+// the old file untouched, when any step fails.
 bool xmlWriteFile(const std::string& path, std::string_view bytes);
+// Rewrites a file of the per-user folder in place, keeping its form (a plain file
+// stays plain, an enciphered one enciphered); when the old content was longer,
+// blocks of ten spaces cover the rest. Any other file is saved as xmlWriteFile
+// saves it.
+bool xmlRewriteFile(const std::string& path, std::string_view bytes);
 
 } // namespace Engine

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 
 static_assert(sizeof(XML_Char) == 1, "the engine reads Expat's UTF-8 interface");
 
@@ -93,19 +92,6 @@ bool measureSubtree(const cXML& node, size_t room, size_t& count, size_t& height
             return false;
     }
     return true;
-}
-
-std::string describeException()
-{
-    try {
-        throw;
-    } catch (const char* message) {
-        return message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
 }
 
 } // namespace
@@ -187,7 +173,7 @@ void cXMLParser::onStartElement(void* user, const char* name, const char** attri
     try {
         self->startElement(name, attributes);
     } catch (...) {
-        self->abort("element could not be read: " + describeException());
+        self->abort("element could not be read: " + describeCurrentException());
     }
 }
 
@@ -206,7 +192,7 @@ void cXMLParser::onCharacterData(void* user, const char* text, int length)
     try {
         self->characterData(text, static_cast<size_t>(length));
     } catch (...) {
-        self->abort("text could not be read: " + describeException());
+        self->abort("text could not be read: " + describeCurrentException());
     }
 }
 
@@ -366,7 +352,7 @@ cXML* cXMLParser::fetchDocument(const std::string& file)
     try {
         return resolver(file);
     } catch (...) {
-        xmlDiagnostic("(EE) XML copy from " + file + " failed: " + describeException());
+        xmlDiagnostic("(EE) XML copy from " + file + " failed: " + describeCurrentException());
         return nullptr;
     }
 }

@@ -23,8 +23,9 @@ std::u16string utf8ToUtf16(const char* bytes, size_t length);
 // UTF-16 code units to UTF-8; code units 0 produce nothing.
 std::string utf16ToUtf8(const char16_t* units, size_t length);
 
-// Save a text as the whole content of a file. Results: the bytes written, or -1
-// (logged) when the file cannot be written. The wide form writes the byte-order
+// Save a text as the whole content of a file (enciphered in the per-user folder
+// while the file manager exists, see XMLFileIO.h). Results: the bytes written, or
+// -1 (logged) when the file cannot be written. The wide form writes the byte-order
 // mark FF FE and then UTF-16LE code units.
 int saveText(const std::string& path, const std::string& text);
 int saveWideText(const std::string& path, const std::u16string& text);

@@ -205,14 +205,14 @@ void cXML::write(std::string& out, int depth, const std::string& name) const
     cXMLWriter(out).writeElement(*this, depth, name);
 }
 
-bool cXML::save(const std::string& path, bool /*overwrite*/) const
+bool cXML::save(const std::string& path, bool overwrite) const
 {
     const tDetachHook& detach = detachHook();
     if (detach)
         detach(path);
     std::string text;
     write(text, 0, "root");
-    const bool saved = xmlWriteFile(path, text);
+    const bool saved = overwrite ? xmlWriteFile(path, text) : xmlRewriteFile(path, text);
     if (detach)
         detach(path);
     return saved;

@@ -1,0 +1,159 @@
+// Document reading, XML escaping and per-user file writing for the settings,
+// the constants and the string table; see SettingsDocument.h.
+#include "logic/SettingsDocument.h"
+
+#include "Log.h"
+#include "Platform.h"
+#include "interfaces/IFileManager.h"
+#include "interfaces/IResourceManager.h"
+#include "xml/XMLSupport.h"
+
+#include <limits>
+
+namespace Engine {
+namespace {
+
+constexpr char16_t kReplacement = u'\uFFFD';
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Appends text with the characters XML cannot hold replaced, handing the
+// characters that need a reference to `escape`, which appends and returns
+// true when it took the character.
+template <typename F>
+void appendEscaped(std::u16string& out, std::u16string_view text, F escape)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            out += c;
+            out += text[++i];
+        } else if (escape(i)) {
+            continue;
+        } else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || isHighSurrogate(c) ||
+                   isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            out += kReplacement;
+        } else {
+            out += c;
+        }
+    }
+}
+
+} // namespace
+
+cDocumentRead::cDocumentRead(const std::string& name)
+{
+    iFileManager* files = iFileManager::instance();
+    iResourceManager* resources = iResourceManager::instance();
+    if (files == nullptr || !files->exists(name))
+        return;
+    if (resources == nullptr) {
+        logSettingsError("File " + name + " is not read: there is no resource manager.");
+        return;
+    }
+    // The XML reader leaves its message in the last-error text.
+    std::string& lastError = getLogText();
+    lastError.clear();
+    try {
+        m_document = resources->getXML(name);
+    } catch (...) {
+        logSettingsError("File " + name + " cannot be read: " + describeCurrentException());
+        return;
+    }
+    m_damaged = !lastError.empty();
+}
+
+cDocumentRead::~cDocumentRead() { releaseXml(m_document); }
+
+void appendAttributeText(std::u16string& out, std::u16string_view value)
+{
+    appendEscaped(out, value, [&](size_t i) {
+        switch (value[i]) {
+        case u'&': out += u"&amp;"; return true;
+        case u'<': out += u"&lt;"; return true;
+        case u'"': out += u"&quot;"; return true;
+        case u'\t': out += u"&#9;"; return true;
+        case u'\n': out += u"&#10;"; return true;
+        case u'\r': out += u"&#13;"; return true;
+        default: return false;
+        }
+    });
+}
+
+void appendCharacterData(std::u16string& out, std::u16string_view text)
+{
+    appendEscaped(out, text, [&](size_t i) {
+        switch (text[i]) {
+        case u'&': out += u"&amp;"; return true;
+        case u'<': out += u"&lt;"; return true;
+        case u'\r': out += u"&#13;"; return true;
+        case u'>':
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']') {
+                out += u"&gt;";
+                return true;
+            }
+            return false;
+        default: return false;
+        }
+    });
+}
+
+bool isWritableName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!letter && (i == 0 || !other))
+            return false;
+    }
+    return true;
+}
+
+std::string utf16LeBytes(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+bool writeUserFile(const std::string& name, std::string_view bytes, const std::string& purpose)
+{
+    iFileManager* files = iFileManager::instance();
+    if (files == nullptr) {
+        logSettingsError(purpose + " not written to " + name + ": there is no file manager.");
+        return false;
+    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        logSettingsError(purpose + " not written to " + name + ": too large.");
+        return false;
+    }
+    try {
+        std::unique_ptr<iFile> file = files->openCryptFile(name, true);
+        const int count = static_cast<int>(bytes.size());
+        const bool complete = file && file->write(bytes.data(), count) == count;
+        if (!complete)
+            logSettingsError(purpose + " not written to " + name + ": the write was cut short.");
+        // A file closed after a short write is dropped and the old one kept.
+        if (file)
+            file->close();
+        return complete;
+    } catch (...) {
+        logSettingsError(purpose + " not written to " + name + ": " + describeCurrentException());
+        return false;
+    }
+}
+
+void logSettingsError(const std::string& text) { debugPrintString("(EE) " + text); }
+
+void logSettingsWarning(const std::string& text) { debugPrintString("(WW) " + text); }
+
+} // namespace Engine
