@@ -9,6 +9,18 @@
 #include "logic/Logic.h"
 #include "logic/Timer.h"
 #include "file/FileManager.h"
+#include "file/MemoryFile.h"
+#include "graphics/EngineGraphicsSettings.h"
+#include "graphics/Graphics.h"
+#include "graphics/PlatformGraphicsHost.h"
+#include "interfaces/IConstants.h"
+#include "interfaces/ISettings.h"
+#include "interfaces/IStringManager.h"
+#include "logic/Constants.h"
+#include "logic/Settings.h"
+#include "logic/StringManager.h"
+#include "resource/ResourceManager.h"
+#include "sound/EngineSoundSettings.h"
 #include "input/Input.h"
 #include "sound/SoundManager.h"
 #include "file/FileServices.h"
@@ -126,6 +138,9 @@ cEngine::cEngine(sEngineParams& params)
         }
     }
 
+    m_graphicsHost = std::make_unique<cPlatformGraphicsHost>();
+    m_graphicsSettings = std::make_unique<cEngineGraphicsSettings>();
+    m_soundSettings = std::make_unique<cEngineSoundSettings>();
     createServices(params);
 }
 
@@ -156,19 +171,44 @@ void cEngine::createServices(sEngineParams& params)
     // itself as the single instance of its interface.
     const std::string& dataOverride = platform::runOptions().dataDir;
     new cFileManager(utf8ToWide(m_dataRoot), "pack", params.m_packFilter, utf8ToWide(dataOverride));
+    new cResourceManager();
+    new cConstants("sys/constants.xml");
+    new cSettings("sys/settings.xml");
 
     if (m_window == nullptr) {
         createMainWindow();
         params.m_window = m_window;
     }
+
+    sGraphicsSetup setup;
+    setup.host = m_graphicsHost.get();
+    setup.settings = m_graphicsSettings.get();
+    setup.headless = platform::runOptions().headless;
+    setup.readFile = [](const std::string& path, std::vector<uint8_t>& bytes) {
+        iFileManager* files = iFileManager::instance();
+        std::unique_ptr<iFile> file = files != nullptr ? files->openFile(path, fileAccessRead) : nullptr;
+        if (!file)
+            return false;
+        bytes = readWholeFile(*file, path);
+        return true;
+    };
+    new cGraphics(setup);
+
     m_input = new cInput(params);
+    m_input->setScaleSource([] {
+        iGraphics* graphics = iGraphics::instance();
+        return graphics != nullptr ? graphics->getScale() : 1.0f;
+    });
     // The program starts in the foreground; later focus changes release and
     // re-acquire the devices.
     m_input->acquireDevices();
     new cTimer(readFrameLimits());
-    if (!params.m_noSound)
+    if (!params.m_noSound) {
+        setSoundSettings(m_soundSettings.get());
         new cSoundManager();
+    }
     new cLogic();
+    new cStringManager();
 
     delete g_reportSystem;
     g_reportSystem = new cReportSystem();
@@ -190,10 +230,16 @@ void cEngine::deleteServices()
     // timer, input, graphics, settings, constants, resources, files, in-app
     // purchase, achievements, reports; the window outlives the graphics device.
     delete iLogic::instance();
+    delete iStringManager::instance();
     delete cSoundManager::instance();
+    setSoundSettings(nullptr);
     delete iTime::instance();
     delete m_input;
     m_input = nullptr;
+    delete iGraphics::instance();
+    delete iSettings::instance();
+    delete iConstants::instance();
+    delete iResourceManager::instance();
     delete iFileManager::instance();
     delete g_reportSystem;
     g_reportSystem = nullptr;

@@ -13,6 +13,9 @@
 namespace Engine {
 
 class cInput;
+class iGraphicsHost;
+class iGraphicsSettings;
+class iSoundSettings;
 
 class cEngine final : public iEngine {
 public:
@@ -50,6 +53,9 @@ private:
     std::string m_dataRoot;
     platform::cSingleInstance m_singleInstance;
     cInput* m_input = nullptr;
+    std::unique_ptr<iGraphicsHost> m_graphicsHost;
+    std::unique_ptr<iGraphicsSettings> m_graphicsSettings;
+    std::unique_ptr<iSoundSettings> m_soundSettings;
     bool m_ownsWindow = false;
     uint64_t m_frameIndex = 0;
 };
