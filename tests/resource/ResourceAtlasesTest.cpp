@@ -43,7 +43,8 @@ bool sameRect(const cRect& a, const cRect& b)
 }
 
 const char* kTextureList = R"(<textures>
-  <t name="both.png" texture1="n/Both.PNG extra" rect1="1 2 3 4" texture2="h/both.png" rect2="5 6 7 8"/>
+  <t name="both.png" texture1="n/Both.PNG extra" rect1="1 2 3 4"
+     texture2="h/both.png" rect2="5 6 7 8"/>
   <t name="only2.png" texture2="h/only2.png" rect2="9 9 9 9"/>
   <t name="only1.png" texture1="n/only1.png" rect1="1 1 1 1" texture2="" rect2="2 2 2 2"/>
   <t name="Font.PNG" texture1="n/font.png" font1="fonts/Small.fnt" font2="fonts/Big.fnt"/>

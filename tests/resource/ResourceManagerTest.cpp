@@ -163,7 +163,11 @@ TEST_F(ResourceManager, DetachedResourcesBelongToTheirHoldersOrArePurged)
     EXPECT_EQ(fresh->getAttribute("v"), u"1");
     // The holder of the detached document still owns it and gives it back.
     EXPECT_EQ(held->getAttribute("v"), u"1");
+    EXPECT_EQ(manager().detachedCount(), 1u);
+    manager().purgeUnused();
+    EXPECT_EQ(held->getAttribute("v"), u"1");
     releaseXml(held);
+    EXPECT_EQ(manager().detachedCount(), 0u);
     EXPECT_TRUE(cached("profile.xml"));
 
     // One that nobody held waits for the purge instead of leaking.
@@ -173,6 +177,12 @@ TEST_F(ResourceManager, DetachedResourcesBelongToTheirHoldersOrArePurged)
     manager().purgeUnused();
     EXPECT_EQ(manager().detachedCount(), 0u);
     EXPECT_EQ(world.journal.deleted, std::vector<std::string>{"loose.png"});
+
+    // One whose holder never gives it back goes with the manager.
+    texture("kept.png");
+    manager().detach("kept.png");
+    world.resources.reset();
+    EXPECT_EQ(world.journal.deleted, (std::vector<std::string>{"loose.png", "kept.png"}));
 }
 
 TEST_F(ResourceManager, PurgeDeletesOnlyWhatNobodyHolds)

@@ -68,7 +68,7 @@ inline Engine::sResourceLoader fakeLoader(Engine::eResourceType type, sJournal& 
 // Files are written before start(): the file manager indexes its folders once.
 class cResourceWorld {
 public:
-    cResourceWorld() : m_services(appData, u"Saves") {}
+    cResourceWorld() : services(appData, u"Saves") {}
     ~cResourceWorld() { stop(); }
     cResourceWorld(const cResourceWorld&) = delete;
     cResourceWorld& operator=(const cResourceWorld&) = delete;
@@ -86,7 +86,7 @@ public:
     void start(const std::string& dataFolder = {})
     {
         stop();
-        files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_root.path()), "pack",
+        files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(root.path()), "pack",
                                                        Engine::tPackFilter{},
                                                        Engine::utf8ToWide(dataFolder));
         resources = std::make_unique<Engine::cResourceManager>();
@@ -103,17 +103,17 @@ public:
         files.reset();
     }
 
-    fileTest::cTempFolder m_root;
-    std::string data = m_root.path() + "/data/";
-    std::string appData = m_root.path() + "/home";
-    std::string user = appData + "/Saves/";
+    // Declared in the order they are made: the folders first, the file
+    // services before the managers that use them.
+    fileTest::cTempFolder root;
+    // Both folders' paths hold capitals, as real installations may.
+    const std::string data = root.path() + "/data/";
+    const std::string appData = root.path() + "/Home";
+    const std::string user = appData + "/Saves/";
     sJournal journal;
     float scale = 1.0f;
 
-private:
-    fileTest::cServiceRecorder m_services;
-
-public:
+    fileTest::cServiceRecorder services;
     std::unique_ptr<Engine::cFileManager> files;
     std::unique_ptr<Engine::cResourceManager> resources;
 };
