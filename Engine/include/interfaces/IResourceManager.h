@@ -88,7 +88,7 @@ public:
 
     // Forgets the cached resource of that name without deleting it: its holders
     // keep it, and the last one to give it back deletes it. One that nobody holds
-    // is deleted now.
+    // any more is deleted by the next purge, and any left by the manager's end.
     virtual void detach(const std::string& name) = 0;
     // Forgets a resource that is being deleted; resource destructors call it.
     virtual void onResourceDeleted(iResource* resource) = 0;
@@ -111,7 +111,7 @@ public:
     virtual void writeResourceLog(const std::string& path) = 0;
     virtual void preloadFromLog(const cXML& node, unsigned first, unsigned end) = 0;
 
-    // Both delete every cached resource that no holder uses.
+    // Both delete every resource that no holder uses, cached or detached.
     virtual void purgeUnused() = 0;
     virtual void deleteUnused() = 0;
     virtual void getLoadedNames(std::set<std::string>& names) const = 0;

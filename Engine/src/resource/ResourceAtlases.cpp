@@ -212,7 +212,9 @@ std::set<std::string> cResourceManager::collectTextureFiles(const std::set<std::
             debugPrintString("(EE) RES_MGR: sprite names lead back to " + name);
             continue;
         }
-        if (isUrl(name) || typeFromExtension(cFileManager::getExtension(name)) != RESOURCE_TEXTURE) {
+        const bool picture =
+            typeFromExtension(cFileManager::getExtension(name)) == RESOURCE_TEXTURE;
+        if (isUrl(name) || !picture) {
             debugPrintString("wrong texture");
             continue;
         }

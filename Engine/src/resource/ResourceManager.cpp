@@ -242,8 +242,7 @@ void cResourceManager::detach(const std::string& name)
         return;
     iResource* resource = found->second;
     forget(resource);
-    if (!resource->isUsed())
-        m_detached.insert(resource);
+    m_detached.insert(resource);
 }
 
 void cResourceManager::releaseResource(const std::string& name)

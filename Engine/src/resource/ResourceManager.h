@@ -3,11 +3,12 @@
 // reloaded around a loss of the graphics device, the atlases and the texture
 // list read at construction, and the resource log.
 //
-// Ownership: the cache owns every cached resource that no holder uses (count
-// below 1) and deletes what is left when it goes; a resource with holders is
-// deleted by the release that takes its count below 1. A detached resource
-// belongs to its holders; one that nobody held when it was detached stays with
-// the manager until it is purged or the manager goes.
+// Ownership: a resource with holders is deleted by the release that takes its
+// count below 1; the cache owns the cached ones that no holder uses (until a
+// purge). A detached resource leaves the cache but stays known to the manager
+// until it is deleted, so that one its holders never give back, or one nobody
+// held, is purged or deleted with the manager instead of leaking. Whatever the
+// manager still knows when it goes, it deletes.
 #pragma once
 
 #include "interfaces/IResourceManager.h"
@@ -67,7 +68,7 @@ public:
     static eResourceType typeFromExtension(const std::string& extension);
     static bool isUrl(const std::string& name);
 
-    // The number of detached resources that nobody held, waiting to be purged.
+    // The number of detached resources not deleted yet.
     size_t detachedCount() const { return m_detached.size(); }
 
 private:
