@@ -100,10 +100,10 @@ void write(const std::string& path, const std::string& text)
 
 void keepDamagedCopy(const std::string& path, const std::string& bytes)
 {
-    if (bytes.empty())
+    if (holdsOnlySpace(bytes))
         return;
     const std::string copyPath = path + "1.7";
-    if (exists(copyPath) && !read(copyPath).bytes.empty())
+    if (exists(copyPath) && !holdsOnlySpace(read(copyPath).bytes))
         return;
     try {
         write(copyPath, bytes);

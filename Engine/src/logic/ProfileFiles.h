@@ -43,7 +43,8 @@ sDocument read(const std::string& path);
 void write(const std::string& path, const std::string& text);
 // Keeps the content of a damaged file in path + "1.7" before anything replaces
 // it. The first damaged version is kept: an existing copy is only replaced
-// when it holds nothing. An empty damaged file has nothing worth keeping.
+// when it holds nothing but blanks. An empty damaged file has nothing worth
+// keeping.
 void keepDamagedCopy(const std::string& path, const std::string& bytes);
 // Makes the resource cache forget a document read from the path.
 void detach(const std::string& path);
