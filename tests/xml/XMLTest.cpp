@@ -210,8 +210,16 @@ TEST(XMLNode, AddedChildrenGoAfterTheirNamesakes)
     doc.addChild("e")->getAttributes()["n"] = u"2";
     EXPECT_EQ(child(doc, "e", 0)->getAttribute("n"), u"1");
     EXPECT_EQ(child(doc, "e", 1)->getAttribute("n"), u"2");
+}
+
+TEST(XMLNode, ReleaseCountsItsHolders)
+{
+    cXML doc;
+    doc.addRef();
+    EXPECT_FALSE(doc.release());
+    EXPECT_TRUE(doc.isUsed());
     EXPECT_TRUE(doc.release());
-    EXPECT_TRUE(doc.release());
+    EXPECT_FALSE(doc.isUsed());
 }
 
 TEST(XMLNode, MissingFileGivesAnEmptyDocumentWithoutThrowing)

@@ -31,7 +31,7 @@ using tXMLAttributeCursor = tXMLAttributes::const_iterator;
 
 class iXML {
 public:
-    // A document is always released at once: its reference count never protects it.
+    // One holder fewer; true once no holder is left (see releaseXml).
     virtual bool release() = 0;
     virtual ~iXML() = default;
 

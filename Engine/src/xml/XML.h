@@ -9,7 +9,7 @@
 #pragma once
 
 #include "xml/IXML.h"
-#include "xml/XMLResourceBase.h"
+#include "resource/Resource.h"
 
 #include <cstddef>
 #include <functional>
@@ -40,7 +40,8 @@ public:
 
     // Resource part.
     eResourceType getType() const override { return RESOURCE_XML; }
-    bool release() override { return true; }
+    // Counted like every resource: true once no holder is left.
+    bool release() override { return cResource::release(); }
 
     // iXML.
     int getChildrenWithAttributes(const std::string& name, const tXMLAttributeFilter& filter,
