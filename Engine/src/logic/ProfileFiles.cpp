@@ -5,10 +5,10 @@
 #include "Log.h"
 #include "Platform.h"
 #include "TextConversions.h"
-#include "file/FileServices.h"
 #include "file/MemoryFile.h"
 #include "interfaces/IConstants.h"
 #include "interfaces/IFileManager.h"
+#include "interfaces/IResourceManager.h"
 
 #include <cstdio>
 #include <limits>
@@ -114,9 +114,8 @@ void keepDamagedCopy(const std::string& path, const std::string& bytes)
 
 void detach(const std::string& path)
 {
-    const sFileServices& services = fileServices();
-    if (services.detachResource)
-        services.detachResource(path);
+    if (iResourceManager* resources = iResourceManager::instance())
+        resources->detach(path);
 }
 
 void remove(const std::string& path)
