@@ -99,7 +99,10 @@ TEST(ProfileRecovery, EmptyValueFileNeverWinsOverAGoodBackup)
         bool encipher;
     };
     const std::vector<sEmpty> empties = {
-        {"no bytes", "", false}, {"only the tag", "SECF", false}, {"only blanks", " \n\t\r ", true}};
+        {"no bytes", "", false},
+        {"only the tag", "SECF", false},
+        {"only blanks", " \n\t\r ", true},
+    };
     for (const sEmpty& empty : empties) {
         cProfileWorld world;
         saveTwice();

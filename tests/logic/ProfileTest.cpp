@@ -220,7 +220,8 @@ TEST(Profile, ReadsIndexNumbersAsTheGameWroteThem)
     // A plain (not enciphered) index is read too; a repeated name keeps its
     // first ID and an entry without an ID has ID 0.
     world.plant("profiles.xml",
-                "<Profiles NextID=\"9\"><Profile Name=\"X\" ID=\"4\"/><Profile Name=\"X\" ID=\"5\"/>"
+                "<Profiles NextID=\"9\"><Profile Name=\"X\" ID=\"4\"/>"
+                "<Profile Name=\"X\" ID=\"5\"/>"
                 "<Profile Name=\"Y\"/></Profiles>",
                 false);
     cProfile profile("X");
@@ -318,4 +319,21 @@ TEST(Profile, AFailedSaveKeepsThePreviousFilesAndNeverThrows)
         EXPECT_NE(name[0], '.') << name;
     EXPECT_EQ(world.diagnosticsWith("(EE) Profile not saved"), 2)
         << "the save and the close each report the failure";
+}
+
+TEST(Profile, AFullDiskAtStartStillGivesAWorkingProfile)
+{
+    cProfileWorld world;
+    { cProfile profile("A"); }
+    const std::string index = world.text("profiles.xml");
+    std::unique_ptr<cProfile> profile;
+    {
+        fileTest::cFileSizeLimit limit(8);
+        EXPECT_NO_THROW(profile = std::make_unique<cProfile>("B"));
+    }
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(world.text("profiles.xml"), index);
+    EXPECT_EQ(profile->getCurrentProfileId(), "00000002");
+    EXPECT_TRUE(profile->save()) << "the index is written once there is room";
+    EXPECT_EQ(viewIndex(world.text("profiles.xml")).profiles.size(), 2u);
 }

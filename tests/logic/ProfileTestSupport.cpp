@@ -92,7 +92,8 @@ std::string cProfileWorld::text(const std::string& name) const
 {
     if (!has(name))
         return "<none>";
-    cCryptFile file(std::make_unique<cRealFile>(m_profiles + name, fileAccessRead, fileOpenExisting));
+    cCryptFile file(
+        std::make_unique<cRealFile>(m_profiles + name, fileAccessRead, fileOpenExisting));
     return fileTest::readAll(file);
 }
 

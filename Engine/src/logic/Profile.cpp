@@ -124,7 +124,14 @@ void cProfile::load()
     readValues();
     m_nowPlaying = true;
     m_indexDirty = true;
-    writeIndex();
+    // A full disk must not stop the game from starting: the index stays due
+    // and the next save writes it.
+    try {
+        writeIndex();
+    } catch (const std::string& error) {
+        debugPrintString("(EE) Profile index not saved: " + error);
+        m_indexDirty = true;
+    }
 }
 
 void cProfile::readIndex(const cXML& root)
@@ -237,7 +244,8 @@ void cProfile::deleteProfile(const char* name)
 std::string cProfile::readCurrentUser(bool* indexReadOk, bool* valueFileExists,
                                       const bool& useBackup)
 {
-    const std::string path = profileFiles::indexPath() + (useBackup ? profileFiles::backupSuffix : std::string());
+    const std::string path =
+        profileFiles::indexPath() + (useBackup ? profileFiles::backupSuffix : std::string());
     if (!profileFiles::exists(path))
         return {};
     const profileFiles::sDocument index = profileFiles::read(path);

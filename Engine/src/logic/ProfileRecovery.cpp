@@ -69,8 +69,7 @@ void cProfile::scanProfileFolder(bool addUnlisted)
         if (listed.count(id) != 0)
             continue;
         const std::string recorded = recordedName(id);
-        const std::string base = recorded.empty() ? profileFiles::idText(id)
-                                                  : recorded;
+        const std::string base = recorded.empty() ? profileFiles::idText(id) : recorded;
         std::string name = base;
         for (int n = 2; m_headers.count(name) != 0; ++n)
             name = base + " " + std::to_string(n);
