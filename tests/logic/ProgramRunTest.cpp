@@ -87,3 +87,24 @@ TEST(ProgramRun, SecondInstanceRaisesTheFirstAndLeaves)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgramRun, ScreenshotOfAFrameOnOffscreenOpenGl)
+{
+    zdtest::cProgramRunner run;
+    const std::string shot = run.path("shot.png");
+    const std::string trace = run.path("trace.txt");
+    const int code = run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen"},
+                                            {"--frames", "12", "--fixed-dt", "0.016", "--screenshot",
+                                             "9:" + shot, "--trace", trace});
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    EXPECT_NE(zdtest::readFile(trace).find("9\tscreenshot\tsaved"), std::string::npos);
+    const std::string png = zdtest::readFile(shot);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+} // namespace

@@ -53,7 +53,22 @@ void cProgramRunner::start(const std::vector<std::string>& args)
     posix_spawn_file_actions_addopen(&actions, 1, m_outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&m_pid, raw[0], &actions, nullptr, raw.data(), environ) != 0)
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('=') + 1);
+        bool overridden = false;
+        for (const std::string& extra : m_environment)
+            overridden = overridden || extra.compare(0, name.size(), name) == 0;
+        if (!overridden)
+            environment.push_back(text);
+    }
+    environment.insert(environment.end(), m_environment.begin(), m_environment.end());
+    std::vector<char*> rawEnvironment;
+    for (std::string& entry : environment)
+        rawEnvironment.push_back(entry.data());
+    rawEnvironment.push_back(nullptr);
+    if (posix_spawn(&m_pid, raw[0], &actions, nullptr, raw.data(), rawEnvironment.data()) != 0)
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
@@ -81,6 +96,15 @@ int cProgramRunner::wait(int timeoutSeconds)
     }
     m_pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int cProgramRunner::runWithEnvironment(const std::vector<std::string>& environment,
+                                       const std::vector<std::string>& args, int timeoutSeconds)
+{
+    m_environment = environment;
+    const int code = run(args, timeoutSeconds);
+    m_environment.clear();
+    return code;
 }
 
 int cProgramRunner::run(const std::vector<std::string>& args, int timeoutSeconds)

@@ -18,6 +18,9 @@ public:
     // Runs to the end; returns the exit code (-1 on a signal or time-out).
     int run(const std::vector<std::string>& args, int timeoutSeconds = 60);
     void start(const std::vector<std::string>& args);
+    // Runs with extra environment entries ("NAME=value") on top of this process's.
+    int runWithEnvironment(const std::vector<std::string>& environment,
+                           const std::vector<std::string>& args, int timeoutSeconds = 60);
     void stop(int signal);
     int wait(int timeoutSeconds = 60);
 
@@ -29,6 +32,7 @@ public:
 private:
     std::string m_folder;
     std::string m_outputPath;
+    std::vector<std::string> m_environment;
     bool m_ownsFolder = false;
     pid_t m_pid = -1;
 };

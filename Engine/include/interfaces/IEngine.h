@@ -6,6 +6,7 @@
 
 #include "Singleton.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
     void setExitRequestHandler(std::function<void()> handler) { m_exitRequest = std::move(handler); }
     void requestExit();
 
+    // Frame steps run so far; frame n is being run while this reads n.
+    uint64_t getFrameIndex() const { return m_frameIndex; }
+
     iHttpTransport* m_httpTransport = nullptr;
     void (*m_fullscreenChanged)() = nullptr;
 
@@ -58,6 +62,7 @@ protected:
     tEngineHook m_shutdownHook = nullptr;
     void* m_hookArgument = nullptr;
     std::function<void()> m_exitRequest;
+    uint64_t m_frameIndex = 0;
 };
 
 iEngine* createEngine(sEngineParams& params);

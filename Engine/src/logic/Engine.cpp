@@ -14,9 +14,11 @@
 #include "graphics/Graphics.h"
 #include "graphics/PlatformGraphicsHost.h"
 #include "interfaces/IConstants.h"
+#include "interfaces/IGraphics.h"
 #include "interfaces/ISettings.h"
 #include "interfaces/IStringManager.h"
 #include "logic/Constants.h"
+#include "logic/EngineResources.h"
 #include "logic/Settings.h"
 #include "logic/StringManager.h"
 #include "resource/ResourceManager.h"
@@ -193,6 +195,7 @@ void cEngine::createServices(sEngineParams& params)
         return true;
     };
     new cGraphics(setup);
+    connectEngineResources();
 
     m_input = new cInput(params);
     m_input->setScaleSource([] {
@@ -218,6 +221,8 @@ void cEngine::createMainWindow()
 {
     platform::sWindowDesc desc;
     desc.openGl = !platform::runOptions().headless;
+    if (iConstants* constants = iConstants::instance())
+        constants->getWString("game", "window_title", desc.title);
     if (!platform::createMainWindow(desc))
         throw cNarrowString("Unable to create the main window: " + platform::lastSystemErrorText());
     m_window = platform::nativeWindowHandle();
@@ -239,6 +244,7 @@ void cEngine::deleteServices()
     delete iGraphics::instance();
     delete iSettings::instance();
     delete iConstants::instance();
+    disconnectEngineResources();
     delete iResourceManager::instance();
     delete iFileManager::instance();
     delete g_reportSystem;
@@ -394,6 +400,7 @@ void cEngine::windowProc(const platform::sWindowMessage& message)
                 logic->setSuspended(false);
             if (sound != nullptr)
                 sound->setPaused(false);
+            maximize();
             break;
         default:
             break;
@@ -411,6 +418,45 @@ void cEngine::windowProc(const platform::sWindowMessage& message)
     }
 }
 
-void cEngine::toggleFullscreen() { iEngine::toggleFullscreen(); }
+void cEngine::toggleFullscreen()
+{
+    iSettings* settings = iSettings::instance();
+    iGraphics* graphics = iGraphics::instance();
+    if (settings != nullptr && graphics != nullptr) {
+        bool fullscreen = false;
+        settings->getBool("graphics", "fullscreen", fullscreen);
+        bool onlyWindowed = false;
+        if (iConstants* constants = iConstants::instance())
+            constants->getBool("graphics", "only_windowed", onlyWindowed, false);
+        if (onlyWindowed) {
+            if (fullscreen) {
+                settings->setBool("graphics", "fullscreen", false);
+                graphics->requestModeSwitch(true);
+            }
+        } else if (graphics->windowFitsDesktop()) {
+            settings->setBool("graphics", "fullscreen", !fullscreen);
+            graphics->requestModeSwitch(true);
+        }
+        traceEvent("window", "fullscreen toggle");
+    }
+    iEngine::toggleFullscreen();
+}
+
+void cEngine::maximize()
+{
+    iSettings* settings = iSettings::instance();
+    iGraphics* graphics = iGraphics::instance();
+    if (settings == nullptr || graphics == nullptr)
+        return;
+    bool fullscreen = false;
+    settings->getBool("graphics", "fullscreen", fullscreen);
+    bool onlyWindowed = false;
+    if (iConstants* constants = iConstants::instance())
+        constants->getBool("graphics", "only_windowed", onlyWindowed, false);
+    if (!fullscreen && !onlyWindowed) {
+        settings->setBool("graphics", "fullscreen", true);
+        graphics->requestModeSwitch(true);
+    }
+}
 
 } // namespace Engine

@@ -32,7 +32,6 @@ public:
     void windowProc(const platform::sWindowMessage& message);
 
     const std::u16string& getClassName() const { return m_className; }
-    uint64_t getFrameIndex() const { return m_frameIndex; }
 
     // "vuvozad_" followed by the program's file name, all lower case; empty when
     // the path has no file name.
@@ -46,6 +45,8 @@ private:
     void createServices(sEngineParams& params);
     void deleteServices();
     void afterFrame();
+    // The maximise command: full screen when allowed.
+    void maximize();
 
     void* m_instance = nullptr;
     void* m_window = nullptr;
@@ -57,7 +58,6 @@ private:
     std::unique_ptr<iGraphicsSettings> m_graphicsSettings;
     std::unique_ptr<iSoundSettings> m_soundSettings;
     bool m_ownsWindow = false;
-    uint64_t m_frameIndex = 0;
 };
 
 } // namespace Engine

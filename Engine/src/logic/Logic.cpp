@@ -2,13 +2,16 @@
 
 #include "Platform.h"
 #include "SceneObject.h"
+#include "TextConversions.h"
 #include "Trace.h"
 #include "interfaces/IEngine.h"
+#include "interfaces/IGraphics.h"
 #include "interfaces/IInput.h"
 #include "interfaces/ITime.h"
 #include "sound/SoundManager.h"
 #include "net/IHttpTransport.h"
 #include "platform/Clock.h"
+#include "platform/RunOptions.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 
@@ -44,12 +47,19 @@ void cLogic::requestClose()
     platform::postMessage({platform::kMsgClose, 0, 0});
 }
 
+// The platform gives the pointer in the window's client coordinates already, so
+// the window's own position is not subtracted again; the graphics device maps
+// the client area to the scene (the 4:3 area of a full screen).
 void cLogic::updatePointerPosition()
 {
     int x = 0;
     int y = 0;
     platform::getCursorPosition(x, y);
-    m_mousePosition = cVector2(static_cast<float>(x), static_cast<float>(y));
+    const cVector2 client(static_cast<float>(x), static_cast<float>(y));
+    if (iGraphics* graphics = iGraphics::instance())
+        graphics->windowToScene(client, m_mousePosition);
+    else
+        m_mousePosition = client;
 }
 
 void cLogic::frameStep()
@@ -109,8 +119,40 @@ void cLogic::frameStep()
 
 void cLogic::renderStep()
 {
-    if (m_renderCallback)
+    iGraphics* graphics = iGraphics::instance();
+    if (m_renderCallback) {
         m_renderCallback();
+        saveRequestedScreenshots();
+        if (graphics != nullptr)
+            graphics->endFrame();
+        return;
+    }
+    iTime* timer = iTime::instance();
+    if (graphics == nullptr || timer == nullptr || !timer->takeFrameDue())
+        return;
+    graphics->beginFrame();
+    drawRegistered([](cSceneObject*) {});
+    saveRequestedScreenshots();
+    graphics->renderFrame();
+}
+
+// --screenshot FRAME:FILE: the picture is taken after the frame is drawn and
+// before it is presented.
+void cLogic::saveRequestedScreenshots()
+{
+    const auto& shots = platform::runOptions().screenshots;
+    if (shots.empty())
+        return;
+    iEngine* engine = iEngine::instance();
+    iGraphics* graphics = iGraphics::instance();
+    if (engine == nullptr || graphics == nullptr)
+        return;
+    for (const auto& [frame, file] : shots) {
+        if (frame != engine->getFrameIndex())
+            continue;
+        const bool saved = graphics->saveScreenshot(utf8ToWide(file), cRect());
+        traceEvent("screenshot", (saved ? "saved " : "failed ") + file);
+    }
 }
 
 } // namespace Engine

@@ -22,6 +22,7 @@ public:
 
 private:
     void updatePointerPosition();
+    void saveRequestedScreenshots();
 
     std::function<void()> m_frameCallback;
     bool m_paused = false;

@@ -1,0 +1,89 @@
+#include "logic/EngineResources.h"
+
+#include "file/MemoryFile.h"
+#include "graphics/Texture.h"
+#include "interfaces/IFileManager.h"
+#include "interfaces/IGraphics.h"
+#include "interfaces/IResourceManager.h"
+#include "sound/SoundFiles.h"
+#include "sound/SoundLibrary.h"
+#include "sound/SoundResource.h"
+
+#include <memory>
+
+namespace Engine {
+
+namespace {
+
+// Reads a content file whole through the file manager (data folder, packs,
+// per-user folder, enciphered files alike); false when there is none.
+bool readContentFile(const std::string& name, std::vector<uint8_t>& bytes)
+{
+    iFileManager* files = iFileManager::instance();
+    if (files == nullptr)
+        return false;
+    std::unique_ptr<iFile> file = files->openFile(name, fileAccessRead);
+    if (!file)
+        return false;
+    bytes = readWholeFile(*file, name);
+    return true;
+}
+
+bool readSoundContent(const std::string& name, std::vector<uint8_t>& bytes)
+{
+    if (!readContentFile(name, bytes))
+        return false;
+    return bytes.size() <= kMaxSoundFileBytes;
+}
+
+// Sounds shared through the resource manager's cache, like every resource.
+class cResourceSoundLibrary final : public iSoundLibrary {
+public:
+    cSoundResource* getSound(const std::string& name) override
+    {
+        iResourceManager* resources = iResourceManager::instance();
+        return resources != nullptr ? resources->getSound<cSoundResource>(name) : nullptr;
+    }
+    void releaseSound(cSoundResource* resource) override
+    {
+        iResourceManager* resources = iResourceManager::instance();
+        if (resources == nullptr || resource == nullptr)
+            return;
+        resources->releaseResource(resources->getResourceName(resource));
+    }
+};
+
+cResourceSoundLibrary g_soundLibrary;
+
+} // namespace
+
+void connectEngineResources()
+{
+    iResourceManager* resources = iResourceManager::instance();
+    if (resources == nullptr)
+        return;
+
+    resources->registerLoader(RESOURCE_TEXTURE,
+                              {[](const std::string& name) -> iResource* { return new cTexture(name); },
+                               [](iResource& texture) { static_cast<cTexture&>(texture).setAtlas(true); }});
+    resources->registerLoader(RESOURCE_SOUND,
+                              {[](const std::string& name) -> iResource* { return new cSoundResource(name); },
+                               {}});
+    resources->setScaleProvider([] {
+        iGraphics* graphics = iGraphics::instance();
+        return graphics != nullptr ? graphics->getScale() : 1.0f;
+    });
+
+    cTexture::setFileReader(readContentFile);
+    setSoundFileReader(readSoundContent);
+    setSoundLibrary(&g_soundLibrary);
+}
+
+void disconnectEngineResources()
+{
+    cTexture::setFileReader(nullptr);
+    setSoundFileReader(nullptr);
+    setSoundLibrary(nullptr);
+}
+
+} // namespace Engine
