@@ -63,14 +63,11 @@ void warnAboutSettings(const TweenParam& tween)
         Engine::debugPrint("(WW) Tween delay is not a number: it ends at the first step.");
 }
 
-template <typename T> void blank(std::vector<T*>& list, const T* item, bool& hasGaps)
+// Blanks every entry of the item; the list closes up once no walk is open.
+template <typename T> void blank(std::vector<T*>& list, T* item, bool& hasGaps)
 {
-    for (T*& entry : list) {
-        if (entry == item) {
-            entry = nullptr;
-            hasGaps = true;
-        }
-    }
+    std::replace(list.begin(), list.end(), item, static_cast<T*>(nullptr));
+    hasGaps = true;
 }
 
 } // namespace

@@ -165,7 +165,7 @@ TEST(EasingTest, EveryCurveStartsAtTheStartAndEndsAtTheEnd)
     }
 }
 
-TEST(EasingTest, SpecialCasedEndsAreExact)
+TEST(EasingTest, ExpoElasticAndBounceEndsAreExact)
 {
     const float b = 0.1f, c = 0.7f, d = 0.3f;
     EXPECT_EQ(Expo().easeIn(0.0f, b, c, d), b);
