@@ -2,6 +2,7 @@
 
 #include "file/MemoryFile.h"
 #include "graphics/Texture.h"
+#include "graphics/WebTexture.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IGraphics.h"
 #include "interfaces/IResourceManager.h"
@@ -66,6 +67,9 @@ void connectEngineResources()
     resources->registerLoader(RESOURCE_TEXTURE,
                               {[](const std::string& name) -> iResource* { return new cTexture(name); },
                                [](iResource& texture) { static_cast<cTexture&>(texture).setAtlas(true); }});
+    resources->registerWebTextureLoader(
+        {[](const std::string& url) -> iResource* { return new cWebTexture(url); },
+         [](iResource& texture) { static_cast<cTexture&>(texture).setAtlas(true); }});
     resources->registerLoader(RESOURCE_SOUND,
                               {[](const std::string& name) -> iResource* { return new cSoundResource(name); },
                                {}});
