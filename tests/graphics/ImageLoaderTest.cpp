@@ -4,7 +4,7 @@
 // cancel, and the end of the loader. Most cases run on a transport double whose
 // replies the test hands out; the last ones go through the real transport to a
 // server on the loopback interface.
-#include "graphics/ImageLoader.h"
+#include "graphics/ImageLoaderTestSupport.h"
 
 #include "net/HttpLog.h"
 #include "net/IHttpTransport.h"
@@ -22,65 +22,10 @@
 #include <vector>
 
 using namespace Engine;
+using imageLoaderTest::cFakeTransport;
 
 namespace
 {
-
-// A transport whose open requests the test completes by hand, as the real one
-// does from inside its update.
-class cFakeTransport final : public iHttpTransport
-{
-  public:
-    struct sOpen {
-        std::string url;
-        tHttpCompletion completion;
-        void* userData;
-    };
-
-    void update() override { ++updates; }
-    bool get(const char* url, int32_t, tHttpCompletion completion, void* userData) override
-    {
-        if (refuse)
-            return false;
-        sent.emplace_back(url);
-        open.push_back({url, completion, userData});
-        return true;
-    }
-    size_t cancel(void* userData) override
-    {
-        const size_t before = open.size();
-        std::erase_if(open, [&](const sOpen& o) { return o.userData == userData; });
-        if (open.size() != before)
-            cancelled.push_back(userData);
-        return before - open.size();
-    }
-    // Completes the oldest open request for url; a failed status delivers an
-    // empty body, as the real transport does.
-    bool reply(const std::string& url, int32_t status, const std::string& body)
-    {
-        auto found = std::find_if(open.begin(), open.end(),
-                                  [&](const sOpen& o) { return o.url == url; });
-        if (found == open.end())
-            return false;
-        const sOpen taken = *found;
-        open.erase(found);
-        sHttpRequest request;
-        request.m_status = status;
-        request.m_succeeded = status >= 200 && status < 300;
-        if (request.m_succeeded)
-            request.m_body.assign(body.begin(), body.end());
-        request.m_completion = taken.completion;
-        request.m_userData = taken.userData;
-        taken.completion(&request, &request.m_body, taken.userData);
-        return true;
-    }
-
-    std::vector<std::string> sent;
-    std::vector<sOpen> open;
-    std::vector<void*> cancelled;
-    bool refuse = false;
-    int updates = 0;
-};
 
 // An owner that records what its callback receives and may act on the loader.
 struct sReceiver {
@@ -270,7 +215,10 @@ TEST_F(ImageLoaderTest, ThereIsOneLoaderAndItsEndLeavesNoTransferBehind)
 
 // The failures of these tests are expected; their log lines would only clutter the output.
 struct sQuietHttpErrors {
-    sQuietHttpErrors() { Engine::setHttpErrorSink([](std::string_view) {}); }
+    sQuietHttpErrors()
+    {
+        Engine::setHttpErrorSink([](std::string_view) {});
+    }
     ~sQuietHttpErrors() { Engine::setHttpErrorSink({}); }
 };
 
