@@ -6,6 +6,7 @@
 
 #include "ui/guiUnion.h"
 
+#include <functional>
 #include <string>
 
 class cConfigurableGuiUnion;
@@ -49,7 +50,7 @@ class cConfigurableGuiUnion : public guiUnion
     ~cConfigurableGuiUnion() override;
 
     // The guiUnion update; a clicked child's name goes to the command handler,
-    // which is then updated. Returns this container's id when a child was
+    // then the handler (the new one, if the command replaced it) is updated. Returns this container's id when a child was
     // clicked, else 0.
     int update(float dt) override;
     guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
@@ -62,6 +63,8 @@ class cConfigurableGuiUnion : public guiUnion
     virtual void setCommandHandler(cCommandHandler* handler);
 
   private:
+    void runHandler(const std::function<void(cCommandHandler&)>& call);
+
     cGuiFactoryForUnion* m_factory;
     cCommandHandler* m_commandHandler = nullptr;
     // The handler whose code is running; replaced, it is deleted when it returns.
