@@ -2,7 +2,9 @@
 #include "ui/guiUnion.h"
 
 #include "Conversions.h"
+#include "Platform.h"
 #include "TextConversions.h"
+#include "Trace.h"
 #include "ui/guiAnchoring.h"
 #include "ui/guiConfigurableUnion.h"
 #include "ui/guiManager.h"
@@ -90,7 +92,14 @@ int guiUnion::update(float dt)
 {
     if (m_manager == nullptr || !m_visible || !m_enabled)
         return 0;
-    return m_manager->update(dt, nullptr);
+    const int clicked = m_manager->update(dt, nullptr);
+    // Scripted runs record every click by the child's name, which stays stable
+    // when a layout changes, unlike ids.
+    if (clicked != 0 && Engine::traceEnabled()) {
+        const std::string& name = getChildName(clicked);
+        Engine::traceEvent("click", name.empty() ? std::to_string(clicked) : name);
+    }
+    return clicked;
 }
 
 void guiUnion::setOffset(const Engine::cVector2& offset)
@@ -246,6 +255,10 @@ guiObject* guiUnion::createStandardObject(int id, const Engine::cXML* node,
         auto* container = new cConfigurableGuiUnion(id, nullptr);
         container->load(node);
         return container;
+    }
+    if (!guiWidgetFactory::isRegistered(elementName)) {
+        Engine::debugPrint("(WW) Layout element '%s' is unknown.", elementName.c_str());
+        return nullptr;
     }
     return guiWidgetFactory::create(id, node, elementName);
 }

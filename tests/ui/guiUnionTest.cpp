@@ -3,6 +3,7 @@
 // the container keys, relayout, drawing and clicks in a tree.
 #include "ui/guiUnion.h"
 
+#include "Trace.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/guiConfigurableUnion.h"
 #include "ui/guiManager.h"
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 using namespace zdtest::gui;
 
@@ -384,6 +389,23 @@ TEST_F(GuiUnionClicks, AContainerReportsOnlyClicksOfItsDirectChildren)
     EXPECT_EQ(click(115, 115), 0) << "a grandchild's click stays in its container";
     EXPECT_EQ(s_heard, 1);
     EXPECT_EQ(click(500, 500), 0);
+}
+
+TEST_F(GuiUnionClicks, ClicksAndUnknownElementsAreTraced)
+{
+    const std::string path = "/tmp/zd-gui-" + std::to_string(getpid()) + ".trace";
+    ASSERT_TRUE(Engine::traceOpen(path));
+    click(15, 15);
+    auto doc = parseXml("<r><gizmo/></r>");
+    guiUnion other(1);
+    other.load(doc.get());
+    Engine::traceClose();
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::remove(path.c_str());
+    EXPECT_NE(text.str().find("\tclick\tdirect\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Layout element 'gizmo' is unknown."), std::string::npos);
 }
 
 TEST_F(GuiUnionClicks, OnlyAVisibleEnabledContainerRoutes)
