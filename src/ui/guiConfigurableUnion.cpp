@@ -94,7 +94,10 @@ const cCommandHandler* cConfigurableGuiUnion::getCommandHandler() const
     return m_commandHandler;
 }
 
-cCommandHandler* cConfigurableGuiUnion::getCommandHandler() { return m_commandHandler; }
+cCommandHandler* cConfigurableGuiUnion::getCommandHandler()
+{
+    return m_commandHandler;
+}
 
 void cConfigurableGuiUnion::setCommandHandler(cCommandHandler* handler)
 {

@@ -50,8 +50,8 @@ class cConfigurableGuiUnion : public guiUnion
     ~cConfigurableGuiUnion() override;
 
     // The guiUnion update; a clicked child's name goes to the command handler,
-    // then the handler (the new one, if the command replaced it) is updated. Returns this container's id when a child was
-    // clicked, else 0.
+    // then the handler (the new one, if the command replaced it) is updated. Returns this
+    // container's id when a child was clicked, else 0.
     int update(float dt) override;
     guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
 

@@ -13,7 +13,10 @@ namespace
 // depths of the layouts.
 constexpr float kDepthStep = 1e-5f;
 
-bool shallower(const guiObject* a, const guiObject* b) { return a->getDepth() < b->getDepth(); }
+bool shallower(const guiObject* a, const guiObject* b)
+{
+    return a->getDepth() < b->getDepth();
+}
 
 } // namespace
 
@@ -52,8 +55,8 @@ void guiManager::add(guiObject* widget)
     // load at n log n whatever order its depths come in; layouts mostly add in
     // rising depth, which needs no sort at all. During a walk nothing is sorted:
     // the walk runs over indices.
-    const bool inOrder = m_passDepth == 0 &&
-                         (m_objects.empty() || !shallower(widget, m_objects.back()));
+    const bool inOrder =
+        m_passDepth == 0 && (m_objects.empty() || !shallower(widget, m_objects.back()));
     m_objects.push_back(widget);
     if (!inOrder)
         m_needsSort = true;

@@ -215,9 +215,9 @@ class cProbeWidget : public guiObject
 inline const std::vector<std::string>& widgetElementNames()
 {
     static const std::vector<std::string> names = {
-        "image",         "tiled_image", "button",   "button_ex", "text",
-        "list",          "particle_effect", "progress", "radial_progress", "web_image",
-        "animation",     "checkbox",    "text_animated", "multi_text", "scissors"};
+        "image",     "tiled_image",     "button",        "button_ex",       "text",
+        "list",      "particle_effect", "progress",      "radial_progress", "web_image",
+        "animation", "checkbox",        "text_animated", "multi_text",      "scissors"};
     return names;
 }
 

@@ -22,9 +22,8 @@ struct sAnchorCase {
 
 // A box of centre (100, 50) and size (200, 100), position (10, 20).
 const sAnchorCase kBoxCases[] = {
-    {0, 10, 20},  {1, 190, 20}, {2, 190, 80}, {3, 10, 80},  {4, 110, 70},
-    {5, 110, 20}, {6, 190, 70}, {7, 110, 80}, {8, 10, 70},  {9, 10, 20},
-    {-1, 10, 20},
+    {0, 10, 20},  {1, 190, 20}, {2, 190, 80}, {3, 10, 80}, {4, 110, 70}, {5, 110, 20},
+    {6, 190, 70}, {7, 110, 80}, {8, 10, 70},  {9, 10, 20}, {-1, 10, 20},
 };
 
 TEST(GuiAnchoring, ResolvesEveryAnchorInsideABox)
@@ -67,9 +66,8 @@ TEST(GuiAnchoring, ResolvesAgainstTheScreen)
 TEST(GuiTimeText, FormatsHoursMinutesAndSeconds)
 {
     const std::pair<float, const char*> cases[] = {
-        {3725.9f, "01:02:05"}, {59.0f, "00:00:59"},   {360000.0f, "100:00:00"},
-        {0.0f, "00:00:00"},    {0.99f, "00:00:00"},   {600.0f, "00:10:00"},
-        {86399.0f, "23:59:59"},
+        {3725.9f, "01:02:05"}, {59.0f, "00:00:59"},  {360000.0f, "100:00:00"}, {0.0f, "00:00:00"},
+        {0.99f, "00:00:00"},   {600.0f, "00:10:00"}, {86399.0f, "23:59:59"},
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(wideToUtf8(formatTimeLeft(seconds)), text) << seconds;

@@ -94,8 +94,10 @@ TEST_F(GuiManager, PressAndReleaseOnOneWidgetIsItsClick)
     std::vector<int> heard;
     static std::vector<int>* s_heard;
     s_heard = &heard;
-    button->addActionListener("release", [](guiObject*) { s_heard->push_back(1); }, nullptr);
-    button->addActionListener("release", [](guiObject*) { s_heard->push_back(2); }, nullptr);
+    button->addActionListener(
+        "release", [](guiObject*) { s_heard->push_back(1); }, nullptr);
+    button->addActionListener(
+        "release", [](guiObject*) { s_heard->push_back(2); }, nullptr);
 
     m_pointer.press(105, 105);
     EXPECT_EQ(frame(), 0);
@@ -317,12 +319,15 @@ TEST_F(GuiManager, AClickThatClearsItsOwnListDeletesAfterThePass)
     static bool* s_seenDeleted;
     s_manager = &m_manager;
     s_seenDeleted = &buttonDeleted;
-    button->addActionListener("release", [](guiObject* sender) {
-        s_manager->clear();
-        // The sender is still whole while its own call runs.
-        EXPECT_FALSE(*s_seenDeleted);
-        EXPECT_EQ(sender->getId(), 1);
-    }, nullptr);
+    button->addActionListener(
+        "release",
+        [](guiObject* sender) {
+            s_manager->clear();
+            // The sender is still whole while its own call runs.
+            EXPECT_FALSE(*s_seenDeleted);
+            EXPECT_EQ(sender->getId(), 1);
+        },
+        nullptr);
 
     m_pointer.press(105, 105);
     frame();
@@ -342,14 +347,17 @@ TEST_F(GuiManager, AClickThatRebuildsItsListKeepsTheNewWidgets)
     static tCallLog* s_log;
     s_manager = &m_manager;
     s_log = &m_log;
-    button->addActionListener("release", [](guiObject*) {
-        s_manager->remove(1);
-        s_manager->add(new cProbeWidget(3, {0, 0}, {10, 10}, s_log));
-        auto* low = new cProbeWidget(4, {0, 0}, {10, 10}, s_log);
-        low->setDepth(-1.0f);
-        s_manager->add(low);
-        EXPECT_NE(s_manager->find(3), nullptr);
-    }, nullptr);
+    button->addActionListener(
+        "release",
+        [](guiObject*) {
+            s_manager->remove(1);
+            s_manager->add(new cProbeWidget(3, {0, 0}, {10, 10}, s_log));
+            auto* low = new cProbeWidget(4, {0, 0}, {10, 10}, s_log);
+            low->setDepth(-1.0f);
+            s_manager->add(low);
+            EXPECT_NE(s_manager->find(3), nullptr);
+        },
+        nullptr);
 
     m_pointer.press(105, 105);
     frame();
@@ -370,8 +378,8 @@ TEST_F(GuiManager, AManagerDestroyedDuringItsOwnPassGoesWhenThePassEnds)
     manager->add(button);
     static guiManager* s_manager;
     s_manager = manager;
-    button->addActionListener("release", [](guiObject*) { guiManager::destroy(s_manager); },
-                              nullptr);
+    button->addActionListener(
+        "release", [](guiObject*) { guiManager::destroy(s_manager); }, nullptr);
     m_pointer.press(105, 105);
     m_pointer.nextFrame();
     manager->update(0.016f, nullptr);

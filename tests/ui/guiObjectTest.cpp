@@ -64,7 +64,8 @@ TEST(GuiObject, BaseBehaviourIsInert)
     EXPECT_EQ(widget.getColor(), 0xFFFFFFFFu);
     widget.setColor(0x80102030u);
     EXPECT_EQ(widget.getColor(), 0x80102030u);
-    widget.addActionListener("release", [](guiObject*) {}, &widget);
+    widget.addActionListener(
+        "release", [](guiObject*) {}, &widget);
     EXPECT_EQ(widget.getData("release", nullptr), nullptr);
     widget.setVisible(false);
     widget.setEnable(false);

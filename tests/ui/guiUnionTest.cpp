@@ -4,6 +4,7 @@
 #include "ui/guiUnion.h"
 
 #include "Trace.h"
+#include "math/Random.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/guiConfigurableUnion.h"
 #include "ui/guiManager.h"
@@ -76,10 +77,22 @@ TEST_F(GuiUnion, EveryElementNameCreatesItsWidgetWithIdsInLoadOrder)
     // The layout's children come by element name, equal names in document order;
     // elements that create nothing take no id.
     const std::pair<const char*, int> expected[] = {
-        {"animation", 1},   {"ok", 2},          {"button_ex", 3},      {"checkbox", 4},
-        {"tools", 5},       {"background", 6},  {"list", 7},           {"multi_text", 8},
-        {"particle_effect", 9}, {"health", 10}, {"radial_progress", 11}, {"scissors", 12},
-        {"text", 13},       {"text_animated", 14}, {"tiled_image", 15}, {"panel", 16},
+        {"animation", 1},
+        {"ok", 2},
+        {"button_ex", 3},
+        {"checkbox", 4},
+        {"tools", 5},
+        {"background", 6},
+        {"list", 7},
+        {"multi_text", 8},
+        {"particle_effect", 9},
+        {"health", 10},
+        {"radial_progress", 11},
+        {"scissors", 12},
+        {"text", 13},
+        {"text_animated", 14},
+        {"tiled_image", 15},
+        {"panel", 16},
         {"web_image", 17},
     };
     for (const auto& [name, id] : expected) {
@@ -285,9 +298,8 @@ TEST_F(GuiUnion, TheDeveloperOverlayGetsTheBox)
     };
     static sFrame s_frame;
     guiUnion::setFrameDrawer([](int channel, float x, float y, float w, float h, uint32_t argb,
-                                float, bool centred) {
-        s_frame = {channel, x, y, w, h, argb, centred};
-    });
+                                float,
+                                bool centred) { s_frame = {channel, x, y, w, h, argb, centred}; });
     auto root = load(R"(<r size="60,40" position="100,50"/>)");
     root->draw();
     guiUnion::setFrameDrawer(nullptr);
@@ -352,6 +364,56 @@ TEST_F(GuiUnion, ActivationShowsAndHidesTheChildren)
     EXPECT_TRUE(root->isVisible());
 }
 
+// Layouts of random elements with hostile values load, relay, route and draw
+// without a fault (run under the sanitizers).
+TEST_F(GuiUnion, RandomLayoutsNeverFault)
+{
+    const char* const elements[] = {"union",    "configurable_union", "image", "button",
+                                    "progress", "scissors",           "junk",  ""};
+    const char* const keys[] = {"position",         "size", "hotspot",
+                                "anchor",           "deep", "visible",
+                                "enable",           "tag",  "all_children_relative",
+                                "with_optimization"};
+    const char* const values[] = {"",          "0",        "-1",     "2147483647",  "-2147483648",
+                                  "1e38,1e38", "nan",      "3.5,-7", "99999999999", "0,0",
+                                  "100,50",    "\xC3\xA9", "1,",     ",",           "-5,-5",
+                                  "4"};
+    Engine::randSeed(20240611);
+    const auto pick = [](int count) { return Engine::randomInt(0, count); };
+    size_t built = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::string xml = "<r";
+        std::function<void(int)> element = [&](int depth) {
+            for (const char* key : keys) {
+                if (pick(3) == 0)
+                    xml += std::string(" ") + key + "=\"" + values[pick(16)] + "\"";
+            }
+            xml += ">";
+            const int children = depth < 3 ? pick(5) : 0;
+            for (int i = 0; i < children; ++i) {
+                std::string name = elements[pick(8)];
+                if (name.empty())
+                    name = "x";
+                xml += "<" + name;
+                element(depth + 1);
+                xml += "</" + name + ">";
+            }
+        };
+        element(0);
+        xml += "</r>";
+        auto root = load(xml);
+        built += root->getManager()->getCount();
+        m_pointer.press(float(pick(800)), float(pick(600)));
+        root->update(0.016f);
+        m_screen.set(pick(2) == 0 ? 800 : 1, 600);
+        root->draw();
+        m_pointer.release();
+        root->update(0.016f);
+        m_screen.set(800, 600);
+    }
+    EXPECT_GT(built, 200u) << "the layouts hold widgets";
+}
+
 // Pointer routing through a tree of containers.
 class GuiUnionClicks : public GuiUnion
 {
@@ -385,7 +447,9 @@ TEST_F(GuiUnionClicks, AContainerReportsOnlyClicksOfItsDirectChildren)
     EXPECT_EQ(click(15, 15), m_root->getChildId("direct"));
     static int s_heard;
     s_heard = 0;
-    probe(*m_panel, "deep")->addActionListener("release", [](guiObject*) { ++s_heard; }, nullptr);
+    probe(*m_panel, "deep")
+        ->addActionListener(
+            "release", [](guiObject*) { ++s_heard; }, nullptr);
     EXPECT_EQ(click(115, 115), 0) << "a grandchild's click stays in its container";
     EXPECT_EQ(s_heard, 1);
     EXPECT_EQ(click(500, 500), 0);
@@ -429,7 +493,8 @@ TEST_F(GuiUnionClicks, AListenerMayReloadOrEmptyItsOwnContainer)
     bool deleted = false;
     cProbeWidget* button = probe(*m_panel, "deep");
     button->m_deleted = &deleted;
-    button->addActionListener("release", [](guiObject*) { s_panel->load(s_layout); }, nullptr);
+    button->addActionListener(
+        "release", [](guiObject*) { s_panel->load(s_layout); }, nullptr);
     click(115, 115);
     EXPECT_TRUE(deleted);
     EXPECT_TRUE(m_panel->hasChild("after"));
@@ -437,8 +502,9 @@ TEST_F(GuiUnionClicks, AListenerMayReloadOrEmptyItsOwnContainer)
 
     static guiUnion* s_root;
     s_root = m_root.get();
-    probe(*m_root, "direct")->addActionListener("release", [](guiObject*) { s_root->removeAll(); },
-                                                nullptr);
+    probe(*m_root, "direct")
+        ->addActionListener(
+            "release", [](guiObject*) { s_root->removeAll(); }, nullptr);
     EXPECT_EQ(click(15, 15), 1);
     EXPECT_EQ(m_root->getManager()->getCount(), 0u);
 }
