@@ -40,6 +40,8 @@ void cCommandHandler::update(float) {}
 
 void cCommandHandler::attach(cConfigurableGuiUnion* owner, bool fromOwner)
 {
+    if (m_owner != nullptr && m_owner != owner)
+        m_owner->dropHandler(this);
     m_owner = owner;
     if (!fromOwner && owner != nullptr && owner->getCommandHandler() != this)
         owner->setCommandHandler(this);
@@ -97,6 +99,12 @@ const cCommandHandler* cConfigurableGuiUnion::getCommandHandler() const
 cCommandHandler* cConfigurableGuiUnion::getCommandHandler()
 {
     return m_commandHandler;
+}
+
+void cConfigurableGuiUnion::dropHandler(const cCommandHandler* handler)
+{
+    if (m_commandHandler == handler)
+        m_commandHandler = nullptr;
 }
 
 void cConfigurableGuiUnion::setCommandHandler(cCommandHandler* handler)

@@ -33,7 +33,8 @@ class cCommandHandler
     // The name of the clicked child.
     virtual void handleCommand(const std::string& childName) = 0;
     // Records the owner; unless the call comes from the owner, also makes the
-    // owner hold this handler.
+    // owner hold this handler. A previous owner that still holds the handler lets
+    // go of it, so that one container alone deletes it.
     virtual void attach(cConfigurableGuiUnion* owner, bool fromOwner);
 
     cConfigurableGuiUnion* getOwner() const { return m_owner; }
@@ -63,6 +64,9 @@ class cConfigurableGuiUnion : public guiUnion
     virtual void setCommandHandler(cCommandHandler* handler);
 
   private:
+    friend class cCommandHandler;
+    // Forgets the handler without deleting it, when it is the one held.
+    void dropHandler(const cCommandHandler* handler);
     void runHandler(const std::function<void(cCommandHandler&)>& call);
 
     cGuiFactoryForUnion* m_factory;

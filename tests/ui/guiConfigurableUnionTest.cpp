@@ -124,6 +124,30 @@ TEST_F(GuiConfigurable, BindingFromEitherSideRecordsBoth)
     EXPECT_EQ(constThird.getCommandHandler(), attached);
 }
 
+TEST_F(GuiConfigurable, AHandlerMovedToAnotherContainerIsOwnedByThatOneAlone)
+{
+    int deletions = 0;
+    struct cCounted : cRecordingHandler {
+        cCounted(tCallLog* log, int* deletions) : cRecordingHandler(log), m_deletions(deletions) {}
+        ~cCounted() override { ++*m_deletions; }
+        int* m_deletions;
+    };
+    auto first = std::make_unique<cConfigurableGuiUnion>(1, nullptr);
+    auto second = std::make_unique<cConfigurableGuiUnion>(2, nullptr);
+    auto* handler = new cCounted(&m_log, &deletions);
+    first->setCommandHandler(handler);
+    second->setCommandHandler(handler);
+    EXPECT_EQ(first->getCommandHandler(), nullptr);
+    EXPECT_EQ(second->getCommandHandler(), handler);
+    handler->attach(first.get(), false);
+    EXPECT_EQ(second->getCommandHandler(), nullptr);
+    EXPECT_EQ(first->getCommandHandler(), handler);
+    second.reset();
+    EXPECT_EQ(deletions, 0);
+    first.reset();
+    EXPECT_EQ(deletions, 1);
+}
+
 TEST_F(GuiConfigurable, AHandlerReplacedWhileItRunsIsDeletedAfterwards)
 {
     auto doc = parseXml(R"(<p size="800,600" hotspot="0,0">
