@@ -74,7 +74,8 @@ struct sMemory {
 size_t readMemory(void* out, size_t itemSize, size_t count, void* source)
 {
     auto* memory = static_cast<sMemory*>(source);
-    const size_t items = itemSize == 0 ? 0 : std::min(count, (memory->size - memory->position) / itemSize);
+    const size_t items =
+        itemSize == 0 ? 0 : std::min(count, (memory->size - memory->position) / itemSize);
     std::memcpy(out, memory->data + memory->position, items * itemSize);
     memory->position += items * itemSize;
     return items;
@@ -163,13 +164,15 @@ static void BM_OggDecodeVorbisfile(benchmark::State& state)
             state.SkipWithError("the music did not open");
             return;
         }
-        const size_t size = size_t(ov_pcm_total(&file, -1)) * size_t(ov_info(&file, -1)->channels) * 2;
+        const size_t size =
+            size_t(ov_pcm_total(&file, -1)) * size_t(ov_info(&file, -1)->channels) * 2;
         std::vector<char> block(size);
         size_t produced = 0;
         int section = 0;
         while (produced < size) {
-            const long got = ov_read(&file, block.data() + produced,
-                                     int(std::min<size_t>(size - produced, 4096)), 0, 2, 1, &section);
+            const long got =
+                ov_read(&file, block.data() + produced,
+                        int(std::min<size_t>(size - produced, 4096)), 0, 2, 1, &section);
             if (got <= 0)
                 break;
             produced += size_t(got);

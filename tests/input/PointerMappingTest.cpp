@@ -68,7 +68,8 @@ TEST_F(PointerMapping, FullScreenClickMapsAlikeThroughLogicAndInput)
     std::string script;
     uint64_t at = 1;
     for (const sCase& c : cases) {
-        script += std::to_string(at) + " click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+        script +=
+            std::to_string(at) + " click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
         at += 2;
     }
     load(script);

@@ -30,17 +30,16 @@ TEST(ScriptedRunTrace, KeysClicksAndTypedTextAtTheirFrames)
 {
     zdtest::cProgramRunner run;
     // "é" is two bytes in UTF-8, "€" three and "😀" four (a surrogate pair in UTF-16).
-    const std::string script = run.writeFile("input.txt",
-                                             "# keys, a click, typed text\n"
-                                             "5 key A\n"
-                                             "8 click 100 200\n"
-                                             "12 text Zé€😀\n"
-                                             "14 key RETURN\n"
-                                             "16 keydown LSHIFT\n"
-                                             "18 keyup LSHIFT\n"
-                                             "20 wheel -1\n"
-                                             "22 down right\n"
-                                             "23 up right\n");
+    const std::string script = run.writeFile("input.txt", "# keys, a click, typed text\n"
+                                                          "5 key A\n"
+                                                          "8 click 100 200\n"
+                                                          "12 text Zé€😀\n"
+                                                          "14 key RETURN\n"
+                                                          "16 keydown LSHIFT\n"
+                                                          "18 keyup LSHIFT\n"
+                                                          "20 wheel -1\n"
+                                                          "22 down right\n"
+                                                          "23 up right\n");
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "30", "--fixed-dt", "0.016", "--input", script,
                        "--trace", trace}),
