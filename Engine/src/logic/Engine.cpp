@@ -199,10 +199,7 @@ void cEngine::createServices(sEngineParams& params)
     connectEngineResources();
 
     m_input = new cInput(params);
-    m_input->setScaleSource([] {
-        iGraphics* graphics = iGraphics::instance();
-        return graphics != nullptr ? graphics->getScale() : 1.0f;
-    });
+    m_input->setPointerMapping(&graphicsPointerMapping);
     // The program starts in the foreground; later focus changes release and
     // re-acquire the devices.
     m_input->acquireDevices();
