@@ -9,4 +9,5 @@ file(WRITE "${OUTPUT}.tmp"
   "// Generated from ${INPUT}; do not edit.\n#include <cstddef>\n"
   "extern const unsigned char ${SYMBOL}[] = {\n${array}\n};\n"
   "extern const std::size_t ${SYMBOL}_size = ${size};\n")
-file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
