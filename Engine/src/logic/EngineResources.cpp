@@ -1,6 +1,10 @@
 #include "logic/EngineResources.h"
 
 #include "file/MemoryFile.h"
+#include "graphics/Animation.h"
+#include "graphics/Mesh.h"
+#include "graphics/MeshFiles.h"
+#include "graphics/Shader.h"
 #include "graphics/Texture.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IGraphics.h"
@@ -69,12 +73,20 @@ void connectEngineResources()
     resources->registerLoader(RESOURCE_SOUND,
                               {[](const std::string& name) -> iResource* { return new cSoundResource(name); },
                                {}});
+    resources->registerLoader(RESOURCE_MESH,
+                              {[](const std::string& name) -> iResource* { return loadMesh(name); }, {}});
+    resources->registerLoader(RESOURCE_SHADER,
+                              {[](const std::string& name) -> iResource* { return new cShader(name); }, {}});
+    resources->registerLoader(RESOURCE_ANIMATION,
+                              {[](const std::string& name) -> iResource* { return new cAnimation(name); },
+                               {}});
     resources->setScaleProvider([] {
         iGraphics* graphics = iGraphics::instance();
         return graphics != nullptr ? graphics->getScale() : 1.0f;
     });
 
     cTexture::setFileReader(readContentFile);
+    setMeshFileReader(readContentFile);
     setSoundFileReader(readSoundContent);
     setSoundLibrary(&g_soundLibrary);
 }
@@ -82,6 +94,7 @@ void connectEngineResources()
 void disconnectEngineResources()
 {
     cTexture::setFileReader(nullptr);
+    setMeshFileReader(nullptr);
     setSoundFileReader(nullptr);
     setSoundLibrary(nullptr);
 }
