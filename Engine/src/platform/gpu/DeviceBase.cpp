@@ -53,7 +53,8 @@ sVertexLayout vertexLayout(uint32_t fvf)
     case kFvfXyzB3:
     case kFvfXyzB4:
     case kFvfXyzB5: {
-        int betas = int(position - kFvfXyz) / 2;
+        // XYZB1 is 0x006, each further weight adds 2.
+        int betas = int(position - kFvfXyzRhw) / 2;
         layout.weights = 12;
         layout.weightCount = betas;
         if (fvf & kFvfLastBetaUbyte4) {

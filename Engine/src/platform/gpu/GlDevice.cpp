@@ -446,15 +446,16 @@ class cGlDevice final : public cDeviceBase
                            (colorMask & kWriteAlpha) ? GL_TRUE : GL_FALSE);
         }
 
-        // The game's screen has y growing downward, which mirrors the winding
-        // OpenGL sees: a face the game calls clockwise is counter-clockwise here.
+        // The game's winding is the one seen on the screen, and the frame
+        // shows the game's top at the top: a face the game calls clockwise is
+        // clockwise to OpenGL too (whose y grows upward, like the picture's).
         uint32_t cull = rs[kRsCullMode];
         if (cull != a.cull) {
             a.cull = cull;
             if (cull == kCullCw || cull == kCullCcw) {
                 m_gl.Enable(GL_CULL_FACE);
                 m_gl.FrontFace(GL_CCW);
-                m_gl.CullFace(cull == kCullCcw ? GL_BACK : GL_FRONT);
+                m_gl.CullFace(cull == kCullCcw ? GL_FRONT : GL_BACK);
             } else {
                 m_gl.Disable(GL_CULL_FACE);
             }
