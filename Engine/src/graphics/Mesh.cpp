@@ -104,8 +104,9 @@ cAniMesh<F>::cAniMesh(const std::string& name, const uint8_t* bytes, size_t size
     const uint8_t* matrices = in.take(uint64_t(bones) * sizeof(cMatrix4));
     in.magic(kMeshMagic);
     m_boneMatrices.resize(bones);
-    std::memcpy(static_cast<void*>(m_boneMatrices.data()), matrices,
-                size_t(bones) * sizeof(cMatrix4));
+    if (bones > 0)
+        std::memcpy(static_cast<void*>(m_boneMatrices.data()), matrices,
+                    size_t(bones) * sizeof(cMatrix4));
     // A vertex naming a bone the mesh lacks takes whatever that world matrix
     // holds when drawn; it is a content fault, not a reason to refuse the mesh.
     constexpr size_t kIndexOffset = 24;

@@ -49,7 +49,8 @@ void cShader::load()
         return;
     // The tokens are 32-bit words; a copy gives them their alignment.
     std::vector<uint32_t> tokens(m_code.size() / 4);
-    std::memcpy(tokens.data(), m_code.data(), tokens.size() * 4);
+    if (!tokens.empty())
+        std::memcpy(tokens.data(), m_code.data(), tokens.size() * 4);
     if (creator->createVertexShader(tokens.data(), uint32_t(tokens.size() * 4), m_handle) < 0)
         graphicsDebugPrint("(EE) vertex shader '" + getName() + "' was refused by the device");
 }

@@ -69,6 +69,7 @@ TEST(DeviceLightsTest, ShaderConstantsStayInsideTheirRegisters)
     EXPECT_EQ(kOk, d->setVertexShaderConstant(94, values, 2));
     EXPECT_EQ(kErrInvalidCall, d->setVertexShaderConstant(95, values, 2));
     EXPECT_EQ(kErrInvalidCall, d->setVertexShaderConstant(0xFFFFFFFFu, values, 1));
+    EXPECT_EQ(kErrInvalidCall, d->setVertexShaderConstant(96, values, 0));
     EXPECT_EQ(kErrInvalidCall, d->setVertexShaderConstant(0, nullptr, 1));
     float read[4];
     ASSERT_EQ(kOk, d->getVertexShaderConstant(95, read, 1));

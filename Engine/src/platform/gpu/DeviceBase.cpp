@@ -450,7 +450,7 @@ const sVertexShader* cDeviceBase::boundShader() const
 
 tResult cDeviceBase::setVertexShaderConstant(uint32_t reg, const float* data, uint32_t count)
 {
-    if (data == nullptr || uint64_t(reg) + count > kVertexShaderConstants)
+    if (data == nullptr || reg >= kVertexShaderConstants || count > kVertexShaderConstants - reg)
         return kErrInvalidCall;
     std::memcpy(m_constants[reg].data(), data, size_t(count) * 4 * sizeof(float));
     ++m_constantVersion;
@@ -459,7 +459,7 @@ tResult cDeviceBase::setVertexShaderConstant(uint32_t reg, const float* data, ui
 
 tResult cDeviceBase::getVertexShaderConstant(uint32_t reg, float* data, uint32_t count) const
 {
-    if (data == nullptr || uint64_t(reg) + count > kVertexShaderConstants)
+    if (data == nullptr || reg >= kVertexShaderConstants || count > kVertexShaderConstants - reg)
         return kErrInvalidCall;
     std::memcpy(data, m_constants[reg].data(), size_t(count) * 4 * sizeof(float));
     return kOk;
