@@ -128,6 +128,27 @@ TEST_F(BatchTest, GridVerticesInterpolatePositionColourAndTexture)
     EXPECT_EQ(0.0f, vs[0].z);
 }
 
+TEST_F(BatchTest, InFullScreenQuadsAreMappedIntoTheFourByThreeArea)
+{
+    f.settings.setSetting("graphics", "fullscreen", "1");
+    create();
+    ASSERT_TRUE(g().isFullscreen());
+    g().beginFrame();
+    g().drawQuad(quadAt(0, 0, 100, 50), nullptr, 0);
+    g().drawQuad(quadAt(0, 0, 100, 50), nullptr, 0x001);
+    g().renderFrame();
+    ASSERT_LE(2u, recorder().draws().size());
+    auto vs = vertices(recorder().draws()[0]);
+    // The 1920 x 1080 desktop's 4:3 area is 1440 x 1080 from x = 240: 1.8
+    // pixels per unit of the 800 x 600 screen.
+    EXPECT_FLOAT_EQ(240.0f, vs[0].x);
+    EXPECT_FLOAT_EQ(0.0f, vs[0].y);
+    EXPECT_FLOAT_EQ(240.0f + 180.0f, vs[2].x);
+    EXPECT_FLOAT_EQ(90.0f, vs[1].y);
+    EXPECT_EQ(uint32_t(kFilterAnisotropic), recorder().draws()[0].stageStates[0][kTssMagFilter]);
+    EXPECT_EQ(uint32_t(kFilterPoint), recorder().draws()[1].stageStates[0][kTssMagFilter]);
+}
+
 TEST_F(BatchTest, QuadsShareABatchUntilTheirKeyChanges)
 {
     create();
