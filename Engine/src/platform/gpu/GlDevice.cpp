@@ -3,15 +3,17 @@
 // sets again and again costs nothing. Every draw streams its vertices (and
 // indices) through one buffer pair; textures and buffers keep CPU copies for
 // lock/unlock. A null texture samples a 1x1 white texture, so untextured draws
-// show their vertex colour.
+// show their vertex colour. Drawing goes into a back buffer of the presented
+// size (GlBackBuffer.h), copied to the window at present.
+#include "platform/PlatformLog.h"
 #include "platform/gpu/DeviceBase.h"
+#include "platform/gpu/GlBackBuffer.h"
 #include "platform/gpu/GlFunctions.h"
 #include "platform/gpu/GlShaders.h"
 #include "platform/gpu/GlTranslate.h"
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace Engine::platform::gpu
@@ -79,6 +81,7 @@ class cGlDevice final : public cDeviceBase
                 m_gl.DeleteBuffers(1, &m_indexStream);
                 m_gl.DeleteVertexArrays(1, &m_vao);
                 m_gl.DeleteProgram(m_program);
+                m_backBuffer.release();
             }
         }
         // Textures still alive keep their memory; their GL names die with the context.
@@ -107,13 +110,13 @@ class cGlDevice final : public cDeviceBase
             whyNot = std::string("OpenGL function missing: ") + missing;
             return false;
         }
-        m_functionsLoaded = true;
-        int stencilBits = 0;
-        SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
-        if (stencilBits < 8) {
-            whyNot = "the OpenGL context has no 8-bit stencil buffer";
+        if (!m_backBuffer.initialise(m_gl, missing)) {
+            whyNot = std::string("OpenGL function missing: ") + missing;
             return false;
         }
+        m_functionsLoaded = true;
+        if (!resizeBackBuffer(m_params, whyNot))
+            return false;
         if (!buildProgram(whyNot))
             return false;
 
@@ -137,7 +140,6 @@ class cGlDevice final : public cDeviceBase
         m_applied.textures[0] = ~0u;
 
         SDL_GL_SetSwapInterval(m_params.vsync ? 1 : 0);
-        updateViewport();
         return true;
     }
 
@@ -145,23 +147,9 @@ class cGlDevice final : public cDeviceBase
 
     bool readBackBuffer(std::vector<uint8_t>& bgra, uint32_t& width, uint32_t& height) override
     {
-        width = uint32_t(m_drawableWidth);
-        height = uint32_t(m_drawableHeight);
-        if (width == 0 || height == 0)
-            return false;
-        std::vector<uint8_t> rows(size_t(width) * height * 4);
-        m_gl.ReadBuffer(GL_BACK);
-        m_gl.ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE,
-                        rows.data());
-        if (m_gl.GetError() != GL_NO_ERROR)
-            return false;
-        // OpenGL reads bottom row first; callers want the top row first.
-        bgra.resize(rows.size());
-        size_t rowBytes = size_t(width) * 4;
-        for (uint32_t y = 0; y < height; ++y)
-            std::memcpy(bgra.data() + size_t(y) * rowBytes,
-                        rows.data() + size_t(height - 1 - y) * rowBytes, rowBytes);
-        return true;
+        width = uint32_t(m_backBuffer.width());
+        height = uint32_t(m_backBuffer.height());
+        return width != 0 && height != 0 && m_backBuffer.read(bgra);
     }
 
   protected:
@@ -241,15 +229,21 @@ class cGlDevice final : public cDeviceBase
 
     tResult backendPresent() override
     {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
+        m_backBuffer.copyToWindow(w, h);
         SDL_GL_SwapWindow(m_window);
-        updateViewport();
         return kOk;
     }
 
     tResult backendReset(const sPresentParameters& params) override
     {
         SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
-        updateViewport();
+        std::string whyNot;
+        if (!resizeBackBuffer(params, whyNot)) {
+            logError(whyNot);
+            return kErrInvalidCall;
+        }
         return kOk;
     }
 
@@ -312,15 +306,13 @@ class cGlDevice final : public cDeviceBase
         return true;
     }
 
-    void updateViewport()
+    // The presented size, or the window's when the parameters leave it open.
+    bool resizeBackBuffer(const sPresentParameters& params, std::string& whyNot)
     {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(m_window, &w, &h);
-        if (w == m_drawableWidth && h == m_drawableHeight)
-            return;
-        m_drawableWidth = w;
-        m_drawableHeight = h;
-        m_gl.Viewport(0, 0, w, h);
+        int w = int(params.width), h = int(params.height);
+        if (w == 0 || h == 0)
+            SDL_GL_GetDrawableSize(m_window, &w, &h);
+        return m_backBuffer.resize(w, h, whyNot);
     }
 
     void bindForUpload(GLuint name)
@@ -517,7 +509,7 @@ class cGlDevice final : public cDeviceBase
             // matrix * column vector then equals row vector * matrix.
             m_gl.UniformMatrix4fv(m_uniforms.wvp, 1, GL_FALSE, wvp);
         }
-        float viewport[2] = {float(m_drawableWidth), float(m_drawableHeight)};
+        float viewport[2] = {float(m_backBuffer.width()), float(m_backBuffer.height())};
         if (viewport[0] != a.viewport[0] || viewport[1] != a.viewport[1]) {
             a.viewport[0] = viewport[0];
             a.viewport[1] = viewport[1];
@@ -585,8 +577,7 @@ class cGlDevice final : public cDeviceBase
     GLuint m_indexStream = 0;
     GLuint m_samplers[kStageCount] = {};
     GLuint m_white = 0;
-    int m_drawableWidth = 0;
-    int m_drawableHeight = 0;
+    cGlBackBuffer m_backBuffer;
     sApplied m_applied;
 };
 
