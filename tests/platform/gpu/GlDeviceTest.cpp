@@ -214,4 +214,42 @@ TEST_F(GlDeviceTest, AResetGivesABackBufferOfTheNewSizeDrawnToTheEdges)
     }
 }
 
+// The usual "vertex colour times texture" stage setup runs on a program of
+// its own; any other setup goes back to the general one, and each draw gets
+// the states it was given whichever program ran before.
+TEST_F(GlDeviceTest, StageSetupsAlternateWithinOneFrame)
+{
+    std::unique_ptr<iTexture> texture;
+    ASSERT_EQ(kOk, device->createTexture(1, 1, kFormatA8R8G8B8, texture));
+    sLockedRect locked;
+    ASSERT_EQ(kOk, texture->lock(locked, false));
+    const uint8_t orange[4] = {0x00, 0x80, 0xFF, 0xFF};
+    std::memcpy(locked.bits, orange, 4);
+    texture->unlock();
+    device->clear(kClearTarget, 0xFF000000, 0.0f, 0);
+    device->setTexture(0, texture.get());
+    device->setRenderState(kRsTextureFactor, 0xFF00FF00);
+
+    quad(0, 0, 16, 48, 0xFF808080);
+    device->setTextureStageState(0, kTssColorOp, kTopSelectArg1);
+    device->setTextureStageState(0, kTssColorArg1, kTaTFactor);
+    quad(16, 0, 32, 48, 0xFF808080);
+    device->setTextureStageState(0, kTssColorOp, kTopAdd);
+    device->setTextureStageState(0, kTssColorArg1, kTaDiffuse);
+    quad(32, 0, 48, 48, 0xFF000080);
+    device->setTextureStageState(0, kTssColorOp, kTopModulate);
+    quad(48, 0, 64, 48, 0xFFFFFFFF);
+    device->setTexture(0, nullptr);
+
+    uint32_t w = 0;
+    auto bgra = readBack(w);
+    const uint32_t modulated = pixel(bgra, w, 8, 8);
+    EXPECT_NEAR(int((modulated >> 16) & 0xFF), 128, 1);
+    EXPECT_NEAR(int((modulated >> 8) & 0xFF), 64, 1);
+    EXPECT_EQ(0u, modulated & 0xFF);
+    EXPECT_EQ(0xFF00FF00u, pixel(bgra, w, 24, 8));
+    EXPECT_EQ(0xFFFF8080u, pixel(bgra, w, 40, 8));
+    EXPECT_EQ(0xFFFF8000u, pixel(bgra, w, 56, 8));
+}
+
 } // namespace

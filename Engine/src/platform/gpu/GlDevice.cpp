@@ -31,6 +31,11 @@ struct sUniforms {
           alphaRef = -1;
 };
 
+struct sProgram {
+    GLuint name = 0;
+    sUniforms uniforms;
+};
+
 // What OpenGL was last told; ~0u marks "unknown", so the first use always sends.
 struct sApplied {
     int blendEnable = -1;
@@ -80,7 +85,8 @@ class cGlDevice final : public cDeviceBase
                 m_gl.DeleteBuffers(1, &m_vertexStream);
                 m_gl.DeleteBuffers(1, &m_indexStream);
                 m_gl.DeleteVertexArrays(1, &m_vao);
-                m_gl.DeleteProgram(m_program);
+                m_gl.DeleteProgram(m_generalProgram.name);
+                m_gl.DeleteProgram(m_modulateProgram.name);
                 m_backBuffer.release();
             }
         }
@@ -117,8 +123,10 @@ class cGlDevice final : public cDeviceBase
         m_functionsLoaded = true;
         if (!resizeBackBuffer(m_params, whyNot))
             return false;
-        if (!buildProgram(whyNot))
+        if (!buildProgram(kModulateFragmentShaderSource, m_modulateProgram, whyNot) ||
+            !buildProgram(kFragmentShaderSource, m_generalProgram, whyNot))
             return false;
+        m_modulateActive = false;
 
         m_gl.GenVertexArrays(1, &m_vao);
         m_gl.BindVertexArray(m_vao);
@@ -264,46 +272,83 @@ class cGlDevice final : public cDeviceBase
         return false;
     }
 
-    bool buildProgram(std::string& whyNot)
+    // Leaves the program in use. A uniform the program lacks has location -1,
+    // which OpenGL ignores, so one upload path serves both programs.
+    bool buildProgram(const char* fragmentSource, sProgram& program, std::string& whyNot)
     {
         GLuint vs = 0, fs = 0;
         if (!compile(GL_VERTEX_SHADER, kVertexShaderSource, vs, whyNot))
             return false;
-        if (!compile(GL_FRAGMENT_SHADER, kFragmentShaderSource, fs, whyNot)) {
+        if (!compile(GL_FRAGMENT_SHADER, fragmentSource, fs, whyNot)) {
             m_gl.DeleteShader(vs);
             return false;
         }
-        m_program = m_gl.CreateProgram();
-        m_gl.AttachShader(m_program, vs);
-        m_gl.AttachShader(m_program, fs);
-        m_gl.LinkProgram(m_program);
+        const GLuint name = m_gl.CreateProgram();
+        program.name = name;
+        m_gl.AttachShader(name, vs);
+        m_gl.AttachShader(name, fs);
+        m_gl.LinkProgram(name);
         m_gl.DeleteShader(vs);
         m_gl.DeleteShader(fs);
         GLint ok = 0;
-        m_gl.GetProgramiv(m_program, GL_LINK_STATUS, &ok);
+        m_gl.GetProgramiv(name, GL_LINK_STATUS, &ok);
         if (!ok) {
             char log[1024] = {};
-            m_gl.GetProgramInfoLog(m_program, sizeof log, nullptr, log);
+            m_gl.GetProgramInfoLog(name, sizeof log, nullptr, log);
             whyNot = std::string("shader link failed: ") + log;
             return false;
         }
-        m_gl.UseProgram(m_program);
-        auto& u = m_uniforms;
-        u.wvp = m_gl.GetUniformLocation(m_program, "uWvp");
-        u.pretransformed = m_gl.GetUniformLocation(m_program, "uPretransformed");
-        u.viewport = m_gl.GetUniformLocation(m_program, "uViewport");
-        u.tex0 = m_gl.GetUniformLocation(m_program, "uTex0");
-        u.tex1 = m_gl.GetUniformLocation(m_program, "uTex1");
-        u.color0 = m_gl.GetUniformLocation(m_program, "uColor0");
-        u.alpha0 = m_gl.GetUniformLocation(m_program, "uAlpha0");
-        u.color1 = m_gl.GetUniformLocation(m_program, "uColor1");
-        u.alpha1 = m_gl.GetUniformLocation(m_program, "uAlpha1");
-        u.factor = m_gl.GetUniformLocation(m_program, "uFactor");
-        u.alphaFunc = m_gl.GetUniformLocation(m_program, "uAlphaFunc");
-        u.alphaRef = m_gl.GetUniformLocation(m_program, "uAlphaRef");
+        m_gl.UseProgram(name);
+        auto& u = program.uniforms;
+        u.wvp = m_gl.GetUniformLocation(name, "uWvp");
+        u.pretransformed = m_gl.GetUniformLocation(name, "uPretransformed");
+        u.viewport = m_gl.GetUniformLocation(name, "uViewport");
+        u.tex0 = m_gl.GetUniformLocation(name, "uTex0");
+        u.tex1 = m_gl.GetUniformLocation(name, "uTex1");
+        u.color0 = m_gl.GetUniformLocation(name, "uColor0");
+        u.alpha0 = m_gl.GetUniformLocation(name, "uAlpha0");
+        u.color1 = m_gl.GetUniformLocation(name, "uColor1");
+        u.alpha1 = m_gl.GetUniformLocation(name, "uAlpha1");
+        u.factor = m_gl.GetUniformLocation(name, "uFactor");
+        u.alphaFunc = m_gl.GetUniformLocation(name, "uAlphaFunc");
+        u.alphaRef = m_gl.GetUniformLocation(name, "uAlphaRef");
         m_gl.Uniform1i(u.tex0, 0);
         m_gl.Uniform1i(u.tex1, 1);
+        m_uniforms = u;
         return true;
+    }
+
+    // Nearly every 2D draw is "vertex colour times texture" in both colour and
+    // alpha with the second stage off. A software renderer runs every branch
+    // of the general program for every pixel, so that case has a program of
+    // its own: several times the fill rate on Mesa's llvmpipe.
+    void chooseProgram()
+    {
+        const auto& ts = stageStates();
+        auto modulates = [](uint32_t op, uint32_t arg1, uint32_t arg2) {
+            return op == kTopModulate && ((arg1 == kTaDiffuse && arg2 == kTaTexture) ||
+                                          (arg1 == kTaTexture && arg2 == kTaDiffuse));
+        };
+        const bool modulate =
+            modulates(ts[0][kTssColorOp], ts[0][kTssColorArg1], ts[0][kTssColorArg2]) &&
+            modulates(ts[0][kTssAlphaOp], ts[0][kTssAlphaArg1], ts[0][kTssAlphaArg2]) &&
+            ts[1][kTssColorOp] == kTopDisable;
+        if (modulate == m_modulateActive)
+            return;
+        m_modulateActive = modulate;
+        const sProgram& program = modulate ? m_modulateProgram : m_generalProgram;
+        m_gl.UseProgram(program.name);
+        m_uniforms = program.uniforms;
+        // The other program holds its own values: send everything again.
+        auto& a = m_applied;
+        for (auto& stage : a.stageUniforms)
+            stage[0] = stage[1] = stage[2] = -1;
+        a.factorKnown = false;
+        a.alphaFunc = -1;
+        a.alphaRef = -1.0f;
+        a.wvpKnown = false;
+        a.viewport[0] = a.viewport[1] = -1.0f;
+        a.pretransformed = -1;
     }
 
     // The presented size, or the window's when the parameters leave it open.
@@ -420,6 +465,7 @@ class cGlDevice final : public cDeviceBase
         }
 
         applyStages();
+        chooseProgram();
         applyUniforms();
     }
 
@@ -570,7 +616,10 @@ class cGlDevice final : public cDeviceBase
     SDL_GLContext m_context = nullptr;
     sGl m_gl;
     bool m_functionsLoaded = false;
-    GLuint m_program = 0;
+    sProgram m_generalProgram;
+    sProgram m_modulateProgram;
+    bool m_modulateActive = false;
+    // The uniform locations of the program in use.
     sUniforms m_uniforms;
     GLuint m_vao = 0;
     GLuint m_vertexStream = 0;

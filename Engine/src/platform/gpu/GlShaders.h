@@ -113,4 +113,35 @@ void main()
 }
 )";
 
+// The same for the usual case, vertex colour times the stage 0 texture in
+// both colour and alpha with stage 1 off, without the general stage code.
+inline constexpr const char* kModulateFragmentShaderSource = R"(#version 330 core
+in vec4 vColor;
+in vec2 vTex0;
+uniform sampler2D uTex0;
+uniform int uAlphaFunc;
+uniform float uAlphaRef;
+out vec4 fragColor;
+
+bool passes(int func, float value, float ref)
+{
+    if (func == 1) return false;
+    if (func == 2) return value < ref;
+    if (func == 3) return value == ref;
+    if (func == 4) return value <= ref;
+    if (func == 5) return value > ref;
+    if (func == 6) return value != ref;
+    if (func == 7) return value >= ref;
+    return true;
+}
+
+void main()
+{
+    vec4 current = vColor * texture(uTex0, vTex0);
+    if (uAlphaFunc != 8 && !passes(uAlphaFunc, floor(current.a * 255.0 + 0.5), uAlphaRef))
+        discard;
+    fragColor = current;
+}
+)";
+
 } // namespace Engine::platform::gpu
