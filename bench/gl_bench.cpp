@@ -94,8 +94,8 @@ void openGlSpritesFramesPerSecond(benchmark::State& state)
         renderer->endFrame();
         device->present();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(state.iterations() * kSprites);
     for (auto& sprite : sprites)
         sprite.releaseTexture();

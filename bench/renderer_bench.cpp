@@ -83,9 +83,9 @@ void spritesOfOneAtlasPerFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSprites);
     state.counters["draws"] = double(draws);
     state.counters["runs"] = double((kSprites + perRun - 1) / perRun);
-    state.counters["ns_per_sprite"] = benchmark::Counter(
-        double(state.iterations()) * kSprites, benchmark::Counter::kIsRate |
-                                                   benchmark::Counter::kInvert);
+    state.counters["ns_per_sprite"] =
+        benchmark::Counter(double(state.iterations()) * kSprites,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (auto& sprite : sprites)
         sprite.releaseTexture();
     gfxRenderer::destroyInstance();

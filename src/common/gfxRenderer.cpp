@@ -168,7 +168,8 @@ void gfxRenderer::addQuad(const gfxQuad& quad)
     // A texture whose picture could not be loaded draws nothing: drawn
     // untextured it would show as a block of its vertex colour. Its loading
     // said why; the game goes on.
-    if (m_vertexCapacity == 0 || (quad.texture != nullptr && quad.texture->deviceTexture() == nullptr))
+    if (m_vertexCapacity == 0 ||
+        (quad.texture != nullptr && quad.texture->deviceTexture() == nullptr))
         return;
     flushParticles();
     bool filter = quad.filter;

@@ -104,8 +104,8 @@ sFrame drawScene(const std::string& data)
         mask.end();
         s["corner"]->drawSelf();
         r->flush();
-        EXPECT_TRUE(graphics.graphics->getDevice()->readBackBuffer(frame.bgra, frame.width,
-                                                                   frame.height));
+        EXPECT_TRUE(
+            graphics.graphics->getDevice()->readBackBuffer(frame.bgra, frame.width, frame.height));
         r->endFrame();
         gfxRenderer::destroyInstance();
     }

@@ -42,7 +42,8 @@ sPicture readPicture(const std::string& path)
 std::string storedFullscreen(const zdtest::cProgramRunner& run)
 {
     const std::string bytes = zdtest::readFile(run.path("user/Zirudorave/sys/settings.xml"));
-    cCryptFile file(std::make_unique<cMemoryFile>(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    cCryptFile file(
+        std::make_unique<cMemoryFile>(std::vector<uint8_t>(bytes.begin(), bytes.end())));
     std::string plain;
     char block[4096];
     for (int got; (got = file.read(block, int(sizeof block))) > 0;)
@@ -91,11 +92,12 @@ class ProgramGraphics : public ::testing::TestWithParam<bool>
     void play(const std::string& script, int frames, const std::vector<std::string>& shots)
     {
         std::vector<std::string> args = {"--frames", std::to_string(frames), "--fixed-dt", "0.02",
-                                         "--trace", run.path("trace.txt")};
+                                         "--trace",  run.path("trace.txt")};
         if (!script.empty())
             args.insert(args.end(), {"--input", run.writeFile("script.txt", script)});
         for (const std::string& shot : shots)
-            args.insert(args.end(), {"--screenshot", shot + ":" + run.path("shot" + shot + ".png")});
+            args.insert(args.end(),
+                        {"--screenshot", shot + ":" + run.path("shot" + shot + ".png")});
         int code = 0;
         if (headless()) {
             args.insert(args.begin(), "--headless");
@@ -108,7 +110,10 @@ class ProgramGraphics : public ::testing::TestWithParam<bool>
         ASSERT_EQ(0, code) << run.output();
         trace = zdtest::readFile(run.path("trace.txt"));
     }
-    sPicture shot(const std::string& frame) { return readPicture(run.path("shot" + frame + ".png")); }
+    sPicture shot(const std::string& frame)
+    {
+        return readPicture(run.path("shot" + frame + ".png"));
+    }
 
     zdtest::cProgramRunner run;
     std::string trace;

@@ -75,8 +75,8 @@ void cGlBackBuffer::copyToWindow(int windowWidth, int windowHeight)
     m_bindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     m_bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool sameSize = windowWidth == m_width && windowHeight == m_height;
-    m_blitFramebuffer(0, 0, m_width, m_height, 0, 0, windowWidth, windowHeight,
-                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    m_blitFramebuffer(0, 0, m_width, m_height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
     m_bindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
