@@ -289,6 +289,9 @@ TEST_F(gfxRendererTest, APictureThatCouldNotBeLoadedDrawsNothingAndTheFrameGoesO
     f.renderer->beginFrame();
     f.renderer->addQuad(quadAt(0, 0, 10, 10, a.get()));
     f.renderer->addQuad(quadAt(10, 0, 10, 10, &missing));
+    // The shadow of a dropped quad must not fall from the quad before it.
+    f.renderer->addShadow(5.0f);
+    EXPECT_EQ(4u, f.renderer->queuedVertices());
     f.renderer->addQuad(quadAt(20, 0, 10, 10, &junk));
     f.renderer->addQuad(quadAt(30, 0, 10, 10, a.get()));
     EXPECT_EQ(8u, f.renderer->queuedVertices());
