@@ -1,8 +1,8 @@
 // Frames per second of 5,000 sprites of one atlas on OpenGL, offscreen (SDL's
 // offscreen driver; on these machines Mesa's software renderer, so the figure
-// is a trend to watch, not a target). Each frame is cleared, drawn and
-// presented; the driver holds the program back at present until earlier
-// frames are drawn, so the time is the frame's and not a queue's.
+// is a trend to watch, not a target). Each frame is cleared, drawn, presented
+// and read back: the offscreen window is never shown, so presenting waits for
+// nothing, and only the read makes the time the frame's and not a queue's.
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
 #include "graphics/Graphics.h"
@@ -86,6 +86,8 @@ void openGlSpritesFramesPerSecond(benchmark::State& state)
         sprite.setColor(0xFFFFFFFF);
     }
     iDevice* device = graphics->getDevice();
+    std::vector<uint8_t> frame;
+    uint32_t width = 0, height = 0;
     for (auto _ : state) {
         renderer->beginFrame();
         renderer->clear(0.2f, 0.2f, 0.2f, 1.0f);
@@ -93,6 +95,7 @@ void openGlSpritesFramesPerSecond(benchmark::State& state)
             sprites[size_t(i)].draw(float(i * 37 % 960), float(i * 53 % 640), 0.0f, 1.0f, 1.0f);
         renderer->endFrame();
         device->present();
+        device->readBackBuffer(frame, width, height);
     }
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -148,6 +148,12 @@ class cGlDevice final : public cDeviceBase
         m_applied.textures[0] = ~0u;
 
         SDL_GL_SetSwapInterval(m_params.vsync ? 1 : 0);
+        // Nothing shows a window of the offscreen driver, so the picture stays
+        // in the back buffer, where screenshots read it. (Drawing into such a
+        // window also leaves driver state that is only freed while the GL
+        // library is loaded, which leak checkers report after shutdown.)
+        const char* driver = SDL_GetCurrentVideoDriver();
+        m_windowSeen = driver == nullptr || std::strcmp(driver, "offscreen") != 0;
         return true;
     }
 
@@ -237,6 +243,8 @@ class cGlDevice final : public cDeviceBase
 
     tResult backendPresent() override
     {
+        if (!m_windowSeen)
+            return kOk;
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
         m_backBuffer.copyToWindow(w, h);
@@ -627,6 +635,7 @@ class cGlDevice final : public cDeviceBase
     GLuint m_samplers[kStageCount] = {};
     GLuint m_white = 0;
     cGlBackBuffer m_backBuffer;
+    bool m_windowSeen = true;
     sApplied m_applied;
 };
 
