@@ -1,5 +1,11 @@
-// How fast the renderer queues and draws quads: the per-sprite cost of a
-// frame of many sprites sharing a few textures, on the recording device.
+// How fast sprites reach the device: the CPU cost per sprite of a frame of
+// 20,000 sprites cut from one atlas, drawn through the renderer onto the
+// recording null device, and how many draw calls the frame took.
+//
+// Counters: draws = draw calls per frame; runs = runs of equal texture and
+// blend per frame. Each run is one draw call as long as it fits one batch:
+// a batch holds at most 16,382 quads (16-bit indices, with room kept for a
+// shadow), so the single run of 20,000 sprites takes two.
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
 #include "graphics/Graphics.h"
@@ -10,11 +16,16 @@
 #include <memory>
 
 using namespace Engine;
+using namespace Engine::platform::gpu;
 
-namespace {
+namespace
+{
 
-class cBenchHost final : public iGraphicsHost {
-public:
+constexpr int kSprites = 20000;
+
+class cBenchHost final : public iGraphicsHost
+{
+  public:
     void* nativeWindow() override { return nullptr; }
     void desktopSize(int& w, int& h) override { w = 1920, h = 1080; }
     void workArea(int& w, int& h) override { w = 1920, h = 1040; }
@@ -24,43 +35,61 @@ public:
     bool windowRect(cRect&) override { return false; }
 };
 
-std::unique_ptr<cTexture> texture()
+// A 256 x 256 atlas page of opaque white texels.
+std::unique_ptr<cTexture> atlasPage()
 {
-    std::vector<uint8_t> raw = {'R', 'A', 'W', 0, 4, 0, 4, 0};
-    raw.resize(8 + 64, 0xFF);
+    std::vector<uint8_t> raw = {'R', 'A', 'W', 0, 0, 1, 0, 1};
+    raw.resize(8 + 256 * 256 * 4, 0xFF);
     auto bytes = std::make_shared<const std::vector<uint8_t>>(raw);
     return std::make_unique<cTexture>(bytes, int(bytes->size()));
 }
 
-void spritesPerFrame(benchmark::State& state)
+// state.range(0): sprites per run of equal blend; the blend alternates
+// between ordinary and additive from run to run, as glows between widgets do.
+void spritesOfOneAtlasPerFrame(benchmark::State& state)
 {
     cBenchHost host;
     sGraphicsSetup setup;
     setup.host = &host;
     setup.headless = true;
     cGraphics graphics(setup);
+    auto& device = static_cast<iRecordingDevice&>(*graphics.getDevice());
     gfxRenderer* renderer = gfxRenderer::getInstance();
     renderer->init(20000, 960, 640);
-    std::unique_ptr<cTexture> textures[4] = {texture(), texture(), texture(), texture()};
-    std::vector<gfxSprite> sprites(size_t(state.range(0)));
-    for (size_t i = 0; i < sprites.size(); ++i) {
-        textures[i % 4]->addRef();
-        sprites[i].setTexture(textures[(i / 64) % 4].get());
-        sprites[i].setRect(sSpriteRect{0, 0, 4, 4, 0});
-        sprites[i].setColor(0xFFFFFFFF);
+    std::unique_ptr<cTexture> atlas = atlasPage();
+
+    const auto perRun = int(state.range(0));
+    std::vector<gfxSprite> sprites(kSprites);
+    for (int i = 0; i < kSprites; ++i) {
+        gfxSprite& sprite = sprites[size_t(i)];
+        atlas->addRef();
+        sprite.setTexture(atlas.get());
+        sprite.setRect(sSpriteRect{float(i % 8) * 32, float(i / 8 % 8) * 32, 32, 32, 0});
+        sprite.setHotspot(16, 16);
+        sprite.setColor(0xFFFFFFFF);
+        if (i / perRun % 2 == 1)
+            sprite.setBlendMode(kBlendSrcAlpha, kBlendOne);
     }
+    uint64_t draws = 0;
     for (auto _ : state) {
+        const uint64_t before = device.stats().drawCalls;
         renderer->beginFrame();
-        for (size_t i = 0; i < sprites.size(); ++i)
-            sprites[i].draw(float(i % 900), float(i % 600), 0.0f, 1.0f, 1.0f);
+        for (int i = 0; i < kSprites; ++i)
+            sprites[size_t(i)].draw(float(i % 900), float(i % 600), 0.0f, 1.0f, 1.0f);
         renderer->endFrame();
-        graphics.getDevice()->present();
+        draws = device.stats().drawCalls - before;
+        device.present();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.counters["draws"] = double(draws);
+    state.counters["runs"] = double((kSprites + perRun - 1) / perRun);
+    state.counters["ns_per_sprite"] =
+        benchmark::Counter(double(state.iterations()) * kSprites,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (auto& sprite : sprites)
-        sprite.setTexture(nullptr);
+        sprite.releaseTexture();
     gfxRenderer::destroyInstance();
 }
-BENCHMARK(spritesPerFrame)->Arg(1000)->Arg(10000);
+BENCHMARK(spritesOfOneAtlasPerFrame)->Arg(kSprites)->Arg(2000)->Arg(100);
 
 } // namespace

@@ -165,7 +165,12 @@ void gfxRenderer::flushParticles()
 
 void gfxRenderer::addQuad(const gfxQuad& quad)
 {
-    if (m_vertexCapacity == 0)
+    // A texture whose picture could not be loaded draws nothing: drawn
+    // untextured it would show as a block of its vertex colour. Its loading
+    // said why; the game goes on.
+    m_lastQuadDropped = m_vertexCapacity == 0 ||
+                        (quad.texture != nullptr && quad.texture->deviceTexture() == nullptr);
+    if (m_lastQuadDropped)
         return;
     flushParticles();
     bool filter = quad.filter;
@@ -193,7 +198,8 @@ void gfxRenderer::addQuad(const gfxQuad& quad)
 
 void gfxRenderer::addShadow(float length)
 {
-    if (length < 0.0f || m_vertexCount < 4)
+    // A dropped quad has no shadow; the quad queued before it is another's.
+    if (length < 0.0f || m_vertexCount < 4 || m_lastQuadDropped)
         return;
     static const float skew = [] {
         float degrees = s_shadowAngleSource ? s_shadowAngleSource() : 0.0f;

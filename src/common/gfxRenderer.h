@@ -106,6 +106,8 @@ class gfxRenderer
     std::vector<uint16_t> m_indices;
     uint32_t m_indexCount = 0;
     uint32_t m_indexCapacity = 0;
+    // The last quad offered was not queued (its picture is missing).
+    bool m_lastQuadDropped = false;
 
     uint32_t m_frames = 0;
     double m_sampleTime = 0.0;

@@ -1,13 +1,19 @@
 #include "system/GameHooks.h"
 
 #include "Math.h"
+#include "common/gfxSpriteResources.h"
 #include "platform/RunOptions.h"
 
 bool onEngineStart(void* /*argument*/)
 {
     if (const auto seed = Engine::platform::runOptions().seed)
         Engine::randSeed(*seed);
+    connectSpriteTextures();
     return true;
 }
 
-bool onEngineShutdown(void* /*argument*/) { return true; }
+bool onEngineShutdown(void* /*argument*/)
+{
+    disconnectSpriteTextures();
+    return true;
+}

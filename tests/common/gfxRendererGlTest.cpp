@@ -259,4 +259,48 @@ TEST_F(gfxRendererGlTest, TheScissorAndNestedMasksLimitWhatIsDrawn)
     r->endFrame();
 }
 
+// Our projection maps pixel edges to whole coordinates: a sprite drawn at a
+// whole position covers exactly the pixels it names, and each texel lands on
+// its own pixel. (Windowed Direct3D needed a half-pixel shift for this;
+// OpenGL samples at pixel centres and must not be shifted.)
+TEST_F(gfxRendererGlTest, SpritesLandOnWholePixels)
+{
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i)
+        rgba.insert(rgba.end(), {uint8_t(16 * i + 15), uint8_t(255 - 16 * i), uint8_t(i * 7), 255});
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(testPictures::raw(0, 4, 4, rgba));
+    cTexture* texels = keep(std::make_unique<cTexture>(bytes, int(bytes->size())));
+    cTexture* white = keep(texel(255, 255, 255, 255));
+
+    f->renderer->beginFrame();
+    f->renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
+    spriteOf(texels, 4, 4).draw(50, 60, 0.0f, 1.0f, 1.0f);
+    spriteOf(white, 10, 1).draw(50, 70, 0.0f, 1.0f, 1.0f);
+    spriteOf(white, 1, 10).draw(70, 50, 0.0f, 1.0f, 1.0f);
+    f->renderer->flush();
+    readFrame();
+
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const uint8_t* t = &rgba[size_t(y * 4 + x) * 4];
+            uint32_t expected = uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+            EXPECT_EQ(expected, rgb(50 + x, 60 + y)) << x << "," << y;
+        }
+    for (int i = -1; i <= 4; i += 5) {
+        EXPECT_EQ(0u, rgb(50 + i, 61)) << i;
+        EXPECT_EQ(0u, rgb(51, 60 + i)) << i;
+    }
+    for (int x = 50; x < 60; ++x)
+        EXPECT_EQ(0xFFFFFFu, rgb(x, 70)) << x;
+    EXPECT_EQ(0u, rgb(49, 70));
+    EXPECT_EQ(0u, rgb(60, 70));
+    EXPECT_EQ(0u, rgb(55, 69));
+    EXPECT_EQ(0u, rgb(55, 71));
+    for (int y = 50; y < 60; ++y)
+        EXPECT_EQ(0xFFFFFFu, rgb(70, y)) << y;
+    EXPECT_EQ(0u, rgb(69, 55));
+    EXPECT_EQ(0u, rgb(71, 55));
+    f->renderer->endFrame();
+}
+
 } // namespace

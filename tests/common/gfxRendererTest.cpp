@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Engine;
@@ -263,6 +264,42 @@ TEST_F(gfxRendererTest, UserDrawsReadOnlyTheVerticesTheirIndicesUse)
     f.renderer->draw(kPrimTriangleFan, 0, sizeof(gfxVertex), fan, nullptr);
     ASSERT_EQ(2u, f.recorder().draws().size());
     EXPECT_EQ(uint32_t(kPrimTriangleFan), f.recorder().draws()[1].type);
+}
+
+// A picture file that is missing or is no picture leaves a texture without
+// device texture: its quads are dropped, the loading logged the name, and the
+// quads around them are drawn as if it were not there.
+TEST_F(gfxRendererTest, APictureThatCouldNotBeLoadedDrawsNothingAndTheFrameGoesOn)
+{
+    graphicsTest::files()["ui/junk.png"] = {'R', 'A', 'W', 0, 9, 0};
+    cTexture::setFileReader(graphicsTest::readFile);
+    std::vector<std::string> lines;
+    setGraphicsDebugListener([&](std::string_view line) { lines.emplace_back(line); });
+    cTexture missing("ui/missing.png");
+    cTexture junk("ui/junk.png");
+    setGraphicsDebugListener(nullptr);
+    cTexture::setFileReader(nullptr);
+    graphicsTest::files().clear();
+    auto said = [&lines](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    EXPECT_TRUE(said("(EE) Texture file 'ui/missing.png' cannot be read."));
+    EXPECT_TRUE(said("(EE) Texture file 'ui/junk.png' is no picture the game can show."));
+
+    f.renderer->beginFrame();
+    f.renderer->addQuad(quadAt(0, 0, 10, 10, a.get()));
+    f.renderer->addQuad(quadAt(10, 0, 10, 10, &missing));
+    // The shadow of a dropped quad must not fall from the quad before it.
+    f.renderer->addShadow(5.0f);
+    EXPECT_EQ(4u, f.renderer->queuedVertices());
+    f.renderer->addQuad(quadAt(20, 0, 10, 10, &junk));
+    f.renderer->addQuad(quadAt(30, 0, 10, 10, a.get()));
+    EXPECT_EQ(8u, f.renderer->queuedVertices());
+    f.renderer->endFrame();
+    const auto& draws = f.recorder().draws();
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_EQ(4u, draws[0].primitiveCount);
+    EXPECT_EQ(a->deviceTexture(), draws[0].textures[0]);
 }
 
 } // namespace

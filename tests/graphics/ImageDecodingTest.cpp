@@ -101,6 +101,23 @@ TEST(ImageDecodingTest, JpegSamplesBecomeBlueGreenRedAndOpaque)
     EXPECT_EQ(255, pixels[3]);
 }
 
+TEST(ImageDecodingTest, GreyJpegsWidenToEqualBlueGreenRed)
+{
+    auto jpeg = testPictures::solidJpeg(13, 5, 90, 0, 0, true);
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    decodeJpeg(jpeg.data(), int(jpeg.size()), w, h, pixels);
+    ASSERT_EQ(13u, w);
+    ASSERT_EQ(5u, h);
+    ASSERT_EQ(13u * 5u * 4u, pixels.size());
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        EXPECT_NEAR(90, pixels[i], 1) << i;
+        EXPECT_EQ(pixels[i], pixels[i + 1]) << i;
+        EXPECT_EQ(pixels[i], pixels[i + 2]) << i;
+        EXPECT_EQ(255, pixels[i + 3]) << i;
+    }
+}
+
 TEST(ImageDecodingTest, PngFamilyFailuresThrowTheStepThatFailed)
 {
     auto png = testPictures::solidPng(4, 4, 1, 2, 3, 4);

@@ -25,8 +25,10 @@ inline std::vector<uint8_t> solidPng(uint32_t w, uint32_t h, uint8_t r, uint8_t 
     return Engine::encodePng(bgra.data(), w, h);
 }
 
-// A w x h JPEG of one colour (quality 100, three components).
-inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b)
+// A w x h JPEG of one colour (quality 100, three components; one component,
+// the red level, when grey).
+inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b,
+                                      bool grey = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -37,14 +39,18 @@ inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = w;
     info.image_height = h;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = grey ? 1 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row;
-    for (uint32_t x = 0; x < w; ++x)
-        row.insert(row.end(), {r, g, b});
+    for (uint32_t x = 0; x < w; ++x) {
+        if (grey)
+            row.push_back(r);
+        else
+            row.insert(row.end(), {r, g, b});
+    }
     while (info.next_scanline < info.image_height) {
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&info, &p, 1);

@@ -2,7 +2,10 @@
 // library's fatal errors leave through longjmp back into decodeJpeg, never by
 // returning into the library. The memory source ends a truncated stream with
 // an end-of-image marker, so the library finishes instead of asking for more
-// data for ever, and a skip past the data ends the image.
+// data for ever, and a skip past the data ends the image. The library writes
+// the pixels in the engine's byte order itself (blue, green, red, opaque
+// alpha; an extension of libjpeg-turbo), which keeps a decode as fast as the
+// library's own.
 #include "graphics/ImageDecoding.h"
 
 #include "graphics/GraphicsDebug.h"
@@ -67,7 +70,7 @@ void skipInput(j_decompress_ptr info, long count)
 // Runs the decode; everything it allocates is owned by the caller's objects so
 // that a longjmp out of it leaks nothing.
 bool decode(jpeg_decompress_struct& info, sErrorManager& errors, jpeg_source_mgr& source,
-            const uint8_t* data, int size, std::vector<uint8_t>& rows, uint32_t& width,
+            const uint8_t* data, int size, std::vector<uint8_t>& pixels, uint32_t& width,
             uint32_t& height)
 {
     if (setjmp(errors.escape) != 0)
@@ -88,16 +91,16 @@ bool decode(jpeg_decompress_struct& info, sErrorManager& errors, jpeg_source_mgr
         graphicsDebugPrint("JPEG picture too large");
         return false;
     }
-    // Grey pictures are widened to three samples; others (CMYK) are refused below.
-    info.out_color_space = JCS_RGB;
+    // Grey pictures are widened to colour; the library refuses others (CMYK).
+    info.out_color_space = JCS_EXT_BGRA;
     if (!jpeg_start_decompress(&info))
         return false;
-    if (info.output_components != 3)
+    if (info.output_components != 4)
         return false;
-    size_t stride = size_t(info.output_width) * 3;
-    rows.assign(stride * info.output_height, 0);
+    size_t stride = size_t(info.output_width) * 4;
+    pixels.resize(stride * info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rows.data() + stride * info.output_scanline;
+        JSAMPROW row = pixels.data() + stride * info.output_scanline;
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
             return false;
     }
@@ -124,19 +127,12 @@ void decodeJpeg(const uint8_t* data, int size, uint32_t& width, uint32_t& height
     errors.base.error_exit = errorExit;
     errors.base.output_message = outputMessage;
     jpeg_source_mgr source{};
-    std::vector<uint8_t> rows;
     uint32_t w = 0, h = 0;
-    bool ok = decode(info, errors, source, data, size, rows, w, h);
+    bool ok = decode(info, errors, source, data, size, pixels, w, h);
     jpeg_destroy_decompress(&info);
-    if (!ok)
+    if (!ok) {
+        pixels.clear();
         return;
-
-    pixels.resize(size_t(w) * h * 4);
-    for (size_t i = 0, n = size_t(w) * h; i < n; ++i) {
-        pixels[i * 4 + 0] = rows[i * 3 + 2];
-        pixels[i * 4 + 1] = rows[i * 3 + 1];
-        pixels[i * 4 + 2] = rows[i * 3 + 0];
-        pixels[i * 4 + 3] = 255;
     }
     width = w;
     height = h;

@@ -78,11 +78,19 @@ void cTexture::unload()
 void cTexture::load()
 {
     std::vector<uint8_t> bytes;
-    if (m_name.empty() || !fileReader() || !fileReader()(m_name, bytes))
+    if (m_name.empty() || !fileReader())
         return;
+    // A missing or broken picture is drawn as nothing (the renderer skips a
+    // texture without device texture); the line below says why it is missing.
+    if (!fileReader()(m_name, bytes)) {
+        graphicsDebugPrint("(EE) Texture file '" + m_name + "' cannot be read.");
+        return;
+    }
     uint32_t before = graphics() != nullptr ? graphics()->getTextureMemory() : 0;
     unload();
     makeFromBytes(bytes.data(), bytes.size());
+    if (!m_texture)
+        graphicsDebugPrint("(EE) Texture file '" + m_name + "' is no picture the game can show.");
     uint32_t after = graphics() != nullptr ? graphics()->getTextureMemory() : 0;
     graphicsDebugPrint(
         report("Loaded", m_name, m_surfaceWidth, m_surfaceHeight, (after - before) >> 10));
