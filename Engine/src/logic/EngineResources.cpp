@@ -1,6 +1,7 @@
 #include "logic/EngineResources.h"
 
 #include "file/MemoryFile.h"
+#include "graphics/Font.h"
 #include "graphics/Texture.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IGraphics.h"
@@ -66,6 +67,8 @@ void connectEngineResources()
     resources->registerLoader(RESOURCE_TEXTURE,
                               {[](const std::string& name) -> iResource* { return new cTexture(name); },
                                [](iResource& texture) { static_cast<cTexture&>(texture).setAtlas(true); }});
+    resources->registerLoader(RESOURCE_FONT,
+                              {[](const std::string& name) -> iResource* { return new cFont(name); }, {}});
     resources->registerLoader(RESOURCE_SOUND,
                               {[](const std::string& name) -> iResource* { return new cSoundResource(name); },
                                {}});

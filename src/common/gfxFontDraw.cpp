@@ -1,0 +1,160 @@
+// Drawing of bitmap-font text (see gfxFont.h): the pen walks the text along
+// the text's direction, one line step down its downward axis per line; each
+// glyph becomes one quad for the renderer.
+#include "common/gfxFont.h"
+
+#include "common/gfxFontCache.h"
+#include "common/gfxFontText.h"
+#include "common/gfxRenderer.h"
+#include "graphics/Texture.h"
+
+#include <cmath>
+
+using namespace Engine;
+
+namespace
+{
+
+constexpr std::u16string_view kEllipsis = u"...";
+
+} // namespace
+
+void gfxFont::draw(float x, float y, float, float, float)
+{
+    drawText(cVector2(x, y), m_text, m_textWidth, m_textHeight);
+}
+
+void gfxFont::draw(const cVector2& point)
+{
+    drawText(point, m_text, m_textWidth, m_textHeight);
+}
+
+void gfxFont::drawAtPosition()
+{
+    drawText(m_position, m_text, m_textWidth, m_textHeight);
+}
+
+void gfxFont::drawString(const cVector2& point, std::u16string_view text)
+{
+    drawText(point, text, getTextWidth(text, kMeasureText), getTextHeight(text, kMeasureText));
+}
+
+void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, float height)
+{
+    // Spaces alone draw nothing.
+    if (m_glyphs->size() == 0 || text.empty())
+        return;
+    const float k = m_multiplier;
+    const float lineStep = (m_interLine + m_lineHeight) * k;
+    const float c = std::cos(m_angle), s = std::sin(m_angle);
+    // Measured with this font, every time: fonts differ in the width of ".".
+    const float ellipsis = getTextWidth(kEllipsis, kMeasureText);
+    const float space = spaceAdvance();
+    const float boxWidth = m_boxSize.x, boxHeight = m_boxSize.y;
+
+    if (m_anchor != kAnchorTopLeft)
+        applyAnchor(origin.x, origin.y);
+    // With a box, the first pen line lies one line height below its top.
+    if (boxWidth != 0.0f || boxHeight != 0.0f) {
+        origin.y += m_lineHeight * c * k;
+        origin.x -= m_lineHeight * s * k;
+    }
+
+    // Where a line of width w starts, measured along the text from the origin.
+    auto lineStart = [&](float w) {
+        if (m_align == kAlignCenter)
+            return m_angle == 0.0f && !m_multiline ? -w / 2.0f : (boxWidth - w) / 2.0f;
+        if (m_align == kAlignRightBottom)
+            return boxWidth - w;
+        return 0.0f;
+    };
+    float vertical = 0.0f;
+    if (m_alignVertical == kAlignCenter) {
+        if (boxHeight > height)
+            vertical = (boxHeight - height) / 2.0f;
+    } else if (m_alignVertical == kAlignRightBottom) {
+        vertical = boxHeight - height;
+    }
+    // along: the pen's distance from the origin along the text direction. The
+    // wrap and ellipsis tests use it, so turned text wraps like level text.
+    float along = lineStart(width);
+    float penX = origin.x + along * c - vertical * s;
+    float penY = origin.y + along * s + vertical * c;
+
+    const float textureWidth = m_texture != nullptr ? float(m_texture->surfaceWidth()) : 0.0f;
+    const float textureHeight = m_texture != nullptr ? float(m_texture->surfaceHeight()) : 0.0f;
+    gfxQuad quad;
+    quad.texture = m_texture;
+    quad.filter = true;
+    for (gfxVertex& vertex : quad.v)
+        vertex.color = m_color;
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+
+    int nextLine = 2;
+    bool cut = false;
+    std::u16string_view rest = text;
+    for (size_t i = 0; i < rest.size();) {
+        // On the last line that fits, "..." goes where it just fits before the
+        // box's edge, in place of the rest of the text.
+        if (m_autoReduce && !cut && float(nextLine) * lineStep > boxHeight &&
+            boxWidth >= along + ellipsis && boxWidth < along + ellipsis + space) {
+            cut = true;
+            rest = kEllipsis;
+            i = 0;
+        }
+        char16_t ch = rest[i];
+        bool newLine = ch == u'\n';
+        if (ch == u' ' && m_multiline && wordWidth(rest, i + 1) + along >= boxWidth) {
+            if (m_autoReduce && float(nextLine) * lineStep > boxHeight) {
+                cut = true;
+                rest = kEllipsis;
+                i = 0;
+                continue;
+            }
+            newLine = true;
+        }
+        if (newLine) {
+            vertical += lineStep;
+            ++nextLine;
+            along = lineStart(getTextWidth(rest.substr(i + 1), kMeasureText));
+            penX = origin.x + along * c - vertical * s;
+            penY = origin.y + along * s + vertical * c;
+            ++i;
+            continue;
+        }
+        if (ch == u' ' || ch == kNoBreakSpace) {
+            penX += space * c;
+            penY += space * s;
+            along += space;
+            ++i;
+            continue;
+        }
+        size_t length = characterLength(rest, i);
+        i += length;
+        const sGlyph* glyph = length == 1 ? m_glyphs->find(ch) : nullptr;
+        if (glyph == nullptr)
+            continue;
+
+        // A negative height puts the glyph above the pen line.
+        float gw = (glyph->rightU - glyph->leftU) * textureWidth * k;
+        float gh = (glyph->farV - glyph->nearV) * textureHeight * k;
+        quad.v[0].x = penX;
+        quad.v[0].y = penY;
+        quad.v[1].x = penX + gw * c;
+        quad.v[1].y = penY + gw * s;
+        quad.v[2].x = penX - gh * s;
+        quad.v[2].y = penY + gh * c;
+        quad.v[3].x = penX + gw * c - gh * s;
+        quad.v[3].y = penY + gw * s + gh * c;
+        quad.v[0].u = quad.v[2].u = glyph->leftU;
+        quad.v[1].u = quad.v[3].u = glyph->rightU;
+        quad.v[0].v = quad.v[1].v = glyph->nearV;
+        quad.v[2].v = quad.v[3].v = glyph->farV;
+        renderer->addQuad(quad);
+
+        float advance = glyphAdvance(*glyph);
+        penX += advance * c;
+        penY += advance * s;
+        along += advance;
+    }
+}

@@ -1,0 +1,34 @@
+// Character rules of the bitmap-font text, shared by measuring and drawing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+inline constexpr char16_t kNoBreakSpace = u'\u00A0';
+
+// Code units of the character at i: a surrogate pair is one character of two
+// units; everything else, a lone surrogate too, is one unit.
+inline size_t characterLength(std::u16string_view text, size_t i)
+{
+    char16_t ch = text[i];
+    if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF)
+        return 2;
+    return 1;
+}
+
+// Every two-character mark "/n" becomes one line break.
+inline void replaceLineBreakMarks(std::u16string& text)
+{
+    size_t out = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'/' && i + 1 < text.size() && text[i + 1] == u'n') {
+            text[out++] = u'\n';
+            ++i;
+        } else {
+            text[out++] = text[i];
+        }
+    }
+    text.resize(out);
+}
