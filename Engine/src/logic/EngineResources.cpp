@@ -3,6 +3,7 @@
 #include "file/MemoryFile.h"
 #include "graphics/Font.h"
 #include "graphics/Texture.h"
+#include "graphics/WebTexture.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IGraphics.h"
 #include "interfaces/IResourceManager.h"
@@ -69,6 +70,9 @@ void connectEngineResources()
                                [](iResource& texture) { static_cast<cTexture&>(texture).setAtlas(true); }});
     resources->registerLoader(RESOURCE_FONT,
                               {[](const std::string& name) -> iResource* { return new cFont(name); }, {}});
+    resources->registerWebTextureLoader(
+        {[](const std::string& url) -> iResource* { return new cWebTexture(url); },
+         [](iResource& texture) { static_cast<cTexture&>(texture).setAtlas(true); }});
     resources->registerLoader(RESOURCE_SOUND,
                               {[](const std::string& name) -> iResource* { return new cSoundResource(name); },
                                {}});

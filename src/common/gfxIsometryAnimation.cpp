@@ -1,0 +1,227 @@
+// Direction animations (see gfxIsometryAnimation.h).
+#include "common/gfxIsometryAnimation.h"
+
+#include "Conversions.h"
+#include "graphics/GraphicsDebug.h"
+#include "xml/XML.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace Engine;
+
+namespace
+{
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+bool readBool(const cXML* node, const char* name, bool fallback)
+{
+    bool value = fallback;
+    const std::u16string& text = node->getAttribute(name);
+    if (!text.empty())
+        fromWString(value, text);
+    return value;
+}
+
+} // namespace
+
+gfxIsometryAnimation::gfxIsometryAnimation(const cXML* node, const char* childName)
+    : m_lastAngle(std::numeric_limits<float>::quiet_NaN())
+{
+    const cXML* element = node;
+    if (node != nullptr && childName != nullptr) {
+        element = nullptr;
+        node->getChild(childName, element);
+    }
+    if (element == nullptr || element->getChildCount() == 0) {
+        graphicsDebugPrint("(WW) direction animation without directions; nothing is drawn");
+        return;
+    }
+    const int32_t n = int32_t(element->getChildCount());
+    const bool useFlip = n > 1 && readBool(element, "use_flip", true);
+    m_withFaced = readBool(element, "with_faced", true);
+    m_useAngleDiff = readBool(element, "use_angle_diff", false);
+
+    m_ownedCount = n;
+    m_directionCount = useFlip ? 2 * n - (m_withFaced ? 2 : 0) : n;
+    m_sector = 2.0f * kPi / float(m_directionCount);
+
+    m_owned.reserve(size_t(n));
+    m_directions.reserve(size_t(m_directionCount));
+    for (const auto& child : element->children()) {
+        auto animation = std::make_unique<gfxAnimation2>(child.second.get());
+        animation->setPlaying(true);
+        m_directions.push_back(animation.get());
+        m_owned.push_back(std::move(animation));
+    }
+    // Mirrored directions run back from the last owned one; faced directions
+    // (straight up and down) exist once.
+    for (int32_t c = 0; c < m_directionCount - n; ++c)
+        m_directions.push_back(m_owned[size_t(m_withFaced ? n - 2 - c : n - 1 - c)].get());
+}
+
+gfxIsometryAnimation::~gfxIsometryAnimation() = default;
+
+gfxAnimation2* gfxIsometryAnimation::current() const
+{
+    return m_directions.empty() ? nullptr : m_directions[size_t(m_current)];
+}
+
+gfxAnimation2* gfxIsometryAnimation::getAnimation(int direction) const
+{
+    if (direction < 0 || size_t(direction) >= m_directions.size())
+        return nullptr;
+    return m_directions[size_t(direction)];
+}
+
+const cVector2* gfxIsometryAnimation::getPosition()
+{
+    return current() != nullptr ? current()->getPosition() : &m_noPosition;
+}
+
+void gfxIsometryAnimation::setPosition(const cVector2& position)
+{
+    for (gfxAnimation2* animation : m_directions)
+        animation->setPosition(position);
+}
+
+const uint32_t* gfxIsometryAnimation::getColor()
+{
+    return m_directions.empty() ? &m_noColor : m_directions.front()->getColor();
+}
+
+void gfxIsometryAnimation::setColor(uint32_t argb)
+{
+    for (gfxAnimation2* animation : m_directions)
+        animation->setColor(argb);
+}
+
+void gfxIsometryAnimation::setAlpha(float alpha)
+{
+    for (gfxAnimation2* animation : m_directions)
+        animation->setAlpha(alpha);
+}
+
+void gfxIsometryAnimation::reload()
+{
+    for (gfxAnimation2* animation : m_directions)
+        animation->reload();
+}
+
+void gfxIsometryAnimation::setPlaying(bool playing)
+{
+    for (gfxAnimation2* animation : m_directions)
+        animation->setPlaying(playing);
+}
+
+void gfxIsometryAnimation::setDuration(float seconds)
+{
+    for (gfxAnimation2* animation : m_directions)
+        animation->setDuration(seconds);
+}
+
+void gfxIsometryAnimation::setSize(float width, float height)
+{
+    for (gfxAnimation2* animation : m_directions)
+        animation->setSize(width, height, true);
+}
+
+void gfxIsometryAnimation::update(float dt)
+{
+    if (current() != nullptr)
+        current()->update(dt);
+}
+
+int gfxIsometryAnimation::getWidth()
+{
+    return current() != nullptr ? current()->drawnWidth() : 0;
+}
+
+int gfxIsometryAnimation::getHeight()
+{
+    return current() != nullptr ? current()->drawnHeight() : 0;
+}
+
+bool gfxIsometryAnimation::isPlaying()
+{
+    return current() != nullptr && current()->isPlaying();
+}
+
+uint32_t gfxIsometryAnimation::getMode()
+{
+    return current() != nullptr ? current()->getMode() : 0;
+}
+
+int gfxIsometryAnimation::getFrameCount()
+{
+    return current() != nullptr ? current()->getFrameCount() : 0;
+}
+
+int gfxIsometryAnimation::getFrame()
+{
+    return current() != nullptr ? current()->getFrame() : 0;
+}
+
+float gfxIsometryAnimation::getTime()
+{
+    return current() != nullptr ? current()->getTime() : 0.0f;
+}
+
+void gfxIsometryAnimation::setFrame(int frame)
+{
+    if (current() != nullptr)
+        current()->setFrame(frame);
+}
+
+void gfxIsometryAnimation::drawAt(float x, float y)
+{
+    draw(x, y, m_lastAngle, 1.0f, 0.0f);
+}
+
+void gfxIsometryAnimation::drawSelf()
+{
+    if (current() != nullptr)
+        drawAt(current()->getPosition()->x, current()->getPosition()->y);
+}
+
+void gfxIsometryAnimation::draw(float x, float y, float angle, float scaleX, float scaleY)
+{
+    if (current() == nullptr)
+        return;
+    // An angle that is not a number keeps the direction there is.
+    if (angle != m_lastAngle && std::isfinite(angle))
+        chooseDirection(angle);
+    current()->draw(x, y, m_rotation, scaleX, scaleY);
+}
+
+void gfxIsometryAnimation::chooseDirection(float angle)
+{
+    m_lastAngle = angle;
+    // Up becomes 0; a faced direction is centred on its angle.
+    float f = angle + kPi / 2.0f;
+    if (m_withFaced)
+        f += m_sector / 2.0f;
+    float g = std::fmod(f, 2.0f * kPi);
+    if (g < 0.0f)
+        g += 2.0f * kPi;
+    if (m_useAngleDiff) {
+        m_rotation = std::fmod(g, m_sector);
+        if (m_withFaced)
+            m_rotation -= m_sector / 2.0f;
+    }
+    // Rounding can give g = 2 pi, one past the last direction.
+    const int32_t index = std::min(int32_t(g / m_sector), m_directionCount - 1);
+    if (index == m_current)
+        return;
+    gfxAnimation2* previous = current();
+    const int frame = previous->getFrame();
+    const float time = previous->getTime();
+    m_current = index;
+    gfxAnimation2* next = current();
+    next->setFlip(false, index >= m_ownedCount);
+    next->setFrame(frame);
+    next->setTime(time);
+}
