@@ -13,6 +13,7 @@
 
 #include "Math.h"
 
+#include <cstddef>
 #include <vector>
 
 class guiObject;
@@ -58,13 +59,13 @@ class guiManager
 
     // The widgets in depth order (no gaps outside an update).
     const std::vector<guiObject*>& getObjects() const { return m_objects; }
-    size_t getCount() const;
+    std::size_t getCount() const;
     guiObject* getCaptured() const { return m_captured; }
     bool isUpdating() const { return m_passDepth > 0; }
 
   private:
     // Removes the slot of a widget; during a walk the slot becomes a gap.
-    void unlink(size_t index);
+    void unlink(std::size_t index);
     // The work postponed by a walk: deletions, gaps, order.
     void settle();
     void insertSorted(guiObject* widget);
