@@ -5,8 +5,9 @@
 //
 // Layout (element "button_ex"): everything of a button, plus the child "back"
 // (a sprite) and, inside each state group's "out", "pressed" and "disabled",
-// child elements of any name: the layer sprites of that state and look, whose
-// positions are offsets from the button's anchored screen position. A group
+// child elements of any name: the layer sprites of that state and look, in the
+// order the element's children are kept (by element name, then as written),
+// whose positions are offsets from the button's anchored screen position. A group
 // without "pressed" shows its out layers moved by "pressed_offset" while pressed.
 #pragma once
 
