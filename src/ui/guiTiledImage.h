@@ -21,7 +21,7 @@ class guiTiledImage : public guiObject
 {
   public:
     // More middle tiles than this on one axis are refused (clamped, with a warning).
-    static constexpr int kMaxTilesPerAxis = 1024;
+    static constexpr int kMaxTilesPerAxis = 256;
 
     guiTiledImage(int id, const Engine::cXML* element);
     ~guiTiledImage() override;

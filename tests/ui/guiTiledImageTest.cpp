@@ -147,8 +147,8 @@ TEST_F(guiTiledImageTest, DegenerateSizesAndCountsGiveNoMiddleTilesAndAWarning)
         {R"(rect="0 0 30 30" tile_size="-10 -10" extents="100 50")", {0, 0}, 2},
         {R"(rect="0 0 30 30" tile_size="0 0" tiles_count="2 1" extents="100 50")", {2, 1}, 0},
         {R"(rect="0 0 30 30" tile_size="10 10" tiles_count="-3 -3")", {0, 0}, 0},
-        {R"(rect="0 0 30 30" tile_size="1 1" extents="1e9 1e9")", {1024, 1024}, 2},
-        {R"(rect="0 0 30 30" tile_size="10 10" tiles_count="5000 1")", {1024, 1}, 1},
+        {R"(rect="0 0 30 30" tile_size="1 1" extents="1e9 1e9")", {256, 256}, 2},
+        {R"(rect="0 0 30 30" tile_size="10 10" tiles_count="5000 1")", {256, 1}, 1},
         {R"(tile_size="10 10" extents="100 50")", {11, 6}, 0},
     };
     for (const sCase& c : cases) {
