@@ -41,8 +41,8 @@ sAxis layoutAxis(const char* axisName, float source, int tile, int count, float 
     const float border = (source - float(tile)) * 0.5f;
     axis.sizes[0] = border;
     axis.sizes[1] = float(tile);
-    axis.sizes[2] = count != 0 && extent != 0.0f ? extent - border - float(count) * float(tile)
-                                                  : border;
+    axis.sizes[2] =
+        count != 0 && extent != 0.0f ? extent - border - float(count) * float(tile) : border;
     if (count == 0) {
         if (tile > 0) {
             const double derived =
@@ -145,7 +145,8 @@ void guiTiledImage::draw()
     }
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
-            drawPiece(4, p.x + width(0) + float(i) * width(4), p.y + height(0) + float(j) * height(4));
+            drawPiece(4, p.x + width(0) + float(i) * width(4),
+                      p.y + height(0) + float(j) * height(4));
 }
 
 cVector2 guiTiledImage::getPosition()

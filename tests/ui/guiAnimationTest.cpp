@@ -62,8 +62,8 @@ TEST(guiAnimationTest, FrameRateWithoutAUsableFrameTimeFallsBackToThirty)
 {
     cTrace trace;
     for (const char* fps : {"0", "-5", "0.0"}) {
-        auto document = parseXml(std::string(R"(<animation rect="0 0 8 8" frames="6" fps=")") +
-                                 fps + "\"/>");
+        auto document =
+            parseXml(std::string(R"(<animation rect="0 0 8 8" frames="6" fps=")") + fps + "\"/>");
         guiAnimation animation(1, document.get());
         EXPECT_FLOAT_EQ(animation.getAnimation()->getFrameTime(), 1.0f / 30.0f) << fps;
         animation.update(0.11f);

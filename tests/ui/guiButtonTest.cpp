@@ -50,9 +50,18 @@ std::vector<std::string>& journal()
     return lines;
 }
 
-void onPress(guiObject*) { journal().push_back("press"); }
-void onRelease(guiObject*) { journal().push_back("release"); }
-void onUnhover(guiObject*) { journal().push_back("unhover"); }
+void onPress(guiObject*)
+{
+    journal().push_back("press");
+}
+void onRelease(guiObject*)
+{
+    journal().push_back("release");
+}
+void onUnhover(guiObject*)
+{
+    journal().push_back("unhover");
+}
 
 class guiButtonTest : public ::testing::Test
 {
@@ -273,11 +282,14 @@ TEST_F(guiButtonTest, ReleaseListenerMayDeleteTheButton)
     auto document = parseXml(kButton);
     static guiButton* doomed = nullptr;
     doomed = new guiButton(3, document.get(), nullptr);
-    doomed->addActionListener("release", [](guiObject* sender) {
-        EXPECT_EQ(sender, doomed);
-        delete doomed;
-        doomed = nullptr;
-    }, nullptr);
+    doomed->addActionListener(
+        "release",
+        [](guiObject* sender) {
+            EXPECT_EQ(sender, doomed);
+            delete doomed;
+            doomed = nullptr;
+        },
+        nullptr);
     doomed->addActionListener("release", onRelease, nullptr);
     doomed->setHover(true);
     EXPECT_FALSE(doomed->handlePress(true));
@@ -288,10 +300,13 @@ TEST_F(guiButtonTest, ReleaseListenerMayDeleteTheButton)
 
     // The same with a press listener: the press reports no click and stops.
     doomed = new guiButton(3, document.get(), nullptr);
-    doomed->addActionListener("press", [](guiObject*) {
-        delete doomed;
-        doomed = nullptr;
-    }, nullptr);
+    doomed->addActionListener(
+        "press",
+        [](guiObject*) {
+            delete doomed;
+            doomed = nullptr;
+        },
+        nullptr);
     doomed->setHover(true);
     EXPECT_FALSE(doomed->handlePress(true));
     EXPECT_EQ(doomed, nullptr);

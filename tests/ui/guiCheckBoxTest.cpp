@@ -90,10 +90,13 @@ TEST_F(guiCheckBoxTest, ListenerThatDeletesTheBoxStopsTheToggle)
     auto document = parseXml(checkBoxLayout({0, 1}));
     static guiCheckBox* doomed = nullptr;
     doomed = new guiCheckBox(2, document.get());
-    doomed->addActionListener("release", [](guiObject*) {
-        delete doomed;
-        doomed = nullptr;
-    }, nullptr);
+    doomed->addActionListener(
+        "release",
+        [](guiObject*) {
+            delete doomed;
+            doomed = nullptr;
+        },
+        nullptr);
     doomed->setHover(true);
     doomed->handlePress(true);
     EXPECT_TRUE(doomed->handlePress(false));
@@ -104,9 +107,9 @@ TEST_F(guiCheckBoxTest, ListenersSeeTheStateBeforeTheToggle)
 {
     guiCheckBox* box = add(checkBoxLayout({0, 1}));
     static int seen = -1;
-    box->addActionListener("release", [](guiObject* sender) {
-        seen = static_cast<guiCheckBox*>(sender)->getState();
-    }, nullptr);
+    box->addActionListener(
+        "release", [](guiObject* sender) { seen = static_cast<guiCheckBox*>(sender)->getState(); },
+        nullptr);
     click();
     EXPECT_EQ(seen, 0);
     EXPECT_EQ(box->getState(), 1) << "the owner sees the new state with the click's id";

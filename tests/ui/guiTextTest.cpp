@@ -110,8 +110,8 @@ TEST_F(guiTextTest, AlignmentPlacesTheGlyphsAroundTheWidgetsPoint)
         {R"(align="1" align_vertical="1" size="200 20")", 110, 58},
     };
     for (const sCase& c : cases) {
-        auto text = make(std::string(R"(localized="0" position="100 50" string="AB" )") +
-                         c.attributes);
+        auto text =
+            make(std::string(R"(localized="0" position="100 50" string="AB" )") + c.attributes);
         text->setOffset(cVector2(10, 0));
         cDrawCapture capture(*m_world.renderer(), m_world.recorder());
         text->draw();

@@ -75,14 +75,13 @@ class guiWidgetsGlTest : public ::testing::Test
         m_world->addFile("ui/grey.png", pngBytes(4, 4, 128, 128, 128, 255));
         m_world->addFile("ui/white.png", pngBytes(4, 4, 255, 255, 255, 255));
         m_world->addFile("ui/tile.png", tilePng());
-        m_world->addFile("ui/widgets_screen.xml",
-                         fileTest::readBytes(std::string(ZD_SOURCE_DIR) +
-                                             "/tests/data/ui/widgets_screen.xml"));
+        m_world->addFile(
+            "ui/widgets_screen.xml",
+            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/tests/data/ui/widgets_screen.xml"));
         m_world->start();
-        for (auto registerElements :
-             {&guiImage::registerElements, &guiTiledImage::registerElements,
-              &guiText::registerElements, &guiButtonEx::registerElements,
-              &guiCheckBox::registerElements})
+        for (auto registerElements : {&guiImage::registerElements, &guiTiledImage::registerElements,
+                                      &guiText::registerElements, &guiButtonEx::registerElements,
+                                      &guiCheckBox::registerElements})
             registerElements();
     }
     void TearDown() override

@@ -34,8 +34,8 @@ int runDemo(const std::vector<std::string>& args, const std::string& outputPath)
     raw.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
@@ -82,9 +82,9 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
     for (const char* file : {"sys/constants.xml", "sys/settings.xml", "sys/strings.xml"})
         fileTest::writeBytes(data + "/" + file,
                              fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + file));
-    fileTest::writeBytes(data + "/ui/widgets_screen.xml",
-                         fileTest::readBytes(std::string(ZD_SOURCE_DIR) +
-                                             "/tests/data/ui/widgets_screen.xml"));
+    fileTest::writeBytes(
+        data + "/ui/widgets_screen.xml",
+        fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/tests/data/ui/widgets_screen.xml"));
     const auto wave = zdtest::makeWave(1, 8000, 8, zdtest::toneSamples8(400, 8000, 440, 0.5));
     fileTest::writeBytes(data + "/sounds/click.wav", std::string(wave.begin(), wave.end()));
     fileTest::writeBytes(data + "/sounds/toggle.wav", std::string(wave.begin(), wave.end()));
@@ -93,17 +93,17 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
                               <click name="ui_button_click" soundfile="sounds/click.wav"/>
                               <toggle name="toggle" soundfile="sounds/toggle.wav"/>
                             </sounds></soundmanager>)");
-    const std::string script = run.writeFile("input.txt",
-                                             "# the out button, the check box twice, the\n"
-                                             "# disabled-looking button, empty space\n"
-                                             "5 click 60 220\n"
-                                             "10 click 340 220\n"
-                                             "15 click 340 220\n"
-                                             "20 move 600 500\n"
-                                             "20 down\n"
-                                             "21 move 160 220\n"
-                                             "22 up\n"
-                                             "25 click 600 500\n");
+    const std::string script =
+        run.writeFile("input.txt", "# the out button, the check box twice, the\n"
+                                   "# disabled-looking button, empty space\n"
+                                   "5 click 60 220\n"
+                                   "10 click 340 220\n"
+                                   "15 click 340 220\n"
+                                   "20 move 600 500\n"
+                                   "20 down\n"
+                                   "21 move 160 220\n"
+                                   "22 up\n"
+                                   "25 click 600 500\n");
     const std::string trace = run.path("trace.txt");
     const std::string output = run.path("output.txt");
     ASSERT_EQ(runDemo({"--layout", "ui/widgets_screen.xml", "--headless", "--frames", "40",
@@ -116,10 +116,10 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
     // Each click: its sound, then its release listener, then the screen's result.
     // The press that began on empty space and was released over a button is no click.
     const std::string lines = zdtest::readFile(trace);
-    EXPECT_EQ(events(lines, {"click", "result", "sound"}),
-              (std::vector<std::string>{
-                  "sound\tui_button_click", "click\tnormal", "result\tnormal",
-                  "sound\ttoggle", "click\tmusic", "result\tmusic checked",
-                  "sound\ttoggle", "click\tmusic", "result\tmusic unchecked"}))
+    EXPECT_EQ(
+        events(lines, {"click", "result", "sound"}),
+        (std::vector<std::string>{"sound\tui_button_click", "click\tnormal", "result\tnormal",
+                                  "sound\ttoggle", "click\tmusic", "result\tmusic checked",
+                                  "sound\ttoggle", "click\tmusic", "result\tmusic unchecked"}))
         << lines;
 }

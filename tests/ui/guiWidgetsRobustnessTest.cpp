@@ -27,14 +27,32 @@ const char* const kElements[] = {"image",    "tiled_image", "button",     "butto
 const char* const kChildren[] = {"button", "group",    "out",  "pressed", "disabled", "caption",
                                  "sounds", "particle", "back", "icon",    "win"};
 const char* const kAttributes[] = {
-    "deep",   "visible", "enable",   "position",       "anchor",       "rect",     "sprite_size",
-    "hotspot", "color",  "alpha",    "tile_size",      "tiles_count",  "extents",  "frames",
-    "fps",    "mode",    "state",    "group_id",       "pressed_offset", "click",  "name",
-    "delta",  "string",  "speed",    "string_before",  "align",        "size",     "multiline"};
-const char* const kValues[] = {"",     "0",      "1",         "-1",      "7",      "1e30",
-                               "-1e30", "nan",   "inf",       "3 4",     "0 0",    "-5 -5",
-                               "1,2",  "abc",    "FF00FF",    "1e9 1e9", "12 0",   "0 0 40 20",
-                               "-3 -3 -9 -9", "99999999999", "%s%n%d", "2 2 1e20 1e20"};
+    "deep",    "visible", "enable", "position",      "anchor",         "rect",    "sprite_size",
+    "hotspot", "color",   "alpha",  "tile_size",     "tiles_count",    "extents", "frames",
+    "fps",     "mode",    "state",  "group_id",      "pressed_offset", "click",   "name",
+    "delta",   "string",  "speed",  "string_before", "align",          "size",    "multiline"};
+const char* const kValues[] = {"",
+                               "0",
+                               "1",
+                               "-1",
+                               "7",
+                               "1e30",
+                               "-1e30",
+                               "nan",
+                               "inf",
+                               "3 4",
+                               "0 0",
+                               "-5 -5",
+                               "1,2",
+                               "abc",
+                               "FF00FF",
+                               "1e9 1e9",
+                               "12 0",
+                               "0 0 40 20",
+                               "-3 -3 -9 -9",
+                               "99999999999",
+                               "%s%n%d",
+                               "2 2 1e20 1e20"};
 
 template <typename T, size_t N> const char* pick(fileTest::cTestRandom& random, T (&table)[N])
 {
@@ -63,11 +81,10 @@ TEST(guiWidgetsRobustnessTest, RandomLayoutsLoadRouteUpdateAndDraw)
     rendererTest::cRendererFixture renderer;
     cTrace trace;
     cPointer pointer;
-    for (auto registerElements :
-         {&guiImage::registerElements, &guiTiledImage::registerElements,
-          &guiButton::registerElements, &guiButtonEx::registerElements,
-          &guiCheckBox::registerElements, &guiText::registerElements,
-          &guiMultiText::registerElements, &guiAnimation::registerElements})
+    for (auto registerElements : {&guiImage::registerElements, &guiTiledImage::registerElements,
+                                  &guiButton::registerElements, &guiButtonEx::registerElements,
+                                  &guiCheckBox::registerElements, &guiText::registerElements,
+                                  &guiMultiText::registerElements, &guiAnimation::registerElements})
         registerElements();
 
     fileTest::cTestRandom random(20240611);

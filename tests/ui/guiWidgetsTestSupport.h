@@ -213,11 +213,10 @@ class cWidgetWorld
         m_files.start();
         Engine::connectEngineResources();
         Engine::cResourceManager* resources = m_files.resources.get();
-        gfxSprite::setTextureSource(
-            {[resources](const std::string& name) {
-                 return resources->getTexture<Engine::cTexture>(name);
-             },
-             nullptr});
+        gfxSprite::setTextureSource({[resources](const std::string& name) {
+                                         return resources->getTexture<Engine::cTexture>(name);
+                                     },
+                                     nullptr});
     }
     gfxRenderer* renderer() { return m_renderer.renderer; }
     Engine::platform::gpu::iRecordingDevice& recorder() { return m_renderer.recorder(); }

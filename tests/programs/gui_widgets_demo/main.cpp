@@ -94,11 +94,10 @@ bool onStart(void*)
     registerWidgets();
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();
     if (resources != nullptr)
-        gfxSprite::setTextureSource(
-            {[resources](const std::string& name) {
-                 return resources->getTexture<Engine::cTexture>(name);
-             },
-             nullptr});
+        gfxSprite::setTextureSource({[resources](const std::string& name) {
+                                         return resources->getTexture<Engine::cTexture>(name);
+                                     },
+                                     nullptr});
     gfxRenderer::getInstance()->init(4096, -1, -1);
     g_sounds = std::make_unique<cGameSoundManager>();
 
