@@ -12,9 +12,13 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+extern const unsigned char kProgramIcon[];
+extern const std::size_t kProgramIcon_size;
 
 namespace {
 
@@ -136,7 +140,12 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    Engine::sProgramInstance instance;
+    instance.icon = kProgramIcon;
+    instance.iconSize = kProgramIcon_size;
+
     Engine::sEngineParams params;
+    params.m_instance = &instance;
     params.m_startHook = onEngineStart;
     params.m_shutdownHook = onEngineShutdown;
 

@@ -183,8 +183,9 @@ void gfxFont::fitText()
 
 void gfxFont::measureText()
 {
-    m_textWidth = getTextWidth(m_text, kMeasureText);
-    m_textHeight = getTextHeight(m_text, kMeasureText);
+    sExtent extent = measure(m_text, kMeasureText, false);
+    m_textWidth = extent.firstLine;
+    m_textHeight = heightOf(extent.lines);
 }
 
 void gfxFont::setMultiplier(float multiplier)
@@ -228,82 +229,103 @@ void gfxFont::setInterLine(float spacing)
     measureText();
 }
 
-float gfxFont::glyphAdvance(const sGlyph& glyph) const
+sAdvanceRule gfxFont::advanceRule() const
 {
     float textureWidth = m_texture != nullptr ? float(m_texture->surfaceWidth()) : 0.0f;
-    return (glyph.advance * textureWidth + m_interSymbol) * m_multiplier;
+    return sAdvanceRule{textureWidth, m_interSymbol, m_multiplier};
 }
 
-float gfxFont::wordWidth(std::u16string_view text, size_t start) const
+float gfxFont::wordWidth(std::u16string_view text, size_t start, size_t& end) const
 {
-    return start < text.size() ? getTextWidth(text.substr(start), kMeasureWord) : 0.0f;
-}
-
-float gfxFont::getTextWidth(std::u16string_view text, int mode) const
-{
+    const sAdvanceRule advance = advanceRule();
     const float space = spaceAdvance();
-    float sum = 0.0f;
-    for (size_t i = 0; i < text.size();) {
+    float width = 0.0f;
+    size_t i = start;
+    while (i < text.size()) {
         char16_t ch = text[i];
-        if (ch == u'\n')
+        if (ch == u' ' || ch == u'\n')
             break;
-        if (ch == u' ') {
-            if (mode == kMeasureWord)
-                break;
-            // Where the line wraps. Only the next word is measured, so a long
-            // line costs each character twice, not once per space before it.
-            if (m_multiline && wordWidth(text, i + 1) + sum >= m_boxSize.x)
-                break;
-            sum += space;
-            ++i;
-            continue;
-        }
         if (ch == kNoBreakSpace) {
-            sum += space;
+            width += space;
             ++i;
             continue;
         }
         size_t length = characterLength(text, i);
         if (length == 1)
             if (const sGlyph* glyph = m_glyphs->find(ch))
-                sum += glyphAdvance(*glyph);
+                width += advance.of(*glyph);
         i += length;
     }
-    return sum;
+    end = i;
+    return width;
+}
+
+gfxFont::sExtent gfxFont::measure(std::u16string_view text, int mode, bool firstLineOnly) const
+{
+    sExtent out;
+    if (text.empty())
+        return out;
+    const sAdvanceRule advance = advanceRule();
+    const float space = spaceAdvance();
+    out.lines = 1;
+    float lineWidth = 0.0f;
+    bool firstLine = true;
+    for (size_t i = 0; i < text.size();) {
+        char16_t ch = text[i];
+        bool lineEnds = ch == u'\n' || (ch == u' ' && mode == kMeasureWord);
+        if (!lineEnds && ch == u' ' && m_multiline) {
+            // Where the line wraps. The next word is measured once and then
+            // taken whole (it holds no space or line break), so a long line
+            // costs each character once, not once per space before it.
+            size_t end = 0;
+            float word = wordWidth(text, i + 1, end);
+            if (word + lineWidth < m_boxSize.x) {
+                lineWidth += space;
+                lineWidth += word;
+                i = end;
+                continue;
+            }
+            lineEnds = true;
+        }
+        if (lineEnds) {
+            if (firstLine)
+                out.firstLine = lineWidth;
+            if (firstLineOnly)
+                return out;
+            firstLine = false;
+            ++out.lines;
+            lineWidth = 0.0f;
+            ++i;
+            continue;
+        }
+        if (ch == u' ' || ch == kNoBreakSpace) {
+            lineWidth += space;
+            ++i;
+            continue;
+        }
+        size_t length = characterLength(text, i);
+        if (length == 1)
+            if (const sGlyph* glyph = m_glyphs->find(ch))
+                lineWidth += advance.of(*glyph);
+        i += length;
+    }
+    if (firstLine)
+        out.firstLine = lineWidth;
+    return out;
+}
+
+float gfxFont::heightOf(int lines) const
+{
+    return (float(std::max(lines - 1, 0)) * m_interLine + float(lines) * m_lineHeight) *
+           m_multiplier;
+}
+
+float gfxFont::getTextWidth(std::u16string_view text, int mode) const
+{
+    return measure(text, mode, true).firstLine;
 }
 
 float gfxFont::getTextHeight(std::u16string_view text, int mode) const
 {
-    if (text.empty())
-        return 0.0f;
-    const float space = spaceAdvance();
-    int lines = 1;
-    float lineWidth = 0.0f;
-    for (size_t i = 0; i < text.size();) {
-        char16_t ch = text[i];
-        bool newLine = ch == u'\n';
-        if (ch == u' ') {
-            if (mode == kMeasureWord ||
-                (m_multiline && wordWidth(text, i + 1) + lineWidth >= m_boxSize.x))
-                newLine = true;
-            else
-                lineWidth += space;
-        } else if (ch == kNoBreakSpace) {
-            lineWidth += space;
-        } else if (!newLine) {
-            size_t length = characterLength(text, i);
-            if (length == 1)
-                if (const sGlyph* glyph = m_glyphs->find(ch))
-                    lineWidth += glyphAdvance(*glyph);
-            i += length;
-            continue;
-        }
-        if (newLine) {
-            ++lines;
-            lineWidth = 0.0f;
-        }
-        ++i;
-    }
-    return (float(std::max(lines - 1, 0)) * m_interLine + float(lines) * m_lineHeight) *
-           m_multiplier;
+    return heightOf(measure(text, mode, false).lines);
 }

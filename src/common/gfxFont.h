@@ -25,7 +25,7 @@ class cXML;
 } // namespace Engine
 
 class gfxGlyphTable;
-struct sGlyph;
+struct sAdvanceRule;
 
 class gfxFont : public gfxObject
 {
@@ -126,9 +126,19 @@ class gfxFont : public gfxObject
     void measureText();
     void fitText();
     void drawText(Engine::cVector2 point, std::u16string_view text, float width, float height);
-    float glyphAdvance(const sGlyph& glyph) const;
+    struct sExtent {
+        float firstLine = 0.0f;
+        int lines = 0;
+    };
+    // One pass: the width of the first line and, unless firstLineOnly, the
+    // number of lines.
+    sExtent measure(std::u16string_view text, int mode, bool firstLineOnly) const;
+    float heightOf(int lines) const;
+    sAdvanceRule advanceRule() const;
     float spaceAdvance() const { return (m_interSymbol + m_spaceWidth) * m_multiplier; }
-    float wordWidth(std::u16string_view text, size_t start) const;
+    // The width of the word from start up to the next space or line break,
+    // whose place goes to end.
+    float wordWidth(std::u16string_view text, size_t start, size_t& end) const;
 
     Engine::cTexture* m_texture = nullptr;
     float m_multiplier = 1.0f;

@@ -3,7 +3,6 @@
 // glyph becomes one quad for the renderer.
 #include "common/gfxFont.h"
 
-#include "common/gfxFontCache.h"
 #include "common/gfxFontText.h"
 #include "common/gfxRenderer.h"
 #include "graphics/Texture.h"
@@ -36,7 +35,8 @@ void gfxFont::drawAtPosition()
 
 void gfxFont::drawString(const cVector2& point, std::u16string_view text)
 {
-    drawText(point, text, getTextWidth(text, kMeasureText), getTextHeight(text, kMeasureText));
+    sExtent extent = measure(text, kMeasureText, false);
+    drawText(point, text, extent.firstLine, heightOf(extent.lines));
 }
 
 void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, float height)
@@ -50,6 +50,7 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
     // Measured with this font, every time: fonts differ in the width of ".".
     const float ellipsis = getTextWidth(kEllipsis, kMeasureText);
     const float space = spaceAdvance();
+    const sAdvanceRule glyphAdvances = advanceRule();
     const float boxWidth = m_boxSize.x, boxHeight = m_boxSize.y;
 
     if (m_anchor != kAnchorTopLeft)
@@ -104,7 +105,8 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
         }
         char16_t ch = rest[i];
         bool newLine = ch == u'\n';
-        if (ch == u' ' && m_multiline && wordWidth(rest, i + 1) + along >= boxWidth) {
+        size_t wordEnd = 0;
+        if (ch == u' ' && m_multiline && wordWidth(rest, i + 1, wordEnd) + along >= boxWidth) {
             if (m_autoReduce && float(nextLine) * lineStep > boxHeight) {
                 cut = true;
                 rest = kEllipsis;
@@ -116,7 +118,10 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
         if (newLine) {
             vertical += lineStep;
             ++nextLine;
-            along = lineStart(getTextWidth(rest.substr(i + 1), kMeasureText));
+            // A left-aligned line starts at the origin whatever its width.
+            along = m_align == kAlignCenter || m_align == kAlignRightBottom
+                        ? lineStart(getTextWidth(rest.substr(i + 1), kMeasureText))
+                        : 0.0f;
             penX = origin.x + along * c - vertical * s;
             penY = origin.y + along * s + vertical * c;
             ++i;
@@ -152,7 +157,7 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
         quad.v[2].v = quad.v[3].v = glyph->farV;
         renderer->addQuad(quad);
 
-        float advance = glyphAdvance(*glyph);
+        float advance = glyphAdvances.of(*glyph);
         penX += advance * c;
         penY += advance * s;
         along += advance;

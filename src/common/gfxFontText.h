@@ -1,6 +1,8 @@
 // Character rules of the bitmap-font text, shared by measuring and drawing.
 #pragma once
 
+#include "common/gfxFontCache.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,3 +34,16 @@ inline void replaceLineBreakMarks(std::u16string& text)
     }
     text.resize(out);
 }
+
+// How far a glyph moves the pen: its advance in pixels of the font's texture,
+// plus the spacing between symbols, times the multiplier.
+struct sAdvanceRule {
+    float textureWidth = 0.0f;
+    float interSymbol = 0.0f;
+    float multiplier = 1.0f;
+
+    float of(const sGlyph& glyph) const
+    {
+        return (glyph.advance * textureWidth + interSymbol) * multiplier;
+    }
+};

@@ -52,7 +52,10 @@ void applyAnchor(int anchor, const Engine::cVector2& centre, const Engine::cPoin
     }
 }
 
-Engine::cPoint getScreenSize() { return {g_screenWidth, g_screenHeight}; }
+Engine::cPoint getScreenSize()
+{
+    return {g_screenWidth, g_screenHeight};
+}
 
 void anchorToScreen(int anchor, float& x, float& y)
 {

@@ -40,6 +40,8 @@ void cCommandHandler::update(float) {}
 
 void cCommandHandler::attach(cConfigurableGuiUnion* owner, bool fromOwner)
 {
+    if (m_owner != nullptr && m_owner != owner)
+        m_owner->dropHandler(this);
     m_owner = owner;
     if (!fromOwner && owner != nullptr && owner->getCommandHandler() != this)
         owner->setCommandHandler(this);
@@ -59,22 +61,28 @@ cConfigurableGuiUnion::~cConfigurableGuiUnion()
 int cConfigurableGuiUnion::update(float dt)
 {
     const int id = guiUnion::update(dt);
-    if (m_commandHandler != nullptr) {
-        // The handler may replace itself (or be replaced) while it runs: it is
-        // deleted only once its own call has returned.
-        cCommandHandler* handler = m_commandHandler;
-        m_runningHandler = handler;
-        if (id != 0)
-            handler->handleCommand(getChildName(id));
-        if (m_commandHandler == handler)
-            handler->update(dt);
-        m_runningHandler = nullptr;
-        if (m_runningRetired) {
-            m_runningRetired = false;
-            delete handler;
-        }
+    if (id != 0 && m_commandHandler != nullptr) {
+        // A copy: the handler may reload this container, which drops the name.
+        const std::string name = getChildName(id);
+        runHandler([&](cCommandHandler& handler) { handler.handleCommand(name); });
     }
+    if (m_commandHandler != nullptr)
+        runHandler([dt](cCommandHandler& handler) { handler.update(dt); });
     return id != 0 ? m_id : 0;
+}
+
+void cConfigurableGuiUnion::runHandler(const std::function<void(cCommandHandler&)>& call)
+{
+    // The handler may replace itself (or be replaced) while it runs: it is
+    // deleted only once its own call has returned.
+    cCommandHandler* handler = m_commandHandler;
+    m_runningHandler = handler;
+    call(*handler);
+    m_runningHandler = nullptr;
+    if (m_runningRetired) {
+        m_runningRetired = false;
+        delete handler;
+    }
 }
 
 guiObject* cConfigurableGuiUnion::createObject(const Engine::cXML* node,
@@ -88,7 +96,16 @@ const cCommandHandler* cConfigurableGuiUnion::getCommandHandler() const
     return m_commandHandler;
 }
 
-cCommandHandler* cConfigurableGuiUnion::getCommandHandler() { return m_commandHandler; }
+cCommandHandler* cConfigurableGuiUnion::getCommandHandler()
+{
+    return m_commandHandler;
+}
+
+void cConfigurableGuiUnion::dropHandler(const cCommandHandler* handler)
+{
+    if (m_commandHandler == handler)
+        m_commandHandler = nullptr;
+}
 
 void cConfigurableGuiUnion::setCommandHandler(cCommandHandler* handler)
 {

@@ -6,6 +6,7 @@
 
 #include "ui/guiUnion.h"
 
+#include <functional>
 #include <string>
 
 class cConfigurableGuiUnion;
@@ -32,7 +33,8 @@ class cCommandHandler
     // The name of the clicked child.
     virtual void handleCommand(const std::string& childName) = 0;
     // Records the owner; unless the call comes from the owner, also makes the
-    // owner hold this handler.
+    // owner hold this handler. A previous owner that still holds the handler lets
+    // go of it, so that one container alone deletes it.
     virtual void attach(cConfigurableGuiUnion* owner, bool fromOwner);
 
     cConfigurableGuiUnion* getOwner() const { return m_owner; }
@@ -49,8 +51,8 @@ class cConfigurableGuiUnion : public guiUnion
     ~cConfigurableGuiUnion() override;
 
     // The guiUnion update; a clicked child's name goes to the command handler,
-    // which is then updated. Returns this container's id when a child was
-    // clicked, else 0.
+    // then the handler (the new one, if the command replaced it) is updated. Returns this
+    // container's id when a child was clicked, else 0.
     int update(float dt) override;
     guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
 
@@ -62,6 +64,11 @@ class cConfigurableGuiUnion : public guiUnion
     virtual void setCommandHandler(cCommandHandler* handler);
 
   private:
+    friend class cCommandHandler;
+    // Forgets the handler without deleting it, when it is the one held.
+    void dropHandler(const cCommandHandler* handler);
+    void runHandler(const std::function<void(cCommandHandler&)>& call);
+
     cGuiFactoryForUnion* m_factory;
     cCommandHandler* m_commandHandler = nullptr;
     // The handler whose code is running; replaced, it is deleted when it returns.

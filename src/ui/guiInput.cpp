@@ -27,7 +27,10 @@ bool readInputService(Engine::cVector2* position)
     return true;
 }
 
-int channelIndex(int channel) { return std::clamp(channel, 0, kInputChannelCount - 1); }
+int channelIndex(int channel)
+{
+    return std::clamp(channel, 0, kInputChannelCount - 1);
+}
 
 } // namespace
 
@@ -38,22 +41,40 @@ bool isInputPressed(int button, Engine::cVector2* position)
     return g_pointerSource != nullptr ? g_pointerSource(position) : readInputService(position);
 }
 
-void consumeInput(int channel) { g_consumed[size_t(channelIndex(channel))] = true; }
+void consumeInput(int channel)
+{
+    g_consumed[size_t(channelIndex(channel))] = true;
+}
 
-bool isInputConsumed(int channel) { return g_consumed[size_t(channelIndex(channel))]; }
+bool isInputConsumed(int channel)
+{
+    return g_consumed[size_t(channelIndex(channel))];
+}
 
 bool isInputDownUnconsumed(int button, Engine::cVector2* position)
 {
     return isInputPressed(button, position) && !isInputConsumed(button);
 }
 
-void clearConsumedInput() { g_consumed.fill(false); }
+void clearConsumedInput()
+{
+    g_consumed.fill(false);
+}
 
-void setInputEnabled(bool enabled) { g_inputEnabled = enabled; }
+void setInputEnabled(bool enabled)
+{
+    g_inputEnabled = enabled;
+}
 
-void setPointerSource(tPointerSource source) { g_pointerSource = source; }
+void setPointerSource(tPointerSource source)
+{
+    g_pointerSource = source;
+}
 
-void setDoubleTapCounter(int* counter) { g_doubleTapCounter = counter; }
+void setDoubleTapCounter(int* counter)
+{
+    g_doubleTapCounter = counter;
+}
 
 void resetDoubleTapCounter()
 {

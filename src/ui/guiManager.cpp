@@ -13,12 +13,18 @@ namespace
 // depths of the layouts.
 constexpr float kDepthStep = 1e-5f;
 
-bool shallower(const guiObject* a, const guiObject* b) { return a->getDepth() < b->getDepth(); }
+bool shallower(const guiObject* a, const guiObject* b)
+{
+    return a->getDepth() < b->getDepth();
+}
 
 } // namespace
 
 guiManager::~guiManager()
 {
+    // A manager retired during its walk still has the walk's gaps.
+    std::erase(m_objects, nullptr);
+    ensureSorted();
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
         delete *it;
     for (guiObject* widget : m_doomed)
@@ -45,30 +51,29 @@ void guiManager::add(guiObject* widget)
         ++m_depthCounter;
         widget->setDepth(float(m_depthCounter) * kDepthStep);
     }
-    if (m_passDepth > 0) {
-        // The walk runs over indices: appending keeps them valid, sorting would not.
-        m_objects.push_back(widget);
+    // Appending and sorting once before the list is next read keeps a layout's
+    // load at n log n whatever order its depths come in; layouts mostly add in
+    // rising depth, which needs no sort at all. During a walk nothing is sorted:
+    // the walk runs over indices.
+    const bool inOrder =
+        m_passDepth == 0 && (m_objects.empty() || !shallower(widget, m_objects.back()));
+    m_objects.push_back(widget);
+    if (!inOrder)
         m_needsSort = true;
-        return;
-    }
-    insertSorted(widget);
 }
 
-void guiManager::insertSorted(guiObject* widget)
+void guiManager::ensureSorted() const
 {
-    // The list is sorted, so a stable sort of list + widget is an insertion after
-    // every widget of the same or a lower depth. Layouts mostly add in rising
-    // depth, which makes this an append.
-    if (m_objects.empty() || !shallower(widget, m_objects.back())) {
-        m_objects.push_back(widget);
-        return;
+    // Equal depths keep the order in which they were added.
+    if (m_passDepth == 0 && m_needsSort) {
+        std::stable_sort(m_objects.begin(), m_objects.end(), shallower);
+        m_needsSort = false;
     }
-    const auto at = std::upper_bound(m_objects.begin(), m_objects.end(), widget, shallower);
-    m_objects.insert(at, widget);
 }
 
 guiObject* guiManager::find(int id) const
 {
+    ensureSorted();
     for (guiObject* widget : m_objects) {
         if (widget != nullptr && widget->getId() == id)
             return widget;
@@ -88,6 +93,7 @@ void guiManager::unlink(size_t index)
 
 guiObject* guiManager::detach(int id)
 {
+    ensureSorted();
     for (size_t i = 0; i < m_objects.size(); ++i) {
         guiObject* widget = m_objects[i];
         if (widget == nullptr || widget->getId() != id)
@@ -113,6 +119,7 @@ void guiManager::remove(int id)
 
 void guiManager::clear()
 {
+    ensureSorted();
     if (m_passDepth > 0) {
         for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
             if (*it != nullptr)
@@ -131,6 +138,7 @@ void guiManager::clear()
 
 void guiManager::draw()
 {
+    ensureSorted();
     // Indices, not iterators: a widget's code may add to the list.
     for (size_t i = 0; i < m_objects.size(); ++i) {
         guiObject* widget = m_objects[i];
@@ -146,6 +154,7 @@ int guiManager::update(float dt, bool* holdsPointer)
     if (down)
         m_pointer = where;
 
+    ensureSorted();
     ++m_passDepth;
     int result = 0;
     // Widgets added during the walk land behind the walked range and wait for the
@@ -204,10 +213,7 @@ void guiManager::settle()
         std::erase(m_objects, nullptr);
         m_hasGaps = false;
     }
-    if (m_needsSort) {
-        std::stable_sort(m_objects.begin(), m_objects.end(), shallower);
-        m_needsSort = false;
-    }
+    ensureSorted();
     // A widget's destructor may tell its own children to go; it never reaches back
     // into this list, but take the doomed list first all the same.
     std::vector<guiObject*> doomed;
@@ -218,6 +224,7 @@ void guiManager::settle()
 
 void guiManager::showAll()
 {
+    ensureSorted();
     for (size_t i = 0; i < m_objects.size(); ++i) {
         if (m_objects[i] != nullptr)
             m_objects[i]->onShow();
@@ -226,6 +233,7 @@ void guiManager::showAll()
 
 void guiManager::hideAll()
 {
+    ensureSorted();
     m_pointerDown = false;
     m_captured = nullptr;
     for (size_t i = 0; i < m_objects.size(); ++i) {
@@ -236,6 +244,7 @@ void guiManager::hideAll()
 
 void guiManager::reloadAll()
 {
+    ensureSorted();
     for (size_t i = 0; i < m_objects.size(); ++i) {
         if (m_objects[i] != nullptr)
             m_objects[i]->reloadResources();
@@ -244,6 +253,7 @@ void guiManager::reloadAll()
 
 void guiManager::setOffsetAll(const Engine::cVector2& offset)
 {
+    ensureSorted();
     for (size_t i = 0; i < m_objects.size(); ++i) {
         if (m_objects[i] != nullptr)
             m_objects[i]->setOffset(offset);

@@ -58,7 +58,11 @@ class guiManager
     void setClipRect(const Engine::cRect* rect);
 
     // The widgets in depth order (no gaps outside an update).
-    const std::vector<guiObject*>& getObjects() const { return m_objects; }
+    const std::vector<guiObject*>& getObjects() const
+    {
+        ensureSorted();
+        return m_objects;
+    }
     std::size_t getCount() const;
     guiObject* getCaptured() const { return m_captured; }
     bool isUpdating() const { return m_passDepth > 0; }
@@ -68,7 +72,7 @@ class guiManager
     void unlink(std::size_t index);
     // The work postponed by a walk: deletions, gaps, order.
     void settle();
-    void insertSorted(guiObject* widget);
+    void ensureSorted() const;
 
     bool m_pointerDown = false;
     guiObject* m_captured = nullptr;
@@ -76,11 +80,12 @@ class guiManager
     Engine::cRect m_clipRect;
     bool m_clipOn = false;
     int m_depthCounter = 0;
-    std::vector<guiObject*> m_objects;
+    // Sorted by depth whenever it is read outside a walk.
+    mutable std::vector<guiObject*> m_objects;
 
     int m_passDepth = 0;
     bool m_hasGaps = false;
-    bool m_needsSort = false;
+    mutable bool m_needsSort = false;
     bool m_destroyAfterPass = false;
     std::vector<guiObject*> m_doomed;
 };

@@ -20,7 +20,10 @@ guiObject::guiObject(int id, const Engine::cXML* node, const char* childName) : 
 
 guiObject::~guiObject() = default;
 
-int guiObject::update(float) { return m_id; }
+int guiObject::update(float)
+{
+    return m_id;
+}
 
 void guiObject::onShow() {}
 
@@ -28,23 +31,44 @@ void guiObject::onHide() {}
 
 void guiObject::reset() {}
 
-bool guiObject::isFinished() { return true; }
+bool guiObject::isFinished()
+{
+    return true;
+}
 
-bool guiObject::hitTest(const Engine::cVector2&) { return false; }
+bool guiObject::hitTest(const Engine::cVector2&)
+{
+    return false;
+}
 
-bool guiObject::handlePress(bool) { return false; }
+bool guiObject::handlePress(bool)
+{
+    return false;
+}
 
 void guiObject::setHover(bool) {}
 
 void guiObject::onDrag(const Engine::cVector2&) {}
 
-void guiObject::setColor(uint32_t argb) { m_color = argb; }
+void guiObject::setColor(uint32_t argb)
+{
+    m_color = argb;
+}
 
-const Engine::cVector2& guiObject::getOffset() { return m_offset; }
+const Engine::cVector2& guiObject::getOffset()
+{
+    return m_offset;
+}
 
-void guiObject::setOffset(const Engine::cVector2& offset) { m_offset = offset; }
+void guiObject::setOffset(const Engine::cVector2& offset)
+{
+    m_offset = offset;
+}
 
-int guiObject::getAnchor() { return kGuiAnchorTopLeft; }
+int guiObject::getAnchor()
+{
+    return kGuiAnchorTopLeft;
+}
 
 void guiObject::setAnchor(int) {}
 
@@ -52,11 +76,20 @@ void guiObject::addActionListener(const std::string&, tGuiCallback, void*) {}
 
 void guiObject::removeActionListener(const std::string&, tGuiCallback) {}
 
-void* guiObject::getData(const std::string&, tGuiCallback) { return nullptr; }
+void* guiObject::getData(const std::string&, tGuiCallback)
+{
+    return nullptr;
+}
 
-void guiObject::setVisible(bool visible) { m_visible = visible; }
+void guiObject::setVisible(bool visible)
+{
+    m_visible = visible;
+}
 
-void guiObject::setEnable(bool enabled) { m_enabled = enabled; }
+void guiObject::setEnable(bool enabled)
+{
+    m_enabled = enabled;
+}
 
 void guiObject::reloadResources() {}
 

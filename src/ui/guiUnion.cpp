@@ -2,7 +2,9 @@
 #include "ui/guiUnion.h"
 
 #include "Conversions.h"
+#include "Platform.h"
 #include "TextConversions.h"
+#include "Trace.h"
 #include "ui/guiAnchoring.h"
 #include "ui/guiConfigurableUnion.h"
 #include "ui/guiManager.h"
@@ -43,7 +45,10 @@ bool hasAttribute(const Engine::cXML* node, const char* name)
 
 } // namespace
 
-void guiUnion::setFrameDrawer(tFrameDrawer drawer) { g_frameDrawer = drawer; }
+void guiUnion::setFrameDrawer(tFrameDrawer drawer)
+{
+    g_frameDrawer = drawer;
+}
 
 guiUnion::guiUnion(int id)
     : guiObject(id, nullptr, nullptr), m_manager(new guiManager), m_screenSize(currentScreenSize())
@@ -74,8 +79,8 @@ void guiUnion::draw()
         const Engine::cVector2 screen = currentScreenSize();
         const float right = topLeft.x + float(m_size.x);
         const float bottom = topLeft.y + float(m_size.y);
-        onScreen = topLeft.x <= screen.x && topLeft.y <= screen.y && right >= 0.0f &&
-                   bottom >= 0.0f;
+        onScreen =
+            topLeft.x <= screen.x && topLeft.y <= screen.y && right >= 0.0f && bottom >= 0.0f;
     }
     if (onScreen && m_manager != nullptr)
         m_manager->draw();
@@ -90,7 +95,14 @@ int guiUnion::update(float dt)
 {
     if (m_manager == nullptr || !m_visible || !m_enabled)
         return 0;
-    return m_manager->update(dt, nullptr);
+    const int clicked = m_manager->update(dt, nullptr);
+    // Scripted runs record every click by the child's name, which stays stable
+    // when a layout changes, unlike ids.
+    if (clicked != 0 && Engine::traceEnabled()) {
+        const std::string& name = getChildName(clicked);
+        Engine::traceEvent("click", name.empty() ? std::to_string(clicked) : name);
+    }
+    return clicked;
 }
 
 void guiUnion::setOffset(const Engine::cVector2& offset)
@@ -99,7 +111,10 @@ void guiUnion::setOffset(const Engine::cVector2& offset)
     updateLayout();
 }
 
-Engine::cVector2 guiUnion::getPosition() { return m_position; }
+Engine::cVector2 guiUnion::getPosition()
+{
+    return m_position;
+}
 
 void guiUnion::setPosition(const Engine::cVector2& position)
 {
@@ -107,9 +122,15 @@ void guiUnion::setPosition(const Engine::cVector2& position)
     updateLayout();
 }
 
-int guiUnion::getAnchor() { return m_anchor; }
+int guiUnion::getAnchor()
+{
+    return m_anchor;
+}
 
-void guiUnion::setAnchor(int anchor) { m_anchor = anchor; }
+void guiUnion::setAnchor(int anchor)
+{
+    m_anchor = anchor;
+}
 
 void guiUnion::reloadResources()
 {
@@ -165,9 +186,15 @@ void guiUnion::replaceManager()
     m_childNames.clear();
 }
 
-Engine::cPoint guiUnion::getSize() { return m_size; }
+Engine::cPoint guiUnion::getSize()
+{
+    return m_size;
+}
 
-Engine::cVector2 guiUnion::getHotspot() { return m_hotspot; }
+Engine::cVector2 guiUnion::getHotspot()
+{
+    return m_hotspot;
+}
 
 void guiUnion::updateLayout()
 {
@@ -247,6 +274,10 @@ guiObject* guiUnion::createStandardObject(int id, const Engine::cXML* node,
         container->load(node);
         return container;
     }
+    if (!guiWidgetFactory::isRegistered(elementName)) {
+        Engine::debugPrint("(WW) Layout element '%s' is unknown.", elementName.c_str());
+        return nullptr;
+    }
     return guiWidgetFactory::create(id, node, elementName);
 }
 
@@ -291,7 +322,10 @@ const std::string& guiUnion::getChildName(int id) const
     return found == m_childNames.end() ? none : found->second;
 }
 
-bool guiUnion::hasChild(const std::string& name) const { return m_children.contains(name); }
+bool guiUnion::hasChild(const std::string& name) const
+{
+    return m_children.contains(name);
+}
 
 int guiUnion::getFreeId() const
 {

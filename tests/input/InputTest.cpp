@@ -2,6 +2,7 @@
 // characters and key-down codes, the primary pointer, axes and hats, and what
 // each device read result makes the service do.
 #include "input/Input.h"
+#include "input/ScriptedDevices.h"
 
 #include "Math.h"
 
@@ -15,106 +16,10 @@
 #include <vector>
 
 using namespace Engine;
+using inputTest::cScriptedDevices;
 
 namespace
 {
-
-// Devices whose events and states the test sets before each update.
-class cScriptedDevices final : public iInputDevices
-{
-  public:
-    struct sDevice {
-        std::vector<sDeviceEvent> events;
-        eDeviceResult result = eDeviceResult::Ok;
-        bool acquired = true;
-        int acquireCalls = 0, unacquireCalls = 0, discardCalls = 0;
-    };
-
-    bool hasJoystick() override { return joystick; }
-    void setWindowActive(bool active) override { windowActive = active; }
-    bool acquire(eInputDevice device) override
-    {
-        ++of(device).acquireCalls;
-        of(device).acquired = true;
-        return acquireSucceeds;
-    }
-    bool unacquire(eInputDevice device) override
-    {
-        ++of(device).unacquireCalls;
-        of(device).acquired = false;
-        return true;
-    }
-    void setExclusive(eInputDevice device, bool exclusive) override
-    {
-        log.push_back(std::string("exclusive ") + char('0' + int(device)) +
-                      (exclusive ? "+" : "-"));
-    }
-    eDeviceResult readEvents(eInputDevice device, sDeviceEvent* out, uint32_t& count) override
-    {
-        sDevice& d = of(device);
-        const eDeviceResult result = d.result;
-        if (result != eDeviceResult::Ok && result != eDeviceResult::BufferOverflow) {
-            count = 0;
-            return result;
-        }
-        count = std::min<uint32_t>(count, uint32_t(d.events.size()));
-        std::copy_n(d.events.begin(), count, out);
-        d.events.clear();
-        return result;
-    }
-    void discardEvents(eInputDevice device) override
-    {
-        ++of(device).discardCalls;
-        of(device).events.clear();
-    }
-    eDeviceResult readKeyboard(std::array<uint8_t, 256>& out) override
-    {
-        ++keyboardReads;
-        out = keys;
-        return keyboardResult;
-    }
-    eDeviceResult readMouse(sMouseState& state) override
-    {
-        state = mouse;
-        mouse = sMouseState{};
-        return of(eInputDevice::Mouse).result;
-    }
-    eDeviceResult readJoystick(sJoystickState& state) override
-    {
-        state = stick;
-        return of(eInputDevice::Joystick).result;
-    }
-    bool mouseButtonsSwapped() override { return swapped; }
-    void pointerPosition(int& x, int& y) override
-    {
-        x = pointerX;
-        y = pointerY;
-    }
-    tCursorHandle currentCursor() override { return savedCursor; }
-    void applyCursor(tCursorHandle cursor) override { appliedCursors.push_back(cursor); }
-
-    sDevice& of(eInputDevice device) { return devices[size_t(device)]; }
-    void press(eInputDevice device, uint32_t offset)
-    {
-        of(device).events.push_back({offset, kPressedBit});
-    }
-    void release(eInputDevice device, uint32_t offset) { of(device).events.push_back({offset, 0}); }
-
-    std::array<sDevice, 3> devices;
-    bool joystick = true;
-    bool windowActive = true;
-    bool swapped = false;
-    bool acquireSucceeds = true;
-    std::array<uint8_t, 256> keys{};
-    eDeviceResult keyboardResult = eDeviceResult::Ok;
-    int keyboardReads = 0;
-    sMouseState mouse;
-    sJoystickState stick;
-    int pointerX = 0, pointerY = 0;
-    tCursorHandle savedCursor = reinterpret_cast<tCursorHandle>(0x10);
-    std::vector<tCursorHandle> appliedCursors;
-    std::vector<std::string> log;
-};
 
 // Everything the handlers hear, one line per call.
 std::vector<std::string> g_heard;
@@ -405,11 +310,8 @@ TEST_F(Input, SwappedButtonsDeliverSwappedCodes)
     EXPECT_EQ(g_heard, (std::vector<std::string>{"button 520", "button 521"}));
 }
 
-TEST_F(Input, PointerPositionOnlyWhilePrimaryIsDown)
+TEST_F(Input, PointerPositionOnlyWhilePrimaryIsDownAndThroughTheMapping)
 {
-    static float scale;
-    scale = 2.0f;
-    m_input->setScaleSource([] { return scale; });
     m_devices->pointerX = 301;
     m_devices->pointerY = -151;
     cVector2 at(7, 7);
@@ -420,11 +322,17 @@ TEST_F(Input, PointerPositionOnlyWhilePrimaryIsDown)
     EXPECT_FALSE(m_input->getPointerPosition(1, &at));
     EXPECT_TRUE(m_input->getPointerPosition(0, nullptr));
     ASSERT_TRUE(m_input->isPointerDown(0, &at));
-    EXPECT_FLOAT_EQ(at.x, 150.0f);
-    EXPECT_FLOAT_EQ(at.y, -75.0f) << "truncated toward zero";
-    scale = 0.0f;
+    EXPECT_EQ(at, cVector2(301, -151)) << "without a mapping the client position stands";
+
+    m_input->setPointerMapping([](const cVector2& client, cVector2& scene) {
+        scene = cVector2((client.x - 240.0f) / 1.8f, client.y / 1.8f);
+    });
     ASSERT_TRUE(m_input->getPointerPosition(0, &at));
-    EXPECT_FLOAT_EQ(at.x, 301.0f) << "a scale that is not positive counts as 1";
+    EXPECT_FLOAT_EQ(at.x, 61.0f / 1.8f) << "mapped, not truncated";
+    EXPECT_FLOAT_EQ(at.y, -151.0f / 1.8f);
+    m_input->setPointerMapping(nullptr);
+    ASSERT_TRUE(m_input->getPointerPosition(0, &at));
+    EXPECT_EQ(at, cVector2(301, -151));
     m_input->releasePointer();
     EXPECT_FALSE(m_input->getPointerPosition(0, &at));
 }

@@ -6,6 +6,7 @@
 
 #include "Singleton.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,13 @@ namespace Engine {
 class iHttpTransport;
 
 using tEngineHook = bool (*)(void* argument);
+
+// What the program carries inside itself; the start parameters' instance
+// points at it. The icon is a PNG picture.
+struct sProgramInstance {
+    const unsigned char* icon = nullptr;
+    size_t iconSize = 0;
+};
 
 struct sEngineParams {
     // Window to use; null lets the engine create its own and store it here.

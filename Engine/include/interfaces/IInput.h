@@ -101,7 +101,8 @@ class iInput : public cSingleton<iInput>
     virtual bool isJoystickExclusive() = 0;
     virtual void setJoystickExclusive(bool exclusive) = 0;
     // Only pointer 0 exists, and only while the primary button is down. The
-    // position is in screen pixels (client position / graphics scale).
+    // position is in scene coordinates, mapped from the window's client area
+    // exactly as the logic maps its mouse position.
     virtual bool getPointerPosition(int pointer, cVector2* position) = 0;
 
     // The names the engine frame uses for the same questions.

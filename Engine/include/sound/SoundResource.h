@@ -3,7 +3,7 @@
 // resource: one without a buffer, which every player treats as silence.
 #pragma once
 
-#include "xml/XMLResourceBase.h"
+#include "resource/Resource.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Diagnostic lines of the graphics code: to the trace, and to a test listener.
 #include "graphics/GraphicsDebug.h"
 
-#include "Trace.h"
+#include "Platform.h"
 
 namespace Engine
 {
@@ -17,7 +17,7 @@ std::function<void(std::string_view)>& listener()
 
 void graphicsDebugPrint(std::string_view text)
 {
-    traceEvent("debug", text);
+    debugPrintString(std::string(text));
     if (listener())
         listener()(text);
 }

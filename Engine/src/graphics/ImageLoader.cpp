@@ -150,6 +150,12 @@ std::unique_ptr<sImageRequest> cImageLoader::take(const sImageRequest* request)
     return taken;
 }
 
+size_t cImageLoader::pendingCount() const
+{
+    return size_t(std::count_if(m_requests.begin(), m_requests.end(),
+                                [](const auto& request) { return request->pending; }));
+}
+
 bool cImageLoader::isNetworkAvailable() const
 {
     if (m_networkCheck)

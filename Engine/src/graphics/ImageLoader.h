@@ -68,6 +68,8 @@ class cImageLoader : public cSingleton<cImageLoader>
     void cancel(tImageCallback callback, void* owner);
 
     size_t requestCount() const { return m_requests.size(); }
+    // The requests waiting for the next sending round.
+    size_t pendingCount() const;
     float retryTimer() const { return m_retryTimer; }
 
   private:

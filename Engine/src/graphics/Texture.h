@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/gpu/GpuDevice.h"
-#include "xml/XMLResourceBase.h"
+#include "resource/Resource.h"
 
 #include <cstdint>
 #include <functional>

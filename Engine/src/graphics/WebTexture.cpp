@@ -71,6 +71,13 @@ void cWebTexture::accept(const std::vector<uint8_t>& bytes)
     }
     m_picture = std::make_shared<const std::vector<uint8_t>>(bytes);
     makeDeviceTexture();
+    // Bytes that looked like a picture but did not decode announce nothing and
+    // are not kept for a reload.
+    if (deviceTexture() == nullptr) {
+        graphicsDebugPrint("(WW) web texture: the picture at " + m_url + " cannot be read");
+        m_picture.reset();
+        return;
+    }
     m_loadedSignal.emit(this);
 }
 

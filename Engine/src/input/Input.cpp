@@ -1,11 +1,11 @@
 #include "input/Input.h"
 
-#include "Math.h"
 #include "Platform.h"
+#include "Trace.h"
+#include "input/InputTrace.h"
 #include "input/PlatformInputDevices.h"
+#include "interfaces/IGraphics.h"
 #include "platform/KeyCodes.h"
-
-#include <cmath>
 
 namespace Engine
 {
@@ -21,7 +21,25 @@ bool validCode(int code)
     return code >= 0 && code < kInputCodeCount;
 }
 
+bool highSurrogate(uint16_t unit)
+{
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool lowSurrogate(uint16_t unit)
+{
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
 } // namespace
+
+void graphicsPointerMapping(const cVector2& client, cVector2& scene)
+{
+    if (iGraphics* graphics = iGraphics::instance())
+        graphics->windowToScene(client, scene);
+    else
+        scene = client;
+}
 
 cInput::cInput(const sEngineParams& params)
     : cInput(params, std::make_unique<cPlatformInputDevices>())
@@ -182,8 +200,11 @@ void cInput::readKeyboardEvents(std::vector<tCall>& calls)
         const sDeviceEvent& event = m_keyboard_buffer[i];
         if (event.m_offset > 255)
             continue;
-        const int pressed = (event.m_data & kPressedBit) != 0 ? kInputKeyPressed : 0;
-        appendHandlers(int(event.m_offset) + pressed, calls);
+        const bool pressed = (event.m_data & kPressedBit) != 0;
+        const int key = int(event.m_offset);
+        if (m_tracing)
+            traceEvent("key", keyTraceText(pressed, key, getKeyName(key)));
+        appendHandlers(key + (pressed ? kInputKeyPressed : 0), calls);
     }
 }
 
@@ -208,6 +229,8 @@ void cInput::readMouseEvents(std::vector<tCall>& calls)
         // drag must not end the drag.
         if (button == 0)
             m_pointerDown = pressed;
+        if (m_tracing)
+            traceEvent("pointer", pointerTraceText(pressed, button, pointerInScene()));
         appendHandlers(code, calls);
     }
 }
@@ -236,6 +259,11 @@ void cInput::readMouseState()
 {
     sMouseState state;
     if (!usable(eInputDevice::Mouse, m_devices->readMouse(state), "the mouse state"))
+        return;
+    if (m_tracing && state.m_wheel != 0)
+        traceEvent("pointer", wheelTraceText(state.m_wheel));
+    // A still mouse is the common frame: no copy of the registry for it.
+    if ((state.m_x == 0 && state.m_y == 0 && state.m_wheel == 0) || m_mouseAxisHandlers.empty())
         return;
     for (const auto& handler : m_mouseAxisHandlers.snapshot()) {
         if (state.m_x != 0)
@@ -266,22 +294,40 @@ void cInput::readJoystickState()
     }
 }
 
-void cInput::update()
+// Characters and key codes go to the handlers registered at the moment of each
+// call: a handler may remove itself or others (an edit box that closes on
+// Enter does), so the walk runs over a copy and skips whatever left the
+// registry meanwhile.
+void cInput::deliverCharacters()
 {
-    // Characters and key codes go to the handlers registered at the moment of
-    // each call: a handler may remove itself or others (an edit box that
-    // closes on Enter does), so the walk runs over a copy and skips whatever
-    // left the registry meanwhile.
-    if (!m_charHandlers.empty()) {
-        const auto handlers = m_charHandlers.snapshot();
-        for (uint32_t i = 0; i < m_charCount; ++i) {
-            for (const auto& handler : handlers) {
-                if (m_charHandlers.contains(handler))
-                    handler.m_callback(m_charQueue[i], handler.m_instance);
-            }
+    const bool heard = !m_charHandlers.empty();
+    if (!heard && !m_tracing) {
+        m_charCount = 0;
+        return;
+    }
+    std::vector<sInputHandler<tCharCallback>> handlers;
+    if (heard)
+        handlers = m_charHandlers.snapshot();
+    for (uint32_t i = 0; i < m_charCount; ++i) {
+        const uint16_t unit = m_charQueue[i];
+        if (m_tracing) {
+            // A surrogate pair is one character: traced once, at its first half.
+            if (highSurrogate(unit) && i + 1 < m_charCount && lowSurrogate(m_charQueue[i + 1]))
+                traceEvent("char", charTraceText(0x10000u + ((uint32_t(unit) - 0xD800u) << 10) +
+                                                 (uint32_t(m_charQueue[i + 1]) - 0xDC00u)));
+            else if (!lowSurrogate(unit) || i == 0 || !highSurrogate(m_charQueue[i - 1]))
+                traceEvent("char", charTraceText(unit));
+        }
+        for (const auto& handler : handlers) {
+            if (m_charHandlers.contains(handler))
+                handler.m_callback(unit, handler.m_instance);
         }
     }
     m_charCount = 0;
+}
+
+void cInput::deliverKeyDowns()
+{
     if (!m_keyDownHandlers.empty()) {
         const auto handlers = m_keyDownHandlers.snapshot();
         for (uint32_t i = 0; i < m_keyCount; ++i) {
@@ -292,6 +338,13 @@ void cInput::update()
         }
     }
     m_keyCount = 0;
+}
+
+void cInput::update()
+{
+    m_tracing = traceEnabled();
+    deliverCharacters();
+    deliverKeyDowns();
     m_keyPressed = m_keyPressedPending;
     m_keyPressedPending = false;
 
@@ -303,6 +356,8 @@ void cInput::update()
     readJoystickEvents(calls);
     if (m_clickRequested) {
         m_clickRequested = false;
+        if (m_tracing)
+            traceEvent("click", "requested");
         m_handlers[kInputMousePressed].appendTo(calls);
         m_handlers[kInputMouseReleased].appendTo(calls);
     }
@@ -375,20 +430,23 @@ void cInput::restoreCursor()
     m_devices->applyCursor(m_cursor);
 }
 
+cVector2 cInput::pointerInScene()
+{
+    int x = 0, y = 0;
+    m_devices->pointerPosition(x, y);
+    const cVector2 client(static_cast<float>(x), static_cast<float>(y));
+    cVector2 scene = client;
+    if (m_pointerMapping != nullptr)
+        m_pointerMapping(client, scene);
+    return scene;
+}
+
 bool cInput::getPointerPosition(int pointer, cVector2* position)
 {
     if (pointer != 0 || !m_pointerDown)
         return false;
-    if (position != nullptr) {
-        int x = 0, y = 0;
-        m_devices->pointerPosition(x, y);
-        float scale = m_scaleSource != nullptr ? m_scaleSource() : 1.0f;
-        if (!(scale > 0.0f))
-            scale = 1.0f;
-        const double factor = 1.0 / double(scale);
-        position->x = float(std::trunc(double(x) * factor));
-        position->y = float(std::trunc(double(y) * factor));
-    }
+    if (position != nullptr)
+        *position = pointerInScene();
     return true;
 }
 

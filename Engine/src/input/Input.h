@@ -9,6 +9,7 @@
 #include "input/InputHandlers.h"
 #include "interfaces/IEngine.h"
 #include "interfaces/IInput.h"
+#include "math/Vector2.h"
 
 #include <array>
 #include <map>
@@ -17,6 +18,14 @@
 
 namespace Engine
 {
+
+// Client-area position in, scene position out.
+using tPointerMapping = void (*)(const cVector2& client, cVector2& scene);
+
+// The mapping the engine installs: the graphics device's window-to-scene
+// conversion (the 4:3 area of a full screen), the same one that gives the
+// logic its mouse position; unchanged while there is no graphics device.
+void graphicsPointerMapping(const cVector2& client, cVector2& scene);
 
 class cInput final : public iInput
 {
@@ -68,9 +77,9 @@ class cInput final : public iInput
     bool acquireDevices();
     bool unacquireDevices();
 
-    // Where the graphics scale comes from (the graphics device, once it
-    // exists); without a source, or with a scale that is not positive, 1.
-    void setScaleSource(float (*source)()) { m_scaleSource = source; }
+    // How a client-area position becomes a scene position, for every pointer
+    // position the service reports; null (the start) leaves it unchanged.
+    void setPointerMapping(tPointerMapping mapping) { m_pointerMapping = mapping; }
 
   private:
     using tCall = sInputHandler<tButtonCallback>;
@@ -84,6 +93,10 @@ class cInput final : public iInput
     void readJoystickEvents(std::vector<tCall>& calls);
     void readMouseState();
     void readJoystickState();
+    void deliverCharacters();
+    void deliverKeyDowns();
+    // The pointer in scene coordinates, through the mapping.
+    cVector2 pointerInScene();
 
     bool m_keyPressed = false;
     bool m_keyPressedPending = false;
@@ -111,7 +124,9 @@ class cInput final : public iInput
     tCursorHandle m_savedCursor = nullptr;
     bool m_clickRequested = false;
     bool m_wheelResetRequested = false;
-    float (*m_scaleSource)() = nullptr;
+    // The run's trace is written during this update.
+    bool m_tracing = false;
+    tPointerMapping m_pointerMapping = nullptr;
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "input/PlatformInputDevices.h"
 
 #include "Platform.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 
@@ -124,10 +125,10 @@ eDeviceResult cPlatformInputDevices::readJoystick(sJoystickState& joystick)
     return eDeviceResult::Ok;
 }
 
+// The same reading the logic takes for its mouse position.
 void cPlatformInputDevices::pointerPosition(int& x, int& y)
 {
-    x = platform::inputState().mouseX;
-    y = platform::inputState().mouseY;
+    platform::getCursorPosition(x, y);
 }
 
 void cPlatformInputDevices::applyCursor(tCursorHandle /*cursor*/)

@@ -12,6 +12,7 @@
 #include "file/MemoryFile.h"
 #include "graphics/EngineGraphicsSettings.h"
 #include "graphics/Graphics.h"
+#include "graphics/ImageData.h"
 #include "graphics/PlatformGraphicsHost.h"
 #include "interfaces/IConstants.h"
 #include "interfaces/IGraphics.h"
@@ -198,10 +199,7 @@ void cEngine::createServices(sEngineParams& params)
     connectEngineResources();
 
     m_input = new cInput(params);
-    m_input->setScaleSource([] {
-        iGraphics* graphics = iGraphics::instance();
-        return graphics != nullptr ? graphics->getScale() : 1.0f;
-    });
+    m_input->setPointerMapping(&graphicsPointerMapping);
     // The program starts in the foreground; later focus changes release and
     // re-acquire the devices.
     m_input->acquireDevices();
@@ -227,6 +225,21 @@ void cEngine::createMainWindow()
         throw cNarrowString("Unable to create the main window: " + platform::lastSystemErrorText());
     m_window = platform::nativeWindowHandle();
     m_ownsWindow = true;
+    setProgramIcon();
+}
+
+// The icon the program carries. A program that carries one that cannot be
+// read is broken, and says so; an engine started without one (tests) has none.
+void cEngine::setProgramIcon()
+{
+    const auto* program = static_cast<const sProgramInstance*>(m_instance);
+    if (program == nullptr || program->icon == nullptr || program->iconSize == 0)
+        return;
+    sDecodedImage icon;
+    if (!decodeImage(program->icon, program->iconSize, icon) ||
+        icon.format != platform::gpu::kFormatA8R8G8B8)
+        throw cNarrowString("The program icon cannot be read.");
+    platform::setWindowIcon(icon.texels.data(), static_cast<int>(icon.width), static_cast<int>(icon.height));
 }
 
 void cEngine::deleteServices()

@@ -42,6 +42,7 @@ public:
 private:
     void connectFileServices();
     void createMainWindow();
+    void setProgramIcon();
     void createServices(sEngineParams& params);
     void deleteServices();
     void afterFrame();

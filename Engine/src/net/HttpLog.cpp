@@ -1,8 +1,7 @@
 #include "net/HttpLog.h"
 
-#include "Trace.h"
+#include "Platform.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace Engine {
@@ -23,8 +22,7 @@ void logHttpError(std::string_view text)
         sink(line);
         return;
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
-    traceEvent("error", line);
+    debugPrintString(line);
 }
 
 void setHttpErrorSink(tHttpErrorSink sink) { errorSink() = std::move(sink); }

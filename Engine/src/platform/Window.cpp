@@ -159,6 +159,20 @@ void setWindowTitle(const std::u16string& title)
         SDL_SetWindowTitle(g_window, wideToUtf8(title).c_str());
 }
 
+bool setWindowIcon(const uint8_t* bgra, int width, int height)
+{
+    if (g_window == nullptr || bgra == nullptr || width <= 0 || height <= 0)
+        return false;
+    // The surface only borrows the pixels; SDL copies them into the icon.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(bgra), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return false;
+    SDL_SetWindowIcon(g_window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 void setWindowSize(int width, int height)
 {
     if (g_window != nullptr)

@@ -6,6 +6,7 @@
 
 #include "platform/WindowMessages.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Engine::platform {
@@ -33,6 +34,8 @@ void postMessage(const sWindowMessage& message);
 
 void showWindow();
 void setWindowTitle(const std::u16string& title);
+// Pixels in BGRA byte order (A8R8G8B8 little-endian), rows top first.
+bool setWindowIcon(const uint8_t* bgra, int width, int height);
 void setWindowSize(int width, int height);
 void getWindowSize(int& width, int& height);
 void setFullscreen(bool fullscreen);
