@@ -113,13 +113,14 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
               0)
         << zdtest::readFile(output);
 
-    // Each click: its sound, then its release listener, then the screen's result.
-    // The press that began on empty space and was released over a button is no click.
+    // Each click: its sound, then its release listener, then the screen's click
+    // and the program's result. The press that began on empty space and was
+    // released over a button is no click.
     const std::string lines = zdtest::readFile(trace);
-    EXPECT_EQ(
-        events(lines, {"click", "result", "sound"}),
-        (std::vector<std::string>{"sound\tui_button_click", "click\tnormal", "result\tnormal",
-                                  "sound\ttoggle", "click\tmusic", "result\tmusic checked",
-                                  "sound\ttoggle", "click\tmusic", "result\tmusic unchecked"}))
+    EXPECT_EQ(events(lines, {"listener", "click", "result", "sound"}),
+              (std::vector<std::string>{
+                  "sound\tui_button_click", "listener\tnormal", "click\tnormal", "result\tnormal",
+                  "sound\ttoggle", "listener\tmusic", "click\tmusic", "result\tmusic checked",
+                  "sound\ttoggle", "listener\tmusic", "click\tmusic", "result\tmusic unchecked"}))
         << lines;
 }

@@ -3,9 +3,10 @@
 // pointer comes from the engine's input service (so from --input scripts),
 // sounds go through the game's named-sound table (sounds/soundmanager.xml of
 // the data folder), and every click is written to the trace:
-//   "click\t<name>"   a release listener of the widget ran
-//   "result\t<name>"  the screen reported the widget's id (check boxes add
-//                     " checked" or " unchecked")
+//   "listener\t<name>" a release listener of the widget ran
+//   "click\t<name>"    the screen reported the click (written by the container)
+//   "result\t<name>"   the program received the widget's id (check boxes add
+//                      " checked" or " unchecked")
 //
 // Usage: gui_widgets_demo --layout PATH [--headless] [--frames N]
 //        [--fixed-dt S] [--data DIR] [--user-dir DIR] [--input FILE] [--trace FILE]
@@ -59,7 +60,7 @@ void registerWidgets()
 void onClick(guiObject* sender)
 {
     const auto found = g_names.find(sender);
-    Engine::traceEvent("click", found != g_names.end() ? found->second : "?");
+    Engine::traceEvent("listener", found != g_names.end() ? found->second : "?");
 }
 
 void onUpdate(float dt)
