@@ -23,6 +23,10 @@ class iIndexBuffer;
 namespace Engine
 {
 
+struct sQuad;
+struct sMeshInstance;
+class cTexture;
+
 // Where a device resource is kept; the numbers of the device the game was written for.
 enum ePool : uint32_t { kPoolDefault = 0, kPoolManaged = 1, kPoolSystemMem = 2 };
 
@@ -46,6 +50,13 @@ class iGraphics : public cSingleton<iGraphics>
     // Writes the back buffer (the part inside area, or all of it when area is
     // empty) as a PNG file. Valid between drawing a frame and presenting it.
     virtual bool saveScreenshot(const std::u16string& fileName, const cRect& area) = 0;
+    // The device's own batches, between beginFrame and renderFrame (ignored
+    // outside): a mesh instance, which must live until renderFrame; a quad
+    // with a texture (or none); a quad with a texture by name ("" for none).
+    // flags: the batch flags (blending, stencil, filtering, addressing).
+    virtual void drawMesh(const sMeshInstance* instance, int flags) = 0;
+    virtual void drawQuad(const sQuad& quad, cTexture* texture, int flags) = 0;
+    virtual void drawQuadNamed(const sQuad& quad, const std::string& textureName, int flags) = 0;
     virtual void drawDebugText(const std::u16string& text) = 0;
     virtual cRect* getWindowRect(cRect& out) = 0;
     virtual void setWireframe(bool on) = 0;
@@ -88,6 +99,12 @@ class iGraphResourceCreator : public cSingleton<iGraphResourceCreator>
     virtual int32_t createTexture(const uint8_t* data, int size,
                                   std::unique_ptr<platform::gpu::iTexture>& out, ePool pool,
                                   int imageSize[2], int width, int height) = 0;
+    // A vertex shader from its function tokens (sizeBytes bytes) with the
+    // engine's vertex declaration: position in v0, colour in v5, texture
+    // coordinates in v7 (the quad vertex). handle is left alone on failure.
+    virtual int32_t createVertexShader(const uint32_t* function, uint32_t sizeBytes,
+                                       uint32_t& handle) = 0;
+    virtual void deleteVertexShader(uint32_t* handle) = 0;
     virtual void notifyLoading() {}
 };
 

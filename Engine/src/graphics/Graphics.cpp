@@ -79,6 +79,9 @@ cGraphics::cGraphics(const sGraphicsSetup& setup)
         }
     }
     reserveSprites(m_reservedSprites);
+    const std::array<float, 4> white = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_material.diffuse = m_material.ambient = m_material.specular = m_material.emissive = white;
+    m_material.power = 7.0f;
     m_device->clear(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000000, 0.0f, 0);
     applyRenderStates();
 }
@@ -87,6 +90,10 @@ cGraphics::~cGraphics()
 {
     m_settings->setSettingBool("graphics", "fullscreen", m_fullscreen);
     m_settings->setSettingUInt("graphics", "reserve_sprite_count", m_reservedSprites);
+    releaseFrameTextures();
+    unlockBatchBuffers();
+    m_indexBuffer.reset();
+    m_vertexBuffer.reset();
     m_barsBuffer.reset();
     m_device.reset();
 }
@@ -227,6 +234,7 @@ void cGraphics::applyRenderStates()
         m_screenTransform.setIdentity();
     }
     m_view.setIdentity();
+    m_device->setMaterial(m_material);
     m_device->setTransform(kTransformProjection, m_projection.data());
     m_device->setTransform(kTransformView, m_view.data());
     m_device->setTransform(kTransformWorld, m_view.data());
@@ -276,6 +284,9 @@ bool cGraphics::windowFitsDesktop()
 void cGraphics::reset()
 {
     m_barsBuffer.reset();
+    unlockBatchBuffers();
+    m_vertexBuffer.reset();
+    m_indexBuffer.reset();
     for (int attempt = 0;; ++attempt) {
         setupMode();
         if (m_device->reset(m_presentParameters) >= 0)
@@ -304,11 +315,6 @@ bool cGraphics::presentChecked()
     return false;
 }
 
-uint32_t cGraphics::reserveSprites(uint32_t count)
-{
-    return count;
-}
-
 void cGraphics::beginFrame()
 {
     if (!m_presented) {
@@ -318,6 +324,7 @@ void cGraphics::beginFrame()
     }
     if (m_modeSwitchRequested && (!m_fullscreen || windowFitsDesktop()))
         reset();
+    lockBatchBuffers();
     m_frameOpen = true;
     double t = nowSeconds();
     if (t - m_lastFpsTime > 0.2) {
@@ -333,9 +340,13 @@ void cGraphics::renderFrame()
 {
     if (!m_frameOpen)
         return;
+    unlockBatchBuffers();
+    if (m_batch.triangleCount > 0 || m_batch.mesh != nullptr)
+        closeBatch();
     m_device->clear(kClearTarget | kClearZBuffer | kClearStencil,
                     m_showTriangles ? 0xFF000000u : m_backColor, 0.0f, 0);
     m_device->beginScene();
+    drawBatches();
     if (m_device->getRenderState(kRsStencilEnable) != 0)
         m_device->setRenderState(kRsStencilEnable, 0);
     if (m_fullscreen && m_barsBuffer) {
@@ -367,6 +378,9 @@ void cGraphics::renderFrame()
     m_device->endScene();
     m_presented = false;
     m_frameOpen = false;
+    m_verticesUsed = 0;
+    m_indicesUsed = 0;
+    releaseFrameTextures();
 }
 
 void cGraphics::endFrame()

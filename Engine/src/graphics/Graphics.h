@@ -1,12 +1,14 @@
 // The engine's one rendering device: owns the GPU device, chooses windowed or
 // full-screen presentation, keeps the logical screen size that every drawable
 // lays itself out in, sets the render states the rest of the engine assumes,
-// reads the light configurations for meshes, runs the frame sequence, resets
-// the device on a mode switch, converts window and scene coordinates, and
-// makes device resources (textures from image bytes, buffers).
+// reads the light configurations for meshes, runs the frame sequence with its
+// own quad and mesh batches, resets the device on a mode switch, converts
+// window and scene coordinates, and makes device resources (textures from
+// image bytes, buffers, vertex shaders).
 #pragma once
 
 #include "graphics/GraphicsHost.h"
+#include "graphics/QuadBatch.h"
 #include "interfaces/IGraphics.h"
 #include "platform/gpu/GpuDevice.h"
 
@@ -59,6 +61,9 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     uint32_t getReservedSpriteCount() override { return m_reservedSprites; }
     uint32_t reserveSprites(uint32_t count) override;
     bool saveScreenshot(const std::u16string& fileName, const cRect& area) override;
+    void drawMesh(const sMeshInstance* instance, int flags) override;
+    void drawQuad(const sQuad& quad, cTexture* texture, int flags) override;
+    void drawQuadNamed(const sQuad& quad, const std::string& textureName, int flags) override;
     void drawDebugText(const std::u16string& text) override;
     cRect* getWindowRect(cRect& out) override;
     void setWireframe(bool on) override;
@@ -85,6 +90,9 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     int32_t createTexture(const uint8_t* data, int size,
                           std::unique_ptr<platform::gpu::iTexture>& out, ePool pool,
                           int imageSize[2], int width, int height) override;
+    int32_t createVertexShader(const uint32_t* function, uint32_t sizeBytes,
+                               uint32_t& handle) override;
+    void deleteVertexShader(uint32_t* handle) override;
 
     uint32_t addTextureMemory(int bytes);
     void removeTextureMemory(int bytes);
@@ -95,6 +103,9 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     uint32_t backColor() const { return m_backColor; }
     // The 4:3 area of the desktop used in full screen.
     void areaOf(int& width, int& height, float& offsetX, float& offsetY) const;
+    // The batches of the frame being built or last drawn, the open one last
+    // when it holds anything.
+    std::vector<sRenderBatch> frameBatches() const;
 
   private:
     void setupMode();
@@ -106,6 +117,19 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     void buildBars();
     int32_t decodeToTexture(const uint8_t* data, size_t size,
                             std::unique_ptr<platform::gpu::iTexture>& out, int imageSize[2]);
+
+    // The batches (QuadBatch.cpp, MeshBatch.cpp).
+    void lockBatchBuffers();
+    void unlockBatchBuffers();
+    void closeBatch();
+    void releaseFrameTextures();
+    void drawBatches();
+    void drawQuadBatch(const sRenderBatch& batch);
+    void drawMeshBatch(const sRenderBatch& batch, bool maskPass);
+    void applyLightConfig(const sMeshInstance& instance);
+    void setRenderStateChecked(uint32_t state, uint32_t value);
+    void setStageStateChecked(uint32_t type, uint32_t value);
+    void warnOnce(uint32_t what, const std::string& text);
 
     iGraphicsHost* m_host;
     iGraphicsSettings* m_settings;
@@ -123,8 +147,25 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     bool m_presented = true;
     bool m_frameOpen = false;
     uint32_t m_backColor = 0xFF000000;
+    platform::gpu::sDeviceMaterial m_material;
+    std::unique_ptr<platform::gpu::iIndexBuffer> m_indexBuffer;
+    std::unique_ptr<platform::gpu::iVertexBuffer> m_vertexBuffer;
     std::unique_ptr<platform::gpu::iVertexBuffer> m_barsBuffer;
     uint32_t m_reservedSprites = 1024;
+    uint32_t m_vertexCapacity = 0;
+    uint32_t m_indexCapacity = 0;
+    sQuadVertex* m_mappedVertices = nullptr;
+    uint16_t* m_mappedIndices = nullptr;
+    std::vector<sRenderBatch> m_batches;
+    sRenderBatch m_batch;
+    uint32_t m_verticesUsed = 0;
+    uint32_t m_indicesUsed = 0;
+    // Textures drawQuadNamed fetched, held until the frame is drawn.
+    std::vector<std::string> m_frameTextures;
+    // Lights the last lighting configuration enabled, from index 0.
+    uint32_t m_lightsEnabled = 0;
+    // The warnings already given, one bit each.
+    uint32_t m_warned = 0;
     std::u16string m_debugText;
     int m_triangles = 0;
     bool m_spareFlag = false;

@@ -2,6 +2,10 @@
 
 #include "file/MemoryFile.h"
 #include "graphics/Font.h"
+#include "graphics/Animation.h"
+#include "graphics/Mesh.h"
+#include "graphics/MeshFiles.h"
+#include "graphics/Shader.h"
 #include "graphics/Texture.h"
 #include "graphics/WebTexture.h"
 #include "interfaces/IFileManager.h"
@@ -76,12 +80,20 @@ void connectEngineResources()
     resources->registerLoader(RESOURCE_SOUND,
                               {[](const std::string& name) -> iResource* { return new cSoundResource(name); },
                                {}});
+    resources->registerLoader(RESOURCE_MESH,
+                              {[](const std::string& name) -> iResource* { return loadMesh(name); }, {}});
+    resources->registerLoader(RESOURCE_SHADER,
+                              {[](const std::string& name) -> iResource* { return new cShader(name); }, {}});
+    resources->registerLoader(RESOURCE_ANIMATION,
+                              {[](const std::string& name) -> iResource* { return new cAnimation(name); },
+                               {}});
     resources->setScaleProvider([] {
         iGraphics* graphics = iGraphics::instance();
         return graphics != nullptr ? graphics->getScale() : 1.0f;
     });
 
     cTexture::setFileReader(readContentFile);
+    setMeshFileReader(readContentFile);
     setSoundFileReader(readSoundContent);
     setSoundLibrary(&g_soundLibrary);
 }
@@ -89,6 +101,7 @@ void connectEngineResources()
 void disconnectEngineResources()
 {
     cTexture::setFileReader(nullptr);
+    setMeshFileReader(nullptr);
     setSoundFileReader(nullptr);
     setSoundLibrary(nullptr);
 }

@@ -38,7 +38,8 @@ sVertexLayout vertexLayout(uint32_t fvf)
 {
     sVertexLayout layout;
     uint32_t offset = 0;
-    switch (fvf & kFvfPositionMask) {
+    uint32_t position = fvf & kFvfPositionMask;
+    switch (position) {
     case kFvfXyzRhw:
         layout.positionComponents = 4;
         layout.pretransformed = true;
@@ -48,27 +49,32 @@ sVertexLayout vertexLayout(uint32_t fvf)
         offset = 12;
         break;
     case kFvfXyzB1:
-        offset = 16;
-        break;
     case kFvfXyzB2:
-        offset = 20;
-        break;
     case kFvfXyzB3:
-        offset = 24;
-        break;
     case kFvfXyzB4:
-        offset = 28;
+    case kFvfXyzB5: {
+        // XYZB1 is 0x006, each further weight adds 2.
+        int betas = int(position - kFvfXyzRhw) / 2;
+        layout.weights = 12;
+        layout.weightCount = betas;
+        if (fvf & kFvfLastBetaUbyte4) {
+            layout.weightCount = betas - 1;
+            layout.indices = 12 + 4 * (betas - 1);
+        }
+        if (layout.weightCount == 0)
+            layout.weights = -1;
+        offset = 12 + 4 * uint32_t(betas);
         break;
-    case kFvfXyzB5:
-        offset = 32;
-        break;
+    }
     default:
         offset = 0;
         layout.positionComponents = 0;
         break;
     }
-    if (fvf & kFvfNormal)
+    if (fvf & kFvfNormal) {
+        layout.normal = int(offset);
         offset += 12;
+    }
     if (fvf & kFvfPSize)
         offset += 4;
     if (fvf & kFvfDiffuse) {
@@ -200,7 +206,8 @@ cDeviceBase::cDeviceBase(const sPresentParameters& params)
         ts[kTssMinFilter] = kFilterPoint;
         ts[kTssMipFilter] = kFilterNone;
     }
-    setIdentity(m_world);
+    for (auto& world : m_worldMatrices)
+        setIdentity(world);
     setIdentity(m_view);
     setIdentity(m_projection);
 }
@@ -254,10 +261,15 @@ tResult cDeviceBase::setTransform(uint32_t which, const float matrix[16])
 {
     ++m_stats.transformCalls;
     std::array<float, 16>* target = nullptr;
+    if (which >= kTransformWorld && which < kTransformWorld + kWorldMatrixCount) {
+        uint32_t n = which - kTransformWorld;
+        std::copy(matrix, matrix + 16, m_worldMatrices[n].begin());
+        ++m_transformVersion;
+        m_worldDirtyLow = std::min(m_worldDirtyLow, n);
+        m_worldDirtyHigh = std::max(m_worldDirtyHigh, n + 1);
+        return kOk;
+    }
     switch (which) {
-    case kTransformWorld:
-        target = &m_world;
-        break;
     case kTransformView:
         target = &m_view;
         break;
@@ -268,25 +280,21 @@ tResult cDeviceBase::setTransform(uint32_t which, const float matrix[16])
         return kErrInvalidCall;
     }
     std::copy(matrix, matrix + 16, target->begin());
+    ++m_transformVersion;
     return kOk;
 }
 
 tResult cDeviceBase::getTransform(uint32_t which, float matrix[16]) const
 {
     const std::array<float, 16>* source = nullptr;
-    switch (which) {
-    case kTransformWorld:
-        source = &m_world;
-        break;
-    case kTransformView:
+    if (which == kTransformView)
         source = &m_view;
-        break;
-    case kTransformProjection:
+    else if (which == kTransformProjection)
         source = &m_projection;
-        break;
-    default:
+    else if (which >= kTransformWorld && which < kTransformWorld + kWorldMatrixCount)
+        source = &m_worldMatrices[which - kTransformWorld];
+    else
         return kErrInvalidCall;
-    }
     std::copy(source->begin(), source->end(), matrix);
     return kOk;
 }
@@ -294,8 +302,167 @@ tResult cDeviceBase::getTransform(uint32_t which, float matrix[16]) const
 void cDeviceBase::worldViewProjection(float out[16]) const
 {
     float worldView[16];
-    multiply(m_world.data(), m_view.data(), worldView);
+    multiply(m_worldMatrices[0].data(), m_view.data(), worldView);
     multiply(worldView, m_projection.data(), out);
+}
+
+bool cDeviceBase::takeWorldDirty(uint32_t& low, uint32_t& high)
+{
+    if (m_worldDirtyLow >= m_worldDirtyHigh)
+        return false;
+    low = m_worldDirtyLow;
+    high = m_worldDirtyHigh;
+    m_worldDirtyLow = kWorldMatrixCount;
+    m_worldDirtyHigh = 0;
+    return true;
+}
+
+void cDeviceBase::viewProjection(float out[16]) const
+{
+    multiply(m_view.data(), m_projection.data(), out);
+}
+
+tResult cDeviceBase::setLight(uint32_t index, const sDeviceLight& light)
+{
+    if (light.type < kLightPoint || light.type > kLightDirectional)
+        return kErrInvalidCall;
+    m_lights[index].light = light;
+    ++m_lightVersion;
+    return kOk;
+}
+
+tResult cDeviceBase::getLight(uint32_t index, sDeviceLight& light) const
+{
+    auto it = m_lights.find(index);
+    if (it == m_lights.end())
+        return kErrInvalidCall;
+    light = it->second.light;
+    return kOk;
+}
+
+tResult cDeviceBase::lightEnable(uint32_t index, bool enable)
+{
+    auto it = m_lights.find(index);
+    if (it == m_lights.end()) {
+        if (!enable)
+            return kOk;
+        sDeviceLight light;
+        light.type = kLightDirectional;
+        light.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+        light.direction = {0.0f, 0.0f, 1.0f};
+        it = m_lights.emplace(index, sLightSlot{light, false}).first;
+    }
+    if (it->second.enabled != enable) {
+        it->second.enabled = enable;
+        ++m_lightVersion;
+    }
+    return kOk;
+}
+
+bool cDeviceBase::isLightEnabled(uint32_t index) const
+{
+    auto it = m_lights.find(index);
+    return it != m_lights.end() && it->second.enabled;
+}
+
+tResult cDeviceBase::setMaterial(const sDeviceMaterial& material)
+{
+    if (!(material == m_material)) {
+        m_material = material;
+        ++m_lightVersion;
+    }
+    return kOk;
+}
+
+std::vector<const sDeviceLight*> cDeviceBase::activeLights() const
+{
+    std::vector<const sDeviceLight*> lights;
+    for (const auto& [index, slot] : m_lights) {
+        if (!slot.enabled)
+            continue;
+        if (lights.size() == kMaxActiveLights)
+            break;
+        lights.push_back(&slot.light);
+    }
+    return lights;
+}
+
+tResult cDeviceBase::createVertexShader(const uint32_t* declaration, size_t declarationTokens,
+                                        const uint32_t* function, size_t functionTokens,
+                                        uint32_t& handle, std::string* whyNot)
+{
+    std::string error;
+    sVertexShader created;
+    if (!parseVertexDeclaration(declaration, declarationTokens, created.declaration, error) ||
+        !translateVertexShader(function, functionTokens, created.declaration, created.glsl,
+                               error)) {
+        if (whyNot != nullptr)
+            *whyNot = error;
+        return kErrInvalidCall;
+    }
+    created.handle = m_nextShader;
+    if (!backendCreateVertexShader(created, error)) {
+        if (whyNot != nullptr)
+            *whyNot = error;
+        return kErrInvalidCall;
+    }
+    ++m_nextShader;
+    handle = created.handle;
+    m_shaders.emplace(handle, std::move(created));
+    return kOk;
+}
+
+tResult cDeviceBase::deleteVertexShader(uint32_t handle)
+{
+    auto it = m_shaders.find(handle);
+    if (it == m_shaders.end())
+        return kErrInvalidCall;
+    if (m_shader == handle)
+        m_shader = 0;
+    backendDestroyVertexShader(it->second);
+    m_shaders.erase(it);
+    return kOk;
+}
+
+tResult cDeviceBase::setVertexShader(uint32_t handle)
+{
+    if (handle == 0) {
+        m_shader = 0;
+        return kOk;
+    }
+    auto it = m_shaders.find(handle);
+    if (it == m_shaders.end())
+        return kErrInvalidCall;
+    m_shader = handle;
+    // Constants the declaration carries are loaded with the shader.
+    for (const auto& [reg, value] : it->second.declaration.constants)
+        setVertexShaderConstant(reg, value.data(), 1);
+    return kOk;
+}
+
+const sVertexShader* cDeviceBase::boundShader() const
+{
+    if (m_shader == 0)
+        return nullptr;
+    auto it = m_shaders.find(m_shader);
+    return it != m_shaders.end() ? &it->second : nullptr;
+}
+
+tResult cDeviceBase::setVertexShaderConstant(uint32_t reg, const float* data, uint32_t count)
+{
+    if (data == nullptr || reg >= kVertexShaderConstants || count > kVertexShaderConstants - reg)
+        return kErrInvalidCall;
+    std::memcpy(m_constants[reg].data(), data, size_t(count) * 4 * sizeof(float));
+    ++m_constantVersion;
+    return kOk;
+}
+
+tResult cDeviceBase::getVertexShaderConstant(uint32_t reg, float* data, uint32_t count) const
+{
+    if (data == nullptr || reg >= kVertexShaderConstants || count > kVertexShaderConstants - reg)
+        return kErrInvalidCall;
+    std::memcpy(data, m_constants[reg].data(), size_t(count) * 4 * sizeof(float));
+    return kOk;
 }
 
 tResult cDeviceBase::setTexture(uint32_t stage, iTexture* texture)
@@ -317,6 +484,7 @@ iTexture* cDeviceBase::getTexture(uint32_t stage) const
 tResult cDeviceBase::setVertexFormat(uint32_t fvf)
 {
     m_fvf = fvf;
+    m_shader = 0;
     return kOk;
 }
 
@@ -443,6 +611,12 @@ tResult cDeviceBase::drawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint
 
 tResult cDeviceBase::submit(const sDrawCall& call)
 {
+    // A vertex wider than the stride would make the last vertex read past
+    // the vertex data.
+    const sVertexShader* shader = boundShader();
+    uint32_t needed = shader != nullptr ? shader->declaration.stride : vertexLayout(m_fvf).size;
+    if (needed > call.stride)
+        return kErrInvalidCall;
     if (m_failDraws > 0) {
         --m_failDraws;
         return kErrInvalidCall;
@@ -461,12 +635,16 @@ void cDeviceBase::record(const sDrawCall& call)
     r.vertexCount = call.elementCount;
     r.indexed = call.indices != nullptr;
     r.vertexFormat = m_fvf;
+    r.vertexShader = m_shader;
     r.stride = call.stride;
     for (uint32_t s = 0; s < kStageCount; ++s)
         r.textures[s] = m_textures[s];
     r.renderStates = m_renderStates;
     r.stageStates = m_stageStates;
     r.projection = m_projection;
+    r.world = m_worldMatrices[0];
+    if (m_renderStates[kRsLighting] != 0)
+        r.lights = uint32_t(activeLights().size());
     if (!m_captureVertices)
         return;
     r.vertices.resize(size_t(call.elementCount) * call.stride);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/VertexShaderTranslator.h"
 
+#include <map>
 #include <unordered_set>
 
 namespace Engine::platform::gpu
@@ -123,6 +125,14 @@ struct sDrawCall {
     uint32_t startIndex = 0;
 };
 
+// A vertex shader after translation; the backend keeps its program name.
+struct sVertexShader {
+    uint32_t handle = 0;
+    sVertexDeclaration declaration;
+    std::string glsl;
+    uint32_t program = 0;
+};
+
 class cDeviceBase : public iRecordingDevice
 {
   public:
@@ -135,10 +145,24 @@ class cDeviceBase : public iRecordingDevice
     uint32_t getTextureStageState(uint32_t stage, uint32_t type) const override;
     tResult setTransform(uint32_t which, const float matrix[16]) override;
     tResult getTransform(uint32_t which, float matrix[16]) const override;
+    tResult setLight(uint32_t index, const sDeviceLight& light) override;
+    tResult getLight(uint32_t index, sDeviceLight& light) const override;
+    tResult lightEnable(uint32_t index, bool enable) override;
+    bool isLightEnabled(uint32_t index) const override;
+    tResult setMaterial(const sDeviceMaterial& material) override;
+    const sDeviceMaterial& getMaterial() const override { return m_material; }
     tResult setTexture(uint32_t stage, iTexture* texture) override;
     iTexture* getTexture(uint32_t stage) const override;
     tResult setVertexFormat(uint32_t fvf) override;
     uint32_t getVertexFormat() const override { return m_fvf; }
+    tResult createVertexShader(const uint32_t* declaration, size_t declarationTokens,
+                               const uint32_t* function, size_t functionTokens, uint32_t& handle,
+                               std::string* whyNot) override;
+    tResult deleteVertexShader(uint32_t handle) override;
+    tResult setVertexShader(uint32_t handle) override;
+    uint32_t getVertexShader() const override { return m_shader; }
+    tResult setVertexShaderConstant(uint32_t reg, const float* data, uint32_t count) override;
+    tResult getVertexShaderConstant(uint32_t reg, float* data, uint32_t count) const override;
     tResult setStreamSource(iVertexBuffer* buffer, uint32_t stride) override;
     tResult setIndices(iIndexBuffer* buffer, uint32_t baseVertex) override;
 
@@ -181,6 +205,18 @@ class cDeviceBase : public iRecordingDevice
 
     // The world, view and projection product the vertex stage uses.
     void worldViewProjection(float out[16]) const;
+    void viewProjection(float out[16]) const;
+    const float* worldMatrixData(uint32_t n) const { return m_worldMatrices[n].data(); }
+    // Each grows when its state changes, so a backend re-sends only then.
+    uint64_t transformVersion() const { return m_transformVersion; }
+    // Lights and the material.
+    uint64_t lightVersion() const { return m_lightVersion; }
+    uint64_t constantVersion() const { return m_constantVersion; }
+    // The enabled lights in index order, at most kMaxActiveLights.
+    std::vector<const sDeviceLight*> activeLights() const;
+    const float* constantData() const { return m_constants[0].data(); }
+    // The bound vertex shader, or null for fixed function.
+    const sVertexShader* boundShader() const;
     const std::array<uint32_t, kRenderStateCount>& renderStates() const { return m_renderStates; }
     const std::array<std::array<uint32_t, kTextureStageStateCount>, kStageCount>&
     stageStates() const
@@ -203,6 +239,12 @@ class cDeviceBase : public iRecordingDevice
     virtual tResult backendClear(uint32_t, uint32_t, float, uint32_t) { return kOk; }
     virtual tResult backendPresent() { return kOk; }
     virtual tResult backendReset(const sPresentParameters&) { return kOk; }
+    virtual bool backendCreateVertexShader(sVertexShader&, std::string&) { return true; }
+    virtual void backendDestroyVertexShader(sVertexShader&) {}
+    // The world matrices set since the last call, as [low, high); false when none.
+    bool takeWorldDirty(uint32_t& low, uint32_t& high);
+    // Every shader still alive, for a backend's teardown.
+    std::map<uint32_t, sVertexShader>& vertexShaders() { return m_shaders; }
 
     sPresentParameters m_params;
     // The last clear colour; the null device's back buffer holds it.
@@ -215,7 +257,7 @@ class cDeviceBase : public iRecordingDevice
     std::shared_ptr<sDeviceLink> m_link;
     std::array<uint32_t, kRenderStateCount> m_renderStates{};
     std::array<std::array<uint32_t, kTextureStageStateCount>, kStageCount> m_stageStates{};
-    std::array<float, 16> m_world{};
+    std::array<std::array<float, 16>, kWorldMatrixCount> m_worldMatrices{};
     std::array<float, 16> m_view{};
     std::array<float, 16> m_projection{};
     std::array<cShadowTexture*, kStageCount> m_textures{};
@@ -223,6 +265,21 @@ class cDeviceBase : public iRecordingDevice
     std::unordered_set<const iTexture*> m_liveTextures;
     std::unordered_set<cShadowBuffer*> m_liveBuffers;
     uint32_t m_fvf = 0;
+    uint32_t m_shader = 0;
+    uint32_t m_nextShader = 1;
+    std::map<uint32_t, sVertexShader> m_shaders;
+    std::array<std::array<float, 4>, kVertexShaderConstants> m_constants{};
+    struct sLightSlot {
+        sDeviceLight light;
+        bool enabled = false;
+    };
+    std::map<uint32_t, sLightSlot> m_lights;
+    sDeviceMaterial m_material;
+    uint64_t m_transformVersion = 1;
+    uint32_t m_worldDirtyLow = 0;
+    uint32_t m_worldDirtyHigh = kWorldMatrixCount;
+    uint64_t m_lightVersion = 1;
+    uint64_t m_constantVersion = 1;
     cShadowBuffer* m_stream = nullptr;
     uint32_t m_streamStride = 0;
     cShadowBuffer* m_indexBuffer = nullptr;
@@ -241,6 +298,12 @@ struct sVertexLayout {
     int position = 0;
     int positionComponents = 3;
     bool pretransformed = false;
+    // Blend weights (floats) after the position, and the four matrix
+    // indices packed in the last one when the format says so.
+    int weights = -1;
+    int weightCount = 0;
+    int indices = -1;
+    int normal = -1;
     int diffuse = -1;
     int texCoord0 = -1;
     int texCoord1 = -1;

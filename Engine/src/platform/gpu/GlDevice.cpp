@@ -3,16 +3,23 @@
 // sets again and again costs nothing. Every draw streams its vertices (and
 // indices) through one buffer pair; textures and buffers keep CPU copies for
 // lock/unlock. A null texture samples a 1x1 white texture, so untextured draws
-// show their vertex colour.
+// show their vertex colour. Fixed-function draws run one program (lights,
+// material and vertex blending included); each vertex shader is its own
+// program, translated from its tokens, over the same fragment stage.
 #include "platform/gpu/DeviceBase.h"
 #include "platform/gpu/GlFunctions.h"
+#include "platform/gpu/GlProgram.h"
 #include "platform/gpu/GlShaders.h"
 #include "platform/gpu/GlTranslate.h"
+#include "platform/gpu/ShaderTokens.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace Engine::platform::gpu
 {
@@ -20,14 +27,18 @@ namespace Engine::platform::gpu
 namespace
 {
 
-// Attribute slots of the program.
-enum : GLuint { kAttrPosition = 0, kAttrColor = 1, kAttrTex0 = 2, kAttrTex1 = 3 };
-
-struct sUniforms {
-    GLint wvp = -1, pretransformed = -1, viewport = -1, tex0 = -1, tex1 = -1;
-    GLint color0 = -1, alpha0 = -1, color1 = -1, alpha1 = -1, factor = -1, alphaFunc = -1,
-          alphaRef = -1;
+// Attribute slots of the fixed-function program; a vertex shader's input
+// register n is slot n.
+enum : GLuint {
+    kAttrPosition = 0,
+    kAttrColor = 1,
+    kAttrTex0 = 2,
+    kAttrTex1 = 3,
+    kAttrNormal = 4,
+    kAttrWeights = 5,
+    kAttrIndices = 6,
 };
+constexpr GLuint kAttributeSlots = 16;
 
 // What OpenGL was last told; ~0u marks "unknown", so the first use always sends.
 struct sApplied {
@@ -46,19 +57,47 @@ struct sApplied {
     uint32_t fill = ~0u;
     GLuint textures[kStageCount] = {~0u, ~0u};
     uint32_t samplerState[kStageCount][4] = {{~0u, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u}};
-    float wvp[16] = {};
-    bool wvpKnown = false;
-    int pretransformed = -1;
-    float viewport[2] = {-1.0f, -1.0f};
-    GLint stageUniforms[4][3] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
-    uint32_t factor = ~0u;
-    bool factorKnown = false;
-    GLint alphaFunc = -1;
-    float alphaRef = -1.0f;
+    GLuint program = ~0u;
     uint32_t layoutFvf = ~0u;
     uint32_t layoutStride = ~0u;
     uint32_t layoutTexSets = ~0u;
+    uint32_t layoutShader = ~0u;
+    uint32_t enabledAttributes = 0;
 };
+
+// The inverse transpose of the upper 3 x 3 of a row-major matrix, padded to
+// 4 x 4: it turns normals as the matrix turns positions. A singular matrix
+// keeps its own 3 x 3.
+void normalMatrix(const float* m, float* out)
+{
+    const float a = m[0], b = m[1], c = m[2];
+    const float d = m[4], e = m[5], f = m[6];
+    const float g = m[8], h = m[9], i = m[10];
+    const float c00 = e * i - f * h, c01 = f * g - d * i, c02 = d * h - e * g;
+    const float det = a * c00 + b * c01 + c * c02;
+    std::memset(out, 0, 16 * sizeof(float));
+    out[15] = 1.0f;
+    if (det == 0.0f || !std::isfinite(det)) {
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col)
+                out[r * 4 + col] = m[r * 4 + col];
+        return;
+    }
+    // The cofactor matrix over the determinant is the inverse transposed.
+    const float cof[9] = {c00,           c01,           c02,           c * h - b * i, a * i - c * g,
+                          b * g - a * h, b * f - c * e, c * d - a * f, a * e - b * d};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col)
+            out[r * 4 + col] = cof[r * 3 + col] / det;
+}
+
+void colorOf(uint32_t argb, float out[4])
+{
+    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = float(argb & 0xFF) / 255.0f;
+    out[3] = float(argb >> 24) / 255.0f;
+}
 
 class cGlDevice final : public cDeviceBase
 {
@@ -77,10 +116,15 @@ class cGlDevice final : public cDeviceBase
                 m_gl.DeleteSamplers(GLsizei(kStageCount), m_samplers);
                 m_gl.DeleteBuffers(1, &m_vertexStream);
                 m_gl.DeleteBuffers(1, &m_indexStream);
+                m_gl.DeleteBuffers(2, m_matrixBlocks);
                 m_gl.DeleteVertexArrays(1, &m_vao);
-                m_gl.DeleteProgram(m_program);
+                for (auto& [handle, program] : m_shaderPrograms)
+                    m_gl.DeleteProgram(program.name);
+                m_gl.DeleteProgram(m_fixed.name);
+                m_gl.DeleteShader(m_fragmentShader);
             }
         }
+        m_shaderPrograms.clear();
         // Textures still alive keep their memory; their GL names die with the context.
         detachResources();
         if (m_context != nullptr)
@@ -114,7 +158,9 @@ class cGlDevice final : public cDeviceBase
             whyNot = "the OpenGL context has no 8-bit stencil buffer";
             return false;
         }
-        if (!buildProgram(whyNot))
+        if (!compileGlShader(m_gl, GL_FRAGMENT_SHADER, kFragmentShaderSource, m_fragmentShader,
+                             whyNot) ||
+            !linkGlProgram(m_gl, kVertexShaderSource, m_fragmentShader, true, m_fixed, whyNot))
             return false;
 
         m_gl.GenVertexArrays(1, &m_vao);
@@ -123,6 +169,15 @@ class cGlDevice final : public cDeviceBase
         m_gl.GenBuffers(1, &m_indexStream);
         m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexStream);
         m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexStream);
+        // The world matrices and their normal matrices, 256 of each (16 KB,
+        // the smallest block every OpenGL 3.3 must take).
+        m_gl.GenBuffers(2, m_matrixBlocks);
+        for (GLuint binding = 0; binding < 2; ++binding) {
+            m_gl.BindBuffer(GL_UNIFORM_BUFFER, m_matrixBlocks[binding]);
+            m_gl.BufferData(GL_UNIFORM_BUFFER, GLsizeiptr(kWorldMatrixCount * 64), nullptr,
+                            GL_DYNAMIC_DRAW);
+            m_gl.BindBufferBase(GL_UNIFORM_BUFFER, binding, m_matrixBlocks[binding]);
+        }
         m_gl.GenSamplers(GLsizei(kStageCount), m_samplers);
         for (GLuint unit = 0; unit < kStageCount; ++unit)
             m_gl.BindSampler(unit, m_samplers[unit]);
@@ -135,6 +190,7 @@ class cGlDevice final : public cDeviceBase
         m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
         m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         m_applied.textures[0] = ~0u;
+        m_applied.program = ~0u;
 
         SDL_GL_SetSwapInterval(m_params.vsync ? 1 : 0);
         updateViewport();
@@ -196,10 +252,37 @@ class cGlDevice final : public cDeviceBase
         texture.handle = 0;
     }
 
+    bool backendCreateVertexShader(sVertexShader& shader, std::string& whyNot) override
+    {
+        sGlProgram program;
+        if (!linkGlProgram(m_gl, shader.glsl.c_str(), m_fragmentShader, false, program, whyNot))
+            return false;
+        // Linking leaves the new program in use.
+        m_applied.program = program.name;
+        shader.program = program.name;
+        m_shaderPrograms[shader.handle] = program;
+        return true;
+    }
+
+    void backendDestroyVertexShader(sVertexShader& shader) override
+    {
+        auto it = m_shaderPrograms.find(shader.handle);
+        if (it == m_shaderPrograms.end())
+            return;
+        if (m_applied.program == it->second.name)
+            m_applied.program = ~0u;
+        if (m_applied.layoutShader == shader.handle)
+            m_applied.layoutShader = ~0u;
+        m_gl.DeleteProgram(it->second.name);
+        m_shaderPrograms.erase(it);
+    }
+
     tResult backendDraw(const sDrawCall& call) override
     {
-        applyState();
-        setupVertices(call);
+        sGlProgram& program = selectProgram();
+        sVertexLayout layout = vertexLayout(getVertexFormat());
+        applyState(program, layout);
+        setupVertices(call, program, layout);
         GLenum mode = glPrimitive(call.type);
         if (call.indices != nullptr) {
             m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(call.elementCount) * 2,
@@ -218,9 +301,9 @@ class cGlDevice final : public cDeviceBase
         if (flags & kClearTarget) {
             m_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             m_applied.colorMask = ~0u;
-            m_gl.ClearColor(float((color >> 16) & 0xFF) / 255.0f,
-                            float((color >> 8) & 0xFF) / 255.0f, float(color & 0xFF) / 255.0f,
-                            float(color >> 24) / 255.0f);
+            float c[4];
+            colorOf(color, c);
+            m_gl.ClearColor(c[0], c[1], c[2], c[3]);
             mask |= GL_COLOR_BUFFER_BIT;
         }
         if (flags & kClearZBuffer) {
@@ -254,64 +337,6 @@ class cGlDevice final : public cDeviceBase
     }
 
   private:
-    bool compile(GLenum kind, const char* source, GLuint& shader, std::string& whyNot)
-    {
-        shader = m_gl.CreateShader(kind);
-        m_gl.ShaderSource(shader, 1, &source, nullptr);
-        m_gl.CompileShader(shader);
-        GLint ok = 0;
-        m_gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (ok)
-            return true;
-        char log[1024] = {};
-        m_gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        whyNot = std::string("shader compilation failed: ") + log;
-        m_gl.DeleteShader(shader);
-        return false;
-    }
-
-    bool buildProgram(std::string& whyNot)
-    {
-        GLuint vs = 0, fs = 0;
-        if (!compile(GL_VERTEX_SHADER, kVertexShaderSource, vs, whyNot))
-            return false;
-        if (!compile(GL_FRAGMENT_SHADER, kFragmentShaderSource, fs, whyNot)) {
-            m_gl.DeleteShader(vs);
-            return false;
-        }
-        m_program = m_gl.CreateProgram();
-        m_gl.AttachShader(m_program, vs);
-        m_gl.AttachShader(m_program, fs);
-        m_gl.LinkProgram(m_program);
-        m_gl.DeleteShader(vs);
-        m_gl.DeleteShader(fs);
-        GLint ok = 0;
-        m_gl.GetProgramiv(m_program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            m_gl.GetProgramInfoLog(m_program, sizeof log, nullptr, log);
-            whyNot = std::string("shader link failed: ") + log;
-            return false;
-        }
-        m_gl.UseProgram(m_program);
-        auto& u = m_uniforms;
-        u.wvp = m_gl.GetUniformLocation(m_program, "uWvp");
-        u.pretransformed = m_gl.GetUniformLocation(m_program, "uPretransformed");
-        u.viewport = m_gl.GetUniformLocation(m_program, "uViewport");
-        u.tex0 = m_gl.GetUniformLocation(m_program, "uTex0");
-        u.tex1 = m_gl.GetUniformLocation(m_program, "uTex1");
-        u.color0 = m_gl.GetUniformLocation(m_program, "uColor0");
-        u.alpha0 = m_gl.GetUniformLocation(m_program, "uAlpha0");
-        u.color1 = m_gl.GetUniformLocation(m_program, "uColor1");
-        u.alpha1 = m_gl.GetUniformLocation(m_program, "uAlpha1");
-        u.factor = m_gl.GetUniformLocation(m_program, "uFactor");
-        u.alphaFunc = m_gl.GetUniformLocation(m_program, "uAlphaFunc");
-        u.alphaRef = m_gl.GetUniformLocation(m_program, "uAlphaRef");
-        m_gl.Uniform1i(u.tex0, 0);
-        m_gl.Uniform1i(u.tex1, 1);
-        return true;
-    }
-
     void updateViewport()
     {
         int w = 0, h = 0;
@@ -341,7 +366,22 @@ class cGlDevice final : public cDeviceBase
             m_gl.Disable(cap);
     }
 
-    void applyState()
+    sGlProgram& selectProgram()
+    {
+        sGlProgram* program = &m_fixed;
+        if (const sVertexShader* shader = boundShader()) {
+            auto it = m_shaderPrograms.find(shader->handle);
+            if (it != m_shaderPrograms.end())
+                program = &it->second;
+        }
+        if (program->name != m_applied.program) {
+            m_applied.program = program->name;
+            m_gl.UseProgram(program->name);
+        }
+        return *program;
+    }
+
+    void applyState(sGlProgram& program, const sVertexLayout& layout)
     {
         const auto& rs = renderStates();
         auto& a = m_applied;
@@ -406,15 +446,16 @@ class cGlDevice final : public cDeviceBase
                            (colorMask & kWriteAlpha) ? GL_TRUE : GL_FALSE);
         }
 
-        // The game's screen has y growing downward, which mirrors the winding
-        // OpenGL sees: a face the game calls clockwise is counter-clockwise here.
+        // The game's winding is the one seen on the screen, and the frame
+        // shows the game's top at the top: a face the game calls clockwise is
+        // clockwise to OpenGL too (whose y grows upward, like the picture's).
         uint32_t cull = rs[kRsCullMode];
         if (cull != a.cull) {
             a.cull = cull;
             if (cull == kCullCw || cull == kCullCcw) {
                 m_gl.Enable(GL_CULL_FACE);
                 m_gl.FrontFace(GL_CCW);
-                m_gl.CullFace(cull == kCullCcw ? GL_BACK : GL_FRONT);
+                m_gl.CullFace(cull == kCullCcw ? GL_FRONT : GL_BACK);
             } else {
                 m_gl.Disable(GL_CULL_FACE);
             }
@@ -428,7 +469,11 @@ class cGlDevice final : public cDeviceBase
         }
 
         applyStages();
-        applyUniforms();
+        applyFragmentUniforms(program);
+        if (program.fixedFunction)
+            applyFixedVertexUniforms(program, layout);
+        else
+            applyShaderConstants(program);
     }
 
     void applyStages()
@@ -466,96 +511,222 @@ class cGlDevice final : public cDeviceBase
         }
     }
 
-    void setStageUniform(int slot, GLint location, uint32_t op, uint32_t arg1, uint32_t arg2)
+    void setStageUniform(sGlProgram& program, int slot, GLint location, uint32_t op, uint32_t arg1,
+                         uint32_t arg2)
     {
-        GLint* applied = m_applied.stageUniforms[slot];
-        if (applied[0] == GLint(op) && applied[1] == GLint(arg1) && applied[2] == GLint(arg2))
+        GLint* sent = program.stageUniforms[slot];
+        if (sent[0] == GLint(op) && sent[1] == GLint(arg1) && sent[2] == GLint(arg2))
             return;
-        applied[0] = GLint(op);
-        applied[1] = GLint(arg1);
-        applied[2] = GLint(arg2);
-        m_gl.Uniform3i(location, applied[0], applied[1], applied[2]);
+        sent[0] = GLint(op);
+        sent[1] = GLint(arg1);
+        sent[2] = GLint(arg2);
+        m_gl.Uniform3i(location, sent[0], sent[1], sent[2]);
     }
 
-    void applyUniforms()
+    void applyFragmentUniforms(sGlProgram& p)
     {
         const auto& rs = renderStates();
         const auto& ts = stageStates();
-        auto& a = m_applied;
-        const GLint colorLocations[2] = {m_uniforms.color0, m_uniforms.color1};
-        const GLint alphaLocations[2] = {m_uniforms.alpha0, m_uniforms.alpha1};
+        const GLint colorLocations[2] = {p.color0, p.color1};
+        const GLint alphaLocations[2] = {p.alpha0, p.alpha1};
         for (uint32_t stage = 0; stage < kStageCount; ++stage) {
-            setStageUniform(int(stage * 2), colorLocations[stage], ts[stage][kTssColorOp],
+            setStageUniform(p, int(stage * 2), colorLocations[stage], ts[stage][kTssColorOp],
                             ts[stage][kTssColorArg1], ts[stage][kTssColorArg2]);
-            setStageUniform(int(stage * 2 + 1), alphaLocations[stage], ts[stage][kTssAlphaOp],
+            setStageUniform(p, int(stage * 2 + 1), alphaLocations[stage], ts[stage][kTssAlphaOp],
                             ts[stage][kTssAlphaArg1], ts[stage][kTssAlphaArg2]);
         }
         uint32_t factor = rs[kRsTextureFactor];
-        if (!a.factorKnown || factor != a.factor) {
-            a.factorKnown = true;
-            a.factor = factor;
-            m_gl.Uniform4f(m_uniforms.factor, float((factor >> 16) & 0xFF) / 255.0f,
-                           float((factor >> 8) & 0xFF) / 255.0f, float(factor & 0xFF) / 255.0f,
-                           float(factor >> 24) / 255.0f);
+        if (!p.factorKnown || factor != p.sentFactor) {
+            p.factorKnown = true;
+            p.sentFactor = factor;
+            float c[4];
+            colorOf(factor, c);
+            m_gl.Uniform4f(p.factor, c[0], c[1], c[2], c[3]);
         }
         GLint alphaFunc = rs[kRsAlphaTestEnable] != 0 ? GLint(rs[kRsAlphaFunc]) : GLint(kCmpAlways);
-        if (alphaFunc != a.alphaFunc) {
-            a.alphaFunc = alphaFunc;
-            m_gl.Uniform1i(m_uniforms.alphaFunc, alphaFunc);
+        if (alphaFunc != p.sentAlphaFunc) {
+            p.sentAlphaFunc = alphaFunc;
+            m_gl.Uniform1i(p.alphaFunc, alphaFunc);
         }
         float alphaRef = float(rs[kRsAlphaRef] & 0xFF);
-        if (alphaRef != a.alphaRef) {
-            a.alphaRef = alphaRef;
-            m_gl.Uniform1f(m_uniforms.alphaRef, alphaRef);
-        }
-        float wvp[16];
-        worldViewProjection(wvp);
-        if (!a.wvpKnown || std::memcmp(wvp, a.wvp, sizeof wvp) != 0) {
-            a.wvpKnown = true;
-            std::memcpy(a.wvp, wvp, sizeof wvp);
-            // Row-major rows for row vectors read as columns: the product
-            // matrix * column vector then equals row vector * matrix.
-            m_gl.UniformMatrix4fv(m_uniforms.wvp, 1, GL_FALSE, wvp);
-        }
-        float viewport[2] = {float(m_drawableWidth), float(m_drawableHeight)};
-        if (viewport[0] != a.viewport[0] || viewport[1] != a.viewport[1]) {
-            a.viewport[0] = viewport[0];
-            a.viewport[1] = viewport[1];
-            m_gl.Uniform2f(m_uniforms.viewport, viewport[0], viewport[1]);
+        if (alphaRef != p.sentAlphaRef) {
+            p.sentAlphaRef = alphaRef;
+            m_gl.Uniform1f(p.alphaRef, alphaRef);
         }
     }
 
-    void setupVertices(const sDrawCall& call)
+    void setInt(GLint location, int value, int& sent)
+    {
+        if (value == sent)
+            return;
+        sent = value;
+        m_gl.Uniform1i(location, value);
+    }
+
+    // How many world matrices a vertex of this layout blends under the
+    // current vertex-blend states (0: the world matrix alone).
+    int blendCount(const sVertexLayout& layout, bool& indexed) const
+    {
+        const auto& rs = renderStates();
+        indexed = rs[kRsIndexedVertexBlendEnable] != 0 && layout.indices >= 0;
+        uint32_t blend = rs[kRsVertexBlend];
+        if (blend >= kVertexBlend1Weights && blend <= kVertexBlend3Weights &&
+            layout.weightCount > 0)
+            return int(std::min<uint32_t>(blend, uint32_t(layout.weightCount))) + 1;
+        if (blend == kVertexBlend0Weights && indexed)
+            return 1;
+        return 0;
+    }
+
+    void uploadWorldMatrices()
+    {
+        uint32_t low = 0, high = 0;
+        if (!takeWorldDirty(low, high))
+            return;
+        std::vector<float> normals(size_t(high - low) * 16);
+        for (uint32_t n = low; n < high; ++n)
+            normalMatrix(worldMatrixData(n), normals.data() + size_t(n - low) * 16);
+        GLintptr offset = GLintptr(low) * 64;
+        GLsizeiptr bytes = GLsizeiptr(high - low) * 64;
+        m_gl.BindBuffer(GL_UNIFORM_BUFFER, m_matrixBlocks[0]);
+        m_gl.BufferSubData(GL_UNIFORM_BUFFER, offset, bytes, worldMatrixData(low));
+        m_gl.BindBuffer(GL_UNIFORM_BUFFER, m_matrixBlocks[1]);
+        m_gl.BufferSubData(GL_UNIFORM_BUFFER, offset, bytes, normals.data());
+    }
+
+    void applyFixedVertexUniforms(sGlProgram& p, const sVertexLayout& layout)
+    {
+        const auto& rs = renderStates();
+        uploadWorldMatrices();
+        if (p.sentTransformVersion != transformVersion()) {
+            p.sentTransformVersion = transformVersion();
+            // Row-major rows for row vectors read as columns: the product
+            // matrix * column vector then equals row vector * matrix.
+            float vp[16];
+            viewProjection(vp);
+            m_gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, vp);
+        }
+        setInt(p.pretransformed, layout.pretransformed ? 1 : 0, p.sentPretransformed);
+        float viewport[2] = {float(m_drawableWidth), float(m_drawableHeight)};
+        if (viewport[0] != p.sentViewport[0] || viewport[1] != p.sentViewport[1]) {
+            p.sentViewport[0] = viewport[0];
+            p.sentViewport[1] = viewport[1];
+            m_gl.Uniform2f(p.viewport, viewport[0], viewport[1]);
+        }
+        bool indexed = false;
+        setInt(p.blendCount, blendCount(layout, indexed), p.sentBlendCount);
+        setInt(p.indexed, indexed ? 1 : 0, p.sentIndexed);
+        bool lighting = rs[kRsLighting] != 0 && !layout.pretransformed;
+        setInt(p.lighting, lighting ? 1 : 0, p.sentLighting);
+        if (!lighting)
+            return;
+        setInt(p.vertexDiffuse, layout.diffuse >= 0 ? 1 : 0, p.sentVertexDiffuse);
+        uint32_t ambient = rs[kRsAmbient];
+        if (!p.ambientKnown || ambient != p.sentAmbient) {
+            p.ambientKnown = true;
+            p.sentAmbient = ambient;
+            float c[4];
+            colorOf(ambient, c);
+            m_gl.Uniform4f(p.ambient, c[0], c[1], c[2], c[3]);
+        }
+        if (p.sentLightVersion == lightVersion())
+            return;
+        p.sentLightVersion = lightVersion();
+        const sDeviceMaterial& material = getMaterial();
+        m_gl.Uniform4fv(p.materialDiffuse, 1, material.diffuse.data());
+        m_gl.Uniform4fv(p.materialAmbient, 1, material.ambient.data());
+        m_gl.Uniform4fv(p.materialEmissive, 1, material.emissive.data());
+        std::vector<const sDeviceLight*> lights = activeLights();
+        float diffuse[kMaxActiveLights][4] = {}, ambientColor[kMaxActiveLights][4] = {};
+        float position[kMaxActiveLights][4] = {}, direction[kMaxActiveLights][4] = {};
+        float attenuation[kMaxActiveLights][4] = {}, spot[kMaxActiveLights][4] = {};
+        for (size_t i = 0; i < lights.size(); ++i) {
+            const sDeviceLight& l = *lights[i];
+            std::memcpy(diffuse[i], l.diffuse.data(), sizeof diffuse[i]);
+            std::memcpy(ambientColor[i], l.ambient.data(), sizeof ambientColor[i]);
+            std::memcpy(position[i], l.position.data(), 3 * sizeof(float));
+            position[i][3] = float(l.type);
+            std::memcpy(direction[i], l.direction.data(), 3 * sizeof(float));
+            attenuation[i][0] = l.attenuation0;
+            attenuation[i][1] = l.attenuation1;
+            attenuation[i][2] = l.attenuation2;
+            attenuation[i][3] = l.range;
+            spot[i][0] = std::cos(l.theta * 0.5f);
+            spot[i][1] = std::cos(l.phi * 0.5f);
+            spot[i][2] = l.falloff;
+        }
+        GLsizei count = GLsizei(kMaxActiveLights);
+        m_gl.Uniform1i(p.lightCount, GLint(lights.size()));
+        m_gl.Uniform4fv(p.lightDiffuse, count, &diffuse[0][0]);
+        m_gl.Uniform4fv(p.lightAmbient, count, &ambientColor[0][0]);
+        m_gl.Uniform4fv(p.lightPosition, count, &position[0][0]);
+        m_gl.Uniform4fv(p.lightDirection, count, &direction[0][0]);
+        m_gl.Uniform4fv(p.lightAttenuation, count, &attenuation[0][0]);
+        m_gl.Uniform4fv(p.lightSpot, count, &spot[0][0]);
+    }
+
+    void applyShaderConstants(sGlProgram& p)
+    {
+        if (p.sentConstantVersion == constantVersion())
+            return;
+        p.sentConstantVersion = constantVersion();
+        m_gl.Uniform4fv(p.constants, GLsizei(kVertexShaderConstants), constantData());
+    }
+
+    void enableAttributes(uint32_t wanted)
+    {
+        uint32_t changed = wanted ^ m_applied.enabledAttributes;
+        for (GLuint slot = 0; slot < kAttributeSlots; ++slot) {
+            if (!(changed & (1u << slot)))
+                continue;
+            if (wanted & (1u << slot))
+                m_gl.EnableVertexAttribArray(slot);
+            else
+                m_gl.DisableVertexAttribArray(slot);
+        }
+        m_applied.enabledAttributes = wanted;
+    }
+
+    static const void* offsetOf(uint32_t bytes)
+    {
+        return reinterpret_cast<const void*>(uintptr_t(bytes));
+    }
+
+    void setupVertices(const sDrawCall& call, const sGlProgram& program,
+                       const sVertexLayout& layout)
     {
         m_gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(call.vertexBytes), call.vertices,
                         GL_STREAM_DRAW);
         uint32_t fvf = getVertexFormat();
         const auto& ts = stageStates();
         uint32_t texSets = (ts[0][kTssTexCoordIndex] & 7) | ((ts[1][kTssTexCoordIndex] & 7) << 4);
+        uint32_t shader = program.fixedFunction ? 0 : getVertexShader();
         auto& a = m_applied;
-        if (fvf == a.layoutFvf && call.stride == a.layoutStride && texSets == a.layoutTexSets)
+        if (fvf == a.layoutFvf && call.stride == a.layoutStride && texSets == a.layoutTexSets &&
+            shader == a.layoutShader)
             return;
         a.layoutFvf = fvf;
         a.layoutStride = call.stride;
         a.layoutTexSets = texSets;
-        sVertexLayout layout = vertexLayout(fvf);
-        auto offset = [](int bytes) { return reinterpret_cast<const void*>(uintptr_t(bytes)); };
-        GLsizei stride = GLsizei(call.stride);
-        m_gl.EnableVertexAttribArray(kAttrPosition);
+        a.layoutShader = shader;
+        if (program.fixedFunction)
+            fixedFunctionLayout(layout, GLsizei(call.stride));
+        else
+            declaredLayout(*boundShader(), GLsizei(call.stride));
+    }
+
+    void fixedFunctionLayout(const sVertexLayout& layout, GLsizei stride)
+    {
+        const auto& ts = stageStates();
+        uint32_t enabled = 1u << kAttrPosition;
         m_gl.VertexAttribPointer(kAttrPosition,
                                  layout.positionComponents > 0 ? layout.positionComponents : 3,
-                                 GL_FLOAT, GL_FALSE, stride, offset(layout.position));
-        int pretransformed = layout.pretransformed ? 1 : 0;
-        if (pretransformed != a.pretransformed) {
-            a.pretransformed = pretransformed;
-            m_gl.Uniform1i(m_uniforms.pretransformed, pretransformed);
-        }
+                                 GL_FLOAT, GL_FALSE, stride, offsetOf(uint32_t(layout.position)));
         if (layout.diffuse >= 0) {
-            m_gl.EnableVertexAttribArray(kAttrColor);
+            enabled |= 1u << kAttrColor;
             m_gl.VertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                     offset(layout.diffuse));
+                                     offsetOf(uint32_t(layout.diffuse)));
         } else {
-            m_gl.DisableVertexAttribArray(kAttrColor);
             m_gl.VertexAttrib4f(kAttrColor, 1.0f, 1.0f, 1.0f, 1.0f);
         }
         const GLuint texAttributes[2] = {kAttrTex0, kAttrTex1};
@@ -563,14 +734,68 @@ class cGlDevice final : public cDeviceBase
             uint32_t set = ts[stage][kTssTexCoordIndex] & 7;
             int texOffset = set == 1 && layout.texCoord1 >= 0 ? layout.texCoord1 : layout.texCoord0;
             if (texOffset >= 0) {
-                m_gl.EnableVertexAttribArray(texAttributes[stage]);
+                enabled |= 1u << texAttributes[stage];
                 m_gl.VertexAttribPointer(texAttributes[stage], 2, GL_FLOAT, GL_FALSE, stride,
-                                         offset(texOffset));
+                                         offsetOf(uint32_t(texOffset)));
             } else {
-                m_gl.DisableVertexAttribArray(texAttributes[stage]);
                 m_gl.VertexAttrib4f(texAttributes[stage], 0.0f, 0.0f, 0.0f, 1.0f);
             }
         }
+        if (layout.normal >= 0) {
+            enabled |= 1u << kAttrNormal;
+            m_gl.VertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                                     offsetOf(uint32_t(layout.normal)));
+        } else {
+            // Without normals only the ambient and emissive terms light a vertex.
+            m_gl.VertexAttrib4f(kAttrNormal, 0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        if (layout.weights >= 0) {
+            enabled |= 1u << kAttrWeights;
+            m_gl.VertexAttribPointer(kAttrWeights, std::min(layout.weightCount, 4), GL_FLOAT,
+                                     GL_FALSE, stride, offsetOf(uint32_t(layout.weights)));
+        }
+        if (layout.indices >= 0) {
+            enabled |= 1u << kAttrIndices;
+            m_gl.VertexAttribPointer(kAttrIndices, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                                     offsetOf(uint32_t(layout.indices)));
+        }
+        enableAttributes(enabled);
+    }
+
+    void declaredLayout(const sVertexShader& shader, GLsizei stride)
+    {
+        using namespace shader;
+        uint32_t enabled = 0;
+        for (const sVertexElement& e : shader.declaration.elements) {
+            GLint size = 4;
+            GLenum type = GL_FLOAT;
+            GLboolean normalized = GL_FALSE;
+            switch (e.type) {
+            case kDeclFloat1:
+            case kDeclFloat2:
+            case kDeclFloat3:
+            case kDeclFloat4:
+                size = GLint(e.type - kDeclFloat1 + 1);
+                break;
+            case kDeclColor:
+                type = GL_UNSIGNED_BYTE;
+                normalized = GL_TRUE;
+                break;
+            case kDeclUbyte4:
+                type = GL_UNSIGNED_BYTE;
+                break;
+            case kDeclShort2:
+                size = 2;
+                type = GL_SHORT;
+                break;
+            default:
+                type = GL_SHORT;
+                break;
+            }
+            enabled |= 1u << e.reg;
+            m_gl.VertexAttribPointer(e.reg, size, type, normalized, stride, offsetOf(e.offset));
+        }
+        enableAttributes(enabled);
     }
 
     SDL_Window* m_window;
@@ -578,11 +803,13 @@ class cGlDevice final : public cDeviceBase
     SDL_GLContext m_context = nullptr;
     sGl m_gl;
     bool m_functionsLoaded = false;
-    GLuint m_program = 0;
-    sUniforms m_uniforms;
+    GLuint m_fragmentShader = 0;
+    sGlProgram m_fixed;
+    std::map<uint32_t, sGlProgram> m_shaderPrograms;
     GLuint m_vao = 0;
     GLuint m_vertexStream = 0;
     GLuint m_indexStream = 0;
+    GLuint m_matrixBlocks[2] = {};
     GLuint m_samplers[kStageCount] = {};
     GLuint m_white = 0;
     int m_drawableWidth = 0;

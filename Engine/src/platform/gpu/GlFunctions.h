@@ -65,6 +65,7 @@ namespace Engine::platform::gpu {
     X(PFNGLDELETESHADERPROC, DeleteShader)                                                             \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                           \
     X(PFNGLATTACHSHADERPROC, AttachShader)                                                             \
+    X(PFNGLDETACHSHADERPROC, DetachShader)                                                             \
     X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                                 \
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                               \
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                             \
@@ -77,7 +78,11 @@ namespace Engine::platform::gpu {
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                   \
     X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                   \
     X(PFNGLUNIFORM3IPROC, Uniform3i)                                                                   \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                     \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                                 \
+    X(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex)                                             \
+    X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)                                               \
+    X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)
 
 struct sGl {
 #define ZD_GL_MEMBER(type, name) type name = nullptr;

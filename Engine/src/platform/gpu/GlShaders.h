@@ -1,8 +1,11 @@
 // The GLSL program that stands in for the fixed-function pipeline the game
 // sets up: two texture stages (MODULATE, SELECTARG, ADD and friends over
 // diffuse, current, texture and texture-factor arguments), the alpha test as
-// a discard, pre-transformed and transformed vertices, and the device's depth
-// range 0..1 mapped onto OpenGL's -1..1.
+// a discard, pre-transformed and transformed vertices, the device's lights and
+// material (per vertex, without specular, which the game never enables),
+// indexed vertex blending over 256 world matrices, and the device's depth
+// range 0..1 mapped onto OpenGL's -1..1. Translated vertex shaders share the
+// fragment stage.
 #pragma once
 
 namespace Engine::platform::gpu
@@ -13,24 +16,113 @@ layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aTex0;
 layout(location = 3) in vec2 aTex1;
-uniform mat4 uWvp;
+layout(location = 4) in vec3 aNormal;
+layout(location = 5) in vec4 aWeights;
+layout(location = 6) in vec4 aIndices;
+// The world matrices (world matrix 0 is the world) and, for normals, the
+// inverse transpose of each one's upper 3 x 3.
+layout(std140) uniform uWorldBlock { mat4 uWorld[256]; };
+layout(std140) uniform uNormalBlock { mat4 uNormal[256]; };
+uniform mat4 uViewProjection;
 uniform int uPretransformed;
 uniform vec2 uViewport;
+// Matrices blended per vertex (0: the world matrix alone), and whether the
+// vertex names them by index.
+uniform int uBlendCount;
+uniform int uIndexed;
+uniform int uLighting;
+// The vertex's own colour is the diffuse colour when it has one.
+uniform int uVertexDiffuse;
+uniform vec4 uAmbient;
+uniform vec4 uMaterialDiffuse;
+uniform vec4 uMaterialAmbient;
+uniform vec4 uMaterialEmissive;
+uniform int uLightCount;
+// Per light: colours; position with the type in w; direction; attenuation
+// (constant, linear, quadratic, range); spot (cosine of half the inner and of
+// half the outer cone, falloff).
+uniform vec4 uLightDiffuse[8];
+uniform vec4 uLightAmbient[8];
+uniform vec4 uLightPosition[8];
+uniform vec4 uLightDirection[8];
+uniform vec4 uLightAttenuation[8];
+uniform vec4 uLightSpot[8];
 out vec4 vColor;
 out vec2 vTex0;
 out vec2 vTex1;
+
+vec3 safeNormalize(vec3 v)
+{
+    float l = length(v);
+    return l > 0.0 ? v / l : vec3(0.0);
+}
+
+vec4 lit(vec3 position, vec3 normal, vec4 diffuseSource)
+{
+    vec3 ambient = uAmbient.rgb;
+    vec3 diffuse = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        int type = int(uLightPosition[i].w);
+        vec3 toLight;
+        float scale = 1.0;
+        if (type == 3) {
+            toLight = -safeNormalize(uLightDirection[i].xyz);
+        } else {
+            vec3 d = uLightPosition[i].xyz - position;
+            float distance = length(d);
+            if (distance > uLightAttenuation[i].w)
+                continue;
+            toLight = safeNormalize(d);
+            float k = uLightAttenuation[i].x + uLightAttenuation[i].y * distance +
+                      uLightAttenuation[i].z * distance * distance;
+            scale = k > 0.0 ? 1.0 / k : 1.0;
+            if (type == 2) {
+                float rho = dot(safeNormalize(uLightDirection[i].xyz), -toLight);
+                if (rho <= uLightSpot[i].y)
+                    scale = 0.0;
+                else if (rho <= uLightSpot[i].x)
+                    scale *= pow((rho - uLightSpot[i].y) / (uLightSpot[i].x - uLightSpot[i].y),
+                                 uLightSpot[i].z);
+            }
+        }
+        ambient += scale * uLightAmbient[i].rgb;
+        diffuse += scale * uLightDiffuse[i].rgb * max(dot(normal, toLight), 0.0);
+    }
+    vec3 rgb = uMaterialEmissive.rgb + uMaterialAmbient.rgb * ambient + diffuseSource.rgb * diffuse;
+    return clamp(vec4(rgb, diffuseSource.a), 0.0, 1.0);
+}
+
 void main()
 {
+    // Vertex colours arrive as the bytes blue, green, red, alpha.
+    vec4 color = aColor.bgra;
     if (uPretransformed != 0) {
         gl_Position = vec4(aPosition.x / uViewport.x * 2.0 - 1.0, 1.0 - aPosition.y / uViewport.y * 2.0,
                            aPosition.z * 2.0 - 1.0, 1.0);
     } else {
-        vec4 p = uWvp * vec4(aPosition.xyz, 1.0);
+        vec4 position = vec4(aPosition.xyz, 1.0);
+        vec4 world = uWorld[0] * position;
+        vec3 normal = mat3(uNormal[0]) * aNormal;
+        if (uBlendCount > 0) {
+            world = vec4(0.0);
+            normal = vec3(0.0);
+            // The last matrix takes what the given weights leave.
+            float remaining = 1.0;
+            for (int k = 0; k < uBlendCount; ++k) {
+                float w = k + 1 < uBlendCount ? aWeights[k] : remaining;
+                remaining -= w;
+                int m = uIndexed != 0 ? int(aIndices[k] + 0.5) : k;
+                world += w * (uWorld[m] * position);
+                normal += w * (mat3(uNormal[m]) * aNormal);
+            }
+        }
+        vec4 p = uViewProjection * world;
         p.z = p.z * 2.0 - p.w;
         gl_Position = p;
+        if (uLighting != 0)
+            color = lit(world.xyz, safeNormalize(normal), uVertexDiffuse != 0 ? color : uMaterialDiffuse);
     }
-    // Vertex colours arrive as the bytes blue, green, red, alpha.
-    vColor = aColor.bgra;
+    vColor = color;
     vTex0 = aTex0;
     vTex1 = aTex1;
 }

@@ -9,6 +9,7 @@
 #include "platform/gpu/GpuTypes.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +50,35 @@ class iIndexBuffer
     virtual tResult unlock() = 0;
 };
 
+// One light, with the fields of the device the game was written for. Colours
+// are r, g, b, a; position and direction are in world space.
+struct sDeviceLight {
+    uint32_t type = kLightDirectional;
+    std::array<float, 4> diffuse{};
+    std::array<float, 4> specular{};
+    std::array<float, 4> ambient{};
+    std::array<float, 3> position{};
+    std::array<float, 3> direction{};
+    float range = 0.0f;
+    float falloff = 0.0f;
+    float attenuation0 = 0.0f;
+    float attenuation1 = 0.0f;
+    float attenuation2 = 0.0f;
+    // Inner and outer cone angles of a spot light, radians.
+    float theta = 0.0f;
+    float phi = 0.0f;
+    bool operator==(const sDeviceLight&) const = default;
+};
+
+struct sDeviceMaterial {
+    std::array<float, 4> diffuse{};
+    std::array<float, 4> ambient{};
+    std::array<float, 4> specular{};
+    std::array<float, 4> emissive{};
+    float power = 0.0f;
+    bool operator==(const sDeviceMaterial&) const = default;
+};
+
 class iDevice
 {
   public:
@@ -61,14 +91,41 @@ class iDevice
     virtual tResult setTextureStageState(uint32_t stage, uint32_t type, uint32_t value) = 0;
     virtual uint32_t getTextureStageState(uint32_t stage, uint32_t type) const = 0;
     // Row-major matrices for row vectors: clip = v * world * view * projection.
+    // which: view, projection, or world matrix 0..255 (worldMatrix(n)).
     virtual tResult setTransform(uint32_t which, const float matrix[16]) = 0;
     virtual tResult getTransform(uint32_t which, float matrix[16]) const = 0;
 
+    // Lighting, used while kRsLighting is set: a light is set and enabled by
+    // index; enabling an index never set enables the default light (white,
+    // directional, along +z). Only the point, spot and directional types are
+    // accepted.
+    virtual tResult setLight(uint32_t index, const sDeviceLight& light) = 0;
+    virtual tResult getLight(uint32_t index, sDeviceLight& light) const = 0;
+    virtual tResult lightEnable(uint32_t index, bool enable) = 0;
+    virtual bool isLightEnabled(uint32_t index) const = 0;
+    virtual tResult setMaterial(const sDeviceMaterial& material) = 0;
+    virtual const sDeviceMaterial& getMaterial() const = 0;
+
     virtual tResult setTexture(uint32_t stage, iTexture* texture) = 0;
     virtual iTexture* getTexture(uint32_t stage) const = 0;
-    // The vertex layout of the following draws (the flexible vertex format).
+    // The vertex layout of the following draws (the flexible vertex format);
+    // it also returns the vertex stage to fixed function.
     virtual tResult setVertexFormat(uint32_t fvf) = 0;
     virtual uint32_t getVertexFormat() const = 0;
+
+    // Vertex shaders: a declaration (token stream ending in its end token)
+    // and a version 1.x function, both bounded by their token counts. The
+    // handle is never 0; on refusal whyNot (when given) says why.
+    virtual tResult createVertexShader(const uint32_t* declaration, size_t declarationTokens,
+                                       const uint32_t* function, size_t functionTokens,
+                                       uint32_t& handle, std::string* whyNot) = 0;
+    virtual tResult deleteVertexShader(uint32_t handle) = 0;
+    // 0 returns to fixed function with the current vertex format.
+    virtual tResult setVertexShader(uint32_t handle) = 0;
+    virtual uint32_t getVertexShader() const = 0;
+    // count four-float registers from register onward.
+    virtual tResult setVertexShaderConstant(uint32_t reg, const float* data, uint32_t count) = 0;
+    virtual tResult getVertexShaderConstant(uint32_t reg, float* data, uint32_t count) const = 0;
     virtual tResult setStreamSource(iVertexBuffer* buffer, uint32_t stride) = 0;
     virtual tResult setIndices(iIndexBuffer* buffer, uint32_t baseVertex) = 0;
 
@@ -108,11 +165,16 @@ struct sDrawRecord {
     uint32_t vertexCount = 0;
     bool indexed = false;
     uint32_t vertexFormat = 0;
+    // The vertex shader's handle; 0 for fixed function.
+    uint32_t vertexShader = 0;
     uint32_t stride = 0;
     std::array<iTexture*, kStageCount> textures{};
     std::array<uint32_t, kRenderStateCount> renderStates{};
     std::array<std::array<uint32_t, kTextureStageStateCount>, kStageCount> stageStates{};
     std::array<float, 16> projection{};
+    std::array<float, 16> world{};
+    // Enabled lights, when lighting is on.
+    uint32_t lights = 0;
     // The vertices the draw read, in draw order (indices resolved); only kept
     // while vertex capture is on.
     std::vector<uint8_t> vertices;

@@ -168,7 +168,31 @@ enum ePrimitive : uint32_t {
     kPrimTriangleFan = 6,
 };
 
+// The world matrix is also world matrix 0 of the blend palette: world matrix
+// n is kTransformWorld + n.
 enum eTransform : uint32_t { kTransformView = 2, kTransformProjection = 3, kTransformWorld = 256 };
+constexpr uint32_t kWorldMatrixCount = 256;
+constexpr uint32_t worldMatrix(uint32_t n)
+{
+    return kTransformWorld + n;
+}
+
+// Values of kRsVertexBlend: how many weights each vertex carries.
+enum eVertexBlend : uint32_t {
+    kVertexBlendDisable = 0,
+    kVertexBlend1Weights = 1,
+    kVertexBlend2Weights = 2,
+    kVertexBlend3Weights = 3,
+    kVertexBlendTweening = 255,
+    kVertexBlend0Weights = 256,
+};
+
+enum eLightType : uint32_t { kLightPoint = 1, kLightSpot = 2, kLightDirectional = 3 };
+// Lights that light one draw at once; further enabled lights are left out.
+constexpr uint32_t kMaxActiveLights = 8;
+
+// Vertex-shader constant registers.
+constexpr uint32_t kVertexShaderConstants = 96;
 
 enum eFormat : uint32_t {
     kFormatUnknown = 0,
