@@ -1,0 +1,213 @@
+// A small program on the engine that shows one screen layout and reports what
+// its widgets do, for scripted end-to-end runs of the widget toolkit: the
+// pointer comes from the engine's input service (so from --input scripts),
+// sounds go through the game's named-sound table (sounds/soundmanager.xml of
+// the data folder), and every click is written to the trace:
+//   "listener\t<name>" a release listener of the widget ran
+//   "click\t<name>"    the screen reported the click (written by the container)
+//   "result\t<name>"   the program received the widget's id (check boxes add
+//                      " checked" or " unchecked")
+//
+// Usage: gui_widgets_demo --layout PATH [--headless] [--frames N]
+//        [--fixed-dt S] [--data DIR] [--user-dir DIR] [--input FILE] [--trace FILE]
+#include "EngineString.h"
+#include "Trace.h"
+#include "common/gfxRenderer.h"
+#include "common/gfxSprite.h"
+#include "graphics/Texture.h"
+#include "interfaces/IEngine.h"
+#include "interfaces/ILogic.h"
+#include "interfaces/IResourceManager.h"
+#include "platform/RunOptions.h"
+#include "system/GameSoundManager.h"
+#include "ui/guiAnimation.h"
+#include "ui/guiButtonEx.h"
+#include "ui/guiCheckBox.h"
+#include "ui/guiImage.h"
+#include "ui/guiInput.h"
+#include "ui/guiMultiText.h"
+#include "ui/guiText.h"
+#include "ui/guiTiledImage.h"
+#include "ui/guiUnion.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+std::string g_layoutPath;
+std::unique_ptr<guiUnion> g_screen;
+std::unique_ptr<cGameSoundManager> g_sounds;
+std::map<guiObject*, std::string> g_names;
+
+void registerWidgets()
+{
+    guiButton::registerElements();
+    guiButtonEx::registerElements();
+    guiCheckBox::registerElements();
+    guiImage::registerElements();
+    guiAnimation::registerElements();
+    guiText::registerElements();
+    guiMultiText::registerElements();
+    guiTiledImage::registerElements();
+}
+
+void onClick(guiObject* sender)
+{
+    const auto found = g_names.find(sender);
+    Engine::traceEvent("listener", found != g_names.end() ? found->second : "?");
+}
+
+void onUpdate(float dt)
+{
+    if (g_sounds)
+        g_sounds->update(dt);
+    clearConsumedInput();
+    if (!g_screen)
+        return;
+    const int id = g_screen->update(dt);
+    if (id == 0)
+        return;
+    const std::string& name = g_screen->getChildName(id);
+    std::string text = name;
+    if (auto* box = dynamic_cast<guiCheckBox*>(g_screen->getChild(name)))
+        text += box->isChecked() ? " checked" : " unchecked";
+    Engine::traceEvent("result", text);
+}
+
+void onRender()
+{
+    gfxRenderer* renderer = gfxRenderer::getInstance();
+    renderer->beginFrame();
+    renderer->clear(0.0f, 0.0f, 0.0f, 1.0f);
+    if (g_screen)
+        g_screen->draw();
+    renderer->endFrame();
+}
+
+bool onStart(void*)
+{
+    registerWidgets();
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    if (resources != nullptr)
+        gfxSprite::setTextureSource({[resources](const std::string& name) {
+                                         return resources->getTexture<Engine::cTexture>(name);
+                                     },
+                                     nullptr});
+    gfxRenderer::getInstance()->init(4096, -1, -1);
+    g_sounds = std::make_unique<cGameSoundManager>();
+
+    Engine::cXML* layout = resources != nullptr ? resources->getXML(g_layoutPath) : nullptr;
+    if (layout == nullptr) {
+        Engine::traceEvent("error", "no layout " + g_layoutPath);
+        return false;
+    }
+    g_screen = std::make_unique<guiUnion>(1);
+    g_screen->load(layout);
+    for (int id = 1; id < g_screen->getFreeId(); ++id) {
+        const std::string& name = g_screen->getChildName(id);
+        if (guiObject* child = g_screen->getChild(name)) {
+            g_names[child] = name;
+            child->addActionListener("release", onClick, nullptr);
+        }
+    }
+    if (Engine::iLogic* logic = Engine::iLogic::instance()) {
+        logic->setUpdateCallback(onUpdate);
+        logic->setRenderCallback(onRender);
+    }
+    return true;
+}
+
+bool onShutdown(void*)
+{
+    g_screen.reset();
+    g_names.clear();
+    g_sounds.reset();
+    gfxSprite::setTextureSource({});
+    gfxRenderer::destroyInstance();
+    return true;
+}
+
+bool parseArguments(int argc, char** argv)
+{
+    Engine::platform::sRunOptions& options = Engine::platform::runOptions();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (value == nullptr)
+            return false;
+        ++i;
+        if (arg == "--layout")
+            g_layoutPath = value;
+        else if (arg == "--frames")
+            options.frames = std::strtoull(value, nullptr, 10);
+        else if (arg == "--fixed-dt")
+            options.fixedDt = std::strtod(value, nullptr);
+        else if (arg == "--data")
+            options.dataDir = value;
+        else if (arg == "--user-dir")
+            options.userDir = value;
+        else if (arg == "--input")
+            options.inputFile = value;
+        else if (arg == "--trace")
+            options.traceFile = value;
+        else
+            return false;
+    }
+    return !g_layoutPath.empty() && options.frames > 0 && options.fixedDt > 0.0 &&
+           options.fixedDt <= 10.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!parseArguments(argc, argv)) {
+        std::fputs("usage: gui_widgets_demo --layout PATH --frames N --fixed-dt S [--headless] "
+                   "[--data DIR] [--user-dir DIR] [--input FILE] [--trace FILE]\n",
+                   stderr);
+        return 2;
+    }
+    const Engine::platform::sRunOptions& options = Engine::platform::runOptions();
+    if (!options.userDir.empty())
+        setenv("ZIRUDORAVE_USER_DIR", options.userDir.c_str(), 1);
+    if (options.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+    if (!options.traceFile.empty() && !Engine::traceOpen(options.traceFile)) {
+        std::fprintf(stderr, "gui_widgets_demo: cannot write %s\n", options.traceFile.c_str());
+        return 2;
+    }
+
+    Engine::sEngineParams params;
+    params.m_startHook = onStart;
+    params.m_shutdownHook = onShutdown;
+    params.m_singleInstance = false;
+    int code = 0;
+    try {
+        Engine::iEngine* engine = Engine::createEngine(params);
+        engine->run();
+        delete engine;
+    } catch (const char* message) {
+        std::fprintf(stderr, "gui_widgets_demo: %s\n", message);
+        code = 1;
+    } catch (const Engine::cNarrowString& message) {
+        std::fprintf(stderr, "gui_widgets_demo: %s\n", message.c_str());
+        code = 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "gui_widgets_demo: %s\n", error.what());
+        code = 1;
+    }
+    Engine::traceClose();
+    return code;
+}
