@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -104,23 +105,37 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
                                    "21 move 160 220\n"
                                    "22 up\n"
                                    "25 click 600 500\n");
-    const std::string trace = run.path("trace.txt");
-    const std::string output = run.path("output.txt");
-    ASSERT_EQ(runDemo({"--layout", "ui/widgets_screen.xml", "--headless", "--frames", "40",
-                       "--fixed-dt", "0.02", "--data", data, "--user-dir", run.path("user"),
-                       "--input", script, "--trace", trace},
-                      output),
-              0)
-        << zdtest::readFile(output);
+    // Once headless on the recording device, once drawn on OpenGL without a display.
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "offscreen OpenGL");
+        const std::string suffix = headless ? "headless" : "gl";
+        const std::string trace = run.path("trace-" + suffix + ".txt");
+        const std::string output = run.path("output-" + suffix + ".txt");
+        std::vector<std::string> args = {"--layout", "ui/widgets_screen.xml", "--frames", "40",
+                                         "--fixed-dt", "0.02", "--data", data, "--user-dir",
+                                         run.path("user-" + suffix), "--input", script,
+                                         "--trace", trace};
+        const char* previousDriver = std::getenv("SDL_VIDEODRIVER");
+        const std::string savedDriver = previousDriver != nullptr ? previousDriver : "";
+        if (headless)
+            args.push_back("--headless");
+        else
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const int code = runDemo(args, output);
+        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+        ASSERT_EQ(code, 0) << zdtest::readFile(output);
 
-    // Each click: its sound, then its release listener, then the screen's click
-    // and the program's result. The press that began on empty space and was
-    // released over a button is no click.
-    const std::string lines = zdtest::readFile(trace);
-    EXPECT_EQ(events(lines, {"listener", "click", "result", "sound"}),
-              (std::vector<std::string>{
-                  "sound\tui_button_click", "listener\tnormal", "click\tnormal", "result\tnormal",
-                  "sound\ttoggle", "listener\tmusic", "click\tmusic", "result\tmusic checked",
-                  "sound\ttoggle", "listener\tmusic", "click\tmusic", "result\tmusic unchecked"}))
-        << lines;
+        // Each click: its sound, then its release listener, then the screen's click
+        // and the program's result. The press that began on empty space and was
+        // released over a button is no click.
+        const std::string lines = zdtest::readFile(trace);
+        EXPECT_EQ(events(lines, {"listener", "click", "result", "sound"}),
+                  (std::vector<std::string>{"sound\tui_button_click", "listener\tnormal",
+                                            "click\tnormal", "result\tnormal", "sound\ttoggle",
+                                            "listener\tmusic", "click\tmusic",
+                                            "result\tmusic checked", "sound\ttoggle",
+                                            "listener\tmusic", "click\tmusic",
+                                            "result\tmusic unchecked"}))
+            << lines;
+    }
 }
