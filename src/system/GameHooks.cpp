@@ -3,12 +3,14 @@
 #include "Math.h"
 #include "common/gfxSpriteResources.h"
 #include "platform/RunOptions.h"
+#include "ui/guiWidgets.h"
 
 bool onEngineStart(void* /*argument*/)
 {
     if (const auto seed = Engine::platform::runOptions().seed)
         Engine::randSeed(*seed);
     connectSpriteTextures();
+    registerGuiWidgets();
     return true;
 }
 

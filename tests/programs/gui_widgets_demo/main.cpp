@@ -20,15 +20,12 @@
 #include "interfaces/IResourceManager.h"
 #include "platform/RunOptions.h"
 #include "system/GameSoundManager.h"
-#include "ui/guiAnimation.h"
-#include "ui/guiButtonEx.h"
 #include "ui/guiCheckBox.h"
 #include "ui/guiImage.h"
 #include "ui/guiInput.h"
-#include "ui/guiMultiText.h"
 #include "ui/guiText.h"
-#include "ui/guiTiledImage.h"
 #include "ui/guiUnion.h"
+#include "ui/guiWidgets.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,14 +44,7 @@ std::map<guiObject*, std::string> g_names;
 
 void registerWidgets()
 {
-    guiButton::registerElements();
-    guiButtonEx::registerElements();
-    guiCheckBox::registerElements();
-    guiImage::registerElements();
-    guiAnimation::registerElements();
-    guiText::registerElements();
-    guiMultiText::registerElements();
-    guiTiledImage::registerElements();
+    registerGuiWidgets();
 }
 
 void onClick(guiObject* sender)
