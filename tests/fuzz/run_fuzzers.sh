@@ -40,6 +40,9 @@ done
 declare -A maxLength=([xml_text]=8192 [xml_binary]=8192 [crypt_file]=65536 [zip_pack]=16384
                       [profile_value]=8192)
 
+# XML tokens help the targets that read XML text past the first tag.
+declare -A dictionary=([xml_text]=xml.dict [profile_value]=xml.dict)
+
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${!program[@]}")
 
@@ -52,8 +55,10 @@ pids=()
 for target in "${targets[@]}"; do
   [ -n "${program[$target]:-}" ] || { echo "no fuzz target named $target" >&2; exit 1; }
   mkdir -p "$out/corpus/$target" "$out/findings/$target"
+  options=()
+  [ -z "${dictionary[$target]:-}" ] || options+=(-dict="$root/tests/fuzz/${dictionary[$target]}")
   "${program[$target]}" -max_total_time="$seconds" -max_len="${maxLength[$target]:-8192}" \
-    -timeout=25 -print_final_stats=1 -artifact_prefix="$out/findings/$target/" \
+    "${options[@]}" -timeout=25 -print_final_stats=1 -artifact_prefix="$out/findings/$target/" \
     "$out/corpus/$target" "$root/tests/fuzz/corpus/$target" > "$out/$target.log" 2>&1 &
   pids+=($!)
 done

@@ -4,7 +4,9 @@
 #include "math/Color.h"
 #include "math/Vector2.h"
 #include "xml/XML.h"
+#include "xml/XMLBinaryReader.h"
 
+#include <algorithm>
 #include <string_view>
 
 using Engine::cXML;
@@ -77,6 +79,79 @@ void readEveryValue(const cXML& node, size_t& visited)
         readEveryValue(*entry.second, visited);
 }
 
+void encodeCount(std::string& out, size_t count)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+}
+
+void encodeUnits(std::string& out, const std::u16string& text)
+{
+    encodeCount(out, text.size());
+    for (const char16_t unit : text) {
+        out.push_back(static_cast<char>(unit & 0xFF));
+        out.push_back(static_cast<char>(unit >> 8));
+    }
+}
+
+// The binary form of a tree, as the content tools write it.
+void encodeNode(std::string& out, const cXML& node)
+{
+    encodeCount(out, node.getAttributeCount());
+    for (const auto& [name, value] : node.getAttributes()) {
+        encodeCount(out, name.size());
+        out += name;
+        encodeUnits(out, value);
+    }
+    encodeCount(out, node.getChildCount());
+    for (const auto& [name, child] : node.children()) {
+        encodeCount(out, name.size());
+        out += name;
+        encodeNode(out, *child);
+    }
+    encodeUnits(out, node.value());
+}
+
+bool sameTreeExactly(const cXML& a, const cXML& b)
+{
+    if (a.getAttributes() != b.getAttributes() || a.value() != b.value() ||
+        a.getChildCount() != b.getChildCount())
+        return false;
+    auto ia = a.children().begin();
+    for (auto ib = b.children().begin(); ia != a.children().end(); ++ia, ++ib) {
+        if (ia->first != ib->first || !sameTreeExactly(*ia->second, *ib->second))
+            return false;
+    }
+    return true;
+}
+
+size_t longestValue(const cXML& node)
+{
+    size_t longest = node.value().size();
+    for (const auto& entry : node.getAttributes())
+        longest = std::max(longest, entry.second.size());
+    for (const auto& entry : node.children())
+        longest = std::max(longest, longestValue(*entry.second));
+    return longest;
+}
+
+// Any tree in the binary form reads back exactly, unless it holds a value
+// longer than the binary reader accepts.
+std::string checkBinaryForm(const cXML& doc)
+{
+    if (longestValue(doc) > Engine::cXMLBinaryReader::kMaxValueUnits)
+        return {};
+    std::string binary = ">";
+    encodeNode(binary, doc);
+    cXML back;
+    std::string error;
+    if (!back.readBinary(binary, error))
+        return "the binary form of the tree does not read back: " + error;
+    if (!sameTreeExactly(back, doc))
+        return "the binary form of the tree reads back different";
+    return {};
+}
+
 // The written form must read back. A tree read from text comes back the same
 // and is then written the same. The binary form may hold names and characters
 // that the writer has to put in a safe form (and renamed children sort anew),
@@ -93,6 +168,8 @@ std::string checkWrittenForm(const cXML& doc, bool fromText)
         return "written form does not read back: " + error + "\n" + text;
     if (!fromText)
         return checkWrittenForm(back, true);
+    if (std::string failure = checkBinaryForm(doc); !failure.empty())
+        return failure;
     if (!sameTree(back, doc))
         return "written form reads back different:\n" + text;
     std::string again;
