@@ -53,5 +53,6 @@ void setFailureHandler(tFailureHandler handler);
         return entry(data, size);                                                     \
     }
 #else
-#define ZD_FUZZ_TARGET(name, entry) static const fuzz::sRegistration registration_##entry(name, entry);
+#define ZD_FUZZ_TARGET(name, entry)                                                   \
+    static const fuzz::sRegistration registration_##entry(name, entry);
 #endif

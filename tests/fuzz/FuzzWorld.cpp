@@ -105,7 +105,8 @@ std::string cWorld::readFile(const std::string& path)
 Engine::cFileManager& cWorld::startFileManager()
 {
     m_manager.reset();
-    m_manager = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_root + "/Game"), "pack");
+    m_manager =
+        std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_root + "/Game"), "pack");
     return *m_manager;
 }
 

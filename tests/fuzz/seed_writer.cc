@@ -92,7 +92,8 @@ std::string makeZip(const std::vector<sEntry>& entries, const char* comment = nu
 const char* const layout =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<layout title=\"Caf\xC3\xA9 \xF0\x9F\x98\x80\">\n"
-    "  <base hp=\"10\" color=\"FF8040C0\" pos=\"1.5,-2\"><gun r=\"5\"/><gun r=\"6\">t&amp;x</gun><x/></base>\n"
+    "  <base hp=\"10\" color=\"FF8040C0\" pos=\"1.5,-2\">"
+    "<gun r=\"5\"/><gun r=\"6\">t&amp;x</gun><x/></base>\n"
     "  <unit copy=\"base\" hp=\"20\"><gun r=\"7\"/><x remove=\"1\"/><gun r=\"8\"/></unit>\n"
     "  <more copy=\"unit/gun\"><deep><deeper copy=\"\"/></deep></more>\n"
     "  <other copy=\"missing.xml|a/b\"/>\n"
@@ -209,9 +210,11 @@ void profileSeeds()
     seed("profile_value", "enciphered.xml", encipher(values));
     sBinary binary;
     binary.u32(1).name("name").units(u"Player").u32(2);
-    binary.name("p").u32(3).name("n").units(u"stars").name("t").units(u"Int").name("v").units(u"12");
+    binary.name("p").u32(3).name("n").units(u"stars");
+    binary.name("t").units(u"Int").name("v").units(u"12");
     binary.u32(0).units(u"");
-    binary.name("p").u32(3).name("n").units(u"w").name("t").units(u"WString").name("v").units(u"\u00E9");
+    binary.name("p").u32(3).name("n").units(u"w");
+    binary.name("t").units(u"WString").name("v").units(u"\u00E9");
     binary.u32(0).units(u"");
     binary.units(u"");
     seed("profile_value", "binary-form.xml", binary.bytes);

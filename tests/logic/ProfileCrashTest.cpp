@@ -216,7 +216,7 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
         EXPECT_EQ(world.diagnosticsWith("(WW)"), warnings) << "kill " << kill;
         EXPECT_EQ(world.diagnosticsWith("(EE)"), errors) << "kill " << kill;
         for (const std::string& name : world.names())
-            EXPECT_EQ(name.find("1.7"), std::string::npos) << "a damaged file was set aside: " << name;
+            EXPECT_EQ(name.find("1.7"), std::string::npos) << "damaged file set aside: " << name;
     }
     // Otherwise every kill fell between two saves and proved nothing.
     EXPECT_GT(killsDuringASave, 0);

@@ -8,6 +8,7 @@
 
 #include "file/MemoryFile.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,13 +24,14 @@ constexpr size_t entryLimit = 64;
 std::string readUpTo(iFile& file, int limit)
 {
     std::string out;
-    std::vector<char> buffer(16384);
-    while (static_cast<int>(out.size()) < limit) {
-        const int want = std::min(static_cast<int>(buffer.size()), limit - static_cast<int>(out.size()));
-        const int got = file.read(buffer.data(), want);
+    constexpr int block = 16384;
+    std::vector<char> buffer(block);
+    for (int done = 0; done < limit;) {
+        const int got = file.read(buffer.data(), std::min(block, limit - done));
         if (got <= 0)
             break;
         out.append(buffer.data(), static_cast<size_t>(got));
+        done += got;
     }
     return out;
 }
@@ -56,9 +58,9 @@ void checkEntry(const std::string& name, iFile& file)
         if (readUpTo(file, limit) != first)
             fuzz::fail(name + ": a second read after seeking back differs");
     }
-    const int half = static_cast<int>(first.size() / 2);
-    if (file.seek(half, fileSeekSet) == half) {
-        if (readUpTo(file, static_cast<int>(first.size()) - half) != first.substr(static_cast<size_t>(half)))
+    const size_t half = first.size() / 2;
+    if (file.seek(static_cast<int>(half), fileSeekSet) == static_cast<int>(half)) {
+        if (readUpTo(file, static_cast<int>(first.size() - half)) != first.substr(half))
             fuzz::fail(name + ": a read from the middle differs");
     }
     // Before the start: refused, and the position moves to the end (which
