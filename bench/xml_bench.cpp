@@ -1,11 +1,15 @@
 // XML document throughput on a typical screen layout: a few hundred widgets with
 // sprite and text keys, a shared button template taken over with copy, and some
 // element text. Reports bytes per second for text parsing, the binary form and
-// writing.
+// writing, and sets the parse into a document beside Expat's own parse of the
+// same bytes (no handlers: the tokenizer alone), the floor any reader built on
+// it can reach.
 #include "xml/XML.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <expat.h>
 #include <string>
 
 namespace {
@@ -71,17 +75,75 @@ void encodeNode(std::string& out, const Engine::cXML& node)
     encodeUnits(out, node.value());
 }
 
-void BM_ParseLayoutText(benchmark::State& state)
+// A profile value file of 2000 entries: one element and three attributes each.
+std::string valueFileText()
 {
-    const std::string text = layoutText();
-    for (auto _ : state) {
-        Engine::cXML doc;
-        std::string error;
-        benchmark::DoNotOptimize(doc.parse(text.data(), text.size(), error));
-    }
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props name=\"Player\">\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "  <p n=\"mission_" + std::to_string(i) + "_score\" v=\"" + std::to_string(i * 37) +
+                "\" t=\"Int\"/>\n";
+    return text + "</props>\n";
+}
+
+bool expatParse(const std::string& text)
+{
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) ==
+                    XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return ok;
+}
+
+bool documentParse(const std::string& text)
+{
+    Engine::cXML doc;
+    std::string error;
+    return doc.parse(text.data(), text.size(), error);
+}
+
+void BM_ExpatRawParse(benchmark::State& state)
+{
+    const std::string text = state.range(0) == 0 ? layoutText() : valueFileText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(expatParse(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseLayoutText);
+BENCHMARK(BM_ExpatRawParse)->Arg(0)->Arg(1)->ArgName("valueFile");
+
+void BM_DocumentParse(benchmark::State& state)
+{
+    const std::string text = state.range(0) == 0 ? layoutText() : valueFileText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(documentParse(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_DocumentParse)->Arg(0)->Arg(1)->ArgName("valueFile");
+
+// Both parses of the same bytes in turn within each iteration, so that the
+// two figures share the machine's state; "document_vs_expat" is the document
+// parse's throughput as a share of Expat's.
+void BM_DocumentVsExpat(benchmark::State& state)
+{
+    using tClock = std::chrono::steady_clock;
+    const std::string text = state.range(0) == 0 ? layoutText() : valueFileText();
+    double expatSeconds = 0;
+    double documentSeconds = 0;
+    for (auto _ : state) {
+        const auto start = tClock::now();
+        benchmark::DoNotOptimize(expatParse(text));
+        const auto middle = tClock::now();
+        benchmark::DoNotOptimize(documentParse(text));
+        const auto end = tClock::now();
+        expatSeconds += std::chrono::duration<double>(middle - start).count();
+        documentSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(text.size());
+    state.counters["expat_MBps"] = bytes / expatSeconds / 1e6;
+    state.counters["document_MBps"] = bytes / documentSeconds / 1e6;
+    state.counters["document_vs_expat"] = expatSeconds / documentSeconds;
+}
+BENCHMARK(BM_DocumentVsExpat)->Arg(0)->Arg(1)->ArgName("valueFile")->UseManualTime();
 
 void BM_ReadLayoutBinary(benchmark::State& state)
 {

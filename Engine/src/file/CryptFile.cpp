@@ -16,11 +16,32 @@ constexpr std::array<uint8_t, 4> cryptKey = {0x5A, 0xC3, 0x96, 0x2D};
 // keep on hand for the life of the file object.
 constexpr int scratchLimit = 65536;
 
+// The key repeats every four bytes, so eight bytes at a time take one word:
+// the key laid out from the phase the first byte has, twice over.
 void applyKey(uint8_t* bytes, int count, int64_t keyStart)
 {
-    const int phase = static_cast<int>(keyStart % 4);
-    for (int i = 0; i < count; ++i)
-        bytes[i] ^= cryptKey[static_cast<size_t>((phase + i) % 4)];
+    std::array<uint8_t, 8> pattern{};
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = cryptKey[static_cast<size_t>((keyStart + static_cast<int64_t>(i)) % 4)];
+    uint64_t key = 0;
+    std::memcpy(&key, pattern.data(), sizeof key);
+    int i = 0;
+    // Four words per step let the compiler use its vector registers.
+    for (; count - i >= 32; i += 32) {
+        std::array<uint64_t, 4> words{};
+        std::memcpy(words.data(), bytes + i, sizeof words);
+        for (uint64_t& word : words)
+            word ^= key;
+        std::memcpy(bytes + i, words.data(), sizeof words);
+    }
+    for (; count - i >= 8; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        word ^= key;
+        std::memcpy(bytes + i, &word, sizeof word);
+    }
+    for (; i < count; ++i)
+        bytes[i] ^= pattern[static_cast<size_t>(i % 8)];
 }
 
 } // namespace
@@ -98,9 +119,18 @@ int cCryptFile::read(void* buffer, int count)
         m_file->seek(tagSize, fileSeekSet);
         position = tagSize;
     }
-    const int got = readFully(bytes, count);
-    applyKey(bytes, got, position - tagSize);
-    return got;
+    // Deciphering block by block, while each block is still in the cache,
+    // rather than passing over the whole buffer a second time.
+    int done = 0;
+    while (done < count) {
+        const int chunk = std::min(count - done, scratchLimit);
+        const int got = readFully(bytes + done, chunk);
+        applyKey(bytes + done, got, int64_t{position} - tagSize + done);
+        done += got;
+        if (got < chunk)
+            break;
+    }
+    return done;
 }
 
 int cCryptFile::write(const void* buffer, int count)

@@ -107,30 +107,37 @@ void cFileManager::listDiskFiles(const std::u16string& folder, std::vector<std::
     const std::string diskFolder = wideToUtf8(prefix);
 
     // Sorted, so that the index does not depend on the order the file system
-    // happens to return.
-    std::vector<std::string> entries;
+    // happens to return. The kind of each entry comes with the folder listing
+    // on most file systems, so only links cost a look at their target.
+    struct sEntry {
+        std::string name;
+        bool folder = false;
+    };
+    std::vector<sEntry> entries;
     std::error_code error;
     for (std::filesystem::directory_iterator it(diskFolder.empty() ? "." : diskFolder, error), end;
          !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (!name.empty() && name[0] != '.' && isCleanUtf8(name))
-            entries.push_back(std::move(name));
-    }
-    std::sort(entries.begin(), entries.end());
-
-    for (const std::string& name : entries) {
-        const std::filesystem::path path = diskFolder + name;
+        if (name.empty() || name[0] == '.' || !isCleanUtf8(name))
+            continue;
+        std::error_code kindError;
+        const bool link = it->is_symlink(kindError);
+        const bool isFolder = it->is_directory(kindError);
         // Linked folders are not followed: a link back up the tree would
         // otherwise index the same files again and again.
-        if (std::filesystem::is_symlink(path, error) &&
-            std::filesystem::is_directory(path, error))
+        if (kindError || (link && isFolder))
             continue;
-        if (std::filesystem::is_directory(path, error)) {
-            if (recursive)
-                listDiskFiles(prefix + utf8ToWide(name), out, recursive);
-        } else if (std::filesystem::is_regular_file(path, error)) {
-            out.push_back(prefix + utf8ToWide(name));
-        }
+        if (isFolder || it->is_regular_file(kindError))
+            entries.push_back(sEntry{std::move(name), isFolder});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const sEntry& a, const sEntry& b) { return a.name < b.name; });
+
+    for (const sEntry& entry : entries) {
+        if (!entry.folder)
+            out.push_back(prefix + utf8ToWide(entry.name));
+        else if (recursive)
+            listDiskFiles(prefix + utf8ToWide(entry.name), out, recursive);
     }
 }
 

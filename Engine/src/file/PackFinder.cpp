@@ -5,6 +5,7 @@
 #include "TextConversions.h"
 #include "file/FileServices.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -54,19 +55,31 @@ bool isEmptyArchive(const std::string& path)
     return false;
 }
 
-// The name is read with a buffer sized from the entry's own length field, so
-// names of any length (up to the format's 65535 bytes) arrive whole and always
-// terminated. A zero byte inside the name ends it, as it would end a C string.
+// Names that fit this buffer (nearly all) are read together with the entry's
+// header in one call.
+constexpr size_t shortName = 256;
+
+// A name longer than the first buffer is read again with a buffer sized from
+// the entry's own length field, so names of any length (up to the format's
+// 65535 bytes) arrive whole and always terminated. A zero byte inside the
+// name ends it, as it would end a C string.
 eEntry readCurrent(void* pack, std::string& name, sPackEntryPosition& position)
 {
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(pack, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return eEntry::noName;
-    std::vector<char> buffer(info.size_filename + 1, '\0');
-    if (unzGetCurrentFileInfo64(pack, nullptr, buffer.data(), static_cast<uLong>(buffer.size()),
+    std::array<char, shortName> first{};
+    if (unzGetCurrentFileInfo64(pack, &info, first.data(), static_cast<uLong>(first.size()),
                                 nullptr, 0, nullptr, 0) != UNZ_OK)
         return eEntry::noName;
-    name.assign(buffer.data(), strnlen(buffer.data(), info.size_filename));
+    if (info.size_filename < first.size()) {
+        name.assign(first.data(), strnlen(first.data(), info.size_filename));
+    } else {
+        std::vector<char> buffer(info.size_filename + 1, '\0');
+        if (unzGetCurrentFileInfo64(pack, nullptr, buffer.data(),
+                                    static_cast<uLong>(buffer.size()), nullptr, 0, nullptr,
+                                    0) != UNZ_OK)
+            return eEntry::noName;
+        name.assign(buffer.data(), strnlen(buffer.data(), info.size_filename));
+    }
     unz64_file_pos where;
     if (unzGetFilePos64(pack, &where) != UNZ_OK)
         return eEntry::error;

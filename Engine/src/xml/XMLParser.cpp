@@ -48,18 +48,27 @@ std::string documentKey(const std::string& name)
     return key;
 }
 
+// ASCII, by far the most common text, is widened in one pass; anything else
+// goes through the full conversion.
 void appendUtf8AsUtf16(std::u16string& out, const char* text, size_t length)
 {
-    const bool ascii = std::all_of(text, text + length,
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {
-        out += utf8ToWide(std::string_view(text, length));
-        return;
-    }
     const size_t start = out.size();
     out.resize(start + length);
-    for (size_t i = 0; i < length; ++i)
-        out[start + i] = static_cast<char16_t>(text[i]);
+    char16_t* wide = out.data() + start;
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            out.resize(start);
+            out += utf8ToWide(std::string_view(text, length));
+            return;
+        }
+        wide[i] = static_cast<char16_t>(c);
+    }
+}
+
+bool isDirective(const char* attribute, const char* directive)
+{
+    return attribute[0] == directive[0] && std::strcmp(attribute, directive) == 0;
 }
 
 std::vector<std::string> splitCopyPath(const std::string& path)
@@ -225,17 +234,22 @@ void cXMLParser::startElement(const char* name, const char** attributes)
 
     const char* copyValue = nullptr;
     bool remove = false;
+    bool directives = false;
     for (const char** a = attributes; *a != nullptr; a += 2) {
-        if (std::strcmp(a[0], "copy") == 0)
+        if (isDirective(a[0], "copy")) {
             copyValue = a[1];
-        else if (std::strcmp(a[0], "remove") == 0)
+            directives = true;
+        } else if (isDirective(a[0], "remove")) {
             remove = true;
+            directives = true;
+        }
     }
 
     cXML* target = &m_document;
     if (parent != nullptr) {
         sSibling& sibling = m_siblingStack.back();
-        if (sibling.name == name) {
+        const bool run = sibling.name == name;
+        if (run) {
             ++sibling.count;
         } else {
             sibling.name = name;
@@ -243,6 +257,9 @@ void cXMLParser::startElement(const char* name, const char** attributes)
         }
         target = nullptr;
         if (parent->m_merged) {
+            // Matching and removal may change the parent's children: no
+            // position is carried over them.
+            sibling.hasAdded = false;
             cXML* match = parent->childOfName(name, static_cast<size_t>(sibling.count - 1));
             if (match != nullptr && remove)
                 parent->removeChildren(name);
@@ -253,18 +270,27 @@ void cXMLParser::startElement(const char* name, const char** attributes)
             }
             target = match;
         }
-        if (target == nullptr)
-            target = parent->addChild(name);
+        if (target == nullptr) {
+            tXMLChildren& children = parent->m_children;
+            auto added = run && sibling.hasAdded
+                             ? children.emplace_hint(std::next(sibling.added), sibling.name,
+                                                     std::make_unique<cXML>())
+                             : children.emplace(sibling.name, std::make_unique<cXML>());
+            sibling.added = added;
+            sibling.hasAdded = !parent->m_merged;
+            target = added->second.get();
+        }
     }
 
     if (copyValue != nullptr)
         applyCopy(*target, copyValue);
     for (const char** a = attributes; *a != nullptr; a += 2) {
-        if (std::strcmp(a[0], "copy") == 0 || std::strcmp(a[0], "remove") == 0)
+        if (directives && (isDirective(a[0], "copy") || isDirective(a[0], "remove")))
             continue;
-        std::u16string value;
+        // A copied node has its inherited value replaced.
+        std::u16string& value = target->m_attributes[a[0]];
+        value.clear();
         appendUtf8AsUtf16(value, a[1], std::strlen(a[1]));
-        target->m_attributes.insert_or_assign(a[0], std::move(value));
     }
     m_nodeStack.push_back(target);
     m_siblingStack.emplace_back();

@@ -13,6 +13,8 @@
 // document still being read (a.xml -> b.xml -> a.xml).
 #pragma once
 
+#include "xml/IXML.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -59,6 +61,10 @@ private:
     struct sSibling {
         std::string name; // the previous child element started at this level
         int count = 0;    // how many of that name started in a row
+        // The child that element added to its parent, when it added one: the
+        // next child of the same name goes right after it without a search.
+        tXMLChildren::iterator added;
+        bool hasAdded = false;
     };
 
     static void onStartElement(void* user, const char* name, const char** attributes);
