@@ -167,9 +167,7 @@ TEST_P(ProgramGraphics, TheStoredModeIsTheNextStartsMode)
     EXPECT_EQ("0", storedFullscreen(run));
 }
 
-// The OpenGL variant waits for the back buffer of the presented size: the
-// offscreen driver keeps a window's first surface after a mode switch.
-INSTANTIATE_TEST_SUITE_P(Backends, ProgramGraphics, ::testing::Values(true),
+INSTANTIATE_TEST_SUITE_P(Backends, ProgramGraphics, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "Headless" : "OpenGl";
                          });

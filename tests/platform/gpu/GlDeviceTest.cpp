@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 using namespace Engine::platform::gpu;
 
@@ -174,6 +175,39 @@ TEST_F(GlDeviceTest, AlphaBlendingAlphaTestAndStencilMasking)
     EXPECT_EQ(0xFF0000u, pixel(bgra, w, 28, 5) & 0xFFFFFFu);
     EXPECT_EQ(0xFF00FF00u, pixel(bgra, w, 40, 5));
     EXPECT_EQ(0xFF000000u, pixel(bgra, w, 56, 5));
+}
+
+// A reset to another size (a switch to full screen) gives a back buffer of
+// exactly the new size, drawn in whole, whatever the window system did with
+// the window: the offscreen driver, for one, keeps its first surface.
+TEST_F(GlDeviceTest, AResetGivesABackBufferOfTheNewSizeDrawnToTheEdges)
+{
+    for (const auto& [w, h] : {std::pair{200u, 120u}, std::pair{64u, 48u}}) {
+        sPresentParameters params;
+        params.width = w;
+        params.height = h;
+        params.vsync = false;
+        ASSERT_EQ(kOk, device->reset(params));
+        float m[16];
+        orthoYDown(float(w), float(h), m);
+        device->setTransform(kTransformProjection, m);
+        device->clear(kClearTarget | kClearStencil, 0xFF0000FF, 0.0f, 0);
+        quad(float(w) - 10, float(h) - 10, float(w), float(h), 0xFFFF0000);
+        std::vector<uint8_t> bgra;
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(device->readBackBuffer(bgra, width, height));
+        ASSERT_EQ(w, width);
+        ASSERT_EQ(h, height);
+        EXPECT_EQ(0xFF0000FFu, pixel(bgra, width, 0, 0));
+        EXPECT_EQ(0xFF0000FFu, pixel(bgra, width, int(w) - 11, int(h) - 11));
+        EXPECT_EQ(0xFFFF0000u, pixel(bgra, width, int(w) - 10, int(h) - 10));
+        EXPECT_EQ(0xFFFF0000u, pixel(bgra, width, int(w) - 1, int(h) - 1));
+        // Presenting keeps the picture readable and the size unchanged.
+        ASSERT_EQ(kOk, device->present());
+        ASSERT_TRUE(device->readBackBuffer(bgra, width, height));
+        EXPECT_EQ(w, width);
+        EXPECT_EQ(0xFFFF0000u, pixel(bgra, width, int(w) - 1, int(h) - 1));
+    }
 }
 
 } // namespace

@@ -6,7 +6,11 @@
 // show their vertex colour. Fixed-function draws run one program (lights,
 // material and vertex blending included); each vertex shader is its own
 // program, translated from its tokens, over the same fragment stage.
+// Drawing goes into a back buffer of the presented size (GlBackBuffer.h),
+// copied to the window at present.
+#include "platform/PlatformLog.h"
 #include "platform/gpu/DeviceBase.h"
+#include "platform/gpu/GlBackBuffer.h"
 #include "platform/gpu/GlFunctions.h"
 #include "platform/gpu/GlProgram.h"
 #include "platform/gpu/GlShaders.h"
@@ -122,6 +126,7 @@ class cGlDevice final : public cDeviceBase
                     m_gl.DeleteProgram(program.name);
                 m_gl.DeleteProgram(m_fixed.name);
                 m_gl.DeleteShader(m_fragmentShader);
+                m_backBuffer.release();
             }
         }
         m_shaderPrograms.clear();
@@ -151,13 +156,13 @@ class cGlDevice final : public cDeviceBase
             whyNot = std::string("OpenGL function missing: ") + missing;
             return false;
         }
-        m_functionsLoaded = true;
-        int stencilBits = 0;
-        SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
-        if (stencilBits < 8) {
-            whyNot = "the OpenGL context has no 8-bit stencil buffer";
+        if (!m_backBuffer.initialise(m_gl, missing)) {
+            whyNot = std::string("OpenGL function missing: ") + missing;
             return false;
         }
+        m_functionsLoaded = true;
+        if (!resizeBackBuffer(m_params, whyNot))
+            return false;
         if (!compileGlShader(m_gl, GL_FRAGMENT_SHADER, kFragmentShaderSource, m_fragmentShader,
                              whyNot) ||
             !linkGlProgram(m_gl, kVertexShaderSource, m_fragmentShader, true, m_fixed, whyNot))
@@ -193,7 +198,12 @@ class cGlDevice final : public cDeviceBase
         m_applied.program = ~0u;
 
         SDL_GL_SetSwapInterval(m_params.vsync ? 1 : 0);
-        updateViewport();
+        // Nothing shows a window of the offscreen driver, so the picture stays
+        // in the back buffer, where screenshots read it. (Drawing into such a
+        // window also leaves driver state that is only freed while the GL
+        // library is loaded, which leak checkers report after shutdown.)
+        const char* driver = SDL_GetCurrentVideoDriver();
+        m_windowSeen = driver == nullptr || std::strcmp(driver, "offscreen") != 0;
         return true;
     }
 
@@ -201,23 +211,9 @@ class cGlDevice final : public cDeviceBase
 
     bool readBackBuffer(std::vector<uint8_t>& bgra, uint32_t& width, uint32_t& height) override
     {
-        width = uint32_t(m_drawableWidth);
-        height = uint32_t(m_drawableHeight);
-        if (width == 0 || height == 0)
-            return false;
-        std::vector<uint8_t> rows(size_t(width) * height * 4);
-        m_gl.ReadBuffer(GL_BACK);
-        m_gl.ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE,
-                        rows.data());
-        if (m_gl.GetError() != GL_NO_ERROR)
-            return false;
-        // OpenGL reads bottom row first; callers want the top row first.
-        bgra.resize(rows.size());
-        size_t rowBytes = size_t(width) * 4;
-        for (uint32_t y = 0; y < height; ++y)
-            std::memcpy(bgra.data() + size_t(y) * rowBytes,
-                        rows.data() + size_t(height - 1 - y) * rowBytes, rowBytes);
-        return true;
+        width = uint32_t(m_backBuffer.width());
+        height = uint32_t(m_backBuffer.height());
+        return width != 0 && height != 0 && m_backBuffer.read(bgra);
     }
 
   protected:
@@ -324,28 +320,34 @@ class cGlDevice final : public cDeviceBase
 
     tResult backendPresent() override
     {
+        if (!m_windowSeen)
+            return kOk;
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
+        m_backBuffer.copyToWindow(w, h);
         SDL_GL_SwapWindow(m_window);
-        updateViewport();
         return kOk;
     }
 
     tResult backendReset(const sPresentParameters& params) override
     {
         SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
-        updateViewport();
+        std::string whyNot;
+        if (!resizeBackBuffer(params, whyNot)) {
+            logError(whyNot);
+            return kErrInvalidCall;
+        }
         return kOk;
     }
 
   private:
-    void updateViewport()
+    // A size of zero takes the window's.
+    bool resizeBackBuffer(const sPresentParameters& params, std::string& whyNot)
     {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(m_window, &w, &h);
-        if (w == m_drawableWidth && h == m_drawableHeight)
-            return;
-        m_drawableWidth = w;
-        m_drawableHeight = h;
-        m_gl.Viewport(0, 0, w, h);
+        int w = int(params.width), h = int(params.height);
+        if (w == 0 || h == 0)
+            SDL_GL_GetDrawableSize(m_window, &w, &h);
+        return m_backBuffer.resize(w, h, whyNot);
     }
 
     void bindForUpload(GLuint name)
@@ -607,7 +609,7 @@ class cGlDevice final : public cDeviceBase
             m_gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, vp);
         }
         setInt(p.pretransformed, layout.pretransformed ? 1 : 0, p.sentPretransformed);
-        float viewport[2] = {float(m_drawableWidth), float(m_drawableHeight)};
+        float viewport[2] = {float(m_backBuffer.width()), float(m_backBuffer.height())};
         if (viewport[0] != p.sentViewport[0] || viewport[1] != p.sentViewport[1]) {
             p.sentViewport[0] = viewport[0];
             p.sentViewport[1] = viewport[1];
@@ -812,8 +814,8 @@ class cGlDevice final : public cDeviceBase
     GLuint m_matrixBlocks[2] = {};
     GLuint m_samplers[kStageCount] = {};
     GLuint m_white = 0;
-    int m_drawableWidth = 0;
-    int m_drawableHeight = 0;
+    cGlBackBuffer m_backBuffer;
+    bool m_windowSeen = true;
     sApplied m_applied;
 };
 
