@@ -105,18 +105,18 @@ std::vector<uint16_t> gameCharacters()
     return codes;
 }
 
-BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& spec,
+BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& recipe,
                     const std::vector<uint16_t>& codes)
 {
     FtLibrary lib;
-    FtFace face(lib.handle, faceDir / spec.faceFile);
-    if (FT_Set_Pixel_Sizes(face.handle, 0, static_cast<FT_UInt>(spec.pixelSize)) != 0)
-        throw std::runtime_error("cannot size font face " + spec.faceFile);
+    FtFace face(lib.handle, faceDir / recipe.faceFile);
+    if (FT_Set_Pixel_Sizes(face.handle, 0, static_cast<FT_UInt>(recipe.pixelSize)) != 0)
+        throw std::runtime_error("cannot size font face " + recipe.faceFile);
 
     const FT_Size_Metrics& metrics = face.handle->size->metrics;
     const int ascent = static_cast<int>((metrics.ascender + 63) >> 6);
     const int descent = static_cast<int>((-metrics.descender + 63) >> 6);
-    const int outline = spec.outline;
+    const int outline = recipe.outline;
     const int cellHeight = ascent + descent + 2 * outline;
     const int baseline = outline + ascent;
 
@@ -128,7 +128,7 @@ BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& spec,
             // Icons sit on the baseline and reach up to about the cap height.
             const int size = std::max(4, static_cast<int>(std::lround(ascent * 0.95f)));
             cell.width = size + 2 * outline;
-            cell.advance = size + std::max(2, spec.pixelSize / 8) + outline;
+            cell.advance = size + std::max(2, recipe.pixelSize / 8) + outline;
             Canvas icon(cell.width, cellHeight);
             const Vec2 centre{static_cast<float>(cell.width) / 2.0f,
                               static_cast<float>(baseline) - static_cast<float>(size) / 2.0f};
@@ -144,9 +144,9 @@ BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& spec,
         }
         const FT_UInt index = FT_Get_Char_Index(face.handle, code);
         if (index == 0)
-            throw std::runtime_error(spec.faceFile + " has no glyph for U+" + std::to_string(code));
+            throw std::runtime_error(recipe.faceFile + " has no glyph for U+" + std::to_string(code));
         if (FT_Load_Glyph(face.handle, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
-            throw std::runtime_error("FreeType cannot render a glyph of " + spec.faceFile);
+            throw std::runtime_error("FreeType cannot render a glyph of " + recipe.faceFile);
         const FT_GlyphSlot slot = face.handle->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         const int left = std::max(0, slot->bitmap_left);
@@ -196,7 +196,7 @@ BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& spec,
             break;
         texWidth *= 2;
         if (texWidth > 4096)
-            throw std::runtime_error("font " + spec.name + " does not fit a 4096 texture");
+            throw std::runtime_error("font " + recipe.name + " does not fit a 4096 texture");
     }
     const uint32_t texHeight = nextPowerOfTwo(static_cast<uint32_t>(usedHeight));
 

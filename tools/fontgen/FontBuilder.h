@@ -34,7 +34,7 @@ inline constexpr uint16_t starCode = 0x00A9;
 inline constexpr uint16_t coinCode = 0x00AE;
 
 // Throws std::runtime_error when the face cannot be read or lacks a character.
-BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& spec,
+BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& recipe,
                     const std::vector<uint16_t>& codes);
 
 } // namespace zdtools::fonts

@@ -30,10 +30,10 @@ int main(int argc, char** argv)
     }
     try {
         const auto codes = zdtools::fonts::gameCharacters();
-        for (const auto& spec : fontSpecs) {
-            const auto font = zdtools::fonts::buildFont(argv[1], spec, codes);
-            zdtools::writeFile(argv[2], spec.name + ".fnt", font.fontFile);
-            zdtools::writeFile(argv[2], spec.name + ".png", font.png);
+        for (const auto& recipe : fontSpecs) {
+            const auto font = zdtools::fonts::buildFont(argv[1], recipe, codes);
+            zdtools::writeFile(argv[2], recipe.name + ".fnt", font.fontFile);
+            zdtools::writeFile(argv[2], recipe.name + ".png", font.png);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fontgen: %s\n", e.what());
