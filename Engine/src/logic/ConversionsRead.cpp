@@ -384,147 +384,35 @@ T& readValue(T& out, std::basic_string_view<Ch> text)
 
 } // namespace
 
-template <>
-unsigned short& fromWString<unsigned short>(unsigned short& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-int& fromWString<int>(int& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-unsigned int& fromWString<unsigned int>(unsigned int& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-long& fromWString<long>(long& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-unsigned long& fromWString<unsigned long>(unsigned long& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-long long& fromWString<long long>(long long& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-float& fromWString<float>(float& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-double& fromWString<double>(double& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-bool& fromWString<bool>(bool& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cPoint& fromWString<Engine::cPoint>(Engine::cPoint& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cVector2& fromWString<Engine::cVector2>(Engine::cVector2& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cVector3& fromWString<Engine::cVector3>(Engine::cVector3& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cRect& fromWString<Engine::cRect>(Engine::cRect& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cColor& fromWString<Engine::cColor>(Engine::cColor& out, std::u16string_view text)
-{
-    return readValue(out, text);
-}
+// Both text widths read every value type through the one scanner above.
+#define ZD_READ_BOTH_WIDTHS(T)                                                                     \
+    template <>                                                                                    \
+    T& fromWString<T>(T & out, std::u16string_view text)                                           \
+    {                                                                                              \
+        return readValue(out, text);                                                               \
+    }                                                                                              \
+    template <>                                                                                    \
+    T& fromString<T>(T & out, std::string_view text)                                               \
+    {                                                                                              \
+        return readValue(out, text);                                                               \
+    }
 
-template <>
-unsigned short& fromString<unsigned short>(unsigned short& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-int& fromString<int>(int& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-unsigned int& fromString<unsigned int>(unsigned int& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-long& fromString<long>(long& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-unsigned long& fromString<unsigned long>(unsigned long& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-long long& fromString<long long>(long long& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-float& fromString<float>(float& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-double& fromString<double>(double& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-bool& fromString<bool>(bool& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cPoint& fromString<Engine::cPoint>(Engine::cPoint& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cVector2& fromString<Engine::cVector2>(Engine::cVector2& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cVector3& fromString<Engine::cVector3>(Engine::cVector3& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cRect& fromString<Engine::cRect>(Engine::cRect& out, std::string_view text)
-{
-    return readValue(out, text);
-}
-template <>
-Engine::cColor& fromString<Engine::cColor>(Engine::cColor& out, std::string_view text)
-{
-    return readValue(out, text);
-}
+ZD_READ_BOTH_WIDTHS(unsigned short)
+ZD_READ_BOTH_WIDTHS(int)
+ZD_READ_BOTH_WIDTHS(unsigned int)
+ZD_READ_BOTH_WIDTHS(long)
+ZD_READ_BOTH_WIDTHS(unsigned long)
+ZD_READ_BOTH_WIDTHS(long long)
+ZD_READ_BOTH_WIDTHS(float)
+ZD_READ_BOTH_WIDTHS(double)
+ZD_READ_BOTH_WIDTHS(bool)
+ZD_READ_BOTH_WIDTHS(Engine::cPoint)
+ZD_READ_BOTH_WIDTHS(Engine::cVector2)
+ZD_READ_BOTH_WIDTHS(Engine::cVector3)
+ZD_READ_BOTH_WIDTHS(Engine::cRect)
+ZD_READ_BOTH_WIDTHS(Engine::cColor)
+
+#undef ZD_READ_BOTH_WIDTHS
 
 template <>
 std::string& fromWString<std::string>(std::string& out, std::u16string_view text)
