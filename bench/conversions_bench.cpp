@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<std::u16string> samples(std::initializer_list<const char*> texts)
 {

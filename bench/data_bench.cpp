@@ -20,7 +20,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 constexpr int looseFiles = 10000;
 constexpr int packEntries = 2500;
@@ -32,8 +33,8 @@ void writePack(const std::string& path, const std::string& prefix)
         const std::string name =
             prefix + "/set" + std::to_string(i % 50) + "/item" + std::to_string(i) + ".xml";
         zip_fileinfo info{};
-        zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                              Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0);
+        zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 0);
         zipWriteInFileInZip(zip, name.data(), static_cast<unsigned>(name.size()));
         zipCloseFileInZip(zip);
     }
@@ -42,8 +43,9 @@ void writePack(const std::string& path, const std::string& prefix)
 
 // The game folder with data/ holding 10,000 small files in 100 folders of two
 // levels and two packs, and an empty per-user folder. Built once per run.
-class cStartTree {
-public:
+class cStartTree
+{
+  public:
     cStartTree()
     {
         std::string pattern = "/tmp/zd-data-bench-XXXXXX";
@@ -72,7 +74,7 @@ public:
 
     const std::string& root() const { return m_root; }
 
-private:
+  private:
     std::string m_root;
 };
 

@@ -18,10 +18,12 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
-class cBenchFolder {
-public:
+class cBenchFolder
+{
+  public:
     cBenchFolder()
     {
         std::string pattern = "/tmp/zd-file-bench-XXXXXX";
@@ -35,7 +37,7 @@ public:
     }
     const std::string& path() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
 };
 
@@ -45,8 +47,8 @@ void CryptWrite(benchmark::State& state)
     const std::string path = folder.path() + "/save.bin";
     const std::vector<char> content(static_cast<size_t>(state.range(0)), 'x');
     for (auto _ : state) {
-        cCryptFile file(std::make_unique<cRealFile>(path, fileAccessRead | fileAccessWrite,
-                                                    fileCreateAlways));
+        cCryptFile file(
+            std::make_unique<cRealFile>(path, fileAccessRead | fileAccessWrite, fileCreateAlways));
         benchmark::DoNotOptimize(file.write(content.data(), static_cast<int>(content.size())));
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -59,8 +61,8 @@ void CryptRead(benchmark::State& state)
     const std::string path = folder.path() + "/save.bin";
     std::vector<char> content(static_cast<size_t>(state.range(0)), 'x');
     {
-        cCryptFile file(std::make_unique<cRealFile>(path, fileAccessRead | fileAccessWrite,
-                                                    fileCreateAlways));
+        cCryptFile file(
+            std::make_unique<cRealFile>(path, fileAccessRead | fileAccessWrite, fileCreateAlways));
         file.write(content.data(), static_cast<int>(content.size()));
     }
     for (auto _ : state) {
@@ -78,8 +80,8 @@ void CryptWriteBytewise(benchmark::State& state)
     const std::string path = folder.path() + "/save.bin";
     const std::vector<char> content(static_cast<size_t>(state.range(0)), 'x');
     for (auto _ : state) {
-        cCryptFile file(std::make_unique<cRealFile>(path, fileAccessRead | fileAccessWrite,
-                                                    fileCreateAlways));
+        cCryptFile file(
+            std::make_unique<cRealFile>(path, fileAccessRead | fileAccessWrite, fileCreateAlways));
         for (char byte : content)
             file.write(&byte, 1);
     }
@@ -88,16 +90,17 @@ void CryptWriteBytewise(benchmark::State& state)
 BENCHMARK(CryptWriteBytewise)->Arg(4 << 10)->Arg(64 << 10);
 
 // A world of one pack with `range` names and a user folder, for the manager.
-class cBenchWorld {
-public:
+class cBenchWorld
+{
+  public:
     explicit cBenchWorld(int names)
     {
         const std::string data = m_folder.path() + "/Game/data/";
         std::filesystem::create_directories(data);
         zipFile zip = zipOpen64((data + "content.pack").c_str(), APPEND_STATUS_CREATE);
         for (int i = 0; i < names; ++i) {
-            const std::string name = "Folder" + std::to_string(i % 37) + "/Entry" +
-                                     std::to_string(i) + ".xml";
+            const std::string name =
+                "Folder" + std::to_string(i % 37) + "/Entry" + std::to_string(i) + ".xml";
             m_names.push_back(name);
             zip_fileinfo info{};
             zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
@@ -119,7 +122,7 @@ public:
     cFileManager& manager() { return *m_manager; }
     const std::vector<std::string>& names() const { return m_names; }
 
-private:
+  private:
     cBenchFolder m_folder;
     std::vector<std::string> m_names;
     std::unique_ptr<cFileManager> m_manager;

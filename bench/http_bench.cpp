@@ -6,7 +6,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 void BM_HttpTransportIdleUpdate(benchmark::State& state)
 {

@@ -17,12 +17,14 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 constexpr int valueCount = 2000;
 
-class cProfileBenchWorld {
-public:
+class cProfileBenchWorld
+{
+  public:
     cProfileBenchWorld()
     {
         std::string pattern = "/tmp/zd-profile-bench-XXXXXX";
@@ -45,7 +47,7 @@ public:
     cProfileBenchWorld(const cProfileBenchWorld&) = delete;
     cProfileBenchWorld& operator=(const cProfileBenchWorld&) = delete;
 
-private:
+  private:
     std::string m_folder;
     std::unique_ptr<cFileManager> m_manager;
 };
@@ -56,10 +58,18 @@ void fillValues()
     for (int i = 0; i < valueCount; ++i) {
         const std::string key = "mission_" + std::to_string(i) + "_score";
         switch (i % 4) {
-        case 0: profileValueMaps.ints[key] = i * 37; break;
-        case 1: profileValueMaps.floats[key] = static_cast<float>(i) / 7.0f; break;
-        case 2: profileValueMaps.uints[key] = static_cast<uint32_t>(i); break;
-        default: profileValueMaps.strings[key] = "tower <" + std::to_string(i) + ">"; break;
+        case 0:
+            profileValueMaps.ints[key] = i * 37;
+            break;
+        case 1:
+            profileValueMaps.floats[key] = static_cast<float>(i) / 7.0f;
+            break;
+        case 2:
+            profileValueMaps.uints[key] = static_cast<uint32_t>(i);
+            break;
+        default:
+            profileValueMaps.strings[key] = "tower <" + std::to_string(i) + ">";
+            break;
         }
     }
 }

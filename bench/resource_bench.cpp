@@ -16,18 +16,21 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-class cBenchTexture : public Engine::cResource {
-public:
+class cBenchTexture : public Engine::cResource
+{
+  public:
     explicit cBenchTexture(const std::string& name) : cResource(name) {}
     Engine::eResourceType getType() const override { return Engine::RESOURCE_TEXTURE; }
 };
 
 // A data folder with a texture list of 200 entries, the manager over it, and
 // the first 100 textures cached.
-class cBenchWorld {
-public:
+class cBenchWorld
+{
+  public:
     cBenchWorld()
         : m_root(std::filesystem::temp_directory_path() /
                  ("zd-res-bench-" + std::to_string(getpid())))

@@ -12,7 +12,8 @@
 #include <expat.h>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string layoutText()
 {
@@ -32,8 +33,10 @@ std::string layoutText()
                     "\"><font string=\"item_" + n + "\"/></button>\n";
             break;
         default:
-            text += "  <text id=\"" + n + "\" font=\"small\" align=\"1\" multiline=\"1\">"
-                    "Caf\xC3\xA9 &amp; prices: " + n + " \xE2\x82\xAC</text>\n";
+            text += "  <text id=\"" + n +
+                    "\" font=\"small\" align=\"1\" multiline=\"1\">"
+                    "Caf\xC3\xA9 &amp; prices: " +
+                    n + " \xE2\x82\xAC</text>\n";
             break;
         }
     }
@@ -88,8 +91,8 @@ std::string valueFileText()
 bool expatParse(const std::string& text)
 {
     XML_Parser parser = XML_ParserCreate(nullptr);
-    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) ==
-                    XML_STATUS_OK;
+    const bool ok =
+        XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
     XML_ParserFree(parser);
     return ok;
 }

@@ -11,8 +11,8 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,7 +20,8 @@
 extern const unsigned char kProgramIcon[];
 extern const std::size_t kProgramIcon_size;
 
-namespace {
+namespace
+{
 
 const char* kUsage =
     "Usage: zirudorave [options]\n"
@@ -136,7 +137,8 @@ int main(int argc, char** argv)
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
     if (!options.traceFile.empty() && !Engine::traceOpen(options.traceFile)) {
-        std::fprintf(stderr, "zirudorave: cannot write the trace file %s\n", options.traceFile.c_str());
+        std::fprintf(stderr, "zirudorave: cannot write the trace file %s\n",
+                     options.traceFile.c_str());
         return 2;
     }
 

@@ -21,10 +21,8 @@
 #include <string_view>
 
 // Only the types below have readers; any other type is a compile error.
-template <typename T>
-T& fromWString(T& out, std::u16string_view text) = delete;
-template <typename T>
-T& fromString(T& out, std::string_view text) = delete;
+template <typename T> T& fromWString(T& out, std::u16string_view text) = delete;
+template <typename T> T& fromString(T& out, std::string_view text) = delete;
 
 // Integers: an optional sign and decimal digits. long and unsigned long hold
 // 32-bit values in the engine's data, so their texts are held to the 32-bit
@@ -92,7 +90,8 @@ std::u16string toWString(const std::u16string& text);
 std::u16string toWString(const char* utf8);
 std::u16string toWString(const char16_t* text);
 
-namespace Engine {
+namespace Engine
+{
 using ::fromString;
 using ::fromWString;
 using ::toWString;

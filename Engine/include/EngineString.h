@@ -4,11 +4,12 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-template <typename S>
-class cString : public S {
-public:
+template <typename S> class cString : public S
+{
+  public:
     using S::S;
     cString() = default;
     cString(const S& text) : S(text) {}

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // The name under which the report system registers its log report delegate.
 extern const std::string logReportDelegateName;

@@ -21,18 +21,21 @@
 #include <memory>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class iLog {
-public:
+class iLog
+{
+  public:
     virtual void print(const char* format, ...) = 0;
     virtual void print(const char16_t* format, ...) = 0;
     virtual void printV(const char* format, va_list args) = 0;
     virtual ~iLog() = default;
 };
 
-class iLogManager : public cSingleton<iLogManager> {
-public:
+class iLogManager : public cSingleton<iLogManager>
+{
+  public:
     ~iLogManager() override = default;
     // The log registered under the name, or a new one opened for it (the flag
     // empties an existing file; otherwise lines are appended). For a name already
@@ -43,8 +46,9 @@ public:
 
 // One log file, at <per-user folder>/<app directory>/<name>.log. Missing folders
 // are created private to the user (0700), and so is the file (0600).
-class cLog : public iLog {
-public:
+class cLog : public iLog
+{
+  public:
     // Throws cWideString: the last-error text, then "Unable to open [<path>] log
     // file.\n".
     cLog(const std::u16string& name, bool truncate);
@@ -59,7 +63,7 @@ public:
 
     const std::u16string& path() const { return m_path; }
 
-private:
+  private:
     void writeLine(const std::string& utf8);
 
     std::u16string m_path;
@@ -68,13 +72,14 @@ private:
 
 // The one program-wide log manager is a static object built before main and
 // destroyed at exit; reach it through iLogManager::instance().
-class cLogManager : public iLogManager {
-public:
+class cLogManager : public iLogManager
+{
+  public:
     cLogManager() = default;
     ~cLogManager() override;
     iLog& getLog(const std::u16string& name, bool truncate) override;
 
-private:
+  private:
     std::map<std::u16string, std::unique_ptr<cLog>> m_logs;
 };
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 // Wall-clock time in milliseconds since 1970-01-01 00:00:00 UTC; follows changes
 // of the system clock (and the installed test clock).

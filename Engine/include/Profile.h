@@ -21,38 +21,39 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 class cXML;
 
 // One typed map of profile values, ordered by the key's bytes (unsigned), so
 // "Zeta" sorts before "alpha" and "a" before "ab".
-template <typename T>
-using tProfileValues = std::map<std::string, T>;
+template <typename T> using tProfileValues = std::map<std::string, T>;
 
 // The thirteen typed value maps, in the order the value file lists them. They
 // are program-wide: they exist whether or not a profile object does, and hold
 // the values of one profile at a time.
 struct sProfileValueMaps {
-    tProfileValues<float> floats;           // "Float"
-    tProfileValues<double> doubles;         // "Double"
-    tProfileValues<int32_t> ints;           // "Int"
-    tProfileValues<uint32_t> uints;         // "UInt"
-    tProfileValues<int32_t> longs;          // "Long"
-    tProfileValues<uint32_t> ulongs;        // "ULong"
-    tProfileValues<int64_t> longLongs;      // "LongLong"
-    tProfileValues<cColor> colors;          // "DXColor"
-    tProfileValues<bool> bools;             // "Bool"
-    tProfileValues<uint16_t> uint16s;       // "UInt16"
-    tProfileValues<cVector2> vector2s;      // "Vector2"
-    tProfileValues<std::string> strings;    // "String", UTF-8
+    tProfileValues<float> floats;            // "Float"
+    tProfileValues<double> doubles;          // "Double"
+    tProfileValues<int32_t> ints;            // "Int"
+    tProfileValues<uint32_t> uints;          // "UInt"
+    tProfileValues<int32_t> longs;           // "Long"
+    tProfileValues<uint32_t> ulongs;         // "ULong"
+    tProfileValues<int64_t> longLongs;       // "LongLong"
+    tProfileValues<cColor> colors;           // "DXColor"
+    tProfileValues<bool> bools;              // "Bool"
+    tProfileValues<uint16_t> uint16s;        // "UInt16"
+    tProfileValues<cVector2> vector2s;       // "Vector2"
+    tProfileValues<std::string> strings;     // "String", UTF-8
     tProfileValues<std::u16string> wstrings; // "WString", UTF-16
 };
 
 extern sProfileValueMaps profileValueMaps;
 
-class cProfile : public cSingleton<cProfile> {
-public:
+class cProfile : public cSingleton<cProfile>
+{
+  public:
     // Class-wide hooks, null until the player state sets them.
     using tHook = void (*)();
     // Runs when a profile object starts (before loading) and when a new
@@ -134,7 +135,7 @@ public:
     // The ID in decimal, zero-filled to at least 8 digits.
     static std::string formatProfileId(uint32_t id);
 
-private:
+  private:
     void load();
     void readIndex(const cXML& root);
     bool readIndexBackup();

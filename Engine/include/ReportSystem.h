@@ -7,13 +7,15 @@
 #include <map>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // One analytics back end. Event names and parameters are narrow C strings; a
 // parameter list holds key and value pairs and ends at a null key (a delegate
 // also stops at a null value). Each list arrives positioned at its start.
-class iReportDelegate {
-public:
+class iReportDelegate
+{
+  public:
     virtual ~iReportDelegate() = default;
     virtual bool isEnabled() = 0;
     virtual void startSession() = 0;
@@ -30,8 +32,9 @@ public:
 
 // The delegate every report system starts with: it accepts every event and sends
 // nothing anywhere.
-class cLogReportDelegate : public iReportDelegate {
-public:
+class cLogReportDelegate : public iReportDelegate
+{
+  public:
     bool isEnabled() override { return true; }
     void startSession() override {}
     void pauseSession() override {}
@@ -45,8 +48,9 @@ public:
     void endTimedEventWithParams(const char*, va_list*) override {}
 };
 
-class cReportSystem {
-public:
+class cReportSystem
+{
+  public:
     // Starts with a cLogReportDelegate under logReportDelegateName.
     cReportSystem();
     // Deletes the log report delegate; other delegates belong to whoever added them.
@@ -61,7 +65,7 @@ public:
     // Key and value pairs of C strings after the name, ended by a null key.
     void logEventWithParams(const char* name, ...);
 
-private:
+  private:
     std::map<std::string, iReportDelegate*> m_delegates;
 };
 

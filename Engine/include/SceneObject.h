@@ -7,10 +7,12 @@
 #include <functional>
 #include <set>
 
-namespace Engine {
+namespace Engine
+{
 
-class cSceneObject {
-public:
+class cSceneObject
+{
+  public:
     enum eFadeMode { kFadeNone = 0, kFadeIn = 1, kFadeOut = 2, kFadeOutDiscard = 3 };
 
     cSceneObject() = default;
@@ -47,7 +49,7 @@ public:
     bool m_visible = true;
     bool m_parentVisible = true;
 
-private:
+  private:
     void propagateActive();
     void propagateInactive();
     void propagateVisible();

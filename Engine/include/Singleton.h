@@ -3,11 +3,12 @@
 // error and is refused loudly rather than silently replacing the first.
 #pragma once
 
-namespace Engine {
+namespace Engine
+{
 
-template <typename T>
-class cSingleton {
-public:
+template <typename T> class cSingleton
+{
+  public:
     cSingleton()
     {
         if (s_instance != nullptr)
@@ -23,7 +24,7 @@ public:
     // being built the derived object does not exist yet.
     static T* instance() { return static_cast<T*>(s_instance); }
 
-private:
+  private:
     static inline cSingleton* s_instance = nullptr;
 };
 

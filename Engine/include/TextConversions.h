@@ -19,7 +19,8 @@ std::u16string replaceFirst(const std::u16string& subject, const std::u16string&
 // ASCII-only conversions for literals and keys that are known to be plain.
 std::u16string asciiToWide(std::string_view ascii);
 
-namespace Engine {
+namespace Engine
+{
 using ::intToWide;
 using ::replaceFirst;
 using ::utf8CStrToWide;

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 bool traceOpen(const std::string& path);
 void traceClose();

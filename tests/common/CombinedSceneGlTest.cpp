@@ -186,8 +186,8 @@ class CombinedSceneGlTest : public ::testing::Test
                 const uint32_t got = rgb(x, y);
                 bool near = true;
                 for (int shift = 0; shift <= 16; shift += 8)
-                    near = near && std::abs(int((got >> shift) & 0xFF) -
-                                            int((color >> shift) & 0xFF)) <= 2;
+                    near = near &&
+                           std::abs(int((got >> shift) & 0xFF) - int((color >> shift) & 0xFF)) <= 2;
                 if (!near)
                     continue;
                 box.left = std::min(box.left, x);

@@ -13,10 +13,12 @@ using namespace Engine;
 using fileTest::readBytes;
 using fileTest::writeBytes;
 
-namespace {
+namespace
+{
 
-class AtomicFile : public ::testing::Test {
-protected:
+class AtomicFile : public ::testing::Test
+{
+  protected:
     fileTest::cTempFolder folder;
     std::string target = folder.path() + "/profiles.xml";
     std::string oldContent = "<profiles old=\"1\"/>";

@@ -15,7 +15,8 @@ using namespace Engine;
 using fileTest::readBytes;
 using fileTest::writeBytes;
 
-namespace {
+namespace
+{
 
 // The key is part of the save format: changing it makes every existing save
 // unreadable, so the test holds its own copy.
@@ -43,8 +44,9 @@ std::string patternOf(size_t size)
     return text;
 }
 
-class CryptFile : public ::testing::Test {
-protected:
+class CryptFile : public ::testing::Test
+{
+  protected:
     fileTest::cTempFolder folder;
     std::string path = folder.path() + "/save.bin";
 };
@@ -53,8 +55,8 @@ protected:
 
 TEST_F(CryptFile, EmptyFileIsWrittenEncipheredAndReadsBack)
 {
-    const std::vector<std::string> contents = {
-        "abcde", "x", std::string("\0\xff\x10", 3), patternOf(70001) /* spans several blocks */};
+    const std::vector<std::string> contents = {"abcde", "x", std::string("\0\xff\x10", 3),
+                                               patternOf(70001) /* spans several blocks */};
     for (const std::string& content : contents) {
         SCOPED_TRACE(content.size());
         {
@@ -94,9 +96,13 @@ TEST_F(CryptFile, ReadingFromAPositionUsesThatPositionsKeyByte)
     };
     // Positions count the tag; a position inside the tag reads from the
     // first content byte.
-    const std::vector<sCase> cases = {
-        {0, content}, {2, content}, {4, content}, {6, content.substr(2)},
-        {7, content.substr(3)}, {19, content.substr(15)}, {20, ""}};
+    const std::vector<sCase> cases = {{0, content},
+                                      {2, content},
+                                      {4, content},
+                                      {6, content.substr(2)},
+                                      {7, content.substr(3)},
+                                      {19, content.substr(15)},
+                                      {20, ""}};
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.position);
         auto file = openLayer(path, fileOpenExisting);

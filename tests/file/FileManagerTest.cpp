@@ -2,8 +2,8 @@
 // folder whose paths hold capitals and spaces, loose files and pack archives
 // in both. Covers precedence, folded lookup, what is skipped, saving,
 // removing, copying and moving, and packs that are broken or mutated.
-#include "file/CryptFile.h"
 #include "file/FileManager.h"
+#include "file/CryptFile.h"
 #include "file/FileTestSupport.h"
 #include "file/MemoryFile.h"
 #include "file/PackArchive.h"
@@ -23,10 +23,12 @@ using fileTest::makeZip;
 using fileTest::readBytes;
 using fileTest::writeBytes;
 
-namespace {
+namespace
+{
 
-class FileManager : public ::testing::Test {
-protected:
+class FileManager : public ::testing::Test
+{
+  protected:
     fileTest::cTempFolder root;
     std::string program = root.path() + "/Program Files/Zirudorave";
     std::string data = program + "/data/";
@@ -270,8 +272,8 @@ TEST_F(FileManager, TheConstantsFileNamesThePerUserFolder)
         clearWorld();
         writeBytes(data + "Sys/Constants.xml", "");
         if (c.encipher) {
-            cCryptFile file(std::make_unique<cRealFile>(data + "Sys/Constants.xml",
-                                                        fileAccessWrite, fileCreateAlways));
+            cCryptFile file(std::make_unique<cRealFile>(data + "Sys/Constants.xml", fileAccessWrite,
+                                                        fileCreateAlways));
             file.write(c.constants.data(), static_cast<int>(c.constants.size()));
         } else {
             writeBytes(data + "Sys/Constants.xml", c.constants);

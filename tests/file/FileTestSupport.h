@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-namespace fileTest {
+namespace fileTest
+{
 
 // A fresh folder below /tmp whose name holds capitals, removed with its content.
-class cTempFolder {
-public:
+class cTempFolder
+{
+  public:
     cTempFolder();
     ~cTempFolder();
     cTempFolder(const cTempFolder&) = delete;
@@ -23,7 +25,7 @@ public:
     // Ends without a slash.
     const std::string& path() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
 };
 
@@ -57,8 +59,9 @@ uint32_t crcOf(const std::string& data);
 
 // A small deterministic generator for mutation tests (the same recurrence the
 // game uses, so runs repeat exactly).
-class cTestRandom {
-public:
+class cTestRandom
+{
+  public:
     explicit cTestRandom(uint32_t seed) : m_state(seed) {}
     uint32_t next()
     {
@@ -67,28 +70,30 @@ public:
     }
     uint32_t below(uint32_t limit) { return limit == 0 ? 0 : (next() << 15 | next()) % limit; }
 
-private:
+  private:
     uint32_t m_state;
 };
 
 // Lowers the process's file size limit for its lifetime, so that writes past
 // it fail the way a full disk makes them fail.
-class cFileSizeLimit {
-public:
+class cFileSizeLimit
+{
+  public:
     explicit cFileSizeLimit(uint64_t bytes);
     ~cFileSizeLimit();
     cFileSizeLimit(const cFileSizeLimit&) = delete;
     cFileSizeLimit& operator=(const cFileSizeLimit&) = delete;
 
-private:
+  private:
     uint64_t m_oldLimit = 0;
     void (*m_oldHandler)(int) = nullptr;
 };
 
 // Points the file services at a test world and records what they are told;
 // restores the defaults when it goes.
-class cServiceRecorder {
-public:
+class cServiceRecorder
+{
+  public:
     cServiceRecorder(const std::string& appDataFolder, const std::u16string& appDirectory,
                      const std::u16string& windowTitle = u"");
     ~cServiceRecorder();

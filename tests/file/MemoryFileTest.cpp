@@ -8,7 +8,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 std::vector<uint8_t> hundredBytes()
 {
@@ -20,8 +21,9 @@ std::vector<uint8_t> hundredBytes()
 
 // A file that claims one size and delivers another, as a damaged pack entry
 // can.
-class cLyingFile : public iFile {
-public:
+class cLyingFile : public iFile
+{
+  public:
     cLyingFile(int declared, int real) : m_declared(declared), m_left(real) {}
     int getSize() override { return m_declared; }
     int seek(int, int) override { return 0; }
@@ -35,7 +37,7 @@ public:
     int write(const void*, int) override { return 0; }
     void close() override {}
 
-private:
+  private:
     int m_declared;
     int m_left;
 };
@@ -51,7 +53,7 @@ TEST(MemoryFile, SeekAndReadTable)
     };
     // Origin 2 adds the offset to the end, as for every other kind of file.
     const std::vector<sStep> steps = {
-        {120, fileSeekSet, -1, 100}, {-10, fileSeekEnd, 0, 90}, {5, fileSeekCurrent, 0, 95},
+        {120, fileSeekSet, -1, 100}, {-10, fileSeekEnd, 0, 90},  {5, fileSeekCurrent, 0, 95},
         {10, fileSeekEnd, -1, 100},  {-5, fileSeekSet, -1, 100}, {0, fileSeekSet, 0, 0},
         {100, fileSeekSet, 0, 100},  {40, fileSeekSet, 0, 40},   {7, 42, 0, 40}};
     for (const sStep& step : steps) {
@@ -87,10 +89,10 @@ TEST(MemoryFile, WholeReadTrustsTheDataNotTheDeclaredSize)
     };
     const std::vector<sCase> cases = {
         {1000, 1000, 1000},
-        {1000, 10, 10},                          // shorter than declared: what came
-        {10, 1000, 10},                          // longer: never past the declared size
+        {1000, 10, 10},                           // shorter than declared: what came
+        {10, 1000, 10},                           // longer: never past the declared size
         {cMemoryFile::maxSize, 3000000, 3000000}, // a huge claim costs only the real data
-        {cMemoryFile::maxSize + 1, 10, 0},       // over the limit: refused
+        {cMemoryFile::maxSize + 1, 10, 0},        // over the limit: refused
         {-5, 10, 0}};
     for (const sCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.declared << "/" << c.real);

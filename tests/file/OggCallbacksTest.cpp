@@ -1,6 +1,6 @@
 // The decoder's stream functions over a file object.
-#include "file/MemoryFile.h"
 #include "file/OggCallbacks.h"
+#include "file/MemoryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 cMemoryFile thousandBytes()
 {

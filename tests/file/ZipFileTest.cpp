@@ -1,10 +1,10 @@
 // Pack archives: reading and seeking entries, long names, entries whose
 // declared sizes lie, archives that cannot be opened, and mutated archives
 // that must never crash the reader.
+#include "file/ZipFile.h"
 #include "file/FileTestSupport.h"
 #include "file/MemoryFile.h"
 #include "file/PackFinder.h"
-#include "file/ZipFile.h"
 
 #include "EngineString.h"
 #include "TextConversions.h"
@@ -15,7 +15,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 struct sListed {
     std::string name;
@@ -48,8 +49,9 @@ std::string textOf(size_t size)
     return text;
 }
 
-class ZipFile : public ::testing::Test {
-protected:
+class ZipFile : public ::testing::Test
+{
+  protected:
     fileTest::cTempFolder folder;
     fileTest::cServiceRecorder services{folder.path(), u"app"};
     std::string pack = folder.path() + "/test.pack";

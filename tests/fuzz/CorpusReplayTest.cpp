@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const std::filesystem::path corpusRoot =
     std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
@@ -36,8 +37,9 @@ std::string readBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class FuzzCorpus : public testing::TestWithParam<const char*> {
-protected:
+class FuzzCorpus : public testing::TestWithParam<const char*>
+{
+  protected:
     void SetUp() override
     {
         fuzz::setFailureHandler([this](const std::string& what) { m_failures.push_back(what); });

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace fuzz {
-namespace {
+namespace fuzz
+{
+namespace
+{
 
 tFailureHandler& failureHandler()
 {

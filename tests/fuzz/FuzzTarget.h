@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace fuzz {
+namespace fuzz
+{
 
 using tEntry = int (*)(const uint8_t* data, size_t size);
 
@@ -47,12 +48,12 @@ void setFailureHandler(tFailureHandler handler);
 } // namespace fuzz
 
 #if defined(ZD_LIBFUZZER)
-#define ZD_FUZZ_TARGET(name, entry)                                                   \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)          \
-    {                                                                                 \
-        return entry(data, size);                                                     \
+#define ZD_FUZZ_TARGET(name, entry)                                                                \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)                        \
+    {                                                                                              \
+        return entry(data, size);                                                                  \
     }
 #else
-#define ZD_FUZZ_TARGET(name, entry)                                                   \
+#define ZD_FUZZ_TARGET(name, entry)                                                                \
     static const fuzz::sRegistration registration_##entry(name, entry);
 #endif

@@ -10,12 +10,15 @@
 #include <iterator>
 #include <vector>
 
-namespace fuzz {
-namespace {
+namespace fuzz
+{
+namespace
+{
 
 // Knows one string, the profiles folder; every other constant is missing.
-class cConstants : public Engine::iConstants {
-public:
+class cConstants : public Engine::iConstants
+{
+  public:
     bool getWString(const std::string&, const std::string&, std::u16string&) override
     {
         return false;

@@ -12,10 +12,12 @@
 #include <memory>
 #include <string>
 
-namespace fuzz {
+namespace fuzz
+{
 
-class cWorld {
-public:
+class cWorld
+{
+  public:
     cWorld();
     ~cWorld();
     cWorld(const cWorld&) = delete;
@@ -38,7 +40,7 @@ public:
     Engine::cFileManager& startFileManager();
     void stopFileManager();
 
-private:
+  private:
     std::string m_root;
     std::unique_ptr<Engine::iConstants> m_constants;
     std::unique_ptr<Engine::cFileManager> m_manager;

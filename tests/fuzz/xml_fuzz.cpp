@@ -11,7 +11,8 @@
 
 using Engine::cXML;
 
-namespace {
+namespace
+{
 
 bool isIndentation(const std::u16string& text)
 {

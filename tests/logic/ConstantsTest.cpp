@@ -11,12 +11,14 @@
 using namespace Engine;
 using settingsTest::cWorld;
 
-namespace {
+namespace
+{
 
 constexpr const char* kPath = "sys/constants.xml";
 
-class ConstantsTest : public ::testing::Test {
-protected:
+class ConstantsTest : public ::testing::Test
+{
+  protected:
     cWorld world;
     std::unique_ptr<cConstants> constants;
 

@@ -13,12 +13,12 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 // Reads the text through both the wide and the narrow reader and insists they
 // agree, so every table below covers both widths.
-template <typename T>
-T read(const std::string& text, T start)
+template <typename T> T read(const std::string& text, T start)
 {
     T wide = start;
     fromWString(wide, asciiToWide(text));
@@ -28,15 +28,13 @@ T read(const std::string& text, T start)
     return wide;
 }
 
-template <typename T>
-struct sCase {
+template <typename T> struct sCase {
     const char* text;
     T start;
     T expected;
 };
 
-template <typename T>
-void expectTable(std::initializer_list<sCase<T>> cases)
+template <typename T> void expectTable(std::initializer_list<sCase<T>> cases)
 {
     for (const auto& c : cases)
         EXPECT_EQ(read(c.text, c.start), c.expected) << "\"" << c.text << "\"";
@@ -70,8 +68,8 @@ TEST(ConversionsRead, Int)
 
 TEST(ConversionsRead, OtherIntegerWidths)
 {
-    expectTable<unsigned short>({
-        {"65535", 1, 65535}, {"65536", 1, 1}, {"-1", 1, 1}, {"-0", 1, 0}, {"+9", 1, 9}});
+    expectTable<unsigned short>(
+        {{"65535", 1, 65535}, {"65536", 1, 1}, {"-1", 1, 1}, {"-0", 1, 0}, {"+9", 1, 9}});
     expectTable<unsigned int>({{"4294967295", 1, 4294967295u}, {"4294967296", 1, 1}, {"-3", 1, 1}});
     // long holds 32-bit values in the game's data whatever the host's long.
     expectTable<long>({{"-2147483648", 1, -2147483648L}, {"2147483648", 1, 1}, {"77x", 1, 77}});
@@ -224,20 +222,11 @@ TEST(ConversionsRead, ColourLengthChoosesRgbOrArgb)
         uint32_t expectedArgb;
     };
     const sColourCase cases[] = {
-        {"FF0000", 0x80FF0000u},
-        {"ff", 0x800000FFu},
-        {"0xff00", 0x8000FF00u},
-        {"80FF0000", 0x80FF0000u},
-        {"C0ff0000", 0xC0FF0000u},
-        {"0xff0000", 0x00FF0000u},
-        {" ff0000", 0x00FF0000u},
-        {"0X00FF00", 0x0000FF00u},
-        {"ff0000zz", 0x00FF0000u},
-        {"", 0x80808080u},
-        {"0x", 0x80808080u},
-        {"#ff0000", 0x80808080u},
-        {"1FFFFFFFF", 0x80808080u},
-        {"zz", 0x80808080u},
+        {"FF0000", 0x80FF0000u},    {"ff", 0x800000FFu},       {"0xff00", 0x8000FF00u},
+        {"80FF0000", 0x80FF0000u},  {"C0ff0000", 0xC0FF0000u}, {"0xff0000", 0x00FF0000u},
+        {" ff0000", 0x00FF0000u},   {"0X00FF00", 0x0000FF00u}, {"ff0000zz", 0x00FF0000u},
+        {"", 0x80808080u},          {"0x", 0x80808080u},       {"#ff0000", 0x80808080u},
+        {"1FFFFFFFF", 0x80808080u}, {"zz", 0x80808080u},
     };
     for (const auto& c : cases)
         EXPECT_EQ(read(c.text, start).toArgb(), c.expectedArgb) << "\"" << c.text << "\"";

@@ -6,7 +6,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 std::string narrow(const char* format, ...)
 {

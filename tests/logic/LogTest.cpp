@@ -6,7 +6,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 // True when the text has the shape of the pattern, where '9' stands for any
 // digit and every other character for itself.

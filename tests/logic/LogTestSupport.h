@@ -14,8 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
-class cLogFolderTest : public ::testing::Test {
-protected:
+class cLogFolderTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

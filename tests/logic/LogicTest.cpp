@@ -10,34 +10,39 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class cCountingTransport : public Engine::iHttpTransport {
-public:
+class cCountingTransport : public Engine::iHttpTransport
+{
+  public:
     void update() override { ++updates; }
     int updates = 0;
 };
 
-class cDeathWatch : public Engine::cSceneObject {
-public:
+class cDeathWatch : public Engine::cSceneObject
+{
+  public:
     explicit cDeathWatch(bool& deleted) : m_deleted(deleted) {}
     ~cDeathWatch() override { m_deleted = true; }
 
-private:
+  private:
     bool& m_deleted;
 };
 
 // A minimal engine so the frame step finds its transport.
-class cTestEngine : public Engine::iEngine {
-public:
+class cTestEngine : public Engine::iEngine
+{
+  public:
     void run() override {}
     void* getWindowHandle() override { return nullptr; }
     void* getInstanceHandle() override { return nullptr; }
     bool isNetworkAvailable() override { return false; }
 };
 
-class LogicTest : public ::testing::Test {
-protected:
+class LogicTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Engine::platform::setClock(&m_clock);

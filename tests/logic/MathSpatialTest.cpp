@@ -4,7 +4,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 void expectMatrixNear(const cMatrix4& a, const cMatrix4& b, float tolerance)
 {

@@ -24,7 +24,8 @@
 using namespace Engine;
 using profileTest::cProfileWorld;
 
-namespace {
+namespace
+{
 
 const std::vector<std::string> owners = {"Alpha", "Beta"};
 // Enough values that a save takes a while and a kill often lands inside one.
@@ -99,8 +100,9 @@ struct sReport {
     ::_exit(0);
 }
 
-class cChildReports {
-public:
+class cChildReports
+{
+  public:
     explicit cChildReports(int fd) : m_fd(fd) {}
 
     // Reads what arrives within the time; false once the child has closed
@@ -126,7 +128,7 @@ public:
     }
     const std::vector<sReport>& reports() const { return m_reports; }
 
-private:
+  private:
     int m_fd;
     std::vector<sReport> m_reports;
 };
@@ -204,11 +206,10 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
             profile.getProfileNames(names);
             EXPECT_EQ(names, owners) << "kill " << kill;
             const int round = roundOfValues(owner);
-            const bool allowed = round == saved[owner] ||
-                                 (round == inFlight && ownerOfRound(inFlight) == owner);
+            const bool allowed =
+                round == saved[owner] || (round == inFlight && ownerOfRound(inFlight) == owner);
             EXPECT_TRUE(allowed) << "kill " << kill << ": " << owner << " holds round " << round
-                                 << ", last saved " << saved[owner] << ", in flight "
-                                 << inFlight;
+                                 << ", last saved " << saved[owner] << ", in flight " << inFlight;
             saved[owner] = round;
         }
         // Whole by themselves: nothing was mended from a backup or found

@@ -19,7 +19,8 @@ using profileTest::valueFile;
 using profileTest::valueLine;
 using profileTest::viewIndex;
 
-namespace {
+namespace
+{
 
 using tEntries = std::vector<std::pair<std::string, std::string>>;
 
@@ -169,7 +170,8 @@ TEST(ProfileRecovery, ValueFileMissingBesideItsBackupLoadsTheBackup)
     EXPECT_EQ(starsOf("P"), 100);
 }
 
-namespace {
+namespace
+{
 
 // Four profiles A to D (IDs 1 to 4) with stars 10 to 40, saved; the index
 // backup therefore lacks D, created last.
@@ -197,8 +199,8 @@ TEST(ProfileRecovery, DamagedIndexIsRestoredFromItsBackupAndTheValueFiles)
     {
         cProfile profile("B");
         EXPECT_EQ(profileValueMaps.ints.at("stars"), 20);
-        EXPECT_EQ(profile.getHeaders(), (std::map<std::string, uint32_t>{
-                                            {"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}}));
+        EXPECT_EQ(profile.getHeaders(),
+                  (std::map<std::string, uint32_t>{{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}}));
         EXPECT_EQ(profile.getNextId(), 5u);
     }
     EXPECT_EQ(starsOf("D"), 40);
@@ -263,10 +265,8 @@ TEST(ProfileRecovery, ValueFilesWithoutARecordedNameAreListedByTheirId)
     {
         cProfile profile("New");
         EXPECT_EQ(profile.getHeaders(),
-                  (std::map<std::string, uint32_t>{{"00000003", 3},
-                                                   {"00000003 2", 5},
-                                                   {"00000004", 4},
-                                                   {"New", 6}}));
+                  (std::map<std::string, uint32_t>{
+                      {"00000003", 3}, {"00000003 2", 5}, {"00000004", 4}, {"New", 6}}));
     }
     EXPECT_EQ(starsOf("00000003"), 33);
     EXPECT_EQ(starsOf("00000004"), 44);
@@ -288,7 +288,9 @@ TEST(ProfileRecovery, NextIdAtTheEndOfItsRangeNeverRepeatsAnId)
     cProfileWorld world;
     world.plant("profiles.xml",
                 profileTest::indexFile({{"A", 0}, {"B", 4294967295u}}, "4294967295", "A"));
-    { cProfile profile("C"); }
+    {
+        cProfile profile("C");
+    }
     cProfile profile("D");
     std::set<uint32_t> ids;
     for (const auto& entry : profile.getHeaders())
@@ -318,9 +320,15 @@ TEST(ProfileRecovery, MutatedFilesNeverCrashTheStore)
             for (uint32_t i = 0; i < edits && !text->empty(); ++i) {
                 const uint32_t at = random.below(static_cast<uint32_t>(text->size()));
                 switch (random.below(3)) {
-                case 0: (*text)[at] = static_cast<char>(random.below(256)); break;
-                case 1: text->erase(at, 1 + random.below(8)); break;
-                default: text->resize(at); break;
+                case 0:
+                    (*text)[at] = static_cast<char>(random.below(256));
+                    break;
+                case 1:
+                    text->erase(at, 1 + random.below(8));
+                    break;
+                default:
+                    text->resize(at);
+                    break;
                 }
             }
         }

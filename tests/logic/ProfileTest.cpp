@@ -13,7 +13,8 @@ using namespace Engine;
 using profileTest::cProfileWorld;
 using profileTest::viewIndex;
 
-namespace {
+namespace
+{
 
 using tEntries = std::vector<std::pair<std::string, std::string>>;
 
@@ -120,15 +121,18 @@ TEST(Profile, DeletingByIdNeverTouchesFilesOfAnotherId)
 {
     cProfileWorld world;
     const std::vector<std::string> files = {
-        "00000001.xml", "00000001.xml.backup", "00000001.xml1.7",  "00000001_event_storage.xml",
-        "00000001.save", "00000010.xml",       "00000012.xml",     "00000120.xml",
-        "12345678.xml",  "12345678.save",      "123456789.xml",    "123456789.save"};
+        "00000001.xml",  "00000001.xml.backup", "00000001.xml1.7", "00000001_event_storage.xml",
+        "00000001.save", "00000010.xml",        "00000012.xml",    "00000120.xml",
+        "12345678.xml",  "12345678.save",       "123456789.xml",   "123456789.save"};
     for (const std::string& file : files)
         world.plant(file, profileTest::valueFile({}));
-    world.plant("profiles.xml",
-                profileTest::indexFile({{"one", 1}, {"ten", 10}, {"twelve", 12}, {"more", 120},
-                                        {"eight", 12345678}, {"nine", 123456789}},
-                                       "123456790", "one"));
+    world.plant("profiles.xml", profileTest::indexFile({{"one", 1},
+                                                        {"ten", 10},
+                                                        {"twelve", 12},
+                                                        {"more", 120},
+                                                        {"eight", 12345678},
+                                                        {"nine", 123456789}},
+                                                       "123456790", "one"));
     {
         cProfile profile("one");
         profile.deleteProfile("one");
@@ -154,7 +158,9 @@ TEST(Profile, DeletingByIdNeverTouchesFilesOfAnotherId)
 TEST(Profile, DeletingTheLastProfileRemovesTheIndexAndStartsOver)
 {
     cProfileWorld world;
-    { cProfile profile("Solo"); }
+    {
+        cProfile profile("Solo");
+    }
     {
         cProfile profile("Solo");
         profile.deleteProfile("Solo");
@@ -172,8 +178,12 @@ TEST(Profile, DeletingTheLastProfileRemovesTheIndexAndStartsOver)
 TEST(Profile, DisabledOrDeletedObjectsWriteNothingWhenClosed)
 {
     cProfileWorld world;
-    { cProfile profile("A"); }
-    { cProfile profile("B"); }
+    {
+        cProfile profile("A");
+    }
+    {
+        cProfile profile("B");
+    }
     const std::string index = world.raw("profiles.xml");
     const std::string values = world.raw("00000001.xml");
     {
@@ -230,8 +240,8 @@ TEST(Profile, ReadsIndexNumbersAsTheGameWroteThem)
 
 TEST(Profile, NamesOfAnyCharactersRoundTrip)
 {
-    const std::vector<std::string> names = {"Player One", "a<b>&\"c'd", "&lt;", "Zoë 😀🎮",
-                                            "tab\tand\nline", "  padded  "};
+    const std::vector<std::string> names = {"Player One", "a<b>&\"c'd",     "&lt;",
+                                            "Zoë 😀🎮",     "tab\tand\nline", "  padded  "};
     cProfileWorld world;
     for (const std::string& name : names)
         cProfile profile(name.c_str());
@@ -257,11 +267,15 @@ TEST(Profile, ReadCurrentUserReportsWhatTheIndexHolds)
     EXPECT_EQ(cProfile::readCurrentUser(&readOk, &valueFile, noBackup), "");
     EXPECT_TRUE(readOk && valueFile) << "no index: the flags keep the caller's values";
 
-    { cProfile profile("Anna"); }
+    {
+        cProfile profile("Anna");
+    }
     EXPECT_EQ(cProfile::readCurrentUser(&readOk, &valueFile, noBackup), "Anna");
     EXPECT_TRUE(readOk);
     EXPECT_TRUE(valueFile);
-    { cProfile profile("Bert"); }
+    {
+        cProfile profile("Bert");
+    }
     const bool useBackup = true;
     EXPECT_EQ(cProfile::readCurrentUser(nullptr, &valueFile, useBackup), "Bert");
     EXPECT_TRUE(cProfile::indexExists());
@@ -290,7 +304,9 @@ TEST(Profile, OnlyOneObjectAtATime)
 TEST(Profile, AnObjectWithoutANameNeitherReadsNorWrites)
 {
     cProfileWorld world;
-    { cProfile profile("A"); }
+    {
+        cProfile profile("A");
+    }
     const std::string index = world.raw("profiles.xml");
     {
         cProfile nameless("");
@@ -303,7 +319,9 @@ TEST(Profile, AnObjectWithoutANameNeitherReadsNorWrites)
 TEST(Profile, AFailedSaveKeepsThePreviousFilesAndNeverThrows)
 {
     cProfileWorld world;
-    { cProfile profile("A"); }
+    {
+        cProfile profile("A");
+    }
     const std::string values = world.text("00000001.xml");
     auto profile = std::make_unique<cProfile>("A");
     for (int i = 0; i < 400; ++i)
@@ -324,7 +342,9 @@ TEST(Profile, AFailedSaveKeepsThePreviousFilesAndNeverThrows)
 TEST(Profile, AFullDiskAtStartStillGivesAWorkingProfile)
 {
     cProfileWorld world;
-    { cProfile profile("A"); }
+    {
+        cProfile profile("A");
+    }
     const std::string index = world.text("profiles.xml");
     std::unique_ptr<cProfile> profile;
     {

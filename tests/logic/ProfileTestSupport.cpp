@@ -13,14 +13,14 @@
 
 using namespace Engine;
 
-namespace profileTest {
+namespace profileTest
+{
 
 int cProfileWorld::newProfileRuns = 0;
 int cProfileWorld::damagedRuns = 0;
 int cProfileWorld::loadedRuns = 0;
 
-bool cConstantsStub::getString(const std::string& section, const std::string& key,
-                               std::string& out)
+bool cConstantsStub::getString(const std::string& section, const std::string& key, std::string& out)
 {
     const auto found = strings.find(section + "/" + key);
     if (found == strings.end())
@@ -105,9 +105,8 @@ void cProfileWorld::plant(const std::string& name, const std::string& content, b
     }
     std::filesystem::remove(m_profiles + name);
     {
-        cCryptFile file(std::make_unique<cRealFile>(m_profiles + name,
-                                                    fileAccessRead | fileAccessWrite,
-                                                    fileCreateAlways));
+        cCryptFile file(std::make_unique<cRealFile>(
+            m_profiles + name, fileAccessRead | fileAccessWrite, fileCreateAlways));
         file.write(content.data(), static_cast<int>(content.size()));
     }
     restart();
@@ -163,8 +162,8 @@ std::string valueFile(const std::vector<std::string>& lines, const std::string& 
 std::string indexFile(const std::vector<std::pair<std::string, uint32_t>>& profiles,
                       const std::string& nextId, const std::string& currentUser)
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"" +
-                       nextId + "\" CurrentUser=\"" + currentUser + "\" NowPlaying=\"0\" >\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"" + nextId +
+                       "\" CurrentUser=\"" + currentUser + "\" NowPlaying=\"0\" >\n";
     for (const auto& [name, id] : profiles)
         text += "<Profile Name=\"" + name + "\" ID=\"" + std::to_string(id) + "\" />\n";
     return text + "</Profiles>";

@@ -14,19 +14,20 @@
 #include <string>
 #include <vector>
 
-namespace profileTest {
+namespace profileTest
+{
 
 // Answers the string constants it is given; every other getter finds nothing.
-class cConstantsStub : public Engine::iConstants {
-public:
+class cConstantsStub : public Engine::iConstants
+{
+  public:
     std::map<std::string, std::string> strings; // "section/key" -> text
 
     bool getWString(const std::string&, const std::string&, std::u16string&) override
     {
         return false;
     }
-    bool getString(const std::string& section, const std::string& key,
-                   std::string& out) override;
+    bool getString(const std::string& section, const std::string& key, std::string& out) override;
     bool getVector3(const std::string&, const std::string&, Engine::cVector3&) override
     {
         return false;
@@ -35,10 +36,7 @@ public:
     {
         return false;
     }
-    bool getFloat(const std::string&, const std::string&, float&, float) override
-    {
-        return false;
-    }
+    bool getFloat(const std::string&, const std::string&, float&, float) override { return false; }
     bool getULong(const std::string&, const std::string&, unsigned long&, unsigned long) override
     {
         return false;
@@ -52,8 +50,9 @@ public:
     bool getBool(const std::string&, const std::string&, bool&, bool) override { return false; }
 };
 
-class cProfileWorld {
-public:
+class cProfileWorld
+{
+  public:
     // folderConstant: the "profiles" constant of section "game".
     explicit cProfileWorld(const std::string& folderConstant = "Profiles");
     ~cProfileWorld();
@@ -88,7 +87,7 @@ public:
     // code) contain the text.
     int diagnosticsWith(const std::string& text) const;
 
-private:
+  private:
     fileTest::cTempFolder m_root;
     std::string m_program;
     std::string m_appData;

@@ -17,7 +17,8 @@ using profileTest::cProfileWorld;
 using profileTest::valueFile;
 using profileTest::valueLine;
 
-namespace {
+namespace
+{
 
 // Values chosen where a writer loses data: beyond 6 significant digits, at
 // the ends of each range, and texts that need escaping or surrogate pairs.
@@ -45,9 +46,8 @@ sProfileValueMaps sampleValues()
     v.longLongs = {{"big", -9000000000LL},
                    {"min", std::numeric_limits<int64_t>::min()},
                    {"max", std::numeric_limits<int64_t>::max()}};
-    v.colors = {{"red", cColor(0xFFFF0000u)},
-                {"dim", cColor(0x00001234u)},
-                {"half", cColor(0x80123456u)}};
+    v.colors = {
+        {"red", cColor(0xFFFF0000u)}, {"dim", cColor(0x00001234u)}, {"half", cColor(0x80123456u)}};
     v.bools = {{"yes", true}, {"no", false}};
     v.uint16s = {{"max", 65535}, {"zero", 0}};
     v.vector2s = {{"a", cVector2(1.5f, -2.0f)}, {"b", cVector2(0.1f, 1e-30f)}};
@@ -90,7 +90,9 @@ void expectAllSame(const sProfileValueMaps& loaded, const sProfileValueMaps& exp
 std::unique_ptr<cProfile> loadValueLines(cProfileWorld& world,
                                          const std::vector<std::string>& lines)
 {
-    { cProfile profile("P"); }
+    {
+        cProfile profile("P");
+    }
     world.plant("00000001.xml", valueFile(lines));
     auto profile = std::make_unique<cProfile>("P");
     profile->setSaveDisabled(true);
@@ -126,9 +128,9 @@ TEST(ProfileValues, FileListsTheMapsInOrderAndKeysByTheirBytes)
         profileValueMaps.ints = {{"alpha", 1}, {"Zeta", 2}, {"ab", 3}, {"a", 4}};
     }
     const std::string text = world.text("00000001.xml");
-    const std::vector<std::string> tags = {"Float", "Double", "Int",     "UInt",   "Long",
-                                           "ULong", "LongLong", "DXColor", "Bool", "UInt16",
-                                           "Vector2", "String", "WString"};
+    const std::vector<std::string> tags = {"Float",   "Double",   "Int",     "UInt", "Long",
+                                           "ULong",   "LongLong", "DXColor", "Bool", "UInt16",
+                                           "Vector2", "String",   "WString"};
     size_t last = 0;
     for (const std::string& tag : tags) {
         const size_t first = text.find("t=\"" + tag + "\"");
@@ -157,11 +159,15 @@ TEST(ProfileValues, AProfileWithoutValuesStillWritesAWholeFile)
 {
     cProfileWorld world;
     cProfile::newProfileHook = nullptr;
-    { cProfile profile("P"); }
+    {
+        cProfile profile("P");
+    }
     const std::string text = world.text("00000001.xml");
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props", 0), 0u) << text;
     EXPECT_EQ(text.find("<p "), std::string::npos);
-    { cProfile profile("P"); }
+    {
+        cProfile profile("P");
+    }
     EXPECT_EQ(cProfileWorld::damagedRuns, 0) << "a file without values is no damaged file";
     EXPECT_EQ(world.text("00000001.xml.backup"), text);
 }

@@ -9,7 +9,8 @@
 #include <sstream>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using zdtest::cProgramRunner;
 using zdtest::readFile;
@@ -35,12 +36,11 @@ TEST(ProgramRun, HelpAndBadOptions)
 TEST(ProgramRun, FocusLossPausesTheLogic)
 {
     cProgramRunner run;
-    const std::string script = run.writeFile("focus.txt",
-                                             "# lose the focus, then get it back\n"
-                                             "10 focus lost\n"
-                                             "20 focus gained\n"
-                                             "30 minimize\n"
-                                             "40 restore\n");
+    const std::string script = run.writeFile("focus.txt", "# lose the focus, then get it back\n"
+                                                          "10 focus lost\n"
+                                                          "20 focus gained\n"
+                                                          "30 minimize\n"
+                                                          "40 restore\n");
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "60", "--fixed-dt", "0.016", "--input", script,
                        "--trace", trace}),
@@ -88,16 +88,17 @@ TEST(ProgramRun, SecondInstanceRaisesTheFirstAndLeaves)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(ProgramRun, ScreenshotOfAFrameOnOffscreenOpenGl)
 {
     zdtest::cProgramRunner run;
     const std::string shot = run.path("shot.png");
     const std::string trace = run.path("trace.txt");
-    const int code = run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen"},
-                                            {"--frames", "12", "--fixed-dt", "0.016", "--screenshot",
-                                             "9:" + shot, "--trace", trace});
+    const int code = run.runWithEnvironment(
+        {"SDL_VIDEODRIVER=offscreen"},
+        {"--frames", "12", "--fixed-dt", "0.016", "--screenshot", "9:" + shot, "--trace", trace});
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(code, 0) << run.output();

@@ -6,7 +6,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 std::vector<int> draws(int count)
 {

@@ -12,12 +12,14 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 // Records what reaches it into a journal shared by all recorders, reading the
 // parameter lists as any back end would: pairs until a null key or value.
-class cRecordingDelegate : public cLogReportDelegate {
-public:
+class cRecordingDelegate : public cLogReportDelegate
+{
+  public:
     cRecordingDelegate(std::string name, std::vector<std::string>& journal)
         : m_name(std::move(name)), m_journal(journal)
     {
@@ -40,7 +42,7 @@ public:
         m_journal.push_back(line);
     }
 
-private:
+  private:
     std::string m_name;
     std::vector<std::string>& m_journal;
 };

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class cProbe : public Engine::cSceneObject {
-public:
-    explicit cProbe(std::vector<std::string>* log = nullptr, std::string name = {}, int* deaths = nullptr)
+class cProbe : public Engine::cSceneObject
+{
+  public:
+    explicit cProbe(std::vector<std::string>* log = nullptr, std::string name = {},
+                    int* deaths = nullptr)
         : m_log(log), m_name(std::move(name)), m_deaths(deaths)
     {
     }
@@ -27,7 +30,7 @@ public:
     void onShow() override { note("show"); }
     void onHide() override { note("hide"); }
 
-private:
+  private:
     void note(const char* what)
     {
         if (m_log != nullptr)
@@ -38,8 +41,9 @@ private:
     int* m_deaths;
 };
 
-class SceneObjectTest : public ::testing::Test {
-protected:
+class SceneObjectTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { Engine::platform::setClock(&m_clock); }
     void TearDown() override
     {
@@ -127,8 +131,9 @@ TEST_F(SceneObjectTest, FadeOutWithDiscardDeletesOnceAtFlush)
 }
 
 // Walks run in address order; an array gives three objects in a known order.
-class cRemover : public Engine::cSceneObject {
-public:
+class cRemover : public Engine::cSceneObject
+{
+  public:
     void earlyUpdate() override
     {
         ++updates;

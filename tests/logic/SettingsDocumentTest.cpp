@@ -9,7 +9,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 std::u16string attribute(std::u16string_view value)
 {

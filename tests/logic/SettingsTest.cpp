@@ -16,12 +16,14 @@
 using namespace Engine;
 using settingsTest::cWorld;
 
-namespace {
+namespace
+{
 
 constexpr const char* kPath = "sys/settings.xml";
 
-class SettingsTest : public ::testing::Test {
-protected:
+class SettingsTest : public ::testing::Test
+{
+  protected:
     cWorld world;
     std::unique_ptr<cSettings> settings;
 
@@ -44,7 +46,10 @@ protected:
     }
 };
 
-std::string savedFile(const std::string& text) { return "\xFF\xFE" + settingsTest::utf16Le(text); }
+std::string savedFile(const std::string& text)
+{
+    return "\xFF\xFE" + settingsTest::utf16Le(text);
+}
 
 } // namespace
 

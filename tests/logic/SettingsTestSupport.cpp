@@ -12,8 +12,10 @@
 #include <fstream>
 #include <sstream>
 
-namespace settingsTest {
-namespace {
+namespace settingsTest
+{
+namespace
+{
 
 std::string readAllOf(Engine::iFile& file)
 {

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-namespace settingsTest {
+namespace settingsTest
+{
 
-class cWorld {
-public:
+class cWorld
+{
+  public:
     // programFolder: the folder whose "data/" is the data folder; empty for a
     // fresh one inside the temporary folder.
     explicit cWorld(const std::string& programFolder = {});
@@ -45,7 +47,7 @@ public:
     const std::string& dataFolder() const { return m_data; }
     const std::string& userFolder() const { return m_user; }
 
-private:
+  private:
     fileTest::cTempFolder m_root;
     std::string m_program;
     std::string m_data;

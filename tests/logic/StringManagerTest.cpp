@@ -13,7 +13,8 @@
 using namespace Engine;
 using settingsTest::cWorld;
 
-namespace {
+namespace
+{
 
 constexpr const char* kStrings = "sys/strings.xml";
 constexpr const char* kDump = "strdubp.xml";
@@ -28,8 +29,9 @@ std::string entry(const std::string& text, const std::string& translation)
     return "<s><text>" + text + "</text><translation>" + translation + "</translation></s>";
 }
 
-class StringManagerTest : public ::testing::Test {
-protected:
+class StringManagerTest : public ::testing::Test
+{
+  protected:
     cWorld world;
     std::unique_ptr<cConstants> constants;
     std::unique_ptr<cStringManager> strings;

@@ -4,7 +4,8 @@
 
 #include <random>
 
-namespace {
+namespace
+{
 
 const std::string kReplacement = "\xEF\xBF\xBD";
 
@@ -13,7 +14,8 @@ const std::string kReplacement = "\xEF\xBF\xBD";
 TEST(TextConversions, RoundTripsSurrogatePair)
 {
     const std::u16string wide = u"a\U0001F600b";
-    EXPECT_EQ(wideToUtf8(wide), "a\xF0\x9F\x98\x80" "b");
+    EXPECT_EQ(wideToUtf8(wide), "a\xF0\x9F\x98\x80"
+                                "b");
     EXPECT_EQ(utf8ToWide(wideToUtf8(wide)), wide);
 }
 
@@ -55,15 +57,15 @@ TEST(TextConversions, MalformedUtf8BecomesReplacementCharacters)
         std::string utf8;
         std::u16string wide;
     } cases[] = {
-        {"\xc0\xaf", u"\ufffd"},               // overlong "/"
-        {"\xe0\x80\xaf", u"\ufffd"},           // overlong, three bytes
-        {"\xf0\x80\x80\xaf", u"\ufffd"},       // overlong, four bytes
-        {"\xed\xa0\x80", u"\ufffd"},           // an encoded surrogate (CESU-8)
-        {"\xf4\x90\x80\x80", u"\ufffd"},       // beyond U+10FFFF
-        {"a\xe4\xb8", u"a\ufffd"},             // truncated at the end
-        {"\xe4\xb8z", u"\ufffdz"},             // truncated before a plain character
-        {"\x80x", u"\ufffdx"},                 // a stray continuation byte
-        {"\xff\xfe", u"\ufffd\ufffd"},         // bytes that never start a sequence
+        {"\xc0\xaf", u"\ufffd"},         // overlong "/"
+        {"\xe0\x80\xaf", u"\ufffd"},     // overlong, three bytes
+        {"\xf0\x80\x80\xaf", u"\ufffd"}, // overlong, four bytes
+        {"\xed\xa0\x80", u"\ufffd"},     // an encoded surrogate (CESU-8)
+        {"\xf4\x90\x80\x80", u"\ufffd"}, // beyond U+10FFFF
+        {"a\xe4\xb8", u"a\ufffd"},       // truncated at the end
+        {"\xe4\xb8z", u"\ufffdz"},       // truncated before a plain character
+        {"\x80x", u"\ufffdx"},           // a stray continuation byte
+        {"\xff\xfe", u"\ufffd\ufffd"},   // bytes that never start a sequence
     };
     for (const auto& c : cases)
         EXPECT_EQ(utf8ToWide(c.utf8), c.wide) << ::testing::PrintToString(c.utf8);

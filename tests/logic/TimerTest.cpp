@@ -3,11 +3,13 @@
 #include "logic/Timer.h"
 #include "platform/Clock.h"
 
-namespace {
+namespace
+{
 
 // Installs a manual clock for the life of a test.
-class TimerTest : public ::testing::Test {
-protected:
+class TimerTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { Engine::platform::setClock(&m_clock); }
     void TearDown() override { Engine::platform::setClock(nullptr); }
 

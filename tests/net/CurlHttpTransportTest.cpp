@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Engine::cCurlHttpTransport;
 using Engine::sHttpFormField;
@@ -60,8 +61,9 @@ bool pumpUntil(Engine::iHttpTransport& transport, F done, int* updates = nullptr
 }
 
 // Collects the transport's error lines instead of printing them.
-class cCapturedErrors {
-public:
+class cCapturedErrors
+{
+  public:
     cCapturedErrors()
     {
         Engine::setHttpErrorSink([this](std::string_view line) { m_lines.emplace_back(line); });
@@ -76,7 +78,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::vector<std::string> m_lines;
 };
 
@@ -137,7 +139,8 @@ TEST(CurlHttpTransportTest, GetIsCompletedByALaterUpdateWithTheWholeReply)
     EXPECT_EQ(transport.pendingCount(), 1u);
 
     int updates = 0;
-    ASSERT_TRUE(pumpUntil(transport, [&] { return outcome.calls > 0; }, &updates));
+    ASSERT_TRUE(pumpUntil(
+        transport, [&] { return outcome.calls > 0; }, &updates));
     // The body arrived in parts over more than 100 ms: update never waited for it.
     EXPECT_GE(updates, 3);
     EXPECT_EQ(outcome.calls, 1);
@@ -202,8 +205,7 @@ TEST(CurlHttpTransportTest, PostFormSendsTheFieldsInOrderUpToTheFirstNull)
         ASSERT_EQ(requests.size(), i + 1);
         const std::string& request = requests.back();
         EXPECT_EQ(request.rfind("POST /score HTTP/1.1\r\n", 0), 0u);
-        EXPECT_NE(request.find("Content-Type: multipart/form-data; boundary="),
-                  std::string::npos);
+        EXPECT_NE(request.find("Content-Type: multipart/form-data; boundary="), std::string::npos);
         EXPECT_EQ(formFields(request), cases[i].expected);
     }
 }
@@ -361,8 +363,9 @@ TEST(CurlHttpTransportTest, RefusedConnectionIsAFailure)
 }
 
 // A listener that owns its requests and abandons them when it is deleted.
-class cListener {
-public:
+class cListener
+{
+  public:
     cListener(Engine::iHttpTransport& transport, int& deliveries)
         : m_transport(transport), m_deliveries(deliveries)
     {
@@ -373,7 +376,7 @@ public:
         ++static_cast<cListener*>(userData)->m_deliveries;
     }
 
-private:
+  private:
     Engine::iHttpTransport& m_transport;
     int& m_deliveries;
 };
@@ -412,8 +415,8 @@ TEST(CurlHttpTransportTest, DeletingTheTransportAbandonsOpenRequests)
     sOutcome outcome;
     auto transport = std::make_unique<cCurlHttpTransport>(quickOptions());
     ASSERT_TRUE(transport->get(server.url("/a").c_str(), 0, &recordOutcome, &outcome));
-    ASSERT_TRUE(transport->postForm(server.url("/b").c_str(), 0, &recordOutcome, &outcome,
-                                    {{"a", "1"}}));
+    ASSERT_TRUE(
+        transport->postForm(server.url("/b").c_str(), 0, &recordOutcome, &outcome, {{"a", "1"}}));
     transport->update();
     transport.reset();
     EXPECT_EQ(outcome.calls, 0);
@@ -483,8 +486,8 @@ TEST(CurlHttpTransportTest, OfflineUpdateCompletesEveryOpenRequestAtOnce)
     sOutcome second;
     // Port 9 on loopback: nothing needs to answer, the flush comes first.
     ASSERT_TRUE(transport.get("http://127.0.0.1:9/a", 1, &recordOutcome, &first));
-    ASSERT_TRUE(transport.postForm("http://127.0.0.1:9/b", 2, &recordOutcome, &second,
-                                   {{"a", "1"}}));
+    ASSERT_TRUE(
+        transport.postForm("http://127.0.0.1:9/b", 2, &recordOutcome, &second, {{"a", "1"}}));
     transport.update();
     EXPECT_EQ(network.checks, 1);
     EXPECT_EQ(transport.pendingCount(), 0u);
@@ -564,8 +567,9 @@ TEST(CurlHttpTransportTest, CompletionFunctionsMayCancelSubmitAndDelete)
     }
 }
 
-class CurlHttpTransportTlsTest : public ::testing::Test {
-protected:
+class CurlHttpTransportTlsTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         if (!m_certificate.valid())

@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> bytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
 
-class JsonResponseTest : public ::testing::Test {
-protected:
+class JsonResponseTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Engine::setHttpErrorSink([this](std::string_view line) { m_lines.emplace_back(line); });
@@ -75,16 +80,15 @@ TEST_F(JsonResponseTest, TheParsedDocumentHoldsTheReply)
 TEST_F(JsonResponseTest, AnErrorReplyIsLoggedWithoutControlCharacters)
 {
     rapidjson::Document doc;
-    EXPECT_FALSE(Engine::parseJsonResponse(bytes("{\"errorCode\":1,\"m\":\"a\\nb\",\n\"x\":1}"), doc));
+    EXPECT_FALSE(
+        Engine::parseJsonResponse(bytes("{\"errorCode\":1,\"m\":\"a\\nb\",\n\"x\":1}"), doc));
     ASSERT_EQ(m_lines.size(), 1u);
     EXPECT_EQ(m_lines[0].find('\n'), std::string::npos);
 }
 
 TEST_F(JsonResponseTest, NestingIsBoundedWithoutExhaustingTheStack)
 {
-    const auto nested = [](int depth) {
-        return std::string(depth, '[') + std::string(depth, ']');
-    };
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     rapidjson::Document doc;
     EXPECT_TRUE(Engine::parseJsonResponse(bytes(nested(Engine::kMaxJsonDepth)), doc));
     EXPECT_FALSE(Engine::parseJsonResponse(bytes(nested(Engine::kMaxJsonDepth + 1)), doc));
@@ -113,7 +117,9 @@ TEST_F(JsonResponseTest, RandomAndMutatedBytesNeverCrash)
             for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
                 const size_t at = random() % (text.size() + 1);
                 switch (random() % 3) {
-                case 0: text.insert(at, 1, static_cast<char>(random())); break;
+                case 0:
+                    text.insert(at, 1, static_cast<char>(random()));
+                    break;
                 case 1:
                     if (at < text.size())
                         text.erase(at, 1);

@@ -18,9 +18,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace zdtest {
+namespace zdtest
+{
 
-namespace {
+namespace
+{
 
 using tClock = std::chrono::steady_clock;
 // No single wait of the server lasts longer than this.
@@ -47,12 +49,18 @@ std::string lowerCase(std::string text)
 const char* reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -112,8 +120,9 @@ cTestCertificate::~cTestCertificate()
 
 // One accepted connection, plain or TLS, with reads that give up when the server
 // stops or a client stays silent too long.
-class cLoopbackServer::cConnection {
-public:
+class cLoopbackServer::cConnection
+{
+  public:
     cConnection(int socket, SSL_CTX* tls, const std::atomic<bool>& stop)
         : m_socket(socket), m_stop(stop)
     {
@@ -179,7 +188,7 @@ public:
         return true;
     }
 
-private:
+  private:
     int m_socket;
     const std::atomic<bool>& m_stop;
     SSL* m_ssl = nullptr;
@@ -233,8 +242,8 @@ cLoopbackServer::~cLoopbackServer()
 
 std::string cLoopbackServer::url(const std::string& path) const
 {
-    return std::string(m_tls != nullptr ? "https" : "http") + "://127.0.0.1:" +
-           std::to_string(m_port) + path;
+    return std::string(m_tls != nullptr ? "https" : "http") +
+           "://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 std::vector<std::string> cLoopbackServer::requests() const

@@ -16,7 +16,8 @@ typedef struct ssl_ctx_st SSL_CTX;
 typedef struct x509_st X509;
 typedef struct evp_pkey_st EVP_PKEY;
 
-namespace zdtest {
+namespace zdtest
+{
 
 struct sLoopbackReply {
     int m_status = 200;
@@ -32,8 +33,9 @@ struct sLoopbackReply {
 
 // A self-signed certificate for 127.0.0.1 and localhost, and its PEM file, which a
 // client can use as its CA bundle.
-class cTestCertificate {
-public:
+class cTestCertificate
+{
+  public:
     cTestCertificate();
     ~cTestCertificate();
     cTestCertificate(const cTestCertificate&) = delete;
@@ -44,15 +46,16 @@ public:
     X509* certificate() const { return m_certificate; }
     EVP_PKEY* key() const { return m_key; }
 
-private:
+  private:
     X509* m_certificate = nullptr;
     EVP_PKEY* m_key = nullptr;
     std::string m_folder;
     std::string m_pemPath;
 };
 
-class cLoopbackServer {
-public:
+class cLoopbackServer
+{
+  public:
     // Called on a server thread with the raw request (head and body).
     using tHandler = std::function<sLoopbackReply(const std::string& request)>;
 
@@ -67,7 +70,7 @@ public:
     // The requests received so far, in arrival order.
     std::vector<std::string> requests() const;
 
-private:
+  private:
     class cConnection;
 
     void acceptLoop();

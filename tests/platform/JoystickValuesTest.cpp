@@ -23,9 +23,8 @@ TEST(JoystickValues, HatsInHundredthsOfADegree)
         int32_t value;
     };
     const sCase cases[] = {
-        {0x00, -1},    {0x01, 0},     {0x03, 4500},  {0x02, 9000}, {0x06, 13500},
-        {0x04, 18000}, {0x0C, 22500}, {0x08, 27000}, {0x09, 31500}, {0x05, -1},
-        {0x0A, -1},    {0x0F, -1},
+        {0x00, -1},    {0x01, 0},     {0x03, 4500},  {0x02, 9000}, {0x06, 13500}, {0x04, 18000},
+        {0x0C, 22500}, {0x08, 27000}, {0x09, 31500}, {0x05, -1},   {0x0A, -1},    {0x0F, -1},
     };
     for (const sCase& c : cases)
         EXPECT_EQ(joystickHatValue(c.bits), c.value) << c.bits;

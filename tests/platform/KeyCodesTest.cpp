@@ -14,11 +14,11 @@ TEST(KeyCodes, NamesFollowTheKeyTable)
         const char* name;
     };
     const sCase cases[] = {
-        {0x01, "Esc"},       {0x0B, "0"},          {0x0E, "Back"},        {0x1C, "Enter"},
-        {0x1D, "L Ctr"},     {0x2B, "\\"},         {0x37, "*"},           {0x38, "L Menu"},
-        {0x3A, "Caps Lock"}, {0x46, "Scrol"},      {0x4A, "NumPad -"},    {0x53, "NumPad ."},
-        {0x56, "OEM_102"},   {0x64, "F13"},        {0x90, "Pre Vtrack"},  {0x9C, "NumPad Enter"},
-        {0xB3, "NumPad ."},  {0xB7, "SYSRQ"},      {0xC9, "PgUp"},        {0xD1, "PgDn"},
+        {0x01, "Esc"},       {0x0B, "0"},           {0x0E, "Back"},       {0x1C, "Enter"},
+        {0x1D, "L Ctr"},     {0x2B, "\\"},          {0x37, "*"},          {0x38, "L Menu"},
+        {0x3A, "Caps Lock"}, {0x46, "Scrol"},       {0x4A, "NumPad -"},   {0x53, "NumPad ."},
+        {0x56, "OEM_102"},   {0x64, "F13"},         {0x90, "Pre Vtrack"}, {0x9C, "NumPad Enter"},
+        {0xB3, "NumPad ."},  {0xB7, "SYSRQ"},       {0xC9, "PgUp"},       {0xD1, "PgDn"},
         {0xDD, "Menu"},      {0xED, "MediaSelect"},
     };
     for (const sCase& c : cases)
@@ -43,13 +43,14 @@ TEST(KeyCodes, IdentifiersResolveToCodes)
         int dik;
     };
     const sCase cases[] = {
-        {"ESCAPE", 0x01},    {"escape", 0x01},   {"DIK_RETURN", 0x1C}, {"dik_a", 0x1E},
-        {"A", 0x1E},         {"F1", 0x3B},       {"F12", 0x58},        {"LEFT", 0xCB},
-        {"NUMPAD7", 0x47},   {"LMENU", 0x38},    {"LALT", 0x38},       {"BACKSPACE", 0x0E},
-        {"PGDN", 0xD1},      {"NEXT", 0xD1},     {"1", 0x02},          {"0", 0x0B},
-        {"NUMPADENTER", 0x9C}, {"SYSRQ", 0xB7},
-        {"", -1},            {"DIK_", -1},       {"ESCAPEX", -1},      {"F16", -1},
-        {"Esc", 0x01},
+        {"ESCAPE", 0x01}, {"escape", 0x01},      {"DIK_RETURN", 0x1C},
+        {"dik_a", 0x1E},  {"A", 0x1E},           {"F1", 0x3B},
+        {"F12", 0x58},    {"LEFT", 0xCB},        {"NUMPAD7", 0x47},
+        {"LMENU", 0x38},  {"LALT", 0x38},        {"BACKSPACE", 0x0E},
+        {"PGDN", 0xD1},   {"NEXT", 0xD1},        {"1", 0x02},
+        {"0", 0x0B},      {"NUMPADENTER", 0x9C}, {"SYSRQ", 0xB7},
+        {"", -1},         {"DIK_", -1},          {"ESCAPEX", -1},
+        {"F16", -1},      {"Esc", 0x01},
     };
     for (const sCase& c : cases)
         EXPECT_EQ(dikFromName(c.name), c.dik) << c.name;

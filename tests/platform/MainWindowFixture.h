@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-class cMainWindowTest : public ::testing::Test {
-protected:
+class cMainWindowTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         m_savedOptions = Engine::platform::runOptions();
@@ -56,8 +57,8 @@ protected:
         ASSERT_TRUE(m_script.parse(script, error)) << error;
     }
 
-    static std::vector<Engine::platform::sWindowMessage> only(
-        const std::vector<Engine::platform::sWindowMessage>& messages, uint32_t kind)
+    static std::vector<Engine::platform::sWindowMessage>
+    only(const std::vector<Engine::platform::sWindowMessage>& messages, uint32_t kind)
     {
         std::vector<Engine::platform::sWindowMessage> picked;
         for (const auto& message : messages)
@@ -68,6 +69,6 @@ protected:
 
     Engine::platform::cScriptedInput m_script;
 
-private:
+  private:
     Engine::platform::sRunOptions m_savedOptions;
 };

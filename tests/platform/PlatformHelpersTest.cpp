@@ -43,8 +43,8 @@ TEST(PlatformHelpers, IdentityConstants)
 
 TEST(PlatformHelpers, AppDataFolderIsTheUserFolderAsWideText)
 {
-    const std::string base = std::filesystem::temp_directory_path() /
-                             ("zirudorave-helpers-" + std::to_string(getpid()));
+    const std::string base =
+        std::filesystem::temp_directory_path() / ("zirudorave-helpers-" + std::to_string(getpid()));
     cScopedEnv env;
     env.set("ZIRUDORAVE_USER_DIR", base + "/Spiel\xC3\xA9");
     EXPECT_EQ(getAppDataFolder(), utf8ToWide(base + "/Spiel\xC3\xA9"));

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-class cScopedEnv {
-public:
+class cScopedEnv
+{
+  public:
     cScopedEnv() = default;
     cScopedEnv(const cScopedEnv&) = delete;
     cScopedEnv& operator=(const cScopedEnv&) = delete;
@@ -33,7 +34,7 @@ public:
         unsetenv(name.c_str());
     }
 
-private:
+  private:
     void save(const std::string& name)
     {
         const char* old = std::getenv(name.c_str());

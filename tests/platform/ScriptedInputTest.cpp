@@ -7,7 +7,8 @@
 
 using namespace Engine::platform;
 
-namespace {
+namespace
+{
 
 struct sExpected {
     uint64_t frame;
@@ -135,8 +136,8 @@ TEST(ScriptedInput, AFailedParseKeepsThePreviousScript)
 
 TEST(ScriptedInput, LoadsAFileAndNamesItInErrors)
 {
-    const std::string dir = std::filesystem::temp_directory_path() /
-                            ("zirudorave-script-" + std::to_string(getpid()));
+    const std::string dir =
+        std::filesystem::temp_directory_path() / ("zirudorave-script-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string good = dir + "/good.txt";
     const std::string bad = dir + "/bad.txt";
@@ -154,7 +155,9 @@ TEST(ScriptedInput, LoadsAFileAndNamesItInErrors)
     std::filesystem::remove_all(dir);
 }
 
-class cScriptedInputRoundTrip : public cMainWindowTest {};
+class cScriptedInputRoundTrip : public cMainWindowTest
+{
+};
 
 TEST_F(cScriptedInputRoundTrip, RandomAndMutatedTextNeverBreaksParserOrPump)
 {
@@ -168,7 +171,8 @@ TEST_F(cScriptedInputRoundTrip, RandomAndMutatedTextNeverBreaksParserOrPump)
         for (int i = 0; i < edits; ++i) {
             const size_t at = size_t(random()) % (text.size() + 1);
             switch (random() % 3) {
-            case 0: text.insert(at, 1, char(byte(random)));
+            case 0:
+                text.insert(at, 1, char(byte(random)));
                 break;
             case 1:
                 if (at < text.size())

@@ -10,7 +10,8 @@
 
 using namespace Engine::platform;
 
-namespace {
+namespace
+{
 
 std::string uniqueName(const char* what)
 {

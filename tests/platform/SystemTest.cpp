@@ -11,15 +11,17 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace Engine::platform;
 
-namespace {
+namespace
+{
 
-class cTempFolder {
-public:
+class cTempFolder
+{
+  public:
     explicit cTempFolder(const char* name)
         : m_path(std::filesystem::temp_directory_path() /
                  ("zirudorave-platform-" + std::to_string(getpid()) + "-" + name))
@@ -29,13 +31,14 @@ public:
     ~cTempFolder() { std::filesystem::remove_all(m_path); }
     std::string path() const { return m_path.string(); }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
 unsigned modeOf(const std::string& path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (stat(path.c_str(), &info) != 0)
         return 0xFFFF;
     return info.st_mode & 07777;

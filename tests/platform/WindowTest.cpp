@@ -8,7 +8,8 @@
 
 using namespace Engine::platform;
 
-namespace {
+namespace
+{
 
 using tMessage = std::pair<uint32_t, uint64_t>;
 
@@ -21,7 +22,9 @@ std::vector<tMessage> kinds(const std::vector<sWindowMessage>& messages)
     return out;
 }
 
-class cWindowTest : public cMainWindowTest {};
+class cWindowTest : public cMainWindowTest
+{
+};
 
 } // namespace
 
@@ -32,18 +35,18 @@ TEST_F(cWindowTest, KeysBecomeVirtualKeysAndDeviceState)
         uint32_t vk;
     };
     const sCase cases[] = {
-        {"ESCAPE", 0x1B},   {"A", 'A'},          {"Z", 'Z'},         {"5", '5'},
-        {"F1", 0x70},       {"F12", 0x7B},       {"LEFT", 0x25},     {"UP", 0x26},
-        {"RIGHT", 0x27},    {"DOWN", 0x28},      {"RETURN", 0x0D},   {"NUMPADENTER", 0x0D},
-        {"SPACE", 0x20},    {"TAB", 0x09},       {"BACK", 0x08},     {"DELETE", 0x2E},
-        {"INSERT", 0x2D},   {"HOME", 0x24},      {"END", 0x23},      {"PRIOR", 0x21},
-        {"NEXT", 0x22},     {"NUMPAD0", 0x60},   {"NUMPAD7", 0x67},  {"MULTIPLY", 0x6A},
-        {"ADD", 0x6B},      {"SUBTRACT", 0x6D},  {"DECIMAL", 0x6E},  {"DIVIDE", 0x6F},
-        {"MINUS", 0xBD},    {"EQUALS", 0xBB},    {"COMMA", 0xBC},    {"PERIOD", 0xBE},
+        {"ESCAPE", 0x1B},   {"A", 'A'},          {"Z", 'Z'},           {"5", '5'},
+        {"F1", 0x70},       {"F12", 0x7B},       {"LEFT", 0x25},       {"UP", 0x26},
+        {"RIGHT", 0x27},    {"DOWN", 0x28},      {"RETURN", 0x0D},     {"NUMPADENTER", 0x0D},
+        {"SPACE", 0x20},    {"TAB", 0x09},       {"BACK", 0x08},       {"DELETE", 0x2E},
+        {"INSERT", 0x2D},   {"HOME", 0x24},      {"END", 0x23},        {"PRIOR", 0x21},
+        {"NEXT", 0x22},     {"NUMPAD0", 0x60},   {"NUMPAD7", 0x67},    {"MULTIPLY", 0x6A},
+        {"ADD", 0x6B},      {"SUBTRACT", 0x6D},  {"DECIMAL", 0x6E},    {"DIVIDE", 0x6F},
+        {"MINUS", 0xBD},    {"EQUALS", 0xBB},    {"COMMA", 0xBC},      {"PERIOD", 0xBE},
         {"SLASH", 0xBF},    {"SEMICOLON", 0xBA}, {"APOSTROPHE", 0xDE}, {"GRAVE", 0xC0},
-        {"LBRACKET", 0xDB}, {"RBRACKET", 0xDD},  {"BACKSLASH", 0xDC}, {"LSHIFT", 0x10},
-        {"RSHIFT", 0x10},   {"LCONTROL", 0x11},  {"RCONTROL", 0x11}, {"CAPITAL", 0x14},
-        {"PAUSE", 0x13},    {"SYSRQ", 0x2C},     {"LWIN", 0x5B},     {"APPS", 0x5D},
+        {"LBRACKET", 0xDB}, {"RBRACKET", 0xDD},  {"BACKSLASH", 0xDC},  {"LSHIFT", 0x10},
+        {"RSHIFT", 0x10},   {"LCONTROL", 0x11},  {"RCONTROL", 0x11},   {"CAPITAL", 0x14},
+        {"PAUSE", 0x13},    {"SYSRQ", 0x2C},     {"LWIN", 0x5B},       {"APPS", 0x5D},
     };
     for (const sCase& c : cases) {
         const int dik = dikFromName(c.name);
@@ -116,10 +119,9 @@ TEST_F(cWindowTest, TextArrivesAsUtf16Units)
 {
     load("0 text aé€\xF0\x9F\x98\x80 #x\n"
          "1 text 0123456789012345678901234567890123456789é\n");
-    const std::vector<tMessage> expected = {{kMsgChar, u'a'},    {kMsgChar, u'é'},
-                                            {kMsgChar, u'€'},    {kMsgChar, 0xD83D},
-                                            {kMsgChar, 0xDE00},  {kMsgChar, u' '},
-                                            {kMsgChar, u'#'},    {kMsgChar, u'x'}};
+    const std::vector<tMessage> expected = {
+        {kMsgChar, u'a'},   {kMsgChar, u'é'}, {kMsgChar, u'€'}, {kMsgChar, 0xD83D},
+        {kMsgChar, 0xDE00}, {kMsgChar, u' '}, {kMsgChar, u'#'}, {kMsgChar, u'x'}};
     EXPECT_EQ(kinds(play(0)), expected);
     // Longer than one native text event: split without cutting a character.
     std::u16string typed;

@@ -10,10 +10,12 @@
 using namespace Engine;
 using resTest::cFakeResource;
 
-namespace {
+namespace
+{
 
-class ResourceAtlases : public ::testing::Test {
-protected:
+class ResourceAtlases : public ::testing::Test
+{
+  protected:
     resTest::cResourceWorld world;
     cResourceManager& manager() { return *world.resources; }
 
@@ -85,16 +87,15 @@ TEST_F(ResourceAtlases, GeneratedAtlasesAndTextureList)
     EXPECT_EQ(resolved("splash/splash.png"), "splash/splash.png");
 
     world.scale = 1.0f;
-    const std::set<std::string> files =
-        manager().collectTextureFiles({"ui/btn_back_out.png", "UI/Panel_Small.png",
-                                       "splash/splash.png", "fonts/small.fnt"});
+    const std::set<std::string> files = manager().collectTextureFiles(
+        {"ui/btn_back_out.png", "UI/Panel_Small.png", "splash/splash.png", "fonts/small.fnt"});
     EXPECT_EQ(files, (std::set<std::string>{"splash/splash.png", "ui/ui_0.png"}));
 
     // The documents read at start stay cached until they are purged.
     std::set<std::string> names;
     manager().getLoadedNames(names);
-    EXPECT_EQ(names, (std::set<std::string>{"atlases.xml", "textures.xml", "ui/ui_0.xml",
-                                            "ui/ui_1.xml"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"atlases.xml", "textures.xml", "ui/ui_0.xml", "ui/ui_1.xml"}));
     manager().purgeUnused();
     manager().getLoadedNames(names);
     EXPECT_TRUE(names.empty());

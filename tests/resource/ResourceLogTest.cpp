@@ -10,7 +10,8 @@
 using namespace Engine;
 using resTest::cFakeResource;
 
-namespace {
+namespace
+{
 
 std::string utf16le(const std::u16string& text)
 {
@@ -22,8 +23,7 @@ std::string utf16le(const std::u16string& text)
     return bytes;
 }
 
-const std::u16string kHeader =
-    u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<ResourceLog>\n";
+const std::u16string kHeader = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<ResourceLog>\n";
 
 } // namespace
 

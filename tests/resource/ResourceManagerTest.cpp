@@ -13,7 +13,8 @@
 using namespace Engine;
 using resTest::cFakeResource;
 
-namespace {
+namespace
+{
 
 std::string thrownText(const std::function<void()>& action)
 {
@@ -25,8 +26,9 @@ std::string thrownText(const std::function<void()>& action)
     return "<nothing thrown>";
 }
 
-class ResourceManager : public ::testing::Test {
-protected:
+class ResourceManager : public ::testing::Test
+{
+  protected:
     // Resources made by a second loader outlive the test body.
     resTest::sJournal other;
     resTest::cResourceWorld world;
@@ -56,8 +58,10 @@ TEST_F(ResourceManager, SameFoldedNameGivesTheSameObjectWithOneMoreHolder)
 
     // Every kind is shared the same way, each through its own loader.
     const std::vector<std::pair<eResourceType, std::string>> kinds = {
-        {RESOURCE_FONT, "Fonts/Big.fnt"}, {RESOURCE_SHADER, "FX/Glow.vsh"},
-        {RESOURCE_SOUND, "Sounds/Boom.OGG"}, {RESOURCE_MESH, "Meshes/Rock.mesh"},
+        {RESOURCE_FONT, "Fonts/Big.fnt"},
+        {RESOURCE_SHADER, "FX/Glow.vsh"},
+        {RESOURCE_SOUND, "Sounds/Boom.OGG"},
+        {RESOURCE_MESH, "Meshes/Rock.mesh"},
         {RESOURCE_ANIMATION, "Anim/Walk.anim"}};
     for (const auto& [type, name] : kinds) {
         iResource* made = manager().getResource(type, name);

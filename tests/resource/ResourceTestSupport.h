@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace resTest {
+namespace resTest
+{
 
 struct sJournal {
     std::vector<std::string> made;
@@ -23,8 +24,9 @@ struct sJournal {
     std::vector<std::string> loaded;
 };
 
-class cFakeResource : public Engine::cResource {
-public:
+class cFakeResource : public Engine::cResource
+{
+  public:
     cFakeResource(const std::string& name, Engine::eResourceType type, sJournal& journal)
         : cResource(name), m_type(type), m_journal(journal)
     {
@@ -42,7 +44,7 @@ public:
     bool isWeb() const { return m_web; }
     void setWeb() { m_web = true; }
 
-private:
+  private:
     Engine::eResourceType m_type;
     sJournal& m_journal;
     bool m_atlas = false;
@@ -66,8 +68,9 @@ inline Engine::sResourceLoader fakeLoader(Engine::eResourceType type, sJournal& 
 }
 
 // Files are written before start(): the file manager indexes its folders once.
-class cResourceWorld {
-public:
+class cResourceWorld
+{
+  public:
     cResourceWorld() : services(appData, u"Saves") {}
     ~cResourceWorld() { stop(); }
     cResourceWorld(const cResourceWorld&) = delete;

@@ -1,8 +1,8 @@
 #include "support/ProgramRunner.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
@@ -14,7 +14,8 @@
 
 extern char** environ;
 
-namespace zdtest {
+namespace zdtest
+{
 
 cProgramRunner::cProgramRunner()
 {
@@ -50,8 +51,8 @@ void cProgramRunner::start(const std::vector<std::string>& args)
     posix_spawn_file_actions_init(&actions);
     static int runs = 0;
     m_outputPath = m_folder + "/output-" + std::to_string(++runs) + ".txt";
-    posix_spawn_file_actions_addopen(&actions, 1, m_outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, m_outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {

@@ -5,10 +5,12 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace zdtest {
+namespace zdtest
+{
 
-class cProgramRunner {
-public:
+class cProgramRunner
+{
+  public:
     // A fresh temporary folder, used as the program's per-user folder.
     cProgramRunner();
     // Shares another runner's folder (same installation, same user).
@@ -29,7 +31,7 @@ public:
     std::string path(const std::string& name) const { return m_folder + "/" + name; }
     std::string writeFile(const std::string& name, const std::string& content) const;
 
-private:
+  private:
     std::string m_folder;
     std::string m_outputPath;
     std::vector<std::string> m_environment;

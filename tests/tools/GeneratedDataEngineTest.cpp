@@ -3,12 +3,12 @@
 // through the file manager, and a whole headless start without a diagnostic.
 #include <gtest/gtest.h>
 
+#include "TextConversions.h"
 #include "file/FileManager.h"
 #include "file/FileServices.h"
 #include "file/MemoryFile.h"
 #include "graphics/ImageData.h"
 #include "sound/PcmData.h"
-#include "TextConversions.h"
 #include "support/ProgramRunner.h"
 
 #include <algorithm>
@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,8 @@ const fs::path kData = fs::path(ZD_BINARY_DIR) / "data";
 std::vector<uint8_t> readAll(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 std::vector<fs::path> filesWithExtension(const fs::path& folder, const std::string& extension)
@@ -68,7 +70,8 @@ TEST(GeneratedData, EverySoundDecodesThroughTheEngineAndIsAudible)
     for (const fs::path& file : sounds) {
         const std::vector<uint8_t> bytes = readAll(file);
         Engine::sPcmData pcm;
-        const bool decoded = file.extension() == ".wav" ? pcm.readWave(bytes) : pcm.decodeOggVorbis(bytes);
+        const bool decoded =
+            file.extension() == ".wav" ? pcm.readWave(bytes) : pcm.decodeOggVorbis(bytes);
         ASSERT_TRUE(decoded) << file;
         ASSERT_EQ(pcm.m_bitsPerSample, 16u) << file;
         const auto* samples = reinterpret_cast<const int16_t*>(pcm.m_data);
@@ -97,7 +100,8 @@ TEST(GeneratedData, LanguagePackOverridesTheTextsThroughTheFileManager)
     Engine::fileServices().appDataFolder = [&] { return utf8ToWide(user.string()); };
     {
         Engine::cFileManager files(utf8ToWide(program.string()), "pack");
-        std::unique_ptr<Engine::iFile> strings = files.openFile("sys/strings.xml", Engine::fileAccessRead);
+        std::unique_ptr<Engine::iFile> strings =
+            files.openFile("sys/strings.xml", Engine::fileAccessRead);
         ASSERT_TRUE(strings);
         const std::vector<uint8_t> bytes = Engine::readWholeFile(*strings, "sys/strings.xml");
         const std::string text(bytes.begin(), bytes.end());

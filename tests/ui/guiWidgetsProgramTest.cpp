@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sstream>
@@ -111,10 +111,13 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
         const std::string suffix = headless ? "headless" : "gl";
         const std::string trace = run.path("trace-" + suffix + ".txt");
         const std::string output = run.path("output-" + suffix + ".txt");
-        std::vector<std::string> args = {"--layout", "ui/widgets_screen.xml", "--frames", "40",
-                                         "--fixed-dt", "0.02", "--data", data, "--user-dir",
-                                         run.path("user-" + suffix), "--input", script,
-                                         "--trace", trace};
+        std::vector<std::string> args = {"--layout",   "ui/widgets_screen.xml",
+                                         "--frames",   "40",
+                                         "--fixed-dt", "0.02",
+                                         "--data",     data,
+                                         "--user-dir", run.path("user-" + suffix),
+                                         "--input",    script,
+                                         "--trace",    trace};
         const char* previousDriver = std::getenv("SDL_VIDEODRIVER");
         const std::string savedDriver = previousDriver != nullptr ? previousDriver : "";
         if (headless)
@@ -129,13 +132,12 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
         // and the program's result. The press that began on empty space and was
         // released over a button is no click.
         const std::string lines = zdtest::readFile(trace);
-        EXPECT_EQ(events(lines, {"listener", "click", "result", "sound"}),
-                  (std::vector<std::string>{"sound\tui_button_click", "listener\tnormal",
-                                            "click\tnormal", "result\tnormal", "sound\ttoggle",
-                                            "listener\tmusic", "click\tmusic",
-                                            "result\tmusic checked", "sound\ttoggle",
-                                            "listener\tmusic", "click\tmusic",
-                                            "result\tmusic unchecked"}))
+        EXPECT_EQ(
+            events(lines, {"listener", "click", "result", "sound"}),
+            (std::vector<std::string>{
+                "sound\tui_button_click", "listener\tnormal", "click\tnormal", "result\tnormal",
+                "sound\ttoggle", "listener\tmusic", "click\tmusic", "result\tmusic checked",
+                "sound\ttoggle", "listener\tmusic", "click\tmusic", "result\tmusic unchecked"}))
             << lines;
     }
 }

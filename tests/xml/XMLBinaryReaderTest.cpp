@@ -67,8 +67,8 @@ TEST(XMLBinaryReader, DamagedDocumentsAreEmptyWithAnError)
          "attribute value length 3 exceeds"},
         {"value over the unit bound", cBinaryBuilder().form().u32(0).u32(0).u32(65537).bytes(),
          "value of 65537 units exceeds 65536"},
-        {"truncated child", cBinaryBuilder().form().u32(0).u32(1).name("c").bytes() +
-                                std::string(8, '\0'),
+        {"truncated child",
+         cBinaryBuilder().form().u32(0).u32(1).name("c").bytes() + std::string(8, '\0'),
          "child count 1 exceeds the data"},
         {"missing text length", cBinaryBuilder().form().u32(0).u32(0).bytes(),
          "ends inside a value length"},

@@ -52,10 +52,12 @@ TEST(XMLFileIO, FailedReplaceLeavesTheOldFile)
 
 // With the file manager: content names, packs, the per-user folder and
 // enciphered saves.
-namespace {
+namespace
+{
 
-class XMLFileRouting : public ::testing::Test {
-protected:
+class XMLFileRouting : public ::testing::Test
+{
+  protected:
     resTest::cResourceWorld world;
 
     std::string read(const std::string& name)
@@ -110,7 +112,9 @@ TEST_F(XMLFileRouting, SavesGoEncipheredIntoTheUserFolder)
     EXPECT_EQ(Engine::saveText("profiles/index.xml", "<p/>"), 4);
     EXPECT_EQ(read("profiles/index.xml"), "<p/>");
     EXPECT_EQ(Engine::saveWideText("sys/wide.xml", u"ab"), 6);
-    EXPECT_EQ(read("sys/wide.xml"), std::string("\xFF\xFE" "a\0b\0", 6));
+    EXPECT_EQ(read("sys/wide.xml"), std::string("\xFF\xFE"
+                                                "a\0b\0",
+                                                6));
 
     // A file where a folder should be: reported, nothing thrown.
     world.writeUser("blocked", "a file");

@@ -9,7 +9,8 @@ using Engine::cXML;
 using xmltest::child;
 using xmltest::parseText;
 
-namespace {
+namespace
+{
 
 std::string nested(const std::string& name, int depth)
 {
@@ -99,7 +100,8 @@ TEST(XMLParser, CopyTakesAnEarlierElementAndOwnAttributesWin)
 TEST(XMLParser, CopyOfAMissingOrLaterElementTakesNothingAndSaysWhy)
 {
     const xmltest::cDiagnostics log;
-    const auto doc = parseText(R"(<r><a copy="/later//deep/" x="1"/><later><deep v="2"/></later></r>)");
+    const auto doc =
+        parseText(R"(<r><a copy="/later//deep/" x="1"/><later><deep v="2"/></later></r>)");
     const cXML* a = child(*doc, "a");
     EXPECT_FALSE(a->isMerged());
     EXPECT_EQ(a->getAttributeCount(), 1u);
@@ -166,8 +168,8 @@ TEST(XMLParser, CopyIntoOrOutOfItsOwnSubtreeIsSafe)
     EXPECT_EQ(c->countChildren("c"), 1u);
 
     // The source lies inside the target, which drops its children to take it.
-    const auto down = parseText(
-        R"(<r><a><x><y k="1"><z/></y></x></a><b copy="a"><x copy="b/x/y"/></b></r>)");
+    const auto down =
+        parseText(R"(<r><a><x><y k="1"><z/></y></x></a><b copy="a"><x copy="b/x/y"/></b></r>)");
     const cXML* x = child(*child(*down, "b"), "x");
     EXPECT_EQ(x->getAttribute("k"), u"1");
     EXPECT_EQ(x->countChildren("z"), 1u);
@@ -223,8 +225,8 @@ TEST(XMLParser, ExternalEntitiesAreNeverFetched)
 {
     const xmltest::cTempFolder folder;
     xmltest::writeFile(folder.file("secret.txt"), "secret");
-    const std::string text = "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + folder.file("secret.txt") +
-                             "\">]><r>&e;</r>";
+    const std::string text =
+        "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + folder.file("secret.txt") + "\">]><r>&e;</r>";
     std::string error;
     const auto doc = parseText(text, &error);
     EXPECT_EQ(doc->value().find(u"secret"), std::u16string::npos);
@@ -239,8 +241,9 @@ TEST(XMLParser, InternalEntitiesStillWork)
 
 // Cross-file copies go through a resolver that caches documents by name, as the
 // resource manager does: a document enters the cache only once it is complete.
-class XMLCrossFileCopy : public ::testing::Test {
-protected:
+class XMLCrossFileCopy : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         cXML::setDocumentResolver([this](const std::string& file) -> cXML* {

@@ -9,11 +9,13 @@
 
 using Engine::cXML;
 
-namespace {
+namespace
+{
 
 // The MSVC rand sequence, so that every run mutates the same way.
-class cSequence {
-public:
+class cSequence
+{
+  public:
     explicit cSequence(uint32_t seed) : m_state(seed) {}
     uint32_t next(uint32_t bound)
     {
@@ -21,7 +23,7 @@ public:
         return bound == 0 ? 0 : ((m_state >> 16) & 0x7FFF) % bound;
     }
 
-private:
+  private:
     uint32_t m_state;
 };
 
@@ -32,16 +34,26 @@ std::string mutate(const std::string& original, cSequence& random)
     for (uint32_t e = 0; e < edits && !bytes.empty(); ++e) {
         const uint32_t at = random.next(static_cast<uint32_t>(bytes.size()));
         switch (random.next(6)) {
-        case 0: bytes[at] = static_cast<char>(random.next(256)); break;
-        case 1: bytes[at] = static_cast<char>(bytes[at] ^ (1 << random.next(8))); break;
-        case 2: bytes.insert(at, 1, static_cast<char>(random.next(256))); break;
-        case 3: bytes.erase(at, 1 + random.next(16)); break;
+        case 0:
+            bytes[at] = static_cast<char>(random.next(256));
+            break;
+        case 1:
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << random.next(8)));
+            break;
+        case 2:
+            bytes.insert(at, 1, static_cast<char>(random.next(256)));
+            break;
+        case 3:
+            bytes.erase(at, 1 + random.next(16));
+            break;
         case 4: {
             const uint32_t from = random.next(static_cast<uint32_t>(bytes.size()));
             bytes.insert(at, bytes.substr(from, 1 + random.next(32)));
             break;
         }
-        default: bytes.resize(at); break;
+        default:
+            bytes.resize(at);
+            break;
         }
     }
     return bytes;

@@ -43,7 +43,9 @@ TEST(XMLNode, ChildrenKeepDocumentOrderWithinANameAndSortByName)
 
 TEST(XMLNode, NamesOrderByteByByteWithPrefixesFirst)
 {
-    const auto doc = parseText(R"(<r ab="1" a="2" B="3" )" "\xC3\xA9" R"(="4"><zz/><z/><Z/></r>)");
+    const auto doc = parseText(R"(<r ab="1" a="2" B="3" )"
+                               "\xC3\xA9"
+                               R"(="4"><zz/><z/><Z/></r>)");
     std::vector<std::string> attributes;
     for (auto it = doc->attributesBegin(); it != doc->getAttributes().end(); ++it)
         attributes.push_back(it->first);

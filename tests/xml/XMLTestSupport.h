@@ -18,9 +18,11 @@
 #include <unistd.h>
 #include <vector>
 
-namespace xmltest {
+namespace xmltest
+{
 
-inline std::unique_ptr<Engine::cXML> parseText(const std::string& text, std::string* error = nullptr)
+inline std::unique_ptr<Engine::cXML> parseText(const std::string& text,
+                                               std::string* error = nullptr)
 {
     auto doc = std::make_unique<Engine::cXML>();
     std::string message;
@@ -52,8 +54,9 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 
 // A fresh folder below the system's temporary folder, removed afterwards. Its name
 // is lower case, as the resource manager keys documents.
-class cTempFolder {
-public:
+class cTempFolder
+{
+  public:
     cTempFolder()
     {
         static int serial = 0;
@@ -72,16 +75,18 @@ public:
     std::string file(const std::string& name) const { return (m_path / name).string(); }
     const std::filesystem::path& path() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
 // Collects the diagnostic lines of the XML code while it lives.
-class cDiagnostics {
-public:
+class cDiagnostics
+{
+  public:
     cDiagnostics()
     {
-        Engine::setXMLDiagnosticObserver([this](const std::string& line) { m_lines.push_back(line); });
+        Engine::setXMLDiagnosticObserver(
+            [this](const std::string& line) { m_lines.push_back(line); });
     }
     ~cDiagnostics() { Engine::setXMLDiagnosticObserver(nullptr); }
     cDiagnostics(const cDiagnostics&) = delete;
@@ -97,13 +102,14 @@ public:
     }
     const std::vector<std::string>& lines() const { return m_lines; }
 
-private:
+  private:
     std::vector<std::string> m_lines;
 };
 
 // Builds binary documents field by field.
-class cBinaryBuilder {
-public:
+class cBinaryBuilder
+{
+  public:
     cBinaryBuilder& form()
     {
         m_bytes.push_back('>');
@@ -132,7 +138,7 @@ public:
     }
     const std::string& bytes() const { return m_bytes; }
 
-private:
+  private:
     std::string m_bytes;
 };
 

@@ -34,11 +34,16 @@ TEST(XMLText, Utf8ToUtf16)
         std::u16string wide;
     };
     const sCase cases[] = {
-        {"\xEF\xBB\xBF" "A", u"A"},
+        {"\xEF\xBB\xBF"
+         "A",
+         u"A"},
         {"\xE2\x82\xAC", u"\u20AC"},
         {"\xC3", u"\uFFFD"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "b", u"\uFEFF" "b"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "b",
+         u"\uFEFF"
+         "b"},
         {"", u""},
     };
     for (const sCase& c : cases)
@@ -48,7 +53,8 @@ TEST(XMLText, Utf8ToUtf16)
 TEST(XMLText, Utf16ToUtf8)
 {
     const std::u16string text = std::u16string(u"\u00E9\u20AC", 2) + u'\0' + u"\U0001F600";
-    EXPECT_EQ(Engine::utf16ToUtf8(text.data(), text.size()), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(Engine::utf16ToUtf8(text.data(), text.size()),
+              "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
 TEST(XMLText, SavesWriteTheWholeTextAndCountBytes)
@@ -62,7 +68,9 @@ TEST(XMLText, SavesWriteTheWholeTextAndCountBytes)
 
     const std::string wide = folder.file("settings.xml");
     EXPECT_EQ(Engine::saveWideText(wide, u"ab"), 6);
-    EXPECT_EQ(xmltest::readFile(wide), std::string("\xFF\xFE" "a\0b\0", 6));
+    EXPECT_EQ(xmltest::readFile(wide), std::string("\xFF\xFE"
+                                                   "a\0b\0",
+                                                   6));
 
     EXPECT_EQ(Engine::saveText(folder.file("missing/x.xml"), "x"), -1);
 }
@@ -71,7 +79,8 @@ TEST(XMLText, SavedWideSettingsParseBack)
 {
     const xmltest::cTempFolder folder;
     const std::string path = folder.file("settings.xml");
-    Engine::saveWideText(path, u"<settings><graphics width=\"960\" name=\"\U0001F600\"/></settings>");
+    Engine::saveWideText(path,
+                         u"<settings><graphics width=\"960\" name=\"\U0001F600\"/></settings>");
     const Engine::cXML doc(path);
     EXPECT_EQ(xmltest::child(doc, "graphics")->getAttribute("width"), u"960");
     EXPECT_EQ(xmltest::child(doc, "graphics")->getAttribute("name"), u"\U0001F600");

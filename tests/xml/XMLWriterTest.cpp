@@ -6,7 +6,8 @@ using Engine::cXML;
 using xmltest::child;
 using xmltest::parseText;
 
-namespace {
+namespace
+{
 
 std::string written(const cXML& doc)
 {
@@ -122,8 +123,9 @@ TEST(XMLWriter, InvalidNamesAreWrittenSafely)
     EXPECT_EQ(child(*back, "ok")->getAttribute("z"), u"4");
 }
 
-class XMLSave : public ::testing::Test {
-protected:
+class XMLSave : public ::testing::Test
+{
+  protected:
     void TearDown() override { cXML::setDetachHook(nullptr); }
     xmltest::cTempFolder m_folder;
 };

@@ -144,7 +144,8 @@ BuiltFont buildFont(const std::filesystem::path& faceDir, const FontSpec& recipe
         }
         const FT_UInt index = FT_Get_Char_Index(face.handle, code);
         if (index == 0)
-            throw std::runtime_error(recipe.faceFile + " has no glyph for U+" + std::to_string(code));
+            throw std::runtime_error(recipe.faceFile + " has no glyph for U+" +
+                                     std::to_string(code));
         if (FT_Load_Glyph(face.handle, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
             throw std::runtime_error("FreeType cannot render a glyph of " + recipe.faceFile);
         const FT_GlyphSlot slot = face.handle->glyph;

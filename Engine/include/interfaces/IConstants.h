@@ -15,10 +15,12 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class iConstants : public cSingleton<iConstants> {
-public:
+class iConstants : public cSingleton<iConstants>
+{
+  public:
     ~iConstants() override = default;
 
     virtual bool getWString(const std::string& section, const std::string& key,

@@ -11,7 +11,8 @@
 #include <functional>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 class iHttpTransport;
 
@@ -39,8 +40,9 @@ struct sEngineParams {
     std::function<bool(const std::string&)> m_packFilter;
 };
 
-class iEngine : public cSingleton<iEngine> {
-public:
+class iEngine : public cSingleton<iEngine>
+{
+  public:
     ~iEngine() override = default;
 
     virtual void run() = 0;
@@ -56,7 +58,10 @@ public:
 
     // The game's answer to a window close request (its exit confirmation).
     // Without one, closing the window quits.
-    void setExitRequestHandler(std::function<void()> handler) { m_exitRequest = std::move(handler); }
+    void setExitRequestHandler(std::function<void()> handler)
+    {
+        m_exitRequest = std::move(handler);
+    }
     void requestExit();
 
     // Frame steps run so far; frame n is being run while this reads n.
@@ -65,7 +70,7 @@ public:
     iHttpTransport* m_httpTransport = nullptr;
     void (*m_fullscreenChanged)() = nullptr;
 
-protected:
+  protected:
     tEngineHook m_startHook = nullptr;
     tEngineHook m_shutdownHook = nullptr;
     void* m_hookArgument = nullptr;

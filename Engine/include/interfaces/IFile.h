@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace Engine {
+namespace Engine
+{
 
 // Access bits and dispositions keep the numeric values the game's code was
 // written with, so callers can pass the same numbers on every platform.
@@ -21,8 +22,9 @@ inline constexpr int fileSeekSet = 0;
 inline constexpr int fileSeekCurrent = 1;
 inline constexpr int fileSeekEnd = 2;
 
-class iFile {
-public:
+class iFile
+{
+  public:
     iFile() = default;
     virtual ~iFile() = default;
     iFile(const iFile&) = delete;

@@ -13,14 +13,16 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 // Asked about each pack archive by its path relative to the root it lies in;
 // true keeps the archive. An empty filter keeps every archive.
 using tPackFilter = std::function<bool(const std::string& packPath)>;
 
-class iFileManager : public cSingleton<iFileManager> {
-public:
+class iFileManager : public cSingleton<iFileManager>
+{
+  public:
     ~iFileManager() override = default;
 
     virtual const std::u16string& getDataRoot() const = 0;

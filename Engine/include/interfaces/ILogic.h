@@ -7,10 +7,12 @@
 
 #include <functional>
 
-namespace Engine {
+namespace Engine
+{
 
-class iLogic : public cSingleton<iLogic> {
-public:
+class iLogic : public cSingleton<iLogic>
+{
+  public:
     ~iLogic() override = default;
 
     virtual void setPaused(bool paused)
@@ -26,9 +28,18 @@ public:
     virtual void setFrameCallback(std::function<void()> callback) = 0;
     virtual void setSuspended(bool suspended) = 0;
     virtual bool isSuspended() const = 0;
-    virtual void setRenderCallback(std::function<void()> callback) { m_renderCallback = std::move(callback); }
-    virtual void setUpdateCallback(std::function<void(float)> callback) { m_updateCallback = std::move(callback); }
-    virtual void setPauseCallback(std::function<void(bool)> callback) { m_pauseCallback = std::move(callback); }
+    virtual void setRenderCallback(std::function<void()> callback)
+    {
+        m_renderCallback = std::move(callback);
+    }
+    virtual void setUpdateCallback(std::function<void(float)> callback)
+    {
+        m_updateCallback = std::move(callback);
+    }
+    virtual void setPauseCallback(std::function<void(bool)> callback)
+    {
+        m_pauseCallback = std::move(callback);
+    }
     virtual void setReloadProfileCallback(std::function<void()> callback)
     {
         m_reloadProfileCallback = std::move(callback);

@@ -30,7 +30,8 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 class cXML;
 class cTexture;
@@ -69,8 +70,9 @@ struct sResourceLoader {
     std::function<void(iResource& texture)> markAtlas;
 };
 
-class iResourceManager : public cSingleton<iResourceManager> {
-public:
+class iResourceManager : public cSingleton<iResourceManager>
+{
+  public:
     ~iResourceManager() override = default;
 
     // The texture files needed to show the given names: sprite names become
@@ -144,39 +146,32 @@ public:
     // read at every lookup, 1 until the graphics code installs its own.
     virtual void setScaleProvider(std::function<float()> scale) = 0;
 
-    template <class T = cTexture>
-    T* getTexture(const std::string& name)
+    template <class T = cTexture> T* getTexture(const std::string& name)
     {
         return static_cast<T*>(getResource(RESOURCE_TEXTURE, name));
     }
-    template <class T = cFont>
-    T* getFont(const std::string& name)
+    template <class T = cFont> T* getFont(const std::string& name)
     {
         return static_cast<T*>(getResource(RESOURCE_FONT, name));
     }
-    template <class T = cShader>
-    T* getShader(const std::string& name)
+    template <class T = cShader> T* getShader(const std::string& name)
     {
         return static_cast<T*>(getResource(RESOURCE_SHADER, name));
     }
-    template <class T = cSoundResource>
-    T* getSound(const std::string& name)
+    template <class T = cSoundResource> T* getSound(const std::string& name)
     {
         return static_cast<T*>(getResource(RESOURCE_SOUND, name));
     }
-    template <class T = iMesh>
-    T* getMesh(const std::string& name)
+    template <class T = iMesh> T* getMesh(const std::string& name)
     {
         return static_cast<T*>(getResource(RESOURCE_MESH, name));
     }
-    template <class T = cAnimation>
-    T* getAnimation(const std::string& name)
+    template <class T = cAnimation> T* getAnimation(const std::string& name)
     {
         return static_cast<T*>(getResource(RESOURCE_ANIMATION, name));
     }
     // The texture's atlas flag; false for a null texture.
-    template <class T = cTexture>
-    static bool isAtlasTexture(const T* texture)
+    template <class T = cTexture> static bool isAtlasTexture(const T* texture)
     {
         return texture != nullptr && texture->isAtlas();
     }

@@ -15,10 +15,12 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class iSettings : public cSingleton<iSettings> {
-public:
+class iSettings : public cSingleton<iSettings>
+{
+  public:
     ~iSettings() override = default;
 
     // Hexadecimal: up to 6 characters RRGGBB (alpha kept), more AARRGGBB.

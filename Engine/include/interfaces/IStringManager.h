@@ -13,10 +13,12 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class iStringManager : public cSingleton<iStringManager> {
-public:
+class iStringManager : public cSingleton<iStringManager>
+{
+  public:
     ~iStringManager() override = default;
 
     // Returned by value: a result never changes under the caller when a later

@@ -4,10 +4,12 @@
 
 #include "Singleton.h"
 
-namespace Engine {
+namespace Engine
+{
 
-class iTime : public cSingleton<iTime> {
-public:
+class iTime : public cSingleton<iTime>
+{
+  public:
     ~iTime() override = default;
     virtual void tick() = 0;
     // The frame after a reset (a long load, say) sees a zero frame time.

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace Engine {
+namespace Engine
+{
 
 struct cColor {
     float r = 0.0f;

@@ -4,7 +4,8 @@
 
 #include "math/Vector2.h"
 
-namespace Engine {
+namespace Engine
+{
 
 struct cMatrix3 {
     float m[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};

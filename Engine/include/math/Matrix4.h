@@ -5,7 +5,8 @@
 
 #include "math/Vector3.h"
 
-namespace Engine {
+namespace Engine
+{
 
 struct cMatrix4 {
     float m[4][4] = {{1.0f, 0.0f, 0.0f, 0.0f},

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-namespace Engine {
+namespace Engine
+{
 
 struct cPoint {
     int32_t x = 0;

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace Engine {
+namespace Engine
+{
 
 inline constexpr int randMax = 32767;
 

@@ -5,7 +5,8 @@
 #include "math/Point.h"
 #include "math/Vector2.h"
 
-namespace Engine {
+namespace Engine
+{
 
 struct cRect {
     float minX = 0.0f;

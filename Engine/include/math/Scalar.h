@@ -3,7 +3,8 @@
 // the library root.
 #pragma once
 
-namespace Engine {
+namespace Engine
+{
 
 inline constexpr float twoPi = 6.2831855f;
 inline constexpr float halfPi = 1.5707964f;

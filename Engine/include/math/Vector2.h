@@ -5,7 +5,8 @@
 
 #include "math/Point.h"
 
-namespace Engine {
+namespace Engine
+{
 
 struct cVector2 {
     float x = 0.0f;

@@ -3,7 +3,8 @@
 // Scalar.h, because it runs per vertex and per frame.
 #pragma once
 
-namespace Engine {
+namespace Engine
+{
 
 struct cMatrix4;
 

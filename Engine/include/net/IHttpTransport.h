@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 struct sHttpRequest;
 
 // Called exactly once per accepted request, from inside update(), unless the request
 // was cancelled or the transport deleted first. The request and the body are freed
 // right after the call returns.
-using tHttpCompletion = void (*)(sHttpRequest* request, std::vector<uint8_t>* body,
-                                 void* userData);
+using tHttpCompletion = void (*)(sHttpRequest* request, std::vector<uint8_t>* body, void* userData);
 
 // One submitted request as its completion function sees it.
 struct sHttpRequest {
@@ -45,8 +45,9 @@ struct sHttpFormField {
 
 // A transport that only needs update() (one that carries nothing, such as a test
 // double of the frame step) inherits refusing versions of the other operations.
-class iHttpTransport {
-public:
+class iHttpTransport
+{
+  public:
     virtual ~iHttpTransport() = default;
 
     // The owner's per-frame poll: pumps the open transfers and completes the
@@ -57,12 +58,11 @@ public:
     // order, up to the first entry with a null name or value. True when queued;
     // false (and the completion is never called) for a URL that is not http or
     // https or a transfer that cannot be started.
-    virtual bool postForm(const char* url, int32_t tag, tHttpCompletion completion,
-                          void* userData, const std::vector<sHttpFormField>& fields);
+    virtual bool postForm(const char* url, int32_t tag, tHttpCompletion completion, void* userData,
+                          const std::vector<sHttpFormField>& fields);
 
     // Queues a GET of url; the result as for postForm.
-    virtual bool get(const char* url, int32_t tag, tHttpCompletion completion,
-                     void* userData);
+    virtual bool get(const char* url, int32_t tag, tHttpCompletion completion, void* userData);
 
     // Abandons every open request whose user data is userData: its completion is
     // never called. Owners call it when the object the user data points to goes

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 // Replies nested deeper than this are refused before they reach the parser, so a
 // hostile reply cannot exhaust the stack.

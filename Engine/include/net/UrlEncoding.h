@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 // Percent-encodes every byte except the unreserved characters A-Z a-z 0-9 - . _ ~
 // (upper-case hexadecimal digits, UTF-8 bytes encoded one by one).

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // The kind of a resource, as getType answers it and the resource log stores it.
 // Value 7 is not used.
@@ -23,8 +24,9 @@ enum eResourceType {
     RESOURCE_UNKNOWN = 8,
 };
 
-class iResource {
-public:
+class iResource
+{
+  public:
     // Whoever deletes a resource, it leaves the resource manager's caches.
     virtual ~iResource() = default;
     virtual eResourceType getType() const = 0;
@@ -41,8 +43,9 @@ public:
     virtual const std::string& getName() const = 0;
 };
 
-class cResource : public iResource {
-public:
+class cResource : public iResource
+{
+  public:
     // Every resource class passes its own name argument on; the count starts at 1,
     // the reference of whoever made it.
     explicit cResource(const std::string& name);
@@ -61,7 +64,7 @@ public:
 
     int32_t getRefCount() const { return m_refCount; }
 
-protected:
+  protected:
     int32_t m_refCount = 1;
     std::string m_name;
 };

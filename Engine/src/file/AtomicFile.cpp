@@ -13,8 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 std::string folderOf(const std::string& path)
 {

@@ -11,10 +11,12 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class cAtomicFile : public iFile {
-public:
+class cAtomicFile : public iFile
+{
+  public:
     enum class eStart {
         empty,       // new content; a missing target appears at once, empty
         emptyUnseen, // new content; nothing appears at the target before close
@@ -36,7 +38,7 @@ public:
     // True once close has replaced the target.
     bool isCommitted() const { return m_committed; }
 
-private:
+  private:
     std::string m_target;
     std::string m_tempPath;
     cRealFile m_temp;

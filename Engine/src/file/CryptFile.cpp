@@ -5,8 +5,10 @@
 #include <array>
 #include <cstring>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 constexpr std::array<uint8_t, 4> cryptTag = {'S', 'E', 'C', 'F'};
 constexpr int tagSize = static_cast<int>(cryptTag.size());

@@ -14,10 +14,12 @@
 #include <memory>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-class cCryptFile : public iFile {
-public:
+class cCryptFile : public iFile
+{
+  public:
     // Takes ownership of the wrapped file, which may be null (every operation
     // then does nothing).
     explicit cCryptFile(std::unique_ptr<iFile> file);
@@ -31,7 +33,7 @@ public:
     bool isEncrypted() override;
     int getPosition() override;
 
-private:
+  private:
     enum class eLayout { unknown, empty, plain, enciphered };
 
     // Learned from the file once: nothing but this object writes through the

@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 // Backslashes become slashes and a slash ends the folder. An empty folder
 // stays empty, meaning the current folder, rather than becoming the file

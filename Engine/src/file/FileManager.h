@@ -19,10 +19,12 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-class cFileManager : public iFileManager {
-public:
+class cFileManager : public iFileManager
+{
+  public:
     struct sIndexEntry {
         // Empty for a loose data file, userSource for a loose user file,
         // otherwise the path of the pack archive relative to its root.
@@ -75,7 +77,7 @@ public:
     // The text after the last "/", folded; the whole path folded without one.
     static std::string getFileName(const std::string& path);
 
-private:
+  private:
     void build(const std::u16string& programFolder, const tPackFilter& packFilter,
                const std::u16string& dataFolder);
     void listFilesRelative(const std::u16string& root, std::vector<std::string>& out,

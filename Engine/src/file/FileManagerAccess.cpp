@@ -20,8 +20,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 // The size of one step of a copy between devices.
 constexpr int moveChunk = 131072;
@@ -102,8 +104,8 @@ std::unique_ptr<iFile> cFileManager::openCryptFile(const std::string& name, bool
         relative = found->second.path;
     const std::string path = wideToUtf8(m_userRoot) + relative;
     createFolders(path);
-    auto file = std::make_unique<cAtomicFile>(
-        path, create ? cAtomicFile::eStart::empty : cAtomicFile::eStart::copyOfTarget);
+    auto file = std::make_unique<cAtomicFile>(path, create ? cAtomicFile::eStart::empty
+                                                           : cAtomicFile::eStart::copyOfTarget);
     m_fileIndex[key] = sIndexEntry{userSource, 0, relative};
     return std::make_unique<cCryptFile>(std::move(file));
 }

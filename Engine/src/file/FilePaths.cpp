@@ -7,15 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 constexpr int maxBusyRetries = 1000;
 
 // Runs a call until it succeeds or fails with an error other than EINTR or
 // (a bounded number of times) EAGAIN.
-template <typename Call>
-auto retrying(Call call)
+template <typename Call> auto retrying(Call call)
 {
     int busy = 0;
     for (;;) {

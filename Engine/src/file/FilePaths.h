@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 // Folds A-Z to a-z byte by byte, as the "C" locale does, whatever locale the
 // program runs in; UTF-8 sequences pass unchanged.

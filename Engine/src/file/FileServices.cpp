@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 // Same order of preference as the platform layer: the test override, then the
 // XDG variable, then the XDG default below the home folder.

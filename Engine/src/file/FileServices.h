@@ -10,7 +10,8 @@
 #include <functional>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // The two attributes of the constants file's "game" element that name the
 // per-user folder; the second serves when the first is empty.

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <memory>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 constexpr size_t firstBlock = 1024 * 1024;
 

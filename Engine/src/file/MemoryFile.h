@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-class cMemoryFile : public iFile {
-public:
+class cMemoryFile : public iFile
+{
+  public:
     // Files above this size are refused (the memory file stays empty): no game
     // file comes near it, and a damaged pack must not be able to claim gigabytes.
     static constexpr int maxSize = 256 * 1024 * 1024;
@@ -33,7 +35,7 @@ public:
 
     const uint8_t* getData() const { return m_data.data(); }
 
-private:
+  private:
     std::vector<uint8_t> m_data;
     int m_position = 0;
 };

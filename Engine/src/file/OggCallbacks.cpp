@@ -5,7 +5,8 @@
 
 #include <climits>
 
-namespace Engine {
+namespace Engine
+{
 
 size_t oggReadCallback(void* buffer, size_t itemSize, size_t itemCount, void* source)
 {

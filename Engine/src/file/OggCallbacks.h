@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Engine {
+namespace Engine
+{
 
 size_t oggReadCallback(void* buffer, size_t itemSize, size_t itemCount, void* source);
 // whence 0, 1, 2 as in the C library; 0 on success, -1 on failure.

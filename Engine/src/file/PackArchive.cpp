@@ -6,8 +6,10 @@
 
 std::map<std::string, Engine::sPackEntryPosition> packEntryPositions;
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 // minizip's own open takes the name as it is; this one adds close-on-exec and
 // chooses the mode from minizip's flags.

@@ -6,7 +6,8 @@
 #include <map>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // Where an entry lies in its archive, as the zip reader reports it: enough to
 // reach the entry again without searching the directory by name.

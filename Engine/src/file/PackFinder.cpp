@@ -12,8 +12,10 @@
 #include <minizip/unzip.h>
 #include <vector>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 enum class eEntry { ok, noName, error };
 
@@ -74,9 +76,8 @@ eEntry readCurrent(void* pack, std::string& name, sPackEntryPosition& position)
         name.assign(first.data(), strnlen(first.data(), info.size_filename));
     } else {
         std::vector<char> buffer(info.size_filename + 1, '\0');
-        if (unzGetCurrentFileInfo64(pack, nullptr, buffer.data(),
-                                    static_cast<uLong>(buffer.size()), nullptr, 0, nullptr,
-                                    0) != UNZ_OK)
+        if (unzGetCurrentFileInfo64(pack, nullptr, buffer.data(), static_cast<uLong>(buffer.size()),
+                                    nullptr, 0, nullptr, 0) != UNZ_OK)
             return eEntry::noName;
         name.assign(buffer.data(), strnlen(buffer.data(), info.size_filename));
     }

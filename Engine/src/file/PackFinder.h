@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // The open archive, or throws cWideString "<path> is cannot be opened." after
 // showing that text and the system error number in two message boxes.

@@ -10,8 +10,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 int openFlags(uint32_t access, int disposition)
 {

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class cRealFile : public iFile {
-public:
+class cRealFile : public iFile
+{
+  public:
     // access: fileAccessRead and/or fileAccessWrite; disposition:
     // fileCreateAlways (created or emptied, owner-only permissions) or any other
     // value for an existing file. Throws cNarrowString / cWideString
@@ -31,7 +33,7 @@ public:
     // Pushes written data to the storage device; false when that failed.
     bool flushToDisk();
 
-private:
+  private:
     int m_fd = -1;
 };
 

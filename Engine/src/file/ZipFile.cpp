@@ -12,8 +12,10 @@
 #include <system_error>
 #include <vector>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 // Deflate cannot expand data by more than about 1032 to 1; an entry claiming
 // more is lying about its size.

@@ -9,10 +9,12 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class cZipFile : public iFile {
-public:
+class cZipFile : public iFile
+{
+  public:
     // Throws cNarrowString (and sets the last-error text) when the archive
     // cannot be opened, the entry cannot be found at its position, or the entry
     // cannot be opened or declares sizes the archive cannot hold.
@@ -30,7 +32,7 @@ public:
     void close() override;
     int getPosition() override { return m_pack != nullptr ? m_position : 0; }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& message);
     bool checkDeclaredSizes();
     bool restartEntry();

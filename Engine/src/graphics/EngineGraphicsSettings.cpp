@@ -3,9 +3,11 @@
 #include "interfaces/IConstants.h"
 #include "interfaces/ISettings.h"
 
-namespace Engine {
+namespace Engine
+{
 
-bool cEngineGraphicsSettings::settingInt(const std::string& section, const std::string& key, int& value)
+bool cEngineGraphicsSettings::settingInt(const std::string& section, const std::string& key,
+                                         int& value)
 {
     iSettings* settings = iSettings::instance();
     return settings != nullptr && settings->getInt(section, key, value);
@@ -22,13 +24,15 @@ bool cEngineGraphicsSettings::settingUInt(const std::string& section, const std:
     return true;
 }
 
-bool cEngineGraphicsSettings::settingBool(const std::string& section, const std::string& key, bool& value)
+bool cEngineGraphicsSettings::settingBool(const std::string& section, const std::string& key,
+                                          bool& value)
 {
     iSettings* settings = iSettings::instance();
     return settings != nullptr && settings->getBool(section, key, value);
 }
 
-void cEngineGraphicsSettings::setSettingBool(const std::string& section, const std::string& key, bool value)
+void cEngineGraphicsSettings::setSettingBool(const std::string& section, const std::string& key,
+                                             bool value)
 {
     if (iSettings* settings = iSettings::instance())
         settings->setBool(section, key, value);
@@ -43,7 +47,8 @@ void cEngineGraphicsSettings::setSettingUInt(const std::string& section, const s
     }
 }
 
-bool cEngineGraphicsSettings::constBool(const std::string& section, const std::string& key, bool fallback)
+bool cEngineGraphicsSettings::constBool(const std::string& section, const std::string& key,
+                                        bool fallback)
 {
     bool value = fallback;
     if (iConstants* constants = iConstants::instance())
@@ -51,7 +56,8 @@ bool cEngineGraphicsSettings::constBool(const std::string& section, const std::s
     return value;
 }
 
-int cEngineGraphicsSettings::constInt(const std::string& section, const std::string& key, int fallback)
+int cEngineGraphicsSettings::constInt(const std::string& section, const std::string& key,
+                                      int fallback)
 {
     int value = fallback;
     if (iConstants* constants = iConstants::instance())
@@ -59,8 +65,8 @@ int cEngineGraphicsSettings::constInt(const std::string& section, const std::str
     return value;
 }
 
-unsigned long cEngineGraphicsSettings::constULong(const std::string& section, const std::string& key,
-                                                  unsigned long fallback)
+unsigned long cEngineGraphicsSettings::constULong(const std::string& section,
+                                                  const std::string& key, unsigned long fallback)
 {
     unsigned long value = fallback;
     if (iConstants* constants = iConstants::instance())

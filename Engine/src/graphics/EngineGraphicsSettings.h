@@ -4,15 +4,18 @@
 
 #include "graphics/GraphicsHost.h"
 
-namespace Engine {
+namespace Engine
+{
 
-class cEngineGraphicsSettings final : public iGraphicsSettings {
-public:
+class cEngineGraphicsSettings final : public iGraphicsSettings
+{
+  public:
     bool settingInt(const std::string& section, const std::string& key, int& value) override;
     bool settingUInt(const std::string& section, const std::string& key, uint32_t& value) override;
     bool settingBool(const std::string& section, const std::string& key, bool& value) override;
     void setSettingBool(const std::string& section, const std::string& key, bool value) override;
-    void setSettingUInt(const std::string& section, const std::string& key, uint32_t value) override;
+    void setSettingUInt(const std::string& section, const std::string& key,
+                        uint32_t value) override;
     bool constBool(const std::string& section, const std::string& key, bool fallback) override;
     int constInt(const std::string& section, const std::string& key, int fallback) override;
     unsigned long constULong(const std::string& section, const std::string& key,

@@ -3,9 +3,13 @@
 
 #include "logic/SettingsDocument.h"
 
-namespace Engine {
+namespace Engine
+{
 
-cConstants::cConstants(const std::string& path) : m_path(path) { load(); }
+cConstants::cConstants(const std::string& path) : m_path(path)
+{
+    load();
+}
 
 bool cConstants::getWString(const std::string& section, const std::string& key, std::u16string& out)
 {

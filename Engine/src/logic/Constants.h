@@ -7,10 +7,12 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class cConstants final : public iConstants {
-public:
+class cConstants final : public iConstants
+{
+  public:
     // Loads at once. Throws "Object already exist." when a constants service
     // exists.
     explicit cConstants(const std::string& path);
@@ -39,7 +41,7 @@ public:
     // is logged.
     void load();
 
-private:
+  private:
     tSettingSections m_sections;
     std::string m_path;
 };

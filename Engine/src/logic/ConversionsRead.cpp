@@ -11,22 +11,20 @@
 #include <string>
 #include <type_traits>
 
-namespace {
+namespace
+{
 
-template <typename Ch>
-bool isSpace(Ch c)
+template <typename Ch> bool isSpace(Ch c)
 {
     return c == Ch(' ') || (c >= Ch('\t') && c <= Ch('\r'));
 }
 
-template <typename Ch>
-bool isDigit(Ch c)
+template <typename Ch> bool isDigit(Ch c)
 {
     return c >= Ch('0') && c <= Ch('9');
 }
 
-template <typename Ch>
-int hexValue(Ch c)
+template <typename Ch> int hexValue(Ch c)
 {
     if (c >= Ch('0') && c <= Ch('9'))
         return static_cast<int>(c - Ch('0'));
@@ -42,9 +40,9 @@ constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
 // A cursor over one text. Each read returns false when no value of the asked
 // kind starts here (after whitespace) or when the value does not fit; on success
 // the cursor stands right after the value.
-template <typename Ch>
-class cScanner {
-public:
+template <typename Ch> class cScanner
+{
+  public:
     explicit cScanner(std::basic_string_view<Ch> text)
         : m_pos(text.data()), m_end(text.data() + text.size())
     {
@@ -138,8 +136,7 @@ public:
         return readHexDigits(0xFFFFFFFFu, out);
     }
 
-    template <typename F>
-    bool readFloat(F& out)
+    template <typename F> bool readFloat(F& out)
     {
         skipSpace();
         bool negative = false;
@@ -216,7 +213,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool readSignAndDigits(bool& negative, uint64_t& magnitude)
     {
         skipSpace();
@@ -298,15 +295,13 @@ unsigned long& readUnsignedLong(unsigned long& out, std::basic_string_view<Ch> t
     return out;
 }
 
-template <typename F, typename Ch>
-F& readFloatInto(F& out, std::basic_string_view<Ch> text)
+template <typename F, typename Ch> F& readFloatInto(F& out, std::basic_string_view<Ch> text)
 {
     cScanner<Ch>(text).readFloat(out);
     return out;
 }
 
-template <typename Ch>
-bool& readBool(bool& out, std::basic_string_view<Ch> text)
+template <typename Ch> bool& readBool(bool& out, std::basic_string_view<Ch> text)
 {
     int64_t value = out ? 1 : 0;
     cScanner<Ch>(text).readSigned(INT32_MIN, INT32_MAX, value);
@@ -350,8 +345,7 @@ Engine::cColor& readColor(Engine::cColor& out, std::basic_string_view<Ch> text)
 }
 
 // One reader per output type, for both character widths.
-template <typename T, typename Ch>
-T& readValue(T& out, std::basic_string_view<Ch> text)
+template <typename T, typename Ch> T& readValue(T& out, std::basic_string_view<Ch> text)
 {
     if constexpr (std::is_same_v<T, unsigned short>)
         return readUnsignedInto(out, text, 0xFFFFu);
@@ -386,13 +380,11 @@ T& readValue(T& out, std::basic_string_view<Ch> text)
 
 // Both text widths read every value type through the one scanner above.
 #define ZD_READ_BOTH_WIDTHS(T)                                                                     \
-    template <>                                                                                    \
-    T& fromWString<T>(T & out, std::u16string_view text)                                           \
+    template <> T& fromWString<T>(T & out, std::u16string_view text)                               \
     {                                                                                              \
         return readValue(out, text);                                                               \
     }                                                                                              \
-    template <>                                                                                    \
-    T& fromString<T>(T & out, std::string_view text)                                               \
+    template <> T& fromString<T>(T & out, std::string_view text)                                   \
     {                                                                                              \
         return readValue(out, text);                                                               \
     }
@@ -414,8 +406,7 @@ ZD_READ_BOTH_WIDTHS(Engine::cColor)
 
 #undef ZD_READ_BOTH_WIDTHS
 
-template <>
-std::string& fromWString<std::string>(std::string& out, std::u16string_view text)
+template <> std::string& fromWString<std::string>(std::string& out, std::u16string_view text)
 {
     if (text.empty())
         return out;
@@ -426,8 +417,7 @@ std::string& fromWString<std::string>(std::string& out, std::u16string_view text
     return out;
 }
 
-template <>
-std::string& fromString<std::string>(std::string& out, std::string_view text)
+template <> std::string& fromString<std::string>(std::string& out, std::string_view text)
 {
     std::string_view word;
     if (cScanner<char>(text).readWord(word))

@@ -6,10 +6,10 @@
 
 #include <charconv>
 
-namespace {
+namespace
+{
 
-template <typename T, typename... Format>
-std::u16string formatted(T value, Format... format)
+template <typename T, typename... Format> std::u16string formatted(T value, Format... format)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format...);
@@ -23,12 +23,30 @@ std::u16string floatText(float value)
 
 } // namespace
 
-std::u16string toWString(int value) { return formatted(value); }
-std::u16string toWString(long value) { return formatted(value); }
-std::u16string toWString(unsigned int value) { return formatted(value); }
-std::u16string toWString(unsigned long value) { return formatted(value); }
-std::u16string toWString(float value) { return floatText(value); }
-std::u16string toWString(bool value) { return value ? u"1" : u"0"; }
+std::u16string toWString(int value)
+{
+    return formatted(value);
+}
+std::u16string toWString(long value)
+{
+    return formatted(value);
+}
+std::u16string toWString(unsigned int value)
+{
+    return formatted(value);
+}
+std::u16string toWString(unsigned long value)
+{
+    return formatted(value);
+}
+std::u16string toWString(float value)
+{
+    return floatText(value);
+}
+std::u16string toWString(bool value)
+{
+    return value ? u"1" : u"0";
+}
 
 std::u16string toWString(const Engine::cColor& value)
 {
@@ -40,9 +58,18 @@ std::u16string toWString(const Engine::cVector3& value)
     return floatText(value.x) + u' ' + floatText(value.y) + u' ' + floatText(value.z);
 }
 
-std::u16string toWString(const std::string& utf8) { return utf8ToWide(utf8); }
-std::u16string toWString(const std::u16string& text) { return text; }
-std::u16string toWString(const char* utf8) { return utf8CStrToWide(utf8); }
+std::u16string toWString(const std::string& utf8)
+{
+    return utf8ToWide(utf8);
+}
+std::u16string toWString(const std::u16string& text)
+{
+    return text;
+}
+std::u16string toWString(const char* utf8)
+{
+    return utf8CStrToWide(utf8);
+}
 
 std::u16string toWString(const char16_t* text)
 {

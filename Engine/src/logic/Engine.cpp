@@ -1,46 +1,48 @@
 #include "logic/Engine.h"
 
 #include "EngineString.h"
+#include "Log.h"
 #include "Platform.h"
+#include "ReportSystem.h"
 #include "SceneObject.h"
 #include "TextConversions.h"
 #include "Trace.h"
-#include "interfaces/ILogic.h"
-#include "logic/Logic.h"
-#include "logic/Timer.h"
 #include "file/FileManager.h"
+#include "file/FileServices.h"
 #include "file/MemoryFile.h"
 #include "graphics/EngineGraphicsSettings.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageData.h"
 #include "graphics/PlatformGraphicsHost.h"
+#include "input/Input.h"
 #include "interfaces/IConstants.h"
 #include "interfaces/IGraphics.h"
+#include "interfaces/ILogic.h"
 #include "interfaces/ISettings.h"
 #include "interfaces/IStringManager.h"
 #include "logic/Constants.h"
 #include "logic/EngineResources.h"
+#include "logic/Logic.h"
 #include "logic/Settings.h"
 #include "logic/StringManager.h"
-#include "resource/ResourceManager.h"
-#include "sound/EngineSoundSettings.h"
-#include "input/Input.h"
-#include "sound/SoundManager.h"
-#include "file/FileServices.h"
-#include "Log.h"
-#include "ReportSystem.h"
+#include "logic/Timer.h"
 #include "platform/Clock.h"
 #include "platform/RunOptions.h"
 #include "platform/ScriptedInput.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "resource/ResourceManager.h"
+#include "sound/EngineSoundSettings.h"
+#include "sound/SoundManager.h"
 
 #include <cstdlib>
 #include <functional>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 // --fixed-dt: a clock that moves by exactly one frame time per frame step.
 platform::cManualClock* g_fixedClock = nullptr;
@@ -48,14 +50,18 @@ platform::cScriptedInput* g_script = nullptr;
 
 constexpr int kSuspendedWaitMs = 20;
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Copies that keep their data in different per-user folders (test runs, say)
 // are different installations and may run side by side.
 std::string instanceName(const std::u16string& className)
 {
     std::string name = wideToUtf8(className);
-    if (const char* userDir = std::getenv("ZIRUDORAVE_USER_DIR"); userDir != nullptr && *userDir != '\0')
+    if (const char* userDir = std::getenv("ZIRUDORAVE_USER_DIR");
+        userDir != nullptr && *userDir != '\0')
         name += "@" + std::to_string(std::hash<std::string>()(userDir));
     return name;
 }
@@ -68,9 +74,15 @@ void iEngine::toggleFullscreen()
         m_fullscreenChanged();
 }
 
-bool iEngine::callStartHook() { return m_startHook == nullptr || m_startHook(m_hookArgument); }
+bool iEngine::callStartHook()
+{
+    return m_startHook == nullptr || m_startHook(m_hookArgument);
+}
 
-bool iEngine::callShutdownHook() { return m_shutdownHook == nullptr || m_shutdownHook(m_hookArgument); }
+bool iEngine::callShutdownHook()
+{
+    return m_shutdownHook == nullptr || m_shutdownHook(m_hookArgument);
+}
 
 void iEngine::requestExit()
 {
@@ -80,12 +92,16 @@ void iEngine::requestExit()
         quit();
 }
 
-iEngine* createEngine(sEngineParams& params) { return new cEngine(params); }
+iEngine* createEngine(sEngineParams& params)
+{
+    return new cEngine(params);
+}
 
 std::u16string cEngine::classNameFor(const std::string& programPath)
 {
     const size_t slash = programPath.find_last_of('/');
-    const std::string file = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    const std::string file =
+        slash == std::string::npos ? programPath : programPath.substr(slash + 1);
     if (file.empty())
         return {};
     // Only the class name is folded, and only in ASCII: the name is an
@@ -101,7 +117,8 @@ std::string cEngine::dataRootFor(const std::string& programPath, const std::stri
     if (!dataFolder.empty() && dataFolder.front() == '/')
         return dataFolder;
     const size_t slash = programPath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
     return folder + dataFolder;
 }
 
@@ -189,7 +206,8 @@ void cEngine::createServices(sEngineParams& params)
     setup.headless = platform::runOptions().headless;
     setup.readFile = [](const std::string& path, std::vector<uint8_t>& bytes) {
         iFileManager* files = iFileManager::instance();
-        std::unique_ptr<iFile> file = files != nullptr ? files->openFile(path, fileAccessRead) : nullptr;
+        std::unique_ptr<iFile> file =
+            files != nullptr ? files->openFile(path, fileAccessRead) : nullptr;
         if (!file)
             return false;
         bytes = readWholeFile(*file, path);
@@ -239,7 +257,8 @@ void cEngine::setProgramIcon()
     if (!decodeImage(program->icon, program->iconSize, icon) ||
         icon.format != platform::gpu::kFormatA8R8G8B8)
         throw cNarrowString("The program icon cannot be read.");
-    platform::setWindowIcon(icon.texels.data(), static_cast<int>(icon.width), static_cast<int>(icon.height));
+    platform::setWindowIcon(icon.texels.data(), static_cast<int>(icon.width),
+                            static_cast<int>(icon.height));
 }
 
 void cEngine::deleteServices()
@@ -281,7 +300,10 @@ cEngine::~cEngine()
     }
 }
 
-bool cEngine::isNetworkAvailable() { return platform::networkAvailable(); }
+bool cEngine::isNetworkAvailable()
+{
+    return platform::networkAvailable();
+}
 
 void cEngine::run()
 {
@@ -304,7 +326,8 @@ void cEngine::run()
             windowProc({platform::kMsgRaiseRequest, 0, 0});
 
         if (g_fixedClock != nullptr)
-            g_fixedClock->advanceUs(static_cast<int64_t>(platform::runOptions().fixedDt * 1e6 + 0.5));
+            g_fixedClock->advanceUs(
+                static_cast<int64_t>(platform::runOptions().fixedDt * 1e6 + 0.5));
 
         traceSetFrame(m_frameIndex);
         iLogic* logic = iLogic::instance();

@@ -10,15 +10,17 @@
 #include <memory>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 class cInput;
 class iGraphicsHost;
 class iGraphicsSettings;
 class iSoundSettings;
 
-class cEngine final : public iEngine {
-public:
+class cEngine final : public iEngine
+{
+  public:
     explicit cEngine(sEngineParams& params);
     ~cEngine() override;
 
@@ -39,7 +41,7 @@ public:
     // The program's folder (with its trailing "/") followed by the data folder.
     static std::string dataRootFor(const std::string& programPath, const std::string& dataFolder);
 
-private:
+  private:
     void connectFileServices();
     void createMainWindow();
     void setProgramIcon();

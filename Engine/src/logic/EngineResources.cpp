@@ -1,8 +1,8 @@
 #include "logic/EngineResources.h"
 
 #include "file/MemoryFile.h"
-#include "graphics/Font.h"
 #include "graphics/Animation.h"
+#include "graphics/Font.h"
 #include "graphics/Mesh.h"
 #include "graphics/MeshFiles.h"
 #include "graphics/Shader.h"
@@ -17,9 +17,11 @@
 
 #include <memory>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 // Reads a content file whole through the file manager (data folder, packs,
 // per-user folder, enciphered files alike); false when there is none.
@@ -43,8 +45,9 @@ bool readSoundContent(const std::string& name, std::vector<uint8_t>& bytes)
 }
 
 // Sounds shared through the resource manager's cache, like every resource.
-class cResourceSoundLibrary final : public iSoundLibrary {
-public:
+class cResourceSoundLibrary final : public iSoundLibrary
+{
+  public:
     cSoundResource* getSound(const std::string& name) override
     {
         iResourceManager* resources = iResourceManager::instance();
@@ -69,24 +72,26 @@ void connectEngineResources()
     if (resources == nullptr)
         return;
 
-    resources->registerLoader(RESOURCE_TEXTURE,
-                              {[](const std::string& name) -> iResource* { return new cTexture(name); },
-                               [](iResource& texture) { static_cast<cTexture&>(texture).setAtlas(true); }});
-    resources->registerLoader(RESOURCE_FONT,
-                              {[](const std::string& name) -> iResource* { return new cFont(name); }, {}});
+    resources->registerLoader(
+        RESOURCE_TEXTURE,
+        {[](const std::string& name) -> iResource* { return new cTexture(name); },
+         [](iResource& texture) { static_cast<cTexture&>(texture).setAtlas(true); }});
+    resources->registerLoader(
+        RESOURCE_FONT, {[](const std::string& name) -> iResource* { return new cFont(name); }, {}});
     resources->registerWebTextureLoader(
         {[](const std::string& url) -> iResource* { return new cWebTexture(url); },
          [](iResource& texture) { static_cast<cTexture&>(texture).setAtlas(true); }});
-    resources->registerLoader(RESOURCE_SOUND,
-                              {[](const std::string& name) -> iResource* { return new cSoundResource(name); },
-                               {}});
-    resources->registerLoader(RESOURCE_MESH,
-                              {[](const std::string& name) -> iResource* { return loadMesh(name); }, {}});
-    resources->registerLoader(RESOURCE_SHADER,
-                              {[](const std::string& name) -> iResource* { return new cShader(name); }, {}});
-    resources->registerLoader(RESOURCE_ANIMATION,
-                              {[](const std::string& name) -> iResource* { return new cAnimation(name); },
-                               {}});
+    resources->registerLoader(
+        RESOURCE_SOUND,
+        {[](const std::string& name) -> iResource* { return new cSoundResource(name); }, {}});
+    resources->registerLoader(
+        RESOURCE_MESH, {[](const std::string& name) -> iResource* { return loadMesh(name); }, {}});
+    resources->registerLoader(
+        RESOURCE_SHADER,
+        {[](const std::string& name) -> iResource* { return new cShader(name); }, {}});
+    resources->registerLoader(
+        RESOURCE_ANIMATION,
+        {[](const std::string& name) -> iResource* { return new cAnimation(name); }, {}});
     resources->setScaleProvider([] {
         iGraphics* graphics = iGraphics::instance();
         return graphics != nullptr ? graphics->getScale() : 1.0f;

@@ -3,7 +3,8 @@
 // come from, and which display scale the texture list chooses by.
 #pragma once
 
-namespace Engine {
+namespace Engine
+{
 
 void connectEngineResources();
 // Undoes the connections before the services they point at are deleted.

@@ -10,8 +10,10 @@
 #include <limits>
 #include <string>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 // The timer divides by these values and sleeps for their reciprocal, so only
 // a positive finite number is usable.

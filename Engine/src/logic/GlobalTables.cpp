@@ -5,7 +5,8 @@
 #include "Log.h"
 #include "math/Scalar.h"
 
-namespace Engine {
+namespace Engine
+{
 
 // Computed in single precision from the stored constants, not from exact pi.
 const float invTwoPi = 1.0f / twoPi;
@@ -13,7 +14,8 @@ const float radToDeg = 1.0f / degToRad;
 
 const std::string logReportDelegateName = "log_report_delegate";
 
-namespace {
+namespace
+{
 cLogManager logManager;
 } // namespace
 

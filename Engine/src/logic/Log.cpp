@@ -2,9 +2,9 @@
 // services of the log (last system error, character replacement).
 #include "Log.h"
 
-#include "Platform.h"
 #include "EngineString.h"
 #include "LogFormat.h"
+#include "Platform.h"
 #include "TextConversions.h"
 
 #include <cerrno>
@@ -14,9 +14,11 @@
 #include <system_error>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 std::function<std::u16string()> g_baseFolderProvider;
 std::function<std::u16string()> g_appDirectoryProvider;
@@ -118,7 +120,10 @@ cLog::cLog(const std::u16string& name, bool truncate)
     std::fflush(m_file);
 }
 
-cLog::~cLog() { std::fclose(m_file); }
+cLog::~cLog()
+{
+    std::fclose(m_file);
+}
 
 void cLog::print(const char* format, ...)
 {
@@ -161,7 +166,10 @@ void cLog::writeLine(const std::string& utf8)
     std::fflush(m_file);
 }
 
-std::string getLastErrorText() { return formatSystemError(); }
+std::string getLastErrorText()
+{
+    return formatSystemError();
+}
 
 void replaceChar(std::u16string& text, char16_t from, char16_t to)
 {

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <type_traits>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 // Keeps a hostile or mistaken width such as "%999999999d" from allocating
 // gigabytes for one log line.
@@ -181,8 +183,7 @@ void appendFloating(std::string& out, const sDirective& d, va_list* args)
         appendNumber(out, d, "", va_arg(*args, double));
 }
 
-template <typename Ch>
-int readNumber(const Ch*& p)
+template <typename Ch> int readNumber(const Ch*& p)
 {
     int value = 0;
     while (*p >= Ch('0') && *p <= Ch('9')) {
@@ -193,12 +194,14 @@ int readNumber(const Ch*& p)
     return value;
 }
 
-int clampField(int value) { return value > kMaxFieldWidth ? kMaxFieldWidth : value; }
+int clampField(int value)
+{
+    return value > kMaxFieldWidth ? kMaxFieldWidth : value;
+}
 
 // Parses the directive after its "%"; false when it is not one (p is then left
 // anywhere and the caller copies the text as it stands).
-template <typename Ch>
-bool parseDirective(const Ch*& p, sDirective& d, va_list* args)
+template <typename Ch> bool parseDirective(const Ch*& p, sDirective& d, va_list* args)
 {
     while (*p == Ch('-') || *p == Ch('+') || *p == Ch(' ') || *p == Ch('#') || *p == Ch('0')) {
         if (d.flags.find(static_cast<char>(*p)) == std::string::npos)
@@ -234,8 +237,8 @@ bool parseDirective(const Ch*& p, sDirective& d, va_list* args)
         p += 3;
     } else if (p[0] == Ch('I') && p[1] == Ch('3') && p[2] == Ch('2')) {
         p += 3;
-    } else if (*p == Ch('h') || *p == Ch('l') || *p == Ch('L') || *p == Ch('j') ||
-               *p == Ch('z') || *p == Ch('t') || *p == Ch('w')) {
+    } else if (*p == Ch('h') || *p == Ch('l') || *p == Ch('L') || *p == Ch('j') || *p == Ch('z') ||
+               *p == Ch('t') || *p == Ch('w')) {
         d.length.assign(1, static_cast<char>(*p));
         ++p;
     }
@@ -250,8 +253,7 @@ bool parseDirective(const Ch*& p, sDirective& d, va_list* args)
 // follows the engine's convention; the narrow one the C library's.
 enum class eTextArg { narrow, utf16, wchar };
 
-template <typename Ch>
-eTextArg textArgKind(const sDirective& d)
+template <typename Ch> eTextArg textArgKind(const sDirective& d)
 {
     const bool upper = d.conversion == 'S' || d.conversion == 'C';
     if constexpr (sizeof(Ch) == 1) {
@@ -265,8 +267,7 @@ eTextArg textArgKind(const sDirective& d)
     }
 }
 
-template <typename Ch>
-void appendArgument(std::string& out, const sDirective& d, va_list* args)
+template <typename Ch> void appendArgument(std::string& out, const sDirective& d, va_list* args)
 {
     switch (d.conversion) {
     case 'd':
@@ -341,8 +342,7 @@ bool isKnownConversion(char c)
     return std::string_view("diuoxXfFeEgGaApnsScC").find(c) != std::string_view::npos;
 }
 
-template <typename Ch>
-void appendLiteral(std::string& out, const Ch* begin, const Ch* end)
+template <typename Ch> void appendLiteral(std::string& out, const Ch* begin, const Ch* end)
 {
     if constexpr (sizeof(Ch) == 1)
         out.append(begin, end);
@@ -350,8 +350,7 @@ void appendLiteral(std::string& out, const Ch* begin, const Ch* end)
         out += wideToUtf8(std::u16string_view(begin, static_cast<size_t>(end - begin)));
 }
 
-template <typename Ch>
-void format(std::string& out, const Ch* p, va_list* args)
+template <typename Ch> void format(std::string& out, const Ch* p, va_list* args)
 {
     if (p == nullptr)
         return;

@@ -8,7 +8,8 @@
 #include <cstdarg>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // In a narrow format: %s narrow, %ls and %S wchar_t strings, %c a byte, %lc and
 // %C a wchar_t. In a wide format: %s, %ls and %ws UTF-16 strings, %S and %hs

@@ -2,9 +2,13 @@
 // manager is destroyed at exit.
 #include "Log.h"
 
-namespace Engine {
+namespace Engine
+{
 
-cLogManager::~cLogManager() { m_logs.clear(); }
+cLogManager::~cLogManager()
+{
+    m_logs.clear();
+}
 
 iLog& cLogManager::getLog(const std::u16string& name, bool truncate)
 {

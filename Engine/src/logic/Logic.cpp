@@ -8,18 +8,23 @@
 #include "interfaces/IGraphics.h"
 #include "interfaces/IInput.h"
 #include "interfaces/ITime.h"
-#include "sound/SoundManager.h"
 #include "net/IHttpTransport.h"
 #include "platform/Clock.h"
 #include "platform/RunOptions.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
+#include "sound/SoundManager.h"
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
-float clockMs() { return static_cast<float>(platform::clock().monotonicUs()) * 0.001f; }
+float clockMs()
+{
+    return static_cast<float>(platform::clock().monotonicUs()) * 0.001f;
+}
 
 } // namespace
 
@@ -66,7 +71,8 @@ void cLogic::frameStep()
 {
     const float start = clockMs();
 
-    if (iEngine* engine = iEngine::instance(); engine != nullptr && engine->m_httpTransport != nullptr)
+    if (iEngine* engine = iEngine::instance();
+        engine != nullptr && engine->m_httpTransport != nullptr)
         engine->m_httpTransport->update();
 
     // A minimised program neither ticks nor renders nor updates; it still lets

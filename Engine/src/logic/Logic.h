@@ -3,10 +3,12 @@
 
 #include "interfaces/ILogic.h"
 
-namespace Engine {
+namespace Engine
+{
 
-class cLogic final : public iLogic {
-public:
+class cLogic final : public iLogic
+{
+  public:
     cLogic();
     ~cLogic() override;
 
@@ -16,11 +18,14 @@ public:
     void renderStep() override;
     const cVector2& getMousePosition() const override { return m_mousePosition; }
     void requestClose() override;
-    void setFrameCallback(std::function<void()> callback) override { m_frameCallback = std::move(callback); }
+    void setFrameCallback(std::function<void()> callback) override
+    {
+        m_frameCallback = std::move(callback);
+    }
     void setSuspended(bool suspended) override;
     bool isSuspended() const override { return m_suspended; }
 
-private:
+  private:
     void updatePointerPosition();
     void saveRequestedScreenshots();
 

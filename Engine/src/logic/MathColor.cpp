@@ -1,9 +1,11 @@
 // Packing and unpacking of cColor.
 #include "math/Color.h"
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 // The float nearest 1/255 (0.003921569); a byte times it is the component.
 constexpr float kInv255 = 1.0f / 255.0f;

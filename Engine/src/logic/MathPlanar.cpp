@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Engine {
+namespace Engine
+{
 
 float cVector2::length() const
 {

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 uint32_t floatBits(float f)
 {
@@ -30,19 +32,40 @@ constexpr uint32_t kRootMagic = 0xBE800000u;
 
 } // namespace
 
-float mathCeil(float x) { return static_cast<float>(std::ceil(static_cast<double>(x))); }
-float mathFloor(float x) { return static_cast<float>(std::floor(static_cast<double>(x))); }
-float mathAbs(float x) { return static_cast<float>(std::fabs(static_cast<double>(x))); }
-float mathSin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
-float mathCos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-float mathTan(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
+float mathCeil(float x)
+{
+    return static_cast<float>(std::ceil(static_cast<double>(x)));
+}
+float mathFloor(float x)
+{
+    return static_cast<float>(std::floor(static_cast<double>(x)));
+}
+float mathAbs(float x)
+{
+    return static_cast<float>(std::fabs(static_cast<double>(x)));
+}
+float mathSin(float x)
+{
+    return static_cast<float>(std::sin(static_cast<double>(x)));
+}
+float mathCos(float x)
+{
+    return static_cast<float>(std::cos(static_cast<double>(x)));
+}
+float mathTan(float x)
+{
+    return static_cast<float>(std::tan(static_cast<double>(x)));
+}
 
 float mathPow(float base, float exponent)
 {
     return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
 }
 
-float mathSqr(float x) { return x * x; }
+float mathSqr(float x)
+{
+    return x * x;
+}
 
 float fastInvSqrt(float x)
 {

@@ -4,15 +4,23 @@
 #include "math/Scalar.h"
 #include "math/Vector3.h"
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
-float squaredLength(const cVector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+float squaredLength(const cVector3& v)
+{
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
 
 } // namespace
 
-float cVector3::length() const { return fastSqrt(squaredLength(*this)); }
+float cVector3::length() const
+{
+    return fastSqrt(squaredLength(*this));
+}
 
 cVector3& cVector3::normalize()
 {
@@ -53,7 +61,10 @@ cMatrix4::cMatrix4(const cVector3& axis1, const cVector3& axis2, const cVector3&
 {
 }
 
-void cMatrix4::setIdentity() { *this = cMatrix4(); }
+void cMatrix4::setIdentity()
+{
+    *this = cMatrix4();
+}
 
 void cMatrix4::setScaling(const cVector3& v)
 {

@@ -12,9 +12,10 @@
 #include "logic/ProfileFiles.h"
 #include "xml/XML.h"
 
-
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 std::string attributeText(const cXML& node, const char* name)
 {

@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <limits>
 
-namespace Engine::profileFiles {
-namespace {
+namespace Engine::profileFiles
+{
+namespace
+{
 
 iFileManager& fileManager()
 {

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace Engine::profileFiles {
+namespace Engine::profileFiles
+{
 
 enum class eState { missing, valid, damaged };
 

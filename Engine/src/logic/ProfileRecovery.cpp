@@ -12,8 +12,10 @@
 
 #include <limits>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 // The name a value file (or else its backup) records for its profile; empty
 // when neither says.

@@ -18,19 +18,20 @@
 #include <charconv>
 #include <type_traits>
 
-namespace Engine {
+namespace Engine
+{
 
 sProfileValueMaps profileValueMaps;
 
-namespace {
+namespace
+{
 
 // The root attribute that names the profile a value file belongs to, so that
 // profiles can be listed again from their value files when the index is lost.
 // Readers of the values look at the root's children only.
 const std::string profileNameAttribute = "name";
 
-template <typename F>
-std::string floatText(F value)
+template <typename F> std::string floatText(F value)
 {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value);
@@ -47,9 +48,7 @@ std::u16string valueText(double value)
     return asciiToWide(floatText(value));
 }
 
-template <typename I>
-std::u16string valueText(I value)
-    requires std::is_integral_v<I>
+template <typename I> std::u16string valueText(I value) requires std::is_integral_v<I>
 {
     if constexpr (std::is_same_v<I, bool>)
         return value ? u"1" : u"0";

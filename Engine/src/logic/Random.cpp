@@ -3,13 +3,18 @@
 // standard library's engines or by the host's rand().
 #include "math/Random.h"
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 uint32_t g_state = 1;
 } // namespace
 
-void randSeed(uint32_t seed) { g_state = seed; }
+void randSeed(uint32_t seed)
+{
+    g_state = seed;
+}
 
 int randNext()
 {
@@ -30,7 +35,8 @@ int randomInt(int min, int max, int seed)
     return static_cast<int>(min + draw % range);
 }
 
-namespace {
+namespace
+{
 
 // Any seed above 0 reseeds, with its integer part (so 0.5 seeds with 0); seeds
 // beyond the int range saturate.

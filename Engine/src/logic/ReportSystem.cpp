@@ -4,7 +4,8 @@
 #include "GlobalTables.h"
 #include "Trace.h"
 
-namespace Engine {
+namespace Engine
+{
 
 cReportSystem* g_reportSystem = nullptr;
 

@@ -5,9 +5,11 @@
 #include <list>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 struct sUpdateRegistry {
     std::set<cSceneObject*> objects;
@@ -286,12 +288,30 @@ void drawRegistered(const std::function<void(cSceneObject*)>& draw)
         drawRegistry.erase(object);
 }
 
-void addToEarlyUpdate(cSceneObject* object) { earlyUpdateRegistry.add(object); }
-void removeFromEarlyUpdate(cSceneObject* object) { earlyUpdateRegistry.remove(object); }
-void addToLateUpdate(cSceneObject* object) { lateUpdateRegistry.add(object); }
-void removeFromLateUpdate(cSceneObject* object) { lateUpdateRegistry.remove(object); }
-void addToFading(cSceneObject* object) { fadingSet.insert(object); }
-void addToDraw(cSceneObject* object) { drawRegistry.insert(object); }
+void addToEarlyUpdate(cSceneObject* object)
+{
+    earlyUpdateRegistry.add(object);
+}
+void removeFromEarlyUpdate(cSceneObject* object)
+{
+    earlyUpdateRegistry.remove(object);
+}
+void addToLateUpdate(cSceneObject* object)
+{
+    lateUpdateRegistry.add(object);
+}
+void removeFromLateUpdate(cSceneObject* object)
+{
+    lateUpdateRegistry.remove(object);
+}
+void addToFading(cSceneObject* object)
+{
+    fadingSet.insert(object);
+}
+void addToDraw(cSceneObject* object)
+{
+    drawRegistry.insert(object);
+}
 
 void clearRegistries()
 {

@@ -9,11 +9,18 @@
 
 #include <utility>
 
-namespace Engine {
+namespace Engine
+{
 
-cSettings::cSettings(const std::string& path) : m_path(path) { load(); }
+cSettings::cSettings(const std::string& path) : m_path(path)
+{
+    load();
+}
 
-cSettings::~cSettings() { save(); }
+cSettings::~cSettings()
+{
+    save();
+}
 
 bool cSettings::getColor(const std::string& section, const std::string& key, cColor& out)
 {

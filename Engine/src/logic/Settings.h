@@ -12,10 +12,12 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class cSettings final : public iSettings {
-public:
+class cSettings final : public iSettings
+{
+  public:
     // Loads at once. Throws "Object already exist." when a settings service
     // exists.
     explicit cSettings(const std::string& path);
@@ -62,7 +64,7 @@ public:
     // The text that save writes, without the byte-order mark.
     std::u16string buildText() const;
 
-private:
+  private:
     void setText(const std::string& section, const std::string& key, std::u16string text);
 
     tSettingSections m_sections;

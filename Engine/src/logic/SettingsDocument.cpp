@@ -10,19 +10,26 @@
 
 #include <limits>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 constexpr char16_t kReplacement = u'\uFFFD';
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Appends text with the characters XML cannot hold replaced, handing the
 // characters that need a reference to `escape`, which appends and returns
 // true when it took the character.
-template <typename F>
-void appendEscaped(std::u16string& out, std::u16string_view text, F escape)
+template <typename F> void appendEscaped(std::u16string& out, std::u16string_view text, F escape)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -64,19 +71,35 @@ cDocumentRead::cDocumentRead(const std::string& name)
     m_damaged = !lastError.empty();
 }
 
-cDocumentRead::~cDocumentRead() { releaseXml(m_document); }
+cDocumentRead::~cDocumentRead()
+{
+    releaseXml(m_document);
+}
 
 void appendAttributeText(std::u16string& out, std::u16string_view value)
 {
     appendEscaped(out, value, [&](size_t i) {
         switch (value[i]) {
-        case u'&': out += u"&amp;"; return true;
-        case u'<': out += u"&lt;"; return true;
-        case u'"': out += u"&quot;"; return true;
-        case u'\t': out += u"&#9;"; return true;
-        case u'\n': out += u"&#10;"; return true;
-        case u'\r': out += u"&#13;"; return true;
-        default: return false;
+        case u'&':
+            out += u"&amp;";
+            return true;
+        case u'<':
+            out += u"&lt;";
+            return true;
+        case u'"':
+            out += u"&quot;";
+            return true;
+        case u'\t':
+            out += u"&#9;";
+            return true;
+        case u'\n':
+            out += u"&#10;";
+            return true;
+        case u'\r':
+            out += u"&#13;";
+            return true;
+        default:
+            return false;
         }
     });
 }
@@ -85,16 +108,23 @@ void appendCharacterData(std::u16string& out, std::u16string_view text)
 {
     appendEscaped(out, text, [&](size_t i) {
         switch (text[i]) {
-        case u'&': out += u"&amp;"; return true;
-        case u'<': out += u"&lt;"; return true;
-        case u'\r': out += u"&#13;"; return true;
+        case u'&':
+            out += u"&amp;";
+            return true;
+        case u'<':
+            out += u"&lt;";
+            return true;
+        case u'\r':
+            out += u"&#13;";
+            return true;
         case u'>':
             if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']') {
                 out += u"&gt;";
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
         }
     });
 }
@@ -152,8 +182,14 @@ bool writeUserFile(const std::string& name, std::string_view bytes, const std::s
     }
 }
 
-void logSettingsError(const std::string& text) { debugPrintString("(EE) " + text); }
+void logSettingsError(const std::string& text)
+{
+    debugPrintString("(EE) " + text);
+}
 
-void logSettingsWarning(const std::string& text) { debugPrintString("(WW) " + text); }
+void logSettingsWarning(const std::string& text)
+{
+    debugPrintString("(WW) " + text);
+}
 
 } // namespace Engine

@@ -14,12 +14,14 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 // A content document taken from the resource manager's cache (the per-user
 // copy of the name first) and given back when this object goes.
-class cDocumentRead {
-public:
+class cDocumentRead
+{
+  public:
     // Nothing is asked of the resource manager when the file is not there;
     // without a resource manager nothing is read (and that is logged).
     explicit cDocumentRead(const std::string& name);
@@ -33,7 +35,7 @@ public:
     // the fault, and the XML reader has logged the fault itself.
     bool isDamaged() const { return m_damaged; }
 
-private:
+  private:
     cXML* m_document = nullptr;
     bool m_damaged = false;
 };

@@ -6,11 +6,19 @@
 #include "TextConversions.h"
 #include "xml/XML.h"
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
-bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isBlank(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
@@ -32,15 +40,30 @@ const std::u16string* findOrAddEmpty(tSettingSections& sections, const std::stri
     return added ? nullptr : &found->second;
 }
 
-void readSettingValue(const std::u16string& text, cColor& out) { fromWString(out, text); }
+void readSettingValue(const std::u16string& text, cColor& out)
+{
+    fromWString(out, text);
+}
 
-void readSettingValue(const std::u16string& text, std::u16string& out) { out = text; }
+void readSettingValue(const std::u16string& text, std::u16string& out)
+{
+    out = text;
+}
 
-void readSettingValue(const std::u16string& text, std::string& out) { out = wideToUtf8(text); }
+void readSettingValue(const std::u16string& text, std::string& out)
+{
+    out = wideToUtf8(text);
+}
 
-void readSettingValue(const std::u16string& text, cVector3& out) { fromWString(out, text); }
+void readSettingValue(const std::u16string& text, cVector3& out)
+{
+    fromWString(out, text);
+}
 
-void readSettingValue(const std::u16string& text, float& out) { fromWString(out, text); }
+void readSettingValue(const std::u16string& text, float& out)
+{
+    fromWString(out, text);
+}
 
 void readSettingValue(const std::u16string& text, unsigned long& out)
 {
@@ -56,11 +79,20 @@ void readSettingValue(const std::u16string& text, unsigned long& out)
     fromWString(out, std::u16string_view(text).substr(0, end));
 }
 
-void readSettingValue(const std::u16string& text, long& out) { fromWString(out, text); }
+void readSettingValue(const std::u16string& text, long& out)
+{
+    fromWString(out, text);
+}
 
-void readSettingValue(const std::u16string& text, unsigned int& out) { fromWString(out, text); }
+void readSettingValue(const std::u16string& text, unsigned int& out)
+{
+    fromWString(out, text);
+}
 
-void readSettingValue(const std::u16string& text, int& out) { fromWString(out, text); }
+void readSettingValue(const std::u16string& text, int& out)
+{
+    fromWString(out, text);
+}
 
 void readSettingValue(const std::u16string& text, bool& out)
 {

@@ -10,7 +10,8 @@
 #include <map>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 class cXML;
 

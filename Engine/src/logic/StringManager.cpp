@@ -6,8 +6,10 @@
 
 #include <utility>
 
-namespace Engine {
-namespace {
+namespace Engine
+{
+namespace
+{
 
 constexpr const char* kStringsFile = "sys/strings.xml";
 constexpr const char* kDumpFile = "strdubp.xml";

@@ -16,10 +16,12 @@
 #include <set>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
-class cStringManager final : public iStringManager {
-public:
+class cStringManager final : public iStringManager
+{
+  public:
     // Reads the switch "game"/"DumpStrings" of the constants (off without
     // them) and the strings file. Throws "Object already exist." when a string
     // manager exists.
@@ -38,7 +40,7 @@ public:
     // order, as its own translation.
     std::u16string buildDumpText() const;
 
-private:
+  private:
     void load();
 
     std::map<std::u16string, std::u16string> m_translations;

@@ -5,11 +5,16 @@
 
 #include <cmath>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
-uint32_t clockMs() { return static_cast<uint32_t>(getTimeMs()); }
+uint32_t clockMs()
+{
+    return static_cast<uint32_t>(getTimeMs());
+}
 
 } // namespace
 

@@ -7,15 +7,17 @@
 
 #include <cstdint>
 
-namespace Engine {
+namespace Engine
+{
 
 struct sFrameLimits {
     float minFps = 15.0f;
     float maxFps = 200.0f;
 };
 
-class cTimer final : public iTime {
-public:
+class cTimer final : public iTime
+{
+  public:
     explicit cTimer(const sFrameLimits& limits);
     ~cTimer() override = default;
 
@@ -35,7 +37,7 @@ public:
 
     float getMaxFps() const { return m_maxFps; }
 
-private:
+  private:
     void measure();
 
     uint32_t m_lastTickMs = 0;

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 std::FILE* g_trace = nullptr;
 uint64_t g_frame = 0;
 } // namespace
@@ -24,9 +26,15 @@ void traceClose()
     }
 }
 
-bool traceEnabled() { return g_trace != nullptr; }
+bool traceEnabled()
+{
+    return g_trace != nullptr;
+}
 
-void traceSetFrame(uint64_t frame) { g_frame = frame; }
+void traceSetFrame(uint64_t frame)
+{
+    g_frame = frame;
+}
 
 void traceEvent(std::string_view kind, std::string_view text)
 {

@@ -12,9 +12,11 @@
 #include <string>
 #include <strings.h>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 // The result noted for transfers abandoned because the network went away; libcurl's
 // own result codes are never negative.
@@ -342,14 +344,17 @@ void cCurlHttpTransport::deliver(sTransfer& transfer)
         request.m_body.clear();
         request.m_body.shrink_to_fit();
         logHttpError(std::string("HTTP ") + transfer.m_method + " " +
-                     printableExcerpt(transfer.m_url) + " failed: " +
-                     printableExcerpt(request.m_error));
+                     printableExcerpt(transfer.m_url) +
+                     " failed: " + printableExcerpt(request.m_error));
     }
     if (request.m_completion != nullptr)
         request.m_completion(&request, &request.m_body, request.m_userData);
 }
 
-iHttpTransport* createHttpTransport() { return createHttpTransport(defaultHttpTransportOptions()); }
+iHttpTransport* createHttpTransport()
+{
+    return createHttpTransport(defaultHttpTransportOptions());
+}
 
 iHttpTransport* createHttpTransport(const sHttpTransportOptions& options)
 {

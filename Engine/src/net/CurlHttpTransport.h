@@ -13,10 +13,12 @@
 #include <map>
 #include <memory>
 
-namespace Engine {
+namespace Engine
+{
 
-class cCurlHttpTransport final : public iHttpTransport {
-public:
+class cCurlHttpTransport final : public iHttpTransport
+{
+  public:
     explicit cCurlHttpTransport(const sHttpTransportOptions& options);
     ~cCurlHttpTransport() override;
 
@@ -34,7 +36,7 @@ public:
     // Only http:// and https:// URLs (scheme in any case) with a host part.
     static bool isAllowedUrl(const char* url);
 
-private:
+  private:
     struct sTransfer;
     using tPending = std::map<void*, std::unique_ptr<sTransfer>>;
     // A transfer to complete, noted before any completion function runs.

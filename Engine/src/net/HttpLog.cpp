@@ -4,9 +4,11 @@
 
 #include <utility>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 tHttpErrorSink& errorSink()
 {
     static tHttpErrorSink sink;
@@ -25,7 +27,10 @@ void logHttpError(std::string_view text)
     debugPrintString(line);
 }
 
-void setHttpErrorSink(tHttpErrorSink sink) { errorSink() = std::move(sink); }
+void setHttpErrorSink(tHttpErrorSink sink)
+{
+    errorSink() = std::move(sink);
+}
 
 std::string printableExcerpt(std::string_view text, size_t maxBytes)
 {

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 using tHttpErrorSink = std::function<void(std::string_view line)>;
 

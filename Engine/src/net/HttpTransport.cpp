@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-namespace Engine {
+namespace Engine
+{
 
 bool iHttpTransport::postForm(const char*, int32_t, tHttpCompletion, void*,
                               const std::vector<sHttpFormField>&)
@@ -12,9 +13,15 @@ bool iHttpTransport::postForm(const char*, int32_t, tHttpCompletion, void*,
     return false;
 }
 
-bool iHttpTransport::get(const char*, int32_t, tHttpCompletion, void*) { return false; }
+bool iHttpTransport::get(const char*, int32_t, tHttpCompletion, void*)
+{
+    return false;
+}
 
-size_t iHttpTransport::cancel(void*) { return 0; }
+size_t iHttpTransport::cancel(void*)
+{
+    return 0;
+}
 
 sHttpTransportOptions defaultHttpTransportOptions()
 {

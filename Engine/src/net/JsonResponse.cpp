@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 // The deepest nesting of arrays and objects in text, counted outside strings; stops
 // counting once the limit is passed. The parser itself recurses once per level.

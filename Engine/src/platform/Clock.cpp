@@ -4,9 +4,11 @@
 #include <ctime>
 #include <sched.h>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-namespace {
+namespace
+{
 
 int64_t readClock(clockid_t id, int64_t divisor)
 {
@@ -20,9 +22,15 @@ iClock* g_clock = &g_systemClock;
 
 } // namespace
 
-int64_t cSystemClock::wallMs() { return readClock(CLOCK_REALTIME, 1000000); }
+int64_t cSystemClock::wallMs()
+{
+    return readClock(CLOCK_REALTIME, 1000000);
+}
 
-int64_t cSystemClock::monotonicUs() { return readClock(CLOCK_MONOTONIC, 1000); }
+int64_t cSystemClock::monotonicUs()
+{
+    return readClock(CLOCK_MONOTONIC, 1000);
+}
 
 void cSystemClock::sleepMs(int ms)
 {
@@ -35,10 +43,19 @@ void cSystemClock::sleepMs(int ms)
     }
 }
 
-void cSystemClock::yield() { sched_yield(); }
+void cSystemClock::yield()
+{
+    sched_yield();
+}
 
-iClock& clock() { return *g_clock; }
+iClock& clock()
+{
+    return *g_clock;
+}
 
-void setClock(iClock* clock) { g_clock = clock != nullptr ? clock : &g_systemClock; }
+void setClock(iClock* clock)
+{
+    g_clock = clock != nullptr ? clock : &g_systemClock;
+}
 
 } // namespace Engine::platform

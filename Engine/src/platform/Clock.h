@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-class iClock {
-public:
+class iClock
+{
+  public:
     virtual ~iClock() = default;
     // Wall clock: milliseconds since 1970-01-01 00:00:00 UTC.
     virtual int64_t wallMs() = 0;
@@ -18,8 +20,9 @@ public:
     virtual void yield() = 0;
 };
 
-class cSystemClock final : public iClock {
-public:
+class cSystemClock final : public iClock
+{
+  public:
     int64_t wallMs() override;
     int64_t monotonicUs() override;
     void sleepMs(int ms) override;
@@ -27,17 +30,22 @@ public:
 };
 
 // A clock that only moves when told to; sleeping advances it by the time slept.
-class cManualClock : public iClock {
-public:
+class cManualClock : public iClock
+{
+  public:
     explicit cManualClock(int64_t startWallMs = 0) : m_startWallMs(startWallMs) {}
     int64_t wallMs() override { return m_startWallMs + m_nowUs / 1000; }
     int64_t monotonicUs() override { return m_nowUs; }
-    void sleepMs(int ms) override { if (ms > 0) m_nowUs += int64_t(ms) * 1000; }
+    void sleepMs(int ms) override
+    {
+        if (ms > 0)
+            m_nowUs += int64_t(ms) * 1000;
+    }
     void yield() override {}
     void advanceUs(int64_t us) { m_nowUs += us; }
     void advanceMs(int64_t ms) { m_nowUs += ms * 1000; }
 
-private:
+  private:
     int64_t m_startWallMs;
     int64_t m_nowUs = 0;
 };

@@ -14,9 +14,11 @@
 #include <iterator>
 #include <string>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-namespace {
+namespace
+{
 
 // The wheel moves by this much per notch, as the mouse device reports it.
 constexpr int kWheelDelta = 120;
@@ -49,11 +51,15 @@ int64_t keyLParam(int dik, bool altHeld, bool repeat)
 uint32_t controlCharacter(SDL_Keycode key)
 {
     switch (key) {
-    case SDLK_BACKSPACE: return 8;
+    case SDLK_BACKSPACE:
+        return 8;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    default: return 0;
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_ESCAPE:
+        return 27;
+    default:
+        return 0;
     }
 }
 
@@ -124,12 +130,18 @@ void translateWindowEvent(const SDL_WindowEvent& window, std::deque<sWindowMessa
 int mouseButtonIndex(uint8_t sdlButton)
 {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return sdlButton <= 8 ? sdlButton - 1 : -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_X1:
+        return 3;
+    case SDL_BUTTON_X2:
+        return 4;
+    default:
+        return sdlButton <= 8 ? sdlButton - 1 : -1;
     }
 }
 
@@ -228,9 +240,15 @@ void translateJoystick(const SDL_Event& event)
 
 } // namespace
 
-bool reportedMinimized() { return g_minimized; }
+bool reportedMinimized()
+{
+    return g_minimized;
+}
 
-void setReportedMinimized(bool minimized) { g_minimized = minimized; }
+void setReportedMinimized(bool minimized)
+{
+    g_minimized = minimized;
+}
 
 void closeJoystick()
 {

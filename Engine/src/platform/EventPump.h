@@ -8,7 +8,8 @@
 
 #include <deque>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 // Appends the engine messages one native event yields (possibly none) and keeps
 // the device state current. windowId is the main window's; window events of

@@ -1,18 +1,26 @@
 // Storage of the device state the event pump keeps and the input service reads.
 #include "platform/InputStateWriter.h"
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-namespace {
+namespace
+{
 
 sInputState g_state;
 std::vector<sButtonEvent> g_events;
 
 } // namespace
 
-const sInputState& inputState() { return g_state; }
+const sInputState& inputState()
+{
+    return g_state;
+}
 
-sInputState& mutableInputState() { return g_state; }
+sInputState& mutableInputState()
+{
+    return g_state;
+}
 
 void takeRelativeMotion(int& dx, int& dy, int& wheel)
 {

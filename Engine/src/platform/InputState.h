@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 struct sInputState {
     // Indexed by DirectInput key code; true while the key is held.

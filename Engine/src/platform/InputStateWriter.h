@@ -3,7 +3,8 @@
 
 #include "platform/InputState.h"
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 sInputState& mutableInputState();
 void pushButtonEvent(eInputDevice device, int button, bool pressed);

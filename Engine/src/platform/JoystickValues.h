@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 constexpr int32_t kHatCentred = -1;
 
@@ -20,15 +21,24 @@ constexpr int32_t joystickAxisValue(int16_t raw)
 constexpr int32_t joystickHatValue(uint32_t bits)
 {
     switch (bits & 0x0F) {
-    case 0x01: return 0;
-    case 0x03: return 4500;
-    case 0x02: return 9000;
-    case 0x06: return 13500;
-    case 0x04: return 18000;
-    case 0x0C: return 22500;
-    case 0x08: return 27000;
-    case 0x09: return 31500;
-    default: return kHatCentred;
+    case 0x01:
+        return 0;
+    case 0x03:
+        return 4500;
+    case 0x02:
+        return 9000;
+    case 0x06:
+        return 13500;
+    case 0x04:
+        return 18000;
+    case 0x0C:
+        return 22500;
+    case 0x08:
+        return 27000;
+    case 0x09:
+        return 31500;
+    default:
+        return kHatCentred;
     }
 }
 

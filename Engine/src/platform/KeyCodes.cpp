@@ -7,9 +7,11 @@
 
 #include <cctype>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-namespace {
+namespace
+{
 
 struct sKeyEntry {
     uint8_t dik;
@@ -172,11 +174,11 @@ struct sAlias {
     uint8_t dik;
 };
 constexpr sAlias kAliases[] = {
-    {"BACKSPACE", 0x0E},  {"NUMPADSTAR", 0x37},  {"LALT", 0x38},        {"CAPSLOCK", 0x3A},
+    {"BACKSPACE", 0x0E},   {"NUMPADSTAR", 0x37}, {"LALT", 0x38},         {"CAPSLOCK", 0x3A},
     {"NUMPADMINUS", 0x4A}, {"NUMPADPLUS", 0x4E}, {"NUMPADPERIOD", 0x53}, {"CIRCUMFLEX", 0x90},
-    {"NUMPADSLASH", 0xB5}, {"RALT", 0xB8},       {"UPARROW", 0xC8},     {"PGUP", 0xC9},
-    {"LEFTARROW", 0xCB},  {"RIGHTARROW", 0xCD},  {"DOWNARROW", 0xD0},   {"PGDN", 0xD1},
-    {"ESC", 0x01},        {"ENTER", 0x1C},
+    {"NUMPADSLASH", 0xB5}, {"RALT", 0xB8},       {"UPARROW", 0xC8},      {"PGUP", 0xC9},
+    {"LEFTARROW", 0xCB},   {"RIGHTARROW", 0xCD}, {"DOWNARROW", 0xD0},    {"PGDN", 0xD1},
+    {"ESC", 0x01},         {"ENTER", 0x1C},
 };
 
 // Extra scancodes that reach a key of the table besides its own.
@@ -214,31 +216,31 @@ struct sVirtualKey {
     uint32_t vk;
 };
 constexpr sVirtualKey kVirtualKeys[] = {
-    {SDLK_BACKSPACE, 0x08},   {SDLK_TAB, 0x09},         {SDLK_RETURN, 0x0D},
-    {SDLK_KP_ENTER, 0x0D},    {SDLK_PAUSE, 0x13},       {SDLK_CAPSLOCK, 0x14},
-    {SDLK_ESCAPE, 0x1B},      {SDLK_SPACE, 0x20},       {SDLK_PAGEUP, 0x21},
-    {SDLK_PAGEDOWN, 0x22},    {SDLK_END, 0x23},         {SDLK_HOME, 0x24},
-    {SDLK_LEFT, 0x25},        {SDLK_UP, 0x26},          {SDLK_RIGHT, 0x27},
-    {SDLK_DOWN, 0x28},        {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},
-    {SDLK_DELETE, 0x2E},      {SDLK_LGUI, 0x5B},        {SDLK_RGUI, 0x5C},
-    {SDLK_APPLICATION, 0x5D}, {SDLK_SLEEP, 0x5F},       {SDLK_KP_0, 0x60},
-    {SDLK_KP_1, 0x61},        {SDLK_KP_2, 0x62},        {SDLK_KP_3, 0x63},
-    {SDLK_KP_4, 0x64},        {SDLK_KP_5, 0x65},        {SDLK_KP_6, 0x66},
-    {SDLK_KP_7, 0x67},        {SDLK_KP_8, 0x68},        {SDLK_KP_9, 0x69},
-    {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, 0x6B},     {SDLK_KP_MINUS, 0x6D},
-    {SDLK_KP_PERIOD, 0x6E},   {SDLK_KP_DIVIDE, 0x6F},   {SDLK_NUMLOCKCLEAR, 0x90},
-    {SDLK_SCROLLLOCK, 0x91},  {SDLK_LSHIFT, 0x10},      {SDLK_RSHIFT, 0x10},
-    {SDLK_LCTRL, 0x11},       {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},
-    {SDLK_RALT, 0x12},        {SDLK_AC_BACK, 0xA6},     {SDLK_AC_FORWARD, 0xA7},
-    {SDLK_AC_REFRESH, 0xA8},  {SDLK_AC_STOP, 0xA9},     {SDLK_AC_SEARCH, 0xAA},
-    {SDLK_AC_BOOKMARKS, 0xAB}, {SDLK_AC_HOME, 0xAC},    {SDLK_AUDIOMUTE, 0xAD},
-    {SDLK_MUTE, 0xAD},        {SDLK_VOLUMEDOWN, 0xAE},  {SDLK_VOLUMEUP, 0xAF},
-    {SDLK_AUDIONEXT, 0xB0},   {SDLK_AUDIOPREV, 0xB1},   {SDLK_AUDIOSTOP, 0xB2},
-    {SDLK_AUDIOPLAY, 0xB3},   {SDLK_MAIL, 0xB4},        {SDLK_MEDIASELECT, 0xB5},
-    {SDLK_SEMICOLON, 0xBA},   {SDLK_EQUALS, 0xBB},      {SDLK_COMMA, 0xBC},
-    {SDLK_MINUS, 0xBD},       {SDLK_PERIOD, 0xBE},      {SDLK_SLASH, 0xBF},
-    {SDLK_BACKQUOTE, 0xC0},   {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC},
-    {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},      {SDLK_LESS, 0xE2},
+    {SDLK_BACKSPACE, 0x08},    {SDLK_TAB, 0x09},         {SDLK_RETURN, 0x0D},
+    {SDLK_KP_ENTER, 0x0D},     {SDLK_PAUSE, 0x13},       {SDLK_CAPSLOCK, 0x14},
+    {SDLK_ESCAPE, 0x1B},       {SDLK_SPACE, 0x20},       {SDLK_PAGEUP, 0x21},
+    {SDLK_PAGEDOWN, 0x22},     {SDLK_END, 0x23},         {SDLK_HOME, 0x24},
+    {SDLK_LEFT, 0x25},         {SDLK_UP, 0x26},          {SDLK_RIGHT, 0x27},
+    {SDLK_DOWN, 0x28},         {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},
+    {SDLK_DELETE, 0x2E},       {SDLK_LGUI, 0x5B},        {SDLK_RGUI, 0x5C},
+    {SDLK_APPLICATION, 0x5D},  {SDLK_SLEEP, 0x5F},       {SDLK_KP_0, 0x60},
+    {SDLK_KP_1, 0x61},         {SDLK_KP_2, 0x62},        {SDLK_KP_3, 0x63},
+    {SDLK_KP_4, 0x64},         {SDLK_KP_5, 0x65},        {SDLK_KP_6, 0x66},
+    {SDLK_KP_7, 0x67},         {SDLK_KP_8, 0x68},        {SDLK_KP_9, 0x69},
+    {SDLK_KP_MULTIPLY, 0x6A},  {SDLK_KP_PLUS, 0x6B},     {SDLK_KP_MINUS, 0x6D},
+    {SDLK_KP_PERIOD, 0x6E},    {SDLK_KP_DIVIDE, 0x6F},   {SDLK_NUMLOCKCLEAR, 0x90},
+    {SDLK_SCROLLLOCK, 0x91},   {SDLK_LSHIFT, 0x10},      {SDLK_RSHIFT, 0x10},
+    {SDLK_LCTRL, 0x11},        {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},
+    {SDLK_RALT, 0x12},         {SDLK_AC_BACK, 0xA6},     {SDLK_AC_FORWARD, 0xA7},
+    {SDLK_AC_REFRESH, 0xA8},   {SDLK_AC_STOP, 0xA9},     {SDLK_AC_SEARCH, 0xAA},
+    {SDLK_AC_BOOKMARKS, 0xAB}, {SDLK_AC_HOME, 0xAC},     {SDLK_AUDIOMUTE, 0xAD},
+    {SDLK_MUTE, 0xAD},         {SDLK_VOLUMEDOWN, 0xAE},  {SDLK_VOLUMEUP, 0xAF},
+    {SDLK_AUDIONEXT, 0xB0},    {SDLK_AUDIOPREV, 0xB1},   {SDLK_AUDIOSTOP, 0xB2},
+    {SDLK_AUDIOPLAY, 0xB3},    {SDLK_MAIL, 0xB4},        {SDLK_MEDIASELECT, 0xB5},
+    {SDLK_SEMICOLON, 0xBA},    {SDLK_EQUALS, 0xBB},      {SDLK_COMMA, 0xBC},
+    {SDLK_MINUS, 0xBD},        {SDLK_PERIOD, 0xBE},      {SDLK_SLASH, 0xBF},
+    {SDLK_BACKQUOTE, 0xC0},    {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC},
+    {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},       {SDLK_LESS, 0xE2},
 };
 
 // Keys of the US layout whose virtual-key code follows from their place alone;
@@ -256,12 +258,12 @@ uint32_t virtualKeyFromPosition(int scancode)
         uint32_t vk;
     };
     static constexpr sPlace kPlaces[] = {
-        {SDL_SCANCODE_SEMICOLON, 0xBA},   {SDL_SCANCODE_EQUALS, 0xBB},
-        {SDL_SCANCODE_COMMA, 0xBC},       {SDL_SCANCODE_MINUS, 0xBD},
-        {SDL_SCANCODE_PERIOD, 0xBE},      {SDL_SCANCODE_SLASH, 0xBF},
-        {SDL_SCANCODE_GRAVE, 0xC0},       {SDL_SCANCODE_LEFTBRACKET, 0xDB},
-        {SDL_SCANCODE_BACKSLASH, 0xDC},   {SDL_SCANCODE_RIGHTBRACKET, 0xDD},
-        {SDL_SCANCODE_APOSTROPHE, 0xDE},  {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
+        {SDL_SCANCODE_SEMICOLON, 0xBA},  {SDL_SCANCODE_EQUALS, 0xBB},
+        {SDL_SCANCODE_COMMA, 0xBC},      {SDL_SCANCODE_MINUS, 0xBD},
+        {SDL_SCANCODE_PERIOD, 0xBE},     {SDL_SCANCODE_SLASH, 0xBF},
+        {SDL_SCANCODE_GRAVE, 0xC0},      {SDL_SCANCODE_LEFTBRACKET, 0xDB},
+        {SDL_SCANCODE_BACKSLASH, 0xDC},  {SDL_SCANCODE_RIGHTBRACKET, 0xDD},
+        {SDL_SCANCODE_APOSTROPHE, 0xDE}, {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
     };
     for (const sPlace& place : kPlaces)
         if (place.scancode == scancode)

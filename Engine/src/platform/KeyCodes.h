@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 // The display name of a DirectInput key code ("Esc", "NumPad 7", "L Shift", ...);
 // the empty string for the codes that have no name.

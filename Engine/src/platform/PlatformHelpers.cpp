@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 // Trace lines are one line each: line breaks inside a debug text become blanks
 // and the trailing ones go.
@@ -42,13 +44,25 @@ size_t sequenceLength(unsigned char lead)
 
 } // namespace
 
-int64_t getTimeMs() { return platform::clock().wallMs(); }
+int64_t getTimeMs()
+{
+    return platform::clock().wallMs();
+}
 
-void sleep(int milliseconds) { platform::clock().sleepMs(milliseconds); }
+void sleep(int milliseconds)
+{
+    platform::clock().sleepMs(milliseconds);
+}
 
-std::u16string getAppDataFolder() { return utf8ToWide(platform::userDataFolder()); }
+std::u16string getAppDataFolder()
+{
+    return utf8ToWide(platform::userDataFolder());
+}
 
-void quit() { platform::postMessage({platform::kMsgQuit, 0, 0}); }
+void quit()
+{
+    platform::postMessage({platform::kMsgQuit, 0, 0});
+}
 
 void copyToClipboard(const std::string& text)
 {
@@ -56,17 +70,35 @@ void copyToClipboard(const std::string& text)
         platform::copyToClipboard(text);
 }
 
-void openUrl(const std::string& url) { platform::openUrl(url); }
+void openUrl(const std::string& url)
+{
+    platform::openUrl(url);
+}
 
-std::string getAppId() { return "org.zirudorave.stable.zirudorave"; }
+std::string getAppId()
+{
+    return "org.zirudorave.stable.zirudorave";
+}
 
-std::string getDeviceId() { return "linux"; }
+std::string getDeviceId()
+{
+    return "linux";
+}
 
-std::string getLanguage() { return platform::languageCode(); }
+std::string getLanguage()
+{
+    return platform::languageCode();
+}
 
-float getPlatformVersion() { return FLT_MAX; }
+float getPlatformVersion()
+{
+    return FLT_MAX;
+}
 
-std::string formatSystemError() { return platform::lastSystemErrorText(); }
+std::string formatSystemError()
+{
+    return platform::lastSystemErrorText();
+}
 
 void wideToNarrow(char* out, std::u16string_view wide, size_t size)
 {
@@ -90,7 +122,10 @@ void wideToNarrow(char* out, const char16_t* wide, size_t size)
     wideToNarrow(out, wide != nullptr ? std::u16string_view(wide) : std::u16string_view(), size);
 }
 
-bool showAd(const std::string&) { return false; }
+bool showAd(const std::string&)
+{
+    return false;
+}
 
 void debugPrint(const char* format, ...)
 {

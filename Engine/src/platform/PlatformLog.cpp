@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <string>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-namespace {
+namespace
+{
 
 void write(std::string_view tag, std::string_view text)
 {
@@ -19,8 +21,14 @@ void write(std::string_view tag, std::string_view text)
 
 } // namespace
 
-void logWarning(std::string_view text) { write("(WW)", text); }
+void logWarning(std::string_view text)
+{
+    write("(WW)", text);
+}
 
-void logError(std::string_view text) { write("(EE)", text); }
+void logError(std::string_view text)
+{
+    write("(EE)", text);
+}
 
 } // namespace Engine::platform

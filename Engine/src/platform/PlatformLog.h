@@ -6,7 +6,8 @@
 
 #include <string_view>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 void logWarning(std::string_view text);
 void logError(std::string_view text);

@@ -1,6 +1,7 @@
 #include "platform/RunOptions.h"
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 sRunOptions& runOptions()
 {

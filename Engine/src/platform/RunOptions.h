@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 struct sRunOptions {
     bool headless = false;

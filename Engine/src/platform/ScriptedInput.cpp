@@ -47,9 +47,11 @@
 #include <cstring>
 #include <fstream>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-namespace {
+namespace
+{
 
 // Frames beyond this cannot be reached in any run; the limit keeps frame + 1 exact.
 constexpr uint64_t kMaxFrame = uint64_t(1) << 48;
@@ -62,7 +64,10 @@ struct sParseError {
     std::string message;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Splits off the next word; the rest is left in line.
 std::string_view nextWord(std::string_view& line)
@@ -102,15 +107,24 @@ uint8_t sdlButton(const std::string& word)
 uint16_t modifierOf(SDL_Scancode scancode)
 {
     switch (scancode) {
-    case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
-    case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
-    case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
-    case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
-    case SDL_SCANCODE_LALT: return KMOD_LALT;
-    case SDL_SCANCODE_RALT: return KMOD_RALT;
-    case SDL_SCANCODE_LGUI: return KMOD_LGUI;
-    case SDL_SCANCODE_RGUI: return KMOD_RGUI;
-    default: return 0;
+    case SDL_SCANCODE_LSHIFT:
+        return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT:
+        return KMOD_RSHIFT;
+    case SDL_SCANCODE_LCTRL:
+        return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL:
+        return KMOD_RCTRL;
+    case SDL_SCANCODE_LALT:
+        return KMOD_LALT;
+    case SDL_SCANCODE_RALT:
+        return KMOD_RALT;
+    case SDL_SCANCODE_LGUI:
+        return KMOD_LGUI;
+    case SDL_SCANCODE_RGUI:
+        return KMOD_RGUI;
+    default:
+        return 0;
     }
 }
 
@@ -211,8 +225,8 @@ bool cScriptedInput::load(const std::string& path, std::string& error)
     while (file.read(buffer, sizeof(buffer)) || file.gcount() > 0) {
         text.append(buffer, size_t(file.gcount()));
         if (text.size() > kMaxFileSize) {
-            error = path + ": the input file is larger than " + std::to_string(kMaxFileSize) +
-                    " bytes";
+            error =
+                path + ": the input file is larger than " + std::to_string(kMaxFileSize) + " bytes";
             return false;
         }
     }
@@ -383,8 +397,8 @@ void cScriptedInput::push(const sScriptedEvent& event)
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = windowId;
         if (command == "focus")
-            e.window.event = event.args[0] == "lost" ? SDL_WINDOWEVENT_FOCUS_LOST
-                                                     : SDL_WINDOWEVENT_FOCUS_GAINED;
+            e.window.event =
+                event.args[0] == "lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
         else if (command == "minimize")
             e.window.event = SDL_WINDOWEVENT_MINIMIZED;
         else if (command == "maximize")

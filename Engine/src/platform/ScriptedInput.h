@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 struct sScriptedEvent {
     uint64_t frame = 0;
@@ -17,8 +18,9 @@ struct sScriptedEvent {
     int line = 0;
 };
 
-class cScriptedInput {
-public:
+class cScriptedInput
+{
+  public:
     // Parses the file; false with a message in error when a line is malformed.
     bool load(const std::string& path, std::string& error);
     bool parse(const std::string& text, std::string& error);
@@ -30,7 +32,7 @@ public:
     // The longest input file read; longer ones are refused.
     static constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
 
-private:
+  private:
     void push(const sScriptedEvent& event);
 
     std::vector<sScriptedEvent> m_events;

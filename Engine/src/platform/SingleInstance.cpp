@@ -13,9 +13,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-namespace {
+namespace
+{
 
 constexpr char kRaiseRequest[] = "raise";
 constexpr size_t kRaiseLength = sizeof(kRaiseRequest) - 1;

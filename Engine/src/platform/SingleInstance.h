@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-class cSingleInstance {
-public:
+class cSingleInstance
+{
+  public:
     // Returns false when another instance holds the name; in that case the
     // raise request has already been sent to it.
     bool acquire(const std::string& className);
@@ -18,7 +20,7 @@ public:
     void release();
     ~cSingleInstance() { release(); }
 
-private:
+  private:
     int m_listenFd = -1;
     // Accepted connections whose request has not arrived yet; polled, never waited for.
     std::vector<int> m_clients;

@@ -24,9 +24,11 @@
 
 extern char** environ;
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-namespace {
+namespace
+{
 
 // The longest URL handed to the browser, as the game always allowed.
 constexpr size_t kMaxUrlLength = 1023;
@@ -37,7 +39,10 @@ std::string environment(const char* name)
     return value != nullptr ? value : "";
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool startsWithNoCase(const std::string& text, const char* prefix)
 {
@@ -68,7 +73,8 @@ std::string withoutTrailingSlashes(std::string path)
 
 bool isDirectory(const std::string& path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 

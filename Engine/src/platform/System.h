@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 // Full path of the running program (/proc/self/exe), in the case the system gives.
 std::string executablePath();

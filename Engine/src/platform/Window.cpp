@@ -16,16 +16,21 @@
 #include <deque>
 #include <string>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
-namespace {
+namespace
+{
 
 SDL_Window* g_window = nullptr;
 bool g_hasOpenGl = false;
 std::deque<sWindowMessage> g_posted;
 std::deque<sWindowMessage> g_translated;
 
-bool videoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool videoReady()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 void requestOpenGlAttributes()
 {
@@ -43,8 +48,7 @@ void requestOpenGlAttributes()
 bool pointerFromDesktop()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "x11") == 0 &&
-           runOptions().inputFile.empty();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0 && runOptions().inputFile.empty();
 }
 
 void shutDownVideo()
@@ -90,9 +94,8 @@ bool createMainWindow(const sWindowDesc& desc)
     if (g_window == nullptr && desc.openGl) {
         logWarning(std::string("SDL_CreateWindow with OpenGL: ") + SDL_GetError() +
                    "; the window has no OpenGL context");
-        g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                    SDL_WINDOWPOS_UNDEFINED, desc.width, desc.height,
-                                    SDL_WINDOW_HIDDEN);
+        g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    desc.width, desc.height, SDL_WINDOW_HIDDEN);
     }
     if (g_window == nullptr) {
         logError(std::string("SDL_CreateWindow: ") + SDL_GetError());
@@ -119,11 +122,20 @@ void destroyMainWindow()
     setReportedMinimized(false);
 }
 
-bool hasMainWindow() { return g_window != nullptr; }
+bool hasMainWindow()
+{
+    return g_window != nullptr;
+}
 
-bool mainWindowHasOpenGl() { return g_hasOpenGl; }
+bool mainWindowHasOpenGl()
+{
+    return g_hasOpenGl;
+}
 
-void* nativeWindowHandle() { return g_window; }
+void* nativeWindowHandle()
+{
+    return g_window;
+}
 
 bool pollMessage(sWindowMessage& out)
 {
@@ -145,7 +157,10 @@ bool pollMessage(sWindowMessage& out)
     return true;
 }
 
-void postMessage(const sWindowMessage& message) { g_posted.push_back(message); }
+void postMessage(const sWindowMessage& message)
+{
+    g_posted.push_back(message);
+}
 
 void showWindow()
 {

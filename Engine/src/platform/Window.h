@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 struct sWindowDesc {
     std::u16string title;

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace Engine::platform {
+namespace Engine::platform
+{
 
 enum eMessage : uint32_t {
     kMsgNone = 0x0000,

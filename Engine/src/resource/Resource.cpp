@@ -4,7 +4,8 @@
 
 #include "interfaces/IResourceManager.h"
 
-namespace Engine {
+namespace Engine
+{
 
 cResource::cResource(const std::string& name) : m_name(name) {}
 

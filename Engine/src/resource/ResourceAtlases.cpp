@@ -12,9 +12,11 @@
 
 #include <algorithm>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 constexpr float kHighScale = 1.9f;
 
@@ -41,8 +43,7 @@ std::string firstWord(const cXML& node, const char* attribute)
     return word;
 }
 
-template <typename Visit>
-void forEachChild(const cXML& node, Visit visit)
+template <typename Visit> void forEachChild(const cXML& node, Visit visit)
 {
     auto it = node.childrenBegin();
     for (unsigned i = 0; i < node.getChildCount(); ++i, ++it)

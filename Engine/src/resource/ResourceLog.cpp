@@ -8,9 +8,11 @@
 #include "xml/XMLFileIO.h"
 #include "xml/XMLText.h"
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 void appendUtf16le(std::string& out, const std::u16string& text)
 {

@@ -14,9 +14,11 @@
 #include <utility>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* kWrongType = "Wrong resource type.";
 constexpr const char* kNoLoader = "No loader for this resource type.";
@@ -97,10 +99,10 @@ bool cResourceManager::isUrl(const std::string& name)
 eResourceType cResourceManager::typeFromExtension(const std::string& extension)
 {
     static const std::map<std::string, eResourceType> types = {
-        {"dds", RESOURCE_TEXTURE}, {"jng", RESOURCE_TEXTURE}, {"png", RESOURCE_TEXTURE},
-        {"jpg", RESOURCE_TEXTURE}, {"tga", RESOURCE_TEXTURE}, {"bmp", RESOURCE_TEXTURE},
-        {"pvr", RESOURCE_TEXTURE}, {"xml", RESOURCE_XML},     {"fnt", RESOURCE_FONT},
-        {"vsh", RESOURCE_SHADER},  {"ogg", RESOURCE_SOUND},   {"wav", RESOURCE_SOUND},
+        {"dds", RESOURCE_TEXTURE}, {"jng", RESOURCE_TEXTURE},    {"png", RESOURCE_TEXTURE},
+        {"jpg", RESOURCE_TEXTURE}, {"tga", RESOURCE_TEXTURE},    {"bmp", RESOURCE_TEXTURE},
+        {"pvr", RESOURCE_TEXTURE}, {"xml", RESOURCE_XML},        {"fnt", RESOURCE_FONT},
+        {"vsh", RESOURCE_SHADER},  {"ogg", RESOURCE_SOUND},      {"wav", RESOURCE_SOUND},
         {"mesh", RESOURCE_MESH},   {"anim", RESOURCE_ANIMATION},
     };
     const auto found = types.find(extension);
@@ -123,8 +125,7 @@ void cResourceManager::registerWebTextureLoader(sResourceLoader loader)
     m_webTextureLoader = std::move(loader);
 }
 
-const sResourceLoader& cResourceManager::loaderFor(eResourceType type,
-                                                   const std::string& key) const
+const sResourceLoader& cResourceManager::loaderFor(eResourceType type, const std::string& key) const
 {
     static const sResourceLoader none;
     if (type == RESOURCE_TEXTURE && isUrl(key))

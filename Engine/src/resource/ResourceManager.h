@@ -20,10 +20,12 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
-class cResourceManager : public iResourceManager {
-public:
+class cResourceManager : public iResourceManager
+{
+  public:
     // Needs the file manager when the atlases and the texture list are to be read
     // (an absent one means neither is read). Installs the XML code's document
     // resolver and the detach hooks of the XML and file code; the destructor
@@ -71,7 +73,7 @@ public:
     // The number of detached resources not deleted yet.
     size_t detachedCount() const { return m_detached.size(); }
 
-private:
+  private:
     iResource* lookupOrCreate(eResourceType type, const std::string& key, bool* created);
     const sResourceLoader& loaderFor(eResourceType type, const std::string& key) const;
     iResource* textureResource(const std::string& name);

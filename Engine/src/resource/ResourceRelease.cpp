@@ -5,7 +5,8 @@
 #include "resource/ResourceManager.h"
 #include "xml/XML.h"
 
-namespace Engine {
+namespace Engine
+{
 
 std::string normaliseResourceName(std::string_view name)
 {

@@ -2,7 +2,8 @@
 
 #include "interfaces/ISettings.h"
 
-namespace Engine {
+namespace Engine
+{
 
 void cEngineSoundSettings::getFloat(const char* section, const char* key, float& value)
 {

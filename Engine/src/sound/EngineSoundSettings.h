@@ -3,10 +3,12 @@
 
 #include "sound/SoundSettings.h"
 
-namespace Engine {
+namespace Engine
+{
 
-class cEngineSoundSettings final : public iSoundSettings {
-public:
+class cEngineSoundSettings final : public iSoundSettings
+{
+  public:
     void getFloat(const char* section, const char* key, float& value) override;
     void setFloat(const char* section, const char* key, float value) override;
 };

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Engine
+{
 
 class cXML;
 
@@ -29,8 +30,9 @@ using tXMLAttributeFilter = std::map<std::string, std::u16string>;
 using tXMLChildCursor = tXMLChildren::const_iterator;
 using tXMLAttributeCursor = tXMLAttributes::const_iterator;
 
-class iXML {
-public:
+class iXML
+{
+  public:
     // One holder fewer; true once no holder is left (see releaseXml).
     virtual bool release() = 0;
     virtual ~iXML() = default;

@@ -11,9 +11,11 @@
 #include <limits>
 #include <utility>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 bool isTextSpace(char16_t c)
 {

@@ -8,18 +8,20 @@
 // All of it runs on the main thread only.
 #pragma once
 
-#include "xml/IXML.h"
 #include "resource/Resource.h"
+#include "xml/IXML.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
-class cXML : public iXML, public cResource {
-public:
+class cXML : public iXML, public cResource
+{
+  public:
     // Finds the document of a data file for a cross-file copy ("file.xml|a/b"); the
     // resource manager installs its cached lookup. Null when there is none.
     using tDocumentResolver = std::function<cXML*(const std::string& file)>;
@@ -129,7 +131,7 @@ public:
     static void setDocumentResolver(tDocumentResolver resolver);
     static void setDetachHook(tDetachHook hook);
 
-private:
+  private:
     friend class cXMLParser;
     friend class cXMLBinaryReader;
 

@@ -4,9 +4,11 @@
 #include "xml/XML.h"
 #include "xml/XMLParser.h"
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 // The smallest encodings: an attribute is two lengths; a child is a name length and
 // an empty node (three counts).
@@ -98,8 +100,7 @@ bool cXMLBinaryReader::readUnits(std::u16string& out, const char* what)
         return fail(std::string(what) + " of " + std::to_string(length) + " units exceeds " +
                     std::to_string(kMaxValueUnits));
     if (length > remaining() / 2)
-        return fail(std::string(what) + " length " + std::to_string(length) +
-                    " exceeds the data");
+        return fail(std::string(what) + " length " + std::to_string(length) + " exceeds the data");
     out.resize(length);
     for (uint32_t i = 0; i < length; ++i) {
         const auto low = static_cast<unsigned char>(m_bytes[m_position]);

@@ -12,12 +12,14 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 class cXML;
 
-class cXMLBinaryReader {
-public:
+class cXMLBinaryReader
+{
+  public:
     // A value or text holds at most this many UTF-16 units.
     static constexpr uint32_t kMaxValueUnits = 65536;
 
@@ -26,7 +28,7 @@ public:
     // Fills the document; on failure the document is left empty and error says why.
     bool readDocument(cXML& document, std::string& error);
 
-private:
+  private:
     bool readNode(cXML& node, size_t depth);
     bool readCount(uint32_t& out, size_t smallestEntry, const char* what);
     bool readName(std::string& out);

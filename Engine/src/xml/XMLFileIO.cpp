@@ -9,9 +9,11 @@
 #include <limits>
 #include <memory>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 struct sFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

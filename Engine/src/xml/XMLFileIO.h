@@ -14,7 +14,8 @@
 #include <string>
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
 // Far above any layout or table; a larger file is refused rather than read whole.
 inline constexpr size_t kMaxXMLFileSize = 64u * 1024u * 1024u;

@@ -20,9 +20,11 @@
 
 static_assert(sizeof(XML_Char) == 1, "the engine reads Expat's UTF-8 interface");
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 // Entity expansion may make the parsed output at most this many times the input,
 // once the output passes the threshold; Expat refuses the document beyond that.
@@ -164,8 +166,8 @@ bool cXMLParser::parse(const char* text, size_t length, std::string& error)
         const std::string message = m_abortReason.empty()
                                         ? std::string(XML_ErrorString(XML_GetErrorCode(m_parser)))
                                         : m_abortReason;
-        error = message + " line " + std::to_string(XML_GetCurrentLineNumber(m_parser)) +
-                " char " + std::to_string(XML_GetCurrentColumnNumber(m_parser));
+        error = message + " line " + std::to_string(XML_GetCurrentLineNumber(m_parser)) + " char " +
+                std::to_string(XML_GetCurrentColumnNumber(m_parser));
     }
     XML_ParserFree(m_parser);
     m_parser = nullptr;
@@ -324,8 +326,8 @@ void cXMLParser::applyCopy(cXML& target, const std::string& copyValue)
         return;
     }
     if (m_nodeStack.size() + height >= kMaxDepth) {
-        xmlDiagnostic("(EE) XML copy \"" + copyValue + "\" refused: elements would nest deeper than " +
-                      std::to_string(kMaxDepth));
+        xmlDiagnostic("(EE) XML copy \"" + copyValue +
+                      "\" refused: elements would nest deeper than " + std::to_string(kMaxDepth));
         return;
     }
     target.copyFrom(*source);

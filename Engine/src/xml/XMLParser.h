@@ -21,12 +21,14 @@
 
 struct XML_ParserStruct;
 
-namespace Engine {
+namespace Engine
+{
 
 class cXML;
 
-class cXMLParser {
-public:
+class cXMLParser
+{
+  public:
     // Deeper nesting is refused: every walk of a tree (destruction, copy, write)
     // recurses once per level.
     static constexpr size_t kMaxDepth = 256;
@@ -46,18 +48,19 @@ public:
     // Marks a document as being read for as long as the scope lives, so that a copy
     // reaching it again is recognised as a cycle. A name already marked innermost
     // (the resolver reading the file that a copy asked for) is not marked twice.
-    class cReadScope {
-    public:
+    class cReadScope
+    {
+      public:
         explicit cReadScope(const std::string& name);
         ~cReadScope();
         cReadScope(const cReadScope&) = delete;
         cReadScope& operator=(const cReadScope&) = delete;
 
-    private:
+      private:
         bool m_marked = false;
     };
 
-private:
+  private:
     struct sSibling {
         std::string name; // the previous child element started at this level
         int count = 0;    // how many of that name started in a row

@@ -6,9 +6,11 @@
 #include <exception>
 #include <utility>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 std::function<void(const std::string&)>& diagnosticObserver()
 {

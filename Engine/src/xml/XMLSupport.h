@@ -11,7 +11,8 @@
 #include <functional>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // Every diagnostic line of the XML code ("(EE) ...", "(WW) ...") passes through here
 // on its way to the debug-print sink; an observer, when set, sees each line too.

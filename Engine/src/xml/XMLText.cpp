@@ -7,12 +7,13 @@
 
 #include <string_view>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
-template <typename S>
-void replaceEvery(S& text, const S& pattern, const S& replacement)
+template <typename S> void replaceEvery(S& text, const S& pattern, const S& replacement)
 {
     if (pattern.empty())
         return;
@@ -33,12 +34,24 @@ std::string escapeXml(const std::string& text)
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '\'': out += "&apos;"; break;
-        case '>': out += "&gt;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out.push_back(c); break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out.push_back(c);
+            break;
         }
     }
     return out;

@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <string>
 
-namespace Engine {
+namespace Engine
+{
 
 // Replaces & ' > < and the double quote by their predefined entities.
 std::string escapeXml(const std::string& text);

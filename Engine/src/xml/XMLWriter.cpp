@@ -11,9 +11,11 @@
 
 #include <set>
 
-namespace Engine {
+namespace Engine
+{
 
-namespace {
+namespace
+{
 
 bool isXmlSpace(char16_t c)
 {
@@ -67,8 +69,8 @@ bool readsBackAsName(const std::string& name)
         p->matched = *p->expected == element && attrs[0] == nullptr;
     });
     const std::string text = "<" + name + "/>";
-    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) ==
-                    XML_STATUS_OK;
+    const bool ok =
+        XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
     XML_ParserFree(parser);
     return ok && probe.matched;
 }
@@ -93,19 +95,37 @@ void appendEscaped(std::string& out, const std::u16string& value, bool attribute
     for (size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         switch (c) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case '\'': out += "&apos;"; continue;
-        case '\r': out += "&#13;"; continue;
-        case '\t': out += attribute ? "&#9;" : "\t"; continue;
-        case '\n': out += attribute ? "&#10;" : "\n"; continue;
-        default: break;
+        case '&':
+            out += "&amp;";
+            continue;
+        case '<':
+            out += "&lt;";
+            continue;
+        case '>':
+            out += "&gt;";
+            continue;
+        case '"':
+            out += "&quot;";
+            continue;
+        case '\'':
+            out += "&apos;";
+            continue;
+        case '\r':
+            out += "&#13;";
+            continue;
+        case '\t':
+            out += attribute ? "&#9;" : "\t";
+            continue;
+        case '\n':
+            out += attribute ? "&#10;" : "\n";
+            continue;
+        default:
+            break;
         }
         if (c < 0x20) {
             out += kReplacement;
-        } else if (c == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
+        } else if (c == 0xEF && i + 2 < utf8.size() &&
+                   static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
                    (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE) {
             out += kReplacement;
             i += 2;

@@ -13,19 +13,21 @@
 #include <string>
 #include <unordered_map>
 
-namespace Engine {
+namespace Engine
+{
 
 class cXML;
 
-class cXMLWriter {
-public:
+class cXMLWriter
+{
+  public:
     explicit cXMLWriter(std::string& out) : m_out(out) {}
 
     // The start tag, content and end tag of node, the caller having written the
     // indentation before it; at depth 0 the XML declaration comes first.
     void writeElement(const cXML& node, int depth, const std::string& name);
 
-private:
+  private:
     void writeAttributes(const cXML& node);
     void writeIndent(int depth);
     const std::string& writableName(const std::string& name);

@@ -19,7 +19,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 constexpr std::array<uint8_t, 4> key = {0x5A, 0xC3, 0x96, 0x2D};
 constexpr size_t tagSize = 4;

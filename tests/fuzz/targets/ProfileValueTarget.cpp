@@ -15,13 +15,13 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
-const char* const index =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<Profiles NextID=\"2\" CurrentUser=\"Player\" NowPlaying=\"0\">\n"
-    "  <Profile Name=\"Player\" ID=\"1\"/>\n"
-    "</Profiles>\n";
+const char* const index = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<Profiles NextID=\"2\" CurrentUser=\"Player\" NowPlaying=\"0\">\n"
+                          "  <Profile Name=\"Player\" ID=\"1\"/>\n"
+                          "</Profiles>\n";
 
 std::string decipheredFile(const std::string& path)
 {
@@ -54,16 +54,16 @@ int fuzzProfileValue(const uint8_t* data, size_t size)
     }
     const std::string saved = decipheredFile(folder + "00000001.xml");
     if (saved != loaded)
-        fuzz::fail("the saved value file does not hold the loaded values:\n" + loaded +
-                   "\n---\n" + saved);
+        fuzz::fail("the saved value file does not hold the loaded values:\n" + loaded + "\n---\n" +
+                   saved);
 
     world.startFileManager();
     cProfile again("Player");
     again.setSaveDisabled(true);
     const std::string reloaded = cProfile::buildValueText("Player");
     if (reloaded != loaded)
-        fuzz::fail("the values change on their way through the value file:\n" + loaded +
-                   "\n---\n" + reloaded);
+        fuzz::fail("the values change on their way through the value file:\n" + loaded + "\n---\n" +
+                   reloaded);
     return 0;
 }
 

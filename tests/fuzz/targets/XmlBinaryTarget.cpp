@@ -3,7 +3,8 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/xml_fuzz.h"
 
-namespace {
+namespace
+{
 
 int fuzzXmlBinary(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,8 @@
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/xml_fuzz.h"
 
-namespace {
+namespace
+{
 
 int fuzzXmlText(const uint8_t* data, size_t size)
 {

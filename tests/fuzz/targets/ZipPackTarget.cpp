@@ -15,7 +15,8 @@
 
 using namespace Engine;
 
-namespace {
+namespace
+{
 
 // Entries larger than this are checked on their first part only.
 constexpr int readLimit = 1 << 20;
