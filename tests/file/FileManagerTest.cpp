@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -265,7 +266,6 @@ TEST_F(FileManager, TheConstantsFileNamesThePerUserFolder)
          "My/Saves/"},
         {R"(<constants><game window_title="Title Only"/></constants>)", true, "Title Only/"},
         {R"(<constants><graphics/></constants>)", false, ""},
-        {"<constants><game app_directory=", false, ""},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.constants);
@@ -285,6 +285,38 @@ TEST_F(FileManager, TheConstantsFileNamesThePerUserFolder)
         start();
         EXPECT_EQ(wideToUtf8(manager->getUserRoot()), appData + "/" + c.expected);
     }
+}
+
+// A parse error of the constants file is reported with the file's name and
+// the parser's words, whether or not the per-user folder could still be named.
+TEST_F(FileManager, AMalformedConstantsFileIsNamedWithItsParseError)
+{
+    resetFileServices();
+    fileServices().appDataFolder = [this] { return utf8ToWide(appData); };
+    std::vector<std::string> lines;
+    fileServices().debugPrint = [&lines](const std::string& line) { lines.push_back(line); };
+    const std::string prefix = "The constants file sys/constants.xml is not well-formed XML: ";
+
+    writeBytes(data + "sys/constants.xml", "<constants><game app_directory=");
+    try {
+        start();
+        FAIL() << "started";
+    } catch (const cNarrowString& error) {
+        EXPECT_EQ(error.text().rfind(prefix, 0), 0u) << error.text();
+        EXPECT_NE(error.text().find(" line 1 char "), std::string::npos) << error.text();
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("(EE) " + prefix, 0), 0u) << lines[0];
+
+    // Damage after the "game" element still lets the game start, and still
+    // says so.
+    lines.clear();
+    writeBytes(data + "sys/constants.xml",
+               R"(<constants><game app_directory="Saves"/><Time MinFps="15"></constants>)");
+    start();
+    EXPECT_EQ(wideToUtf8(manager->getUserRoot()), appData + "/Saves/");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("mismatched tag"), std::string::npos) << lines[0];
 }
 
 TEST_F(FileManager, SavesAreOwnerOnly)
@@ -427,20 +459,21 @@ TEST_F(FileManager, OnlyOneFileManager)
     EXPECT_EQ(iFileManager::instance(), manager.get());
 }
 
-TEST_F(FileManager, ABrokenPackStopsTheStartWithAClearMessage)
+TEST_F(FileManager, ABrokenDataPackStopsTheStartWithAClearMessage)
 {
     makeZip(data + "good.pack", {{"g.xml", "g"}});
     makeZip(data + "broken.pack", {{"x.xml", std::string(5000, 'x')}});
     const std::string bytes = readBytes(data + "broken.pack");
     writeBytes(data + "broken.pack", bytes.substr(0, bytes.size() - 30));
-    const std::u16string message = utf8ToWide(data + "broken.pack") + u" is cannot be opened.";
+    const std::u16string message = u"Pack file \"" + utf8ToWide(data + "broken.pack") +
+                                   u"\" cannot be opened: it is not a readable zip archive.";
     try {
         start();
         FAIL() << "started";
     } catch (const cWideString& error) {
         EXPECT_EQ(error.text(), message);
     }
-    ASSERT_EQ(services.messageBoxes.size(), 2u);
+    ASSERT_EQ(services.messageBoxes.size(), 1u);
     EXPECT_EQ(services.messageBoxes[0], wideToUtf8(message) + "|" + wideToUtf8(message));
     EXPECT_EQ(iFileManager::instance(), nullptr);
     EXPECT_TRUE(packEntryPositions.empty());
@@ -454,6 +487,76 @@ TEST_F(FileManager, ABrokenPackStopsTheStartWithAClearMessage)
     EXPECT_EQ(asked, (std::vector<std::string>{"broken.pack", "good.pack"}));
     EXPECT_EQ(contentOf("g.xml"), "g");
     EXPECT_FALSE(manager->exists("x.xml"));
+}
+
+// Anyone who can write to the per-user folder could drop a broken pack there;
+// it is skipped, whole, and the game starts with what lies below it.
+TEST_F(FileManager, ABrokenUserPackIsSkippedWithAWarning)
+{
+    writeBytes(data + "x.xml", "data file");
+    makeZip(user + "a.pack", {{"x.xml", std::string(5000, 'x')}});
+    const std::string bytes = readBytes(user + "a.pack");
+    writeBytes(user + "a.pack", bytes.substr(0, bytes.size() - 30));
+    // A directory that breaks off after its first entry adds none of its entries.
+    makeZip(user + "b.pack", {{"x.xml", "cut 1"}, {"y.xml", "cut 2"}, {"z.xml", "cut 3"}});
+    std::string cut = readBytes(user + "b.pack");
+    const size_t second = cut.find("PK\x01\x02", cut.find("PK\x01\x02") + 1);
+    cut[second + 3] = 0x7F;
+    writeBytes(user + "b.pack", cut);
+    makeZip(user + "c.pack", {{"c.xml", "c"}});
+    start();
+    EXPECT_EQ(contentOf("x.xml"), "data file");
+    EXPECT_FALSE(manager->exists("y.xml"));
+    EXPECT_EQ(contentOf("c.xml"), "c");
+    EXPECT_TRUE(services.messageBoxes.empty());
+    const auto warned = [this](const std::string& text) {
+        return std::count_if(services.debugLines.begin(), services.debugLines.end(),
+                             [&text](const std::string& line) {
+                                 return line.rfind("(WW) Pack file \"" + text, 0) == 0 &&
+                                        line.find("; it is skipped.") != std::string::npos;
+                             });
+    };
+    EXPECT_EQ(warned(user + "a.pack\" in the per-user folder cannot be opened: "), 1);
+    EXPECT_EQ(warned(user + "b.pack\" in the per-user folder cannot be read: "), 1);
+}
+
+// An entry refused for what it declares falls through to the next source of
+// its name, and the log names the entry, not the file read instead.
+TEST_F(FileManager, ARefusedPackEntryFallsThroughToTheNextSource)
+{
+    struct sCase {
+        const char* layers;
+        const char* expected;
+    };
+    const std::vector<sCase> cases = {
+        {"data loose, data pack refused", "data file"},
+        {"data pack, user pack refused", "pack a"},
+        {"data loose, user pack refused", "data file"},
+        {"data pack refused only", "<none>"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.layers);
+        clearWorld();
+        services.debugLines.clear();
+        const std::string layers = c.layers;
+        if (layers.find("data loose") != std::string::npos)
+            writeBytes(data + "x.xml", "data file");
+        if (layers.find("data pack,") != std::string::npos)
+            makeZip(data + "a.pack", {{"x.xml", "pack a"}});
+        std::string refusedPack;
+        if (layers.find("data pack refused") != std::string::npos)
+            refusedPack = data + "b.pack";
+        else
+            refusedPack = user + "u.pack";
+        fileTest::makeZipClaimingCompressedSize(refusedPack, "X.xml", "tiny", 0x7FFFFFF0u);
+        start();
+        EXPECT_EQ(contentOf("x.xml"), c.expected);
+        const std::string refusal = "(EE) Pack entry 'X.xml' in '" + refusedPack +
+                                    "' refused: the entry claims more bytes than the archive "
+                                    "holds.";
+        EXPECT_EQ(std::count(services.debugLines.begin(), services.debugLines.end(), refusal), 1)
+            << ::testing::PrintToString(services.debugLines);
+    }
 }
 
 TEST_F(FileManager, ADirectoryThatBreaksOffWhileWalkedStopsTheStart)

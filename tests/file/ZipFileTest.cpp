@@ -175,7 +175,7 @@ TEST_F(ZipFile, EntriesClaimingMoreThanTheArchiveAreRefused)
         cZipFile entry(utf8ToWide(pack), listed[0].name, listed[0].position);
         FAIL() << "opened";
     } catch (const cNarrowString& error) {
-        const std::string expected = "Cant't open file 'claim.txt' in the '" + pack + "' pack.";
+        const std::string expected = "Can't open file 'claim.txt' in the '" + pack + "' pack.";
         EXPECT_EQ(error.text(), expected);
         ASSERT_FALSE(services.errorTexts.empty());
         EXPECT_EQ(services.errorTexts.back(), expected);
@@ -189,14 +189,14 @@ TEST_F(ZipFile, OpenFailuresCarryThePacksMessages)
         cZipFile entry(utf8ToWide(missing), "x.xml", {});
         FAIL() << "opened";
     } catch (const cNarrowString& error) {
-        EXPECT_EQ(error.text(), "Cant't open pack file '" + missing + "'");
+        EXPECT_EQ(error.text(), "Can't open pack file '" + missing + "'");
     }
     fileTest::makeZip(pack, {{"x.xml", "x"}});
     try {
         cZipFile entry(utf8ToWide(pack), "y.xml", {999999, 5});
         FAIL() << "opened";
     } catch (const cNarrowString& error) {
-        EXPECT_EQ(error.text(), "Cant't find file 'y.xml' in the '" + pack + "' pack.");
+        EXPECT_EQ(error.text(), "Can't find file 'y.xml' in the '" + pack + "' pack.");
     }
 }
 
@@ -205,14 +205,15 @@ TEST_F(ZipFile, FinderShowsAndThrowsForAnArchiveThatCannotBeOpened)
     fileTest::makeZip(pack, {{"x.xml", textOf(2000)}});
     const std::string bytes = fileTest::readBytes(pack);
     fileTest::writeBytes(pack, bytes.substr(0, bytes.size() / 2));
-    const std::u16string message = utf8ToWide(pack) + u" is cannot be opened.";
+    const std::u16string message = u"Pack file \"" + utf8ToWide(pack) +
+                                   u"\" cannot be opened: it is not a readable zip archive.";
     try {
         packFinderOpen(utf8ToWide(pack));
         FAIL() << "opened";
     } catch (const cWideString& error) {
         EXPECT_EQ(error.text(), message);
     }
-    ASSERT_EQ(services.messageBoxes.size(), 2u);
+    ASSERT_EQ(services.messageBoxes.size(), 1u);
     EXPECT_EQ(services.messageBoxes[0], wideToUtf8(message) + "|" + wideToUtf8(message));
 }
 

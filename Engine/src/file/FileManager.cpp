@@ -2,14 +2,17 @@
 // writing through the index is in FileManagerAccess.cpp.
 #include "file/FileManager.h"
 
+#include "EngineString.h"
 #include "TextConversions.h"
 #include "file/FilePaths.h"
 #include "file/FileServices.h"
 #include "file/PackFinder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace Engine
 {
@@ -95,6 +98,15 @@ std::u16string cFileManager::readUserFolderName() const
     const sAppFolderNames names = fileServices().appFolderNames();
     std::u16string folder = names.appDirectory.empty() ? names.windowTitle : names.appDirectory;
     std::replace(folder.begin(), folder.end(), u'\\', u'/');
+    // A malformed constants file is reported however far it was read: in the
+    // log, and on the standard error either through the failed start's own
+    // message or here.
+    if (!names.problem.empty()) {
+        fileServices().debugPrint("(EE) " + names.problem);
+        if (folder.empty())
+            throw cNarrowString(names.problem + " app_directory not defined.");
+        std::fprintf(stderr, "%s\n", names.problem.c_str());
+    }
     if (folder.empty())
         throw "app_directory not defined.";
     return folder;
@@ -164,13 +176,36 @@ void cFileManager::indexFolder(const std::vector<std::string>& names, const std:
     }
 }
 
+// A pack of the data folder that cannot be read stops the start: the
+// installation is broken. One in the per-user folder, which anyone who can
+// write there could have put in, is left out whole with a warning. An entry
+// whose declared sizes cannot be trusted is left out of the index, so the
+// same name from the next source (an earlier pack or a loose data file) is
+// read instead.
 void cFileManager::indexPacks(const std::u16string& root, int32_t inData, tIndex& index,
                               const tPackFilter& packFilter)
 {
+    struct sFound {
+        std::string key;
+        std::string name;
+        sPackEntryPosition position;
+    };
     for (const std::string& packPath : m_packList) {
         if (packFilter && !packFilter(packPath))
             continue;
-        void* pack = packFinderOpen(root + utf8ToWide(packPath));
+        const std::u16string fullPath = root + utf8ToWide(packPath);
+        const std::string diskPath = wideToUtf8(fullPath);
+        std::string reason;
+        void* pack = inData == 1 ? packFinderOpen(fullPath) : packFinderTryOpen(fullPath, reason);
+        if (pack == nullptr) {
+            fileServices().debugPrint("(WW) Pack file \"" + diskPath +
+                                      "\" in the per-user folder cannot be opened: " + reason +
+                                      "; it is skipped.");
+            continue;
+        }
+        std::error_code sizeError;
+        const uint64_t archiveSize = std::filesystem::file_size(diskPath, sizeError);
+        std::vector<sFound> found;
         try {
             std::string name;
             sPackEntryPosition position;
@@ -180,14 +215,35 @@ void cFileManager::indexPacks(const std::u16string& root, int32_t inData, tIndex
                 // Folder entries end in "/" and have no file name.
                 if (getFileName(key).empty())
                     continue;
-                index[key] = sIndexEntry{packPath, inData, name};
-                packEntryPositions[key] = position;
+                const char* problem = sizeError ? "the archive's size cannot be read"
+                                                : packEntryProblem(pack, archiveSize);
+                if (problem != nullptr) {
+                    fileServices().debugPrint("(EE) Pack entry '" + name + "' in '" + diskPath +
+                                              "' refused: " + problem + ".");
+                    continue;
+                }
+                found.push_back(sFound{std::move(key), name, position});
             }
+        } catch (const char* error) {
+            closeQuietly(pack);
+            if (inData == 1)
+                throw;
+            fileServices().debugPrint("(WW) Pack file \"" + diskPath +
+                                      "\" in the per-user folder cannot be read: " + error +
+                                      "; it is skipped.");
+            continue;
         } catch (...) {
             closeQuietly(pack);
             throw;
         }
-        packFinderClose(pack);
+        if (inData == 1)
+            packFinderClose(pack);
+        else
+            closeQuietly(pack);
+        for (sFound& entry : found) {
+            index[entry.key] = sIndexEntry{packPath, inData, std::move(entry.name)};
+            packEntryPositions[entry.key] = entry.position;
+        }
     }
 }
 

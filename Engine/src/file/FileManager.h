@@ -41,8 +41,9 @@ class cFileManager : public iFileManager
     // programFolder: the folder the data folder "data/" lies in (an empty one
     // means the current folder). Reads the per-user folder's name through
     // fileServices().appFolderNames and throws "app_directory not defined."
-    // without one. A pack that cannot be read stops construction with the pack
-    // finder's exception.
+    // without one. A pack of the data folder that cannot be read stops
+    // construction with the pack finder's exception; one of the per-user
+    // folder is skipped with a warning.
     // A non-empty dataFolder names the data folder itself (the --data switch)
     // instead of the "data/" folder beside the program.
     cFileManager(const std::u16string& programFolder, const std::string& packExtension,

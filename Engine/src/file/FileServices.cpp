@@ -28,23 +28,30 @@ std::u16string environmentDataFolder()
     return u".";
 }
 
+constexpr const char* kConstantsFile = "sys/constants.xml";
+
 // The "game" element of "sys/constants.xml", read through the file manager
 // that is being built (its data folder and packs are indexed by then). A
-// missing or unreadable file gives empty names.
+// missing file gives empty names; a malformed one gives what came before the
+// fault, and the fault itself.
 sAppFolderNames constantsFolderNames()
 {
     sAppFolderNames names;
     iFileManager* manager = iFileManager::instance();
     if (manager == nullptr)
         return names;
-    std::unique_ptr<iFile> file = manager->openFile("sys/constants.xml", fileAccessRead);
+    std::unique_ptr<iFile> file = manager->openFile(kConstantsFile, fileAccessRead);
     if (!file)
         return names;
-    const std::vector<uint8_t> bytes = readWholeFile(*file, "sys/constants.xml");
+    const std::vector<uint8_t> bytes = readWholeFile(*file, kConstantsFile);
     cXML document;
     std::string error;
-    document.load(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                  error);
+    const bool parsed = document.load(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+    if (!parsed || !error.empty())
+        names.problem = std::string("The constants file ") + kConstantsFile +
+                        " is not well-formed XML: " + (error.empty() ? "unknown error" : error) +
+                        ".";
     const cXML* game = nullptr;
     if (document.getChild("game", game) && game != nullptr) {
         names.appDirectory = game->getAttribute("app_directory");

@@ -18,6 +18,9 @@ namespace Engine
 struct sAppFolderNames {
     std::u16string appDirectory;
     std::u16string windowTitle;
+    // Why the constants file could not be read whole (it names the file and
+    // the parse error); empty when it was.
+    std::string problem;
 };
 
 struct sFileServices {

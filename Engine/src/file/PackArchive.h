@@ -19,6 +19,12 @@ struct sPackEntryPosition {
 // Opens the archive at a UTF-8 path for reading; the minizip handle, or null.
 void* openPackArchive(const std::string& path);
 
+// Why the current entry of an open archive cannot be trusted, judged from
+// what its header declares against the archive's size on disk; null when it
+// can be read. Both the index and every opened entry ask, so an entry refused
+// here never hides a file of the same name from another source.
+const char* packEntryProblem(void* pack, uint64_t archiveSize);
+
 } // namespace Engine
 
 // The position of every indexed pack entry, by index name. The file manager

@@ -91,7 +91,7 @@ eEntry readCurrent(void* pack, std::string& name, sPackEntryPosition& position)
 
 } // namespace
 
-void* packFinderOpen(const std::u16string& path)
+void* packFinderTryOpen(const std::u16string& path, std::string& reason)
 {
     errno = 0;
     const std::string diskPath = wideToUtf8(path);
@@ -101,11 +101,19 @@ void* packFinderOpen(const std::u16string& path)
     const int error = errno;
     if (isEmptyArchive(diskPath))
         return &emptyPack;
-    const std::u16string message = path + u" is cannot be opened.";
+    reason = error != 0 ? std::strerror(error) : "it is not a readable zip archive";
+    return nullptr;
+}
+
+void* packFinderOpen(const std::u16string& path)
+{
+    std::string reason;
+    if (void* pack = packFinderTryOpen(path, reason))
+        return pack;
+    const std::u16string message =
+        u"Pack file \"" + path + u"\" cannot be opened: " + utf8ToWide(reason) + u".";
     const std::string text = wideToUtf8(message);
     fileServices().showMessageBox(text, text);
-    const std::string number = std::to_string(error);
-    fileServices().showMessageBox(number, number);
     throw cWideString(message);
 }
 

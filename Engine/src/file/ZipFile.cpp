@@ -6,7 +6,6 @@
 #include "file/FileServices.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <minizip/unzip.h>
 #include <system_error>
@@ -17,10 +16,6 @@ namespace Engine
 namespace
 {
 
-// Deflate cannot expand data by more than about 1032 to 1; an entry claiming
-// more is lying about its size.
-constexpr uint64_t maxDeflateRatio = 1032;
-constexpr uint64_t smallEntrySlack = 1024;
 constexpr int skipBlock = 16384;
 
 } // namespace
@@ -31,12 +26,12 @@ cZipFile::cZipFile(const std::u16string& packPath, const std::string& entryName,
 {
     m_pack = openPackArchive(m_packName);
     if (m_pack == nullptr)
-        fail("Cant't open pack file '" + m_packName + "'");
+        fail("Can't open pack file '" + m_packName + "'");
     unz64_file_pos where{position.directoryOffset, position.entryNumber};
     if (unzGoToFilePos64(m_pack, &where) != UNZ_OK)
-        fail("Cant't find file '" + m_entryName + "' in the '" + m_packName + "' pack.");
+        fail("Can't find file '" + m_entryName + "' in the '" + m_packName + "' pack.");
     const std::string cannotOpen =
-        "Cant't open file '" + m_entryName + "' in the '" + m_packName + "' pack.";
+        "Can't open file '" + m_entryName + "' in the '" + m_packName + "' pack.";
     if (!checkDeclaredSizes() || unzOpenCurrentFile(m_pack) != UNZ_OK)
         fail(cannotOpen);
     m_entryOpen = true;
@@ -62,28 +57,14 @@ bool cZipFile::checkDeclaredSizes()
         return false;
     std::error_code error;
     const uint64_t archiveSize = std::filesystem::file_size(m_packName, error);
-    const uint64_t packed = info.compressed_size;
-    const uint64_t unpacked = info.uncompressed_size;
-    const char* problem = nullptr;
-    if (error)
-        problem = "the archive's size cannot be read";
-    else if ((info.flag & 1) != 0)
-        problem = "the entry is password-protected";
-    else if (packed > archiveSize)
-        problem = "the entry claims more bytes than the archive holds";
-    else if (unpacked > static_cast<uint64_t>(INT_MAX))
-        problem = "the entry is too large";
-    else if (info.compression_method == 0 && unpacked != packed)
-        problem = "a stored entry's two sizes differ";
-    else if (info.compression_method == Z_DEFLATED &&
-             unpacked > packed * maxDeflateRatio + smallEntrySlack)
-        problem = "the entry claims more data than its compressed bytes can hold";
+    const char* problem =
+        error ? "the archive's size cannot be read" : packEntryProblem(m_pack, archiveSize);
     if (problem != nullptr) {
         fileServices().debugPrint("(EE) Pack entry '" + m_entryName + "' in '" + m_packName +
                                   "' refused: " + problem + ".");
         return false;
     }
-    m_size = static_cast<int>(unpacked);
+    m_size = static_cast<int>(info.uncompressed_size);
     return true;
 }
 
