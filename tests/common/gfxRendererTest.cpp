@@ -284,7 +284,8 @@ TEST_F(gfxRendererTest, APictureThatCouldNotBeLoadedDrawsNothingAndTheFrameGoesO
         return std::find(lines.begin(), lines.end(), text) != lines.end();
     };
     EXPECT_TRUE(said("(EE) Texture file 'ui/missing.png' cannot be read."));
-    EXPECT_TRUE(said("(EE) Texture file 'ui/junk.png' is no picture the game can show."));
+    EXPECT_TRUE(said("(EE) Texture file 'ui/junk.png' is no picture the game can show: its RAW "
+                     "header is damaged or its rows are cut short."));
 
     f.renderer->beginFrame();
     f.renderer->addQuad(quadAt(0, 0, 10, 10, a.get()));

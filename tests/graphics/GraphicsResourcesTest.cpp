@@ -5,10 +5,12 @@
 
 #include "EngineString.h"
 #include "graphics/GraphicsDebug.h"
+#include "graphics/Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <zlib.h>
 
 using namespace Engine;
 using namespace Engine::platform::gpu;
@@ -80,6 +82,46 @@ TEST_F(GraphicsResourcesTest, BytesThatAreNoPictureMakeNoTexture)
     EXPECT_EQ(0, size[0]);
     EXPECT_EQ(0, size[1]);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Failed to create texture"), lines.end());
+}
+
+// A picture the decoder refuses is logged with the file's name and the
+// decoder's reason, not only with the failed library step.
+TEST_F(GraphicsResourcesTest, RefusedPicturesAreLoggedWithTheirNameAndReason)
+{
+    auto png = testPictures::solidPng(4, 4, 1, 2, 3, 4);
+    graphicsTest::files()["ui/cut.png"] = {png.begin(), png.begin() + 40};
+    // The header announces 5000 x 5000 pixels, with a checksum that fits.
+    auto huge = png;
+    for (size_t at : {16u, 20u}) {
+        huge[at] = 0;
+        huge[at + 1] = 0;
+        huge[at + 2] = 0x13;
+        huge[at + 3] = 0x88;
+    }
+    const uLong crc = crc32(0, huge.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        huge[29 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    graphicsTest::files()["ui/huge.png"] = huge;
+    cTexture::setFileReader(graphicsTest::readFile);
+    {
+        cTexture cut("ui/cut.png");
+        cTexture big("ui/huge.png");
+    }
+    cTexture::setFileReader(nullptr);
+    const std::string prefix = "(EE) Texture file 'ui/cut.png' is no picture the game can show: ";
+    const auto cutLine = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind(prefix, 0) == 0;
+    });
+    ASSERT_NE(cutLine, lines.end()) << ::testing::PrintToString(lines);
+    const std::string reason = cutLine->substr(prefix.size());
+    EXPECT_EQ(reason.rfind("(Error mng_read.)"), reason.size() - 18) << reason;
+    EXPECT_GT(reason.size(), std::string(" (Error mng_read.).").size()) << reason;
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "(EE) Texture file 'ui/huge.png' is no picture the game can show: the "
+                        "picture is 5000 x 5000 pixels, more than the 16777216 allowed (Error "
+                        "mng_read.)."),
+              lines.end())
+        << ::testing::PrintToString(lines);
 }
 
 TEST_F(GraphicsResourcesTest, EmptyTexturesAreClearedAndRefusalsAreFatal)

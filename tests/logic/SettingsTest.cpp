@@ -351,7 +351,7 @@ TEST_F(SettingsTest, PerUserCopyHidesTheShippedOne)
               "<main><graphics width=\"960\" height=\"640\"/></main>");
 }
 
-TEST_F(SettingsTest, DamagedPerUserFileGivesDefaultsAndIsKeptAside)
+TEST_F(SettingsTest, DamagedPerUserFileWithoutShippedCopyGivesDefaultsAndIsKeptAside)
 {
     struct sCase {
         const char* what;
@@ -365,6 +365,8 @@ TEST_F(SettingsTest, DamagedPerUserFileGivesDefaultsAndIsKeptAside)
         {"truncated", settingsTest::enciphered(truncated)},
         {"plain garbage", "not xml at all \x01\x02"},
         {"enciphered garbage", settingsTest::enciphered("\x01\x02\x03 nothing")},
+        {"only the enciphered-file tag", "SECF"},
+        {"nothing at all", ""},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -378,7 +380,10 @@ TEST_F(SettingsTest, DamagedPerUserFileGivesDefaultsAndIsKeptAside)
         EXPECT_EQ(width, 7);
         const std::vector<std::string> problems = world.problems();
         ASSERT_EQ(problems.size(), problemsBefore + 2);
-        EXPECT_EQ(problems[problemsBefore].rfind("(EE) XML error", 0), 0u);
+        if (settingsTest::deciphered(c.bytes).empty())
+            EXPECT_EQ(problems[problemsBefore], "(EE) File sys/settings.xml is empty.");
+        else
+            EXPECT_EQ(problems[problemsBefore].rfind("(EE) XML error", 0), 0u);
         EXPECT_EQ(problems.back(), "(EE) Settings file sys/settings.xml is damaged; the defaults "
                                    "are used; its content is kept in sys/settings.xml.damaged.");
         EXPECT_EQ(world.userContent("sys/settings.xml.damaged"), settingsTest::deciphered(c.bytes));
@@ -390,6 +395,54 @@ TEST_F(SettingsTest, DamagedPerUserFileGivesDefaultsAndIsKeptAside)
                             "<graphics width=\"\" /></main>"));
         EXPECT_EQ(world.userContent("sys/settings.xml.damaged"), settingsTest::deciphered(c.bytes));
     }
+}
+
+// The shipped settings stand in for a damaged per-user file, and the code's
+// defaults (the getter's output) for what the shipped file lacks; the next
+// save keeps the shipped values rather than empty ones.
+TEST_F(SettingsTest, DamagedPerUserFileFallsBackToTheShippedSettings)
+{
+    const std::string shipped = R"(<main><graphics fullscreen="0" width="960" height="640"/>)"
+                                R"(<Sound Music="0.7"/></main>)";
+    const std::string cases[] = {settingsTest::enciphered("<main><graphics width="), "SECF", ""};
+    for (const std::string& damaged : cases) {
+        SCOPED_TRACE(damaged);
+        settings.reset();
+        world.stop();
+        world.writeData(kPath, shipped);
+        world.writeUser(kPath, damaged);
+        world.start();
+        open();
+        int width = 0;
+        EXPECT_TRUE(settings->getInt("graphics", "width", width));
+        EXPECT_EQ(width, 960);
+        float music = 1.0f;
+        EXPECT_TRUE(settings->getFloat("Sound", "Music", music));
+        EXPECT_FLOAT_EQ(music, 0.7f);
+        unsigned sprites = 1024;
+        EXPECT_FALSE(settings->getUInt("graphics", "reserve_sprite_count", sprites));
+        EXPECT_EQ(sprites, 1024u);
+        EXPECT_EQ(world.problems().back(),
+                  "(EE) Settings file sys/settings.xml is damaged; the shipped settings are used; "
+                  "its content is kept in sys/settings.xml.damaged.");
+        settings.reset();
+        const std::string saved = settingsTest::deciphered(world.userBytes(kPath));
+        EXPECT_NE(saved.find(settingsTest::utf16Le("height=\"640\" ")), std::string::npos);
+        EXPECT_NE(saved.find(settingsTest::utf16Le("Music=\"0.7")), std::string::npos);
+    }
+
+    // A shipped file damaged as well leaves the defaults.
+    world.stop();
+    world.writeData(kPath, "<main><graphics width=");
+    world.writeUser(kPath, "");
+    world.start();
+    open();
+    int width = 5;
+    EXPECT_FALSE(settings->getInt("graphics", "width", width));
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(world.problems().back(),
+              "(EE) Settings file sys/settings.xml is damaged; the defaults are used; its content "
+              "is kept in sys/settings.xml.damaged.");
 }
 
 TEST_F(SettingsTest, MutatedFilesNeverCrashTheLoad)

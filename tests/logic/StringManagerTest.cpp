@@ -166,6 +166,29 @@ TEST_F(StringManagerTest, DamagedTableKeepsTheEntriesBeforeTheFault)
         << problems[1];
 }
 
+// What an interrupted write leaves in the per-user folder (nothing, or only
+// the enciphered-file tag) is damage, not a table without entries: it is
+// logged and kept aside.
+TEST_F(StringManagerTest, EmptyPerUserTableIsLoggedAsDamagedAndKeptAside)
+{
+    for (const std::string& bytes : {std::string("SECF"), std::string()}) {
+        SCOPED_TRACE(bytes);
+        strings.reset();
+        constants.reset();
+        world.stop();
+        world.writeUser(kStrings, bytes);
+        open(table(entry("a", "A")), false);
+        EXPECT_EQ(strings->translate(u"a"), u"a");
+        const std::vector<std::string> problems = world.problems();
+        ASSERT_GE(problems.size(), 2u);
+        EXPECT_EQ(problems[problems.size() - 2], "(EE) File sys/strings.xml is empty.");
+        EXPECT_EQ(problems.back(), "(EE) Strings file sys/strings.xml is damaged; only the "
+                                   "entries before the fault are used; its content is kept in "
+                                   "sys/strings.xml.damaged.");
+        EXPECT_TRUE(world.userFileExists("sys/strings.xml.damaged"));
+    }
+}
+
 TEST_F(StringManagerTest, FailedDumpIsLoggedNotThrown)
 {
     // A folder stands where the dump would go: the save cannot replace it.

@@ -1,12 +1,17 @@
 // The WAVE reader against well-formed and damaged files written by the test.
+#include "Trace.h"
 #include "sound/PcmData.h"
 #include "sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <random>
+#include <unistd.h>
 
 using namespace zdtest;
 
@@ -170,6 +175,47 @@ TEST(PcmWave, DecodesWhatItCanAndRefusesTheRest)
         ASSERT_EQ(pcm.m_byteSize, c.samples.size());
         EXPECT_EQ(std::memcmp(pcm.m_data, c.samples.data(), c.samples.size()), 0);
     }
+}
+
+namespace
+{
+
+// The diagnostic lines written while a test body runs, read back from a
+// trace file of its own.
+std::vector<std::string> debugLinesOf(const std::function<void()>& body)
+{
+    char path[] = "/tmp/zirudorave-wave-trace-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd >= 0)
+        close(fd);
+    Engine::traceOpen(path);
+    body();
+    Engine::traceClose();
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        if (line.find("\tdebug\t") != std::string::npos)
+            lines.push_back(line.substr(line.find("\tdebug\t") + 7));
+    std::remove(path);
+    return lines;
+}
+
+} // namespace
+
+TEST(PcmWave, ADataChunkLongerThanTheFileIsPlayedWithOneWarning)
+{
+    tBytes cut = riffWave({waveChunk("fmt ", kFmtStereo16), waveChunk("data", kStereo16)});
+    cut.resize(cut.size() - 10);
+    const tBytes whole = riffWave({waveChunk("fmt ", kFmtStereo16), waveChunk("data", kStereo16)});
+    Engine::sPcmData pcm;
+    std::vector<std::string> lines = debugLinesOf([&] {
+        EXPECT_TRUE(pcm.readWave(cut, "sounds/cut.wav"));
+        EXPECT_TRUE(pcm.readWave(whole, "sounds/whole.wav"));
+    });
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "(WW) WAVE file 'sounds/cut.wav' is cut short: its data chunk declares " +
+                            std::to_string(kStereo16.size()) + " bytes, the file holds " +
+                            std::to_string(kStereo16.size() - 10) + "; what is there is played.");
 }
 
 TEST(PcmWave, ReadingAgainReplacesTheBlock)

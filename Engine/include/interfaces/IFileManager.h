@@ -42,6 +42,9 @@ class iFileManager : public cSingleton<iFileManager>
     // Loose files come through the enciphered layer, which reads plain files
     // unchanged; pass fileAccessRead | fileAccessWrite to rewrite one in place.
     virtual std::unique_ptr<iFile> openFile(const std::string& name, uint32_t access) = 0;
+    // The file a per-user file of the name hides (the copy in a pack or the
+    // data folder), opened for reading; null when the name has no such copy.
+    virtual std::unique_ptr<iFile> openHiddenFile(const std::string& name) = 0;
     // The writer's entry point: a file below the per-user folder, written
     // enciphered. The new content replaces the old file only when the object
     // is closed without a failed write.

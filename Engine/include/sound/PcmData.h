@@ -31,7 +31,9 @@ struct sPcmData {
     bool load(const std::string& fileName);
     // Both decoders first release a block that is still held. They accept only
     // what the audio library can play: 8 or 16 bits, one or two channels.
-    bool readWave(std::span<const uint8_t> bytes);
+    // A WAVE whose data chunk declares more than the file holds plays what is
+    // there, with one warning naming the file.
+    bool readWave(std::span<const uint8_t> bytes, const std::string& fileName = "");
     bool decodeOggVorbis(std::span<const uint8_t> bytes);
 };
 

@@ -60,6 +60,7 @@ class cFileManager : public iFileManager
     void copyFileW(const std::u16string& source, const std::u16string& destination) override;
     std::unique_ptr<iFile> openRealFile(const std::string& path, bool create) override;
     std::unique_ptr<iFile> openFile(const std::string& name, uint32_t access) override;
+    std::unique_ptr<iFile> openHiddenFile(const std::string& name) override;
     std::unique_ptr<iFile> openCryptFile(const std::string& name, bool create) override;
     bool removeFile(const std::string& name) override;
     bool exists(const std::string& name) const override;
@@ -83,6 +84,8 @@ class cFileManager : public iFileManager
                const std::u16string& dataFolder);
     void listFilesRelative(const std::u16string& root, std::vector<std::string>& out,
                            bool recursive);
+    std::unique_ptr<iFile> openEntry(const std::string& key, const sIndexEntry& entry,
+                                     uint32_t access);
     void indexFolder(const std::vector<std::string>& names, const std::string& tag);
     void indexPacks(const std::u16string& root, int32_t inData, tIndex& index,
                     const tPackFilter& packFilter);

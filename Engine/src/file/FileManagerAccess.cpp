@@ -75,7 +75,24 @@ std::unique_ptr<iFile> cFileManager::openFile(const std::string& name, uint32_t 
         fileServices().debugPrint("File '" + key + "' not found.");
         return nullptr;
     }
-    const sIndexEntry& entry = found->second;
+    return openEntry(key, found->second, access);
+}
+
+std::unique_ptr<iFile> cFileManager::openHiddenFile(const std::string& name)
+{
+    const std::string key = foldCase(name);
+    const auto found = m_fileIndex.find(key);
+    if (found == m_fileIndex.end() || found->second.source != userSource)
+        return nullptr;
+    const auto hidden = m_dataIndex.find(key);
+    if (hidden == m_dataIndex.end())
+        return nullptr;
+    return openEntry(key, hidden->second, fileAccessRead);
+}
+
+std::unique_ptr<iFile> cFileManager::openEntry(const std::string& key, const sIndexEntry& entry,
+                                               uint32_t access)
+{
     if (entry.source.empty() || entry.source == userSource) {
         const std::u16string& root = entry.source.empty() ? m_dataRoot : m_userRoot;
         const std::string path = wideToUtf8(root) + entry.path;

@@ -100,16 +100,30 @@ bool decodeRawImage(const uint8_t* data, size_t size, sDecodedImage& out)
     return true;
 }
 
-bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out)
+namespace
 {
-    out = sDecodedImage();
+
+std::string& imageProblem()
+{
+    static std::string text;
+    return text;
+}
+
+bool decodeKnownImage(const uint8_t* data, size_t size, sDecodedImage& out)
+{
     switch (sniffImage(data, size)) {
     case eImageKind::Raw:
-        return decodeRawImage(data, size, out);
+        if (decodeRawImage(data, size, out))
+            return true;
+        imageProblem() = "its RAW header is damaged or its rows are cut short";
+        return false;
     case eImageKind::Jpeg: {
         int length = size > size_t(INT32_MAX) ? INT32_MAX : int(size);
         decodeJpeg(data, length, out.width, out.height, out.texels);
-        return out.width != 0 && out.height != 0;
+        if (out.width != 0 && out.height != 0)
+            return true;
+        imageProblem() = "its JPEG data cannot be decoded";
+        return false;
     }
     case eImageKind::Png:
     case eImageKind::Jng:
@@ -117,14 +131,35 @@ bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out)
         try {
             decodePngFamily(data, size, out.width, out.height, out.texels);
         } catch (const char* message) {
+            imageProblem() = pngFamilyProblem() + " (" + message + ")";
             graphicsDebugPrint(message);
-            out = sDecodedImage();
             return false;
         }
         return true;
+    case eImageKind::Pvr:
+        imageProblem() = "PVR pictures are not read";
+        return false;
     default:
+        imageProblem() = "it is no PNG, JNG, JPEG or RAW picture";
         return false;
     }
+}
+
+} // namespace
+
+bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out)
+{
+    out = sDecodedImage();
+    imageProblem().clear();
+    if (decodeKnownImage(data, size, out))
+        return true;
+    out = sDecodedImage();
+    return false;
+}
+
+const std::string& lastImageProblem()
+{
+    return imageProblem();
 }
 
 uint32_t texelArgb(uint32_t format, const uint8_t* t)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -33,6 +34,9 @@ struct sDecodedImage {
 // Decodes bytes of any kind above; false (and a zero size) when nothing can be
 // made of them. The caller's bytes are never changed.
 bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out);
+// Why the last decodeImage that failed made nothing of its bytes, in words
+// that follow "cannot be shown: "; empty after one that succeeded.
+const std::string& lastImageProblem();
 
 // The "RAW" container alone: 8-byte header ("RAW", format, width, height as
 // little-endian 16-bit values) and the packed rows. Data shorter than the

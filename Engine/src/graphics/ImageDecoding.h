@@ -22,6 +22,9 @@ constexpr uint64_t kMaxImagePixels = uint64_t(1) << 24;
 // "Error mng_read.".
 void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height,
                      std::vector<uint8_t>& pixels);
+// Why the last decodePngFamily that threw failed, in words: a picture too
+// large, or libmng's own error and the chunk it stopped in.
+const std::string& pngFamilyProblem();
 
 // Decodes a JPEG stream. On failure width and height are 0 and pixels empty;
 // the library's message goes to the debug output.

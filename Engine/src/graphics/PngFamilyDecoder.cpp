@@ -23,7 +23,44 @@ struct sMngState {
     uint32_t width = 0;
     uint32_t height = 0;
     std::vector<uint8_t>* canvas = nullptr;
+    // Set when the header announced a picture too large to be drawn.
+    uint64_t refusedPixels = 0;
 };
+
+std::string& problemText()
+{
+    static std::string text;
+    return text;
+}
+
+std::string pixelCount(uint64_t width, uint64_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// libmng's words for its last error; the error strings are compiled into most
+// builds of the library, and the number stands in where they are not.
+std::string libraryError(mng_handle handle)
+{
+    mng_int8 severity = 0;
+    mng_chunkid chunk = 0;
+    mng_uint32 sequence = 0;
+    mng_int32 extra1 = 0, extra2 = 0;
+    mng_pchar text = nullptr;
+    const mng_retcode code =
+        mng_getlasterror(handle, &severity, &chunk, &sequence, &extra1, &extra2, &text);
+    std::string words =
+        text != nullptr && *text != 0 ? std::string(text) : "libmng error " + std::to_string(code);
+    if (chunk != 0) {
+        std::string name;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            const char c = char((chunk >> shift) & 0xFF);
+            name += c >= 0x20 && c < 0x7F ? c : '?';
+        }
+        words += " in chunk " + name;
+    }
+    return words;
+}
 
 mng_ptr MNG_DECL allocate(mng_size_t size)
 {
@@ -67,10 +104,15 @@ mng_ptr MNG_DECL canvasLine(mng_handle handle, mng_uint32 line)
 }
 
 // Refuses pictures too large before libmng allocates room for them.
-mng_bool MNG_DECL processHeader(mng_handle, mng_uint32 width, mng_uint32 height)
+mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 height)
 {
-    return width != 0 && height != 0 && uint64_t(width) * height <= kMaxImagePixels ? MNG_TRUE
-                                                                                    : MNG_FALSE;
+    if (width != 0 && height != 0 && uint64_t(width) * height <= kMaxImagePixels)
+        return MNG_TRUE;
+    auto* state = static_cast<sMngState*>(mng_get_userdata(handle));
+    state->refusedPixels = uint64_t(width) * height;
+    problemText() = "the picture is " + pixelCount(width, height) + ", more than the " +
+                    std::to_string(kMaxImagePixels) + " allowed";
+    return MNG_FALSE;
 }
 
 mng_uint32 MNG_DECL tickCount(mng_handle)
@@ -95,9 +137,15 @@ struct sHandle {
 
 } // namespace
 
+const std::string& pngFamilyProblem()
+{
+    return problemText();
+}
+
 void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height,
                      std::vector<uint8_t>& pixels)
 {
+    problemText() = "libmng could not be set up";
     sMngState state;
     state.data = data;
     state.size = data != nullptr ? size : 0;
@@ -122,13 +170,18 @@ void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t
     if (mng_setcb_refresh(raw, refresh) != MNG_NOERROR)
         throw "Error mng_setcb_refresh.";
 
-    if (mng_read(raw) != MNG_NOERROR)
+    if (mng_read(raw) != MNG_NOERROR) {
+        if (state.refusedPixels == 0)
+            problemText() = libraryError(raw);
         throw "Error mng_read.";
+    }
 
     uint32_t w = mng_get_imagewidth(raw);
     uint32_t h = mng_get_imageheight(raw);
-    if (w == 0 || h == 0 || uint64_t(w) * h > kMaxImagePixels)
+    if (w == 0 || h == 0 || uint64_t(w) * h > kMaxImagePixels) {
+        problemText() = "the picture is " + pixelCount(w, h) + ", which cannot be drawn";
         throw "Error mng_read.";
+    }
     std::vector<uint8_t> canvas(size_t(w) * h * 4, 0);
     state.width = w;
     state.height = h;
@@ -138,8 +191,10 @@ void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t
     // The first frame is drawn by now; a later frame still waiting on its
     // timer is of no interest, so any "need more time" answer is fine.
     mng_retcode displayed = mng_display(raw);
-    if (displayed != MNG_NOERROR && displayed != MNG_NEEDTIMERWAIT)
+    if (displayed != MNG_NOERROR && displayed != MNG_NEEDTIMERWAIT) {
+        problemText() = libraryError(raw);
         throw "Error mng_display.";
+    }
     width = w;
     height = h;
     pixels = std::move(canvas);

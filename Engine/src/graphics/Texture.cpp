@@ -3,6 +3,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDebug.h"
+#include "graphics/ImageData.h"
 
 #include <cstdio>
 
@@ -89,8 +90,13 @@ void cTexture::load()
     uint32_t before = graphics() != nullptr ? graphics()->getTextureMemory() : 0;
     unload();
     makeFromBytes(bytes.data(), bytes.size());
-    if (!m_texture)
-        graphicsDebugPrint("(EE) Texture file '" + m_name + "' is no picture the game can show.");
+    // The reason is the decoder's; a picture that decoded but found no room
+    // on the device has none to add.
+    if (!m_texture || m_imageWidth == 0) {
+        const std::string& problem = lastImageProblem();
+        graphicsDebugPrint("(EE) Texture file '" + m_name + "' is no picture the game can show" +
+                           (problem.empty() ? std::string() : ": " + problem) + ".");
+    }
     uint32_t after = graphics() != nullptr ? graphics()->getTextureMemory() : 0;
     graphicsDebugPrint(
         report("Loaded", m_name, m_surfaceWidth, m_surfaceHeight, (after - before) >> 10));

@@ -11,6 +11,7 @@
 #include "interfaces/IFileManager.h"
 #include "interfaces/IGraphics.h"
 #include "interfaces/IResourceManager.h"
+#include "logic/SettingsDocument.h"
 #include "sound/SoundFiles.h"
 #include "sound/SoundLibrary.h"
 #include "sound/SoundResource.h"
@@ -35,6 +36,20 @@ bool readContentFile(const std::string& name, std::vector<uint8_t>& bytes)
         return false;
     bytes = readWholeFile(*file, name);
     return true;
+}
+
+// A picture file without content (nothing, or nothing but the enciphered-file
+// tag) is what an interrupted write leaves behind: it is logged as damaged, a
+// per-user one is kept aside, and the texture then reports it unreadable.
+bool readTextureContent(const std::string& name, std::vector<uint8_t>& bytes)
+{
+    if (!readContentFile(name, bytes))
+        return false;
+    if (!bytes.empty())
+        return true;
+    logSettingsError("Texture file " + name + " is empty; it is damaged" +
+                     keepDamagedUserFile(name, "The damaged picture") + ".");
+    return false;
 }
 
 bool readSoundContent(const std::string& name, std::vector<uint8_t>& bytes)
@@ -97,7 +112,7 @@ void connectEngineResources()
         return graphics != nullptr ? graphics->getScale() : 1.0f;
     });
 
-    cTexture::setFileReader(readContentFile);
+    cTexture::setFileReader(readTextureContent);
     setMeshFileReader(readContentFile);
     setSoundFileReader(readSoundContent);
     setSoundLibrary(&g_soundLibrary);

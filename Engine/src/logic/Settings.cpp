@@ -3,9 +3,10 @@
 
 #include "Conversions.h"
 #include "TextConversions.h"
+#include "file/MemoryFile.h"
 #include "interfaces/IFileManager.h"
 #include "logic/SettingsDocument.h"
-#include "xml/XMLFileIO.h"
+#include "xml/XMLSupport.h"
 
 #include <utility>
 
@@ -142,17 +143,41 @@ void cSettings::load()
         return;
     }
     // A damaged file may have lost any part of any value; half of it is worse
-    // than the defaults. The copy lets the player (or a bug report) recover it
-    // before the next save replaces the file.
-    std::string kept;
+    // than the settings the game ships with, and those are better than the
+    // code's defaults, which remain for the keys the shipped file lacks.
+    const std::string kept = keepDamagedUserFile(m_path, "The damaged settings");
+    const bool shipped = loadShipped();
+    logSettingsError("Settings file " + m_path + " is damaged; " +
+                     (shipped ? "the shipped settings are used" : "the defaults are used") + kept +
+                     ".");
+}
+
+bool cSettings::loadShipped()
+{
+    iFileManager* files = iFileManager::instance();
+    if (files == nullptr)
+        return false;
     std::string bytes;
-    const iFileManager* files = iFileManager::instance();
-    if (files->isUserFile(m_path) && xmlReadFile(m_path, bytes)) {
-        const std::string aside = m_path + ".damaged";
-        if (writeUserFile(aside, bytes, "The damaged settings"))
-            kept = "; its content is kept in " + aside;
+    try {
+        std::unique_ptr<iFile> file = files->openHiddenFile(m_path);
+        if (!file)
+            return false;
+        const std::vector<uint8_t> content = readWholeFile(*file, m_path);
+        bytes.assign(content.begin(), content.end());
+    } catch (...) {
+        logSettingsError("The shipped copy of " + m_path +
+                         " cannot be read: " + describeCurrentException());
+        return false;
     }
-    logSettingsError("Settings file " + m_path + " is damaged; the defaults are used" + kept + ".");
+    cXML shipped;
+    std::string error;
+    if (!shipped.load(bytes, error) || !error.empty() || shipped.children().empty()) {
+        logSettingsError("The shipped copy of " + m_path + " is damaged too" +
+                         (error.empty() ? std::string() : ": " + error) + ".");
+        return false;
+    }
+    readSections(shipped, m_sections);
+    return true;
 }
 
 void cSettings::save()

@@ -56,15 +56,19 @@ class cSettings final : public iSettings
     // fails (the failure is logged). Never throws.
     void save();
     // Adds what the file holds to the values in memory. A file that is not
-    // well-formed XML is not trusted in part: nothing of it is used, a copy
-    // of a per-user one is kept beside it with ".damaged" added to its name
-    // (the next save replaces it), and the failure is logged.
+    // well-formed XML, or is empty, is not trusted in part: nothing of it is
+    // used, a copy of a per-user one is kept beside it with ".damaged" added
+    // to its name (the next save replaces it), the values of the copy shipped
+    // in the data folder are used instead, and the failure is logged.
     void load();
 
     // The text that save writes, without the byte-order mark.
     std::u16string buildText() const;
 
   private:
+    // Reads the copy of the file that a per-user one hides; false when there
+    // is none or it is damaged too.
+    bool loadShipped();
     void setText(const std::string& section, const std::string& key, std::u16string text);
 
     tSettingSections m_sections;

@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
+#include "xml/XMLFileIO.h"
 #include "xml/XMLSupport.h"
 
 #include <limits>
@@ -47,6 +48,18 @@ template <typename F> void appendEscaped(std::u16string& out, std::u16string_vie
     }
 }
 
+// An empty document comes from an element without content as well as from a
+// file without any; only the file's size tells them apart.
+bool holdsNoContent(iFileManager& files, const std::string& name)
+{
+    try {
+        std::unique_ptr<iFile> file = files.openFile(name, fileAccessRead);
+        return file && file->getSize() == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 cDocumentRead::cDocumentRead(const std::string& name)
@@ -69,6 +82,11 @@ cDocumentRead::cDocumentRead(const std::string& name)
         return;
     }
     m_damaged = !lastError.empty();
+    if (!m_damaged && m_document != nullptr && m_document->children().empty() &&
+        m_document->getAttributes().empty() && holdsNoContent(*files, name)) {
+        logSettingsError("File " + name + " is empty.");
+        m_damaged = true;
+    }
 }
 
 cDocumentRead::~cDocumentRead()
@@ -180,6 +198,18 @@ bool writeUserFile(const std::string& name, std::string_view bytes, const std::s
         logSettingsError(purpose + " not written to " + name + ": " + describeCurrentException());
         return false;
     }
+}
+
+std::string keepDamagedUserFile(const std::string& name, const std::string& purpose)
+{
+    const iFileManager* files = iFileManager::instance();
+    std::string bytes;
+    if (files == nullptr || !files->isUserFile(name) || !xmlReadFile(name, bytes))
+        return {};
+    const std::string aside = name + ".damaged";
+    if (!writeUserFile(aside, bytes, purpose))
+        return {};
+    return "; its content is kept in " + aside;
 }
 
 void logSettingsError(const std::string& text)

@@ -32,13 +32,23 @@ class cDocumentRead
     // Null when the file is not there or there is no resource manager.
     const cXML* document() const { return m_document; }
     // The text was not well-formed XML: the document holds what came before
-    // the fault, and the XML reader has logged the fault itself.
+    // the fault, and the XML reader has logged the fault itself. A file with
+    // no content at all (nothing, or nothing but the enciphered-file tag) is
+    // what an interrupted write leaves behind and counts as damaged too; that
+    // is logged here.
     bool isDamaged() const { return m_damaged; }
 
   private:
     cXML* m_document = nullptr;
     bool m_damaged = false;
 };
+
+// Keeps a copy of a damaged per-user file beside it, under its name with
+// ".damaged" added, before the next save replaces it: the player (or a bug
+// report) can still recover it. Returns the text the caller's log line ends
+// with ("; its content is kept in <copy>"), empty when the file is not a
+// per-user one or no copy could be made.
+std::string keepDamagedUserFile(const std::string& name, const std::string& purpose);
 
 // XML 1.0 cannot hold some characters at all (most control characters, lone
 // surrogates, U+FFFE and U+FFFF); they are written as U+FFFD, so a stray

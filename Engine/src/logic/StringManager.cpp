@@ -59,7 +59,8 @@ void cStringManager::load()
         return;
     if (read.isDamaged())
         logSettingsError(std::string("Strings file ") + kStringsFile +
-                         " is damaged; only the entries before the fault are used.");
+                         " is damaged; only the entries before the fault are used" +
+                         keepDamagedUserFile(kStringsFile, "The damaged strings") + ".");
     // Entries of one element name come in document order, so a later entry
     // for the same text wins.
     for (const auto& [name, entry] : read.document()->children())

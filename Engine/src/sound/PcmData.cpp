@@ -24,7 +24,7 @@ bool sPcmData::load(const std::string& fileName)
         free();
         return false;
     }
-    if (readWave(bytes) || decodeOggVorbis(bytes))
+    if (readWave(bytes, fileName) || decodeOggVorbis(bytes))
         return true;
     debugPrintString("(WW) Sound file '" + fileName + "' is neither usable WAVE nor Ogg Vorbis.");
     return false;

@@ -49,7 +49,7 @@ bool refuse(const std::string& why)
 
 } // namespace
 
-bool sPcmData::readWave(std::span<const uint8_t> bytes)
+bool sPcmData::readWave(std::span<const uint8_t> bytes, const std::string& fileName)
 {
     free();
     const uint8_t* file = bytes.data();
@@ -100,6 +100,11 @@ bool sPcmData::readWave(std::span<const uint8_t> bytes)
                 return refuse("the data chunk is too large");
             if (usable == 0)
                 return refuse("no samples");
+            if (declared > present)
+                debugPrintString("(WW) WAVE file '" + fileName + "' is cut short: its data " +
+                                 "chunk declares " + std::to_string(declared) +
+                                 " bytes, the file holds " + std::to_string(present) +
+                                 "; what is there is played.");
             m_data = static_cast<uint8_t*>(std::malloc(usable));
             if (m_data == nullptr)
                 return refuse("out of memory");
