@@ -1,0 +1,39 @@
+// The game program started over damaged files, as a new player would meet
+// them: what it says on the standard error, and whether it starts at all.
+#include <gtest/gtest.h>
+
+#include "support/ProgramRunner.h"
+
+#include <filesystem>
+
+namespace
+{
+
+using zdtest::cProgramRunner;
+
+TEST(ProgramRecovery, AMalformedConstantsFileIsNamedWithItsParseError)
+{
+    cProgramRunner run;
+    std::filesystem::create_directories(run.path("data/sys"));
+    run.writeFile("data/sys/constants.xml", "<constants>\n<game app_directory=\"Zirudorave\"\n");
+    EXPECT_EQ(run.run({"--headless", "--frames", "5", "--data", run.path("data")}), 1);
+    const std::string output = run.output();
+    EXPECT_NE(output.find("The constants file sys/constants.xml is not well-formed XML: "),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("unclosed token line 2 char "), std::string::npos) << output;
+}
+
+TEST(ProgramRecovery, AnUnreadablePackInThePerUserFolderDoesNotStopTheGame)
+{
+    cProgramRunner run;
+    std::filesystem::create_directories(run.path("user/Zirudorave"));
+    run.writeFile("user/Zirudorave/mods.pack", "PK\x03\x04 this archive was cut off");
+    const std::string trace = run.path("trace.txt");
+    EXPECT_EQ(run.run({"--headless", "--frames", "5", "--fixed-dt", "0.016", "--trace", trace}), 0)
+        << run.output();
+    EXPECT_NE(zdtest::readFile(trace).find("mods.pack\" in the per-user folder cannot be opened"),
+              std::string::npos);
+}
+
+} // namespace
