@@ -2,6 +2,7 @@
 // them: what it says on the standard error, and whether it starts at all.
 #include <gtest/gtest.h>
 
+#include "logic/SettingsTestSupport.h"
 #include "support/ProgramRunner.h"
 
 #include <filesystem>
@@ -33,6 +34,27 @@ TEST(ProgramRecovery, AnUnreadablePackInThePerUserFolderDoesNotStopTheGame)
     EXPECT_EQ(run.run({"--headless", "--frames", "5", "--fixed-dt", "0.016", "--trace", trace}), 0)
         << run.output();
     EXPECT_NE(zdtest::readFile(trace).find("mods.pack\" in the per-user folder cannot be opened"),
+              std::string::npos);
+}
+
+// The settings a damaged per-user file is replaced with at the next save are
+// the shipped ones, not empty values.
+TEST(ProgramRecovery, ADamagedSettingsFileIsReplacedWithTheShippedSettings)
+{
+    cProgramRunner run;
+    std::filesystem::create_directories(run.path("user/Zirudorave/sys"));
+    run.writeFile("user/Zirudorave/sys/settings.xml", "SECF");
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "5", "--fixed-dt", "0.016", "--trace", trace}), 0)
+        << run.output();
+    EXPECT_NE(zdtest::readFile(trace).find("Settings file sys/settings.xml is damaged; the "
+                                           "shipped settings are used"),
+              std::string::npos);
+    const std::string saved =
+        settingsTest::deciphered(zdtest::readFile(run.path("user/Zirudorave/sys/settings.xml")));
+    EXPECT_NE(saved.find(settingsTest::utf16Le("width=\"960\"")), std::string::npos);
+    EXPECT_NE(saved.find(settingsTest::utf16Le("Music=\"0.7")), std::string::npos);
+    EXPECT_NE(saved.find(settingsTest::utf16Le("reserve_sprite_count=\"2048\"")),
               std::string::npos);
 }
 
