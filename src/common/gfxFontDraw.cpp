@@ -127,7 +127,7 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
             ++i;
             continue;
         }
-        if (ch == u' ' || ch == kNoBreakSpace) {
+        if (isSpace(ch)) {
             penX += space * c;
             penY += space * s;
             along += space;
