@@ -103,7 +103,7 @@ void ProfileValueText(benchmark::State& state)
 {
     fillValues();
     for (auto _ : state)
-        benchmark::DoNotOptimize(cProfile::buildValueText("Player"));
+        benchmark::DoNotOptimize(cProfile::buildValueText());
     cProfile::clearValues();
 }
 BENCHMARK(ProfileValueText)->Unit(benchmark::kMillisecond);

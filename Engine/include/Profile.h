@@ -118,7 +118,7 @@ class cProfile : public cSingleton<cProfile>
                                    const std::string& text);
     static void setString(const std::string& key, const std::string& value);
     // The value file's text for the maps as they are now.
-    static std::string buildValueText(const std::string& profileName);
+    static std::string buildValueText();
 
     // The folder the profile files lie in, relative to the per-user root:
     // the constant "profiles" of section "game", lower-cased, ending in "/"
@@ -143,6 +143,7 @@ class cProfile : public cSingleton<cProfile>
     void createProfile();
     void writeIndex();
     void readValues();
+    void writeNameRecord() const;
     uint32_t takeNewId();
 
     bool m_nowPlaying = false;

@@ -6,9 +6,14 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace Engine
 {
+
+struct sMeshInstance;
+struct sQuad;
+class cTexture;
 
 class cSceneObject
 {
@@ -31,6 +36,18 @@ class cSceneObject
     virtual void onHide() {}
     // Order of the draw walk, ascending; ties are broken by address.
     virtual float getDrawDepth() const { return 0.0f; }
+
+    // What the render step's default drawing shows of an object of the draw
+    // registry (only when the game sets no render callback of its own): its
+    // mesh instance, else its list of quads, else its quad followed by its
+    // second quad, with its texture and batch flags. Each accessor brings the
+    // object up to date first. A plain scene object shows nothing.
+    virtual const sMeshInstance* getDrawnMesh() { return nullptr; }
+    virtual const std::vector<sQuad>* getDrawnQuads() { return nullptr; }
+    virtual const sQuad* getDrawnQuad() { return nullptr; }
+    virtual const sQuad* getSecondQuad() { return nullptr; }
+    virtual cTexture* getDrawnTexture() { return nullptr; }
+    virtual int getDrawFlags() const { return 0; }
 
     void setParent(cSceneObject* parent);
     void forEachChild(void (cSceneObject::*member)());
@@ -66,6 +83,9 @@ void flushDiscarded();
 void runUpdatePasses();
 void runFadePass();
 void drawRegistered(const std::function<void(cSceneObject*)>& draw);
+// The render step's default draw callback: one object through the graphics
+// device's own batches.
+void drawWithDevice(cSceneObject* object);
 
 // Registration, for the owners that use the registries.
 void addToEarlyUpdate(cSceneObject* object);

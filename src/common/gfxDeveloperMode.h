@@ -39,6 +39,13 @@ class gfxDeveloperMode
     void drawFrame(uint32_t channel, float x, float y, int width, int height, uint32_t argb,
                    float angle, bool centred);
     void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Switches one of the channels 0 to 5; others are ignored. A developer's
+    // tool: the game keeps the default switches.
+    void setChannelShown(uint32_t channel, bool shown)
+    {
+        if (channel < kChannelCount)
+            m_channels[channel] = shown;
+    }
     bool isEnabled() const { return m_enabled; }
     bool isShown(uint32_t channel) const;
 

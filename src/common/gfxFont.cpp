@@ -194,18 +194,6 @@ void gfxFont::setMultiplier(float multiplier)
     measureText();
 }
 
-void gfxFont::setMultiline(bool multiline)
-{
-    m_multiline = multiline;
-    measureText();
-}
-
-void gfxFont::setSize(const cVector2& box)
-{
-    m_boxSize = box;
-    measureText();
-}
-
 void gfxFont::setAlign(uint32_t align)
 {
     m_align = align;
@@ -238,21 +226,12 @@ sAdvanceRule gfxFont::advanceRule() const
 float gfxFont::wordWidth(std::u16string_view text, size_t start, size_t& end) const
 {
     const sAdvanceRule advance = advanceRule();
-    const float space = spaceAdvance();
     float width = 0.0f;
     size_t i = start;
-    while (i < text.size()) {
-        char16_t ch = text[i];
-        if (ch == u' ' || ch == u'\n')
-            break;
-        if (ch == kNoBreakSpace) {
-            width += space;
-            ++i;
-            continue;
-        }
+    while (i < text.size() && !isWordBreak(text[i])) {
         size_t length = characterLength(text, i);
         if (length == 1)
-            if (const sGlyph* glyph = m_glyphs->find(ch))
+            if (const sGlyph* glyph = m_glyphs->find(text[i]))
                 width += advance.of(*glyph);
         i += length;
     }
@@ -272,10 +251,10 @@ gfxFont::sExtent gfxFont::measure(std::u16string_view text, int mode, bool first
     bool firstLine = true;
     for (size_t i = 0; i < text.size();) {
         char16_t ch = text[i];
-        bool lineEnds = ch == u'\n' || (ch == u' ' && mode == kMeasureWord);
-        if (!lineEnds && ch == u' ' && m_multiline) {
+        bool lineEnds = ch == u'\n' || (isSpace(ch) && mode == kMeasureWord);
+        if (!lineEnds && isSpace(ch) && m_multiline) {
             // Where the line wraps. The next word is measured once and then
-            // taken whole (it holds no space or line break), so a long line
+            // taken whole (it holds no space of either kind or line break), so a long line
             // costs each character once, not once per space before it.
             size_t end = 0;
             float word = wordWidth(text, i + 1, end);
@@ -298,7 +277,7 @@ gfxFont::sExtent gfxFont::measure(std::u16string_view text, int mode, bool first
             ++i;
             continue;
         }
-        if (ch == u' ' || ch == kNoBreakSpace) {
+        if (isSpace(ch)) {
             lineWidth += space;
             ++i;
             continue;

@@ -67,8 +67,10 @@ class gfxFont : public gfxObject
     void draw(float x, float y, float angle, float scaleX, float scaleY) override;
     void reload() override;
 
-    virtual void setMultiline(bool multiline);
-    virtual void setSize(const Engine::cVector2& box);
+    // Plain setters: the own text keeps its last measured extent until it is
+    // set or measured again.
+    virtual void setMultiline(bool multiline) { m_multiline = multiline; }
+    virtual void setSize(const Engine::cVector2& box) { m_boxSize = box; }
     virtual const Engine::cVector2* getSize() { return &m_boxSize; }
     virtual void setAngle(float radians) { m_angle = radians; }
     virtual float getAngle() { return m_angle; }

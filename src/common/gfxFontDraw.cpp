@@ -3,10 +3,12 @@
 // glyph becomes one quad for the renderer.
 #include "common/gfxFont.h"
 
+#include "common/gfxDeveloperMode.h"
 #include "common/gfxFontText.h"
 #include "common/gfxRenderer.h"
 #include "graphics/Texture.h"
 
+#include <climits>
 #include <cmath>
 
 using namespace Engine;
@@ -15,6 +17,21 @@ namespace
 {
 
 constexpr std::u16string_view kEllipsis = u"...";
+
+// The developer overlay's channel and colour of text boxes.
+constexpr uint32_t kBoxChannel = 4;
+constexpr uint32_t kBoxColor = 0x5A000064;
+
+// A box size from a layout file as whole pixels, without the undefined
+// behaviour of values beyond int.
+int boxPixels(float size)
+{
+    if (!(size > float(INT_MIN)))
+        return size < 0.0f ? INT_MIN : 0;
+    if (!(size < float(INT_MAX)))
+        return INT_MAX;
+    return int(size);
+}
 
 } // namespace
 
@@ -41,6 +58,12 @@ void gfxFont::drawString(const cVector2& point, std::u16string_view text)
 
 void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, float height)
 {
+    if (m_anchor != kAnchorTopLeft)
+        applyAnchor(origin.x, origin.y);
+    if (gfxRenderer::exists())
+        gfxRenderer::getDeveloperMode()->drawFrame(kBoxChannel, origin.x, origin.y,
+                                                   boxPixels(m_boxSize.x), boxPixels(m_boxSize.y),
+                                                   kBoxColor, m_angle, false);
     // Spaces alone draw nothing.
     if (m_glyphs->size() == 0 || text.empty())
         return;
@@ -53,8 +76,6 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
     const sAdvanceRule glyphAdvances = advanceRule();
     const float boxWidth = m_boxSize.x, boxHeight = m_boxSize.y;
 
-    if (m_anchor != kAnchorTopLeft)
-        applyAnchor(origin.x, origin.y);
     // With a box, the first pen line lies one line height below its top.
     if (boxWidth != 0.0f || boxHeight != 0.0f) {
         origin.y += m_lineHeight * c * k;
@@ -127,7 +148,7 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
             ++i;
             continue;
         }
-        if (ch == u' ' || ch == kNoBreakSpace) {
+        if (isSpace(ch)) {
             penX += space * c;
             penY += space * s;
             along += space;

@@ -9,6 +9,18 @@
 
 inline constexpr char16_t kNoBreakSpace = u'\u00A0';
 
+// Both spaces advance by the space width and end a word when words are
+// measured: the no-break space only keeps the drawing from wrapping at it.
+inline bool isSpace(char16_t ch)
+{
+    return ch == u' ' || ch == kNoBreakSpace;
+}
+
+inline bool isWordBreak(char16_t ch)
+{
+    return isSpace(ch) || ch == u'\n';
+}
+
 // Code units of the character at i: a surrogate pair is one character of two
 // units; everything else, a lone surrogate too, is one unit.
 inline size_t characterLength(std::u16string_view text, size_t i)

@@ -1,6 +1,8 @@
 // The two-dimensional renderer (see gfxRenderer.h).
 #include "common/gfxRenderer.h"
 
+#include "common/AppSettings.h"
+#include "common/gfxDeveloperMode.h"
 #include "common/gfxStencilMask.h"
 #include "graphics/GraphicsDebug.h"
 #include "graphics/Projection.h"
@@ -26,6 +28,9 @@ namespace
 gfxRenderer* s_instance = nullptr;
 std::function<void()> s_particleFlush;
 std::function<float()> s_shadowAngleSource;
+// tan(shadow angle), asked of the source on the first shadow after it was installed.
+float s_shadowSkew = 0.0f;
+bool s_shadowSkewKnown = false;
 
 // The colour of a drop shadow: black at alpha 100 of 255.
 constexpr uint32_t kShadowColor = 0x64000000;
@@ -47,6 +52,21 @@ void gfxRenderer::setParticleFlush(std::function<void()> flush)
 void gfxRenderer::setShadowAngleSource(std::function<float()> source)
 {
     s_shadowAngleSource = std::move(source);
+    s_shadowSkewKnown = false;
+}
+
+float gfxRenderer::shadowSkew()
+{
+    if (!s_shadowSkewKnown && s_shadowAngleSource) {
+        const float degrees = s_shadowAngleSource();
+        s_shadowSkew = std::tan(degrees * std::numbers::pi_v<float> / 180.0f);
+        // A setting of 90 degrees or a text that is no number must not throw
+        // shadows off to infinity.
+        if (!std::isfinite(s_shadowSkew))
+            s_shadowSkew = 0.0f;
+        s_shadowSkewKnown = true;
+    }
+    return s_shadowAngleSource ? s_shadowSkew : 0.0f;
 }
 
 gfxRenderer* gfxRenderer::getInstance()
@@ -56,12 +76,22 @@ gfxRenderer* gfxRenderer::getInstance()
     return s_instance;
 }
 
+gfxDeveloperMode* gfxRenderer::getDeveloperMode()
+{
+    return getInstance()->m_developerMode.get();
+}
+
+bool gfxRenderer::exists()
+{
+    return s_instance != nullptr;
+}
+
 void gfxRenderer::destroyInstance()
 {
     delete s_instance;
 }
 
-gfxRenderer::gfxRenderer()
+gfxRenderer::gfxRenderer() : m_developerMode(std::make_unique<gfxDeveloperMode>())
 {
     if (iGraphics::instance() != nullptr)
         m_device = iGraphics::instance()->getDevice();
@@ -111,6 +141,9 @@ bool gfxRenderer::init(uint32_t maxQuads, int32_t width, int32_t height)
     setAlphaBlend(true);
     setBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
     clear(0.0f, 0.0f, 0.0f, 1.0f);
+    m_developerMode->setEnabled(true);
+    if (!s_shadowAngleSource)
+        setShadowAngleSource([] { return getAppSettingFloat("shadow_angle"); });
     return true;
 }
 
@@ -201,10 +234,7 @@ void gfxRenderer::addShadow(float length)
     // A dropped quad has no shadow; the quad queued before it is another's.
     if (length < 0.0f || m_vertexCount < 4 || m_lastQuadDropped)
         return;
-    static const float skew = [] {
-        float degrees = s_shadowAngleSource ? s_shadowAngleSource() : 0.0f;
-        return std::tan(degrees * std::numbers::pi_v<float> / 180.0f);
-    }();
+    const float skew = shadowSkew();
     float d = length != 0.0f ? skew * length : 0.0f;
     gfxVertex* last = &m_vertices[m_vertexCount - 4];
     gfxVertex saved[4] = {last[0], last[1], last[2], last[3]};

@@ -4,7 +4,7 @@
 // change, the view changes, or the batch is full. The device states it sets are
 // cached so a state is sent only when it changes. It also holds the screen
 // size every anchor reads, the view (offset and zoom), drop shadows, the
-// stencil-based scissor and a frame-rate measurement.
+// stencil-based scissor, a frame-rate measurement and the developer overlay.
 #pragma once
 
 #include "Math.h"
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Engine::platform::gpu
@@ -19,6 +20,8 @@ namespace Engine::platform::gpu
 class iDevice;
 class iTexture;
 } // namespace Engine::platform::gpu
+
+class gfxDeveloperMode;
 
 // The screen size every anchored drawable reads (960 x 640 until init).
 extern int32_t g_screenWidth;
@@ -33,11 +36,18 @@ class gfxRenderer
     static constexpr uint32_t kMaxQuadsPerBatch = 16384;
 
     static gfxRenderer* getInstance();
+    // The renderer's developer overlay, creating the renderer on first use.
+    static gfxDeveloperMode* getDeveloperMode();
+    // Whether the renderer has been created: drawables that only show
+    // diagnostics leave it uncreated.
+    static bool exists();
     static void destroyInstance();
     virtual ~gfxRenderer();
 
-    // Sizes the batch for maxQuads quads and sets the initial device state.
-    // A width or height of -1 keeps the stored one.
+    // Sizes the batch for maxQuads quads, sets the initial device state and
+    // switches the developer overlay on. A width or height of -1 keeps the
+    // stored one. Without a shadow-angle source it installs the one that
+    // reads the application setting "shadow_angle".
     bool init(uint32_t maxQuads, int32_t width, int32_t height);
     bool beginFrame();
     void endFrame();
@@ -68,7 +78,9 @@ class gfxRenderer
     // Staged particles are drawn before any later quad and before a view change,
     // so they keep their place in the drawing order. Set by the particle effects.
     static void setParticleFlush(std::function<void()> flush);
-    // The application setting "shadow_angle" in degrees, read once on the first shadow.
+    // The shadow angle in degrees. It is asked on the first shadow after it is
+    // installed and kept until another source is installed; null leaves
+    // shadows unskewed.
     static void setShadowAngleSource(std::function<float()> source);
 
     uint32_t queuedVertices() const { return m_vertexCount; }
@@ -79,6 +91,7 @@ class gfxRenderer
     gfxRenderer();
     void flushParticles();
     void report(const char* call, int32_t result);
+    static float shadowSkew();
 
     Engine::platform::gpu::iTexture* m_stageTextures[2] = {nullptr, nullptr};
     uint32_t m_srcBlend = ~0u;
@@ -108,6 +121,8 @@ class gfxRenderer
     uint32_t m_indexCapacity = 0;
     // The last quad offered was not queued (its picture is missing).
     bool m_lastQuadDropped = false;
+
+    std::unique_ptr<gfxDeveloperMode> m_developerMode;
 
     uint32_t m_frames = 0;
     double m_sampleTime = 0.0;

@@ -5,6 +5,8 @@
 #include "Platform.h"
 #include "TextConversions.h"
 #include "Trace.h"
+#include "common/gfxDeveloperMode.h"
+#include "common/gfxRenderer.h"
 #include "ui/guiAnchoring.h"
 #include "ui/guiConfigurableUnion.h"
 #include "ui/guiManager.h"
@@ -16,7 +18,18 @@
 namespace
 {
 
-guiUnion::tFrameDrawer g_frameDrawer = nullptr;
+// The renderer's developer overlay, which shows the boxes only while its
+// channel is switched on. Without a renderer there is nothing to show them on.
+void drawOnDeveloperOverlay(int channel, float x, float y, float width, float height, uint32_t argb,
+                            float angle, bool centred)
+{
+    if (!gfxRenderer::exists())
+        return;
+    gfxRenderer::getDeveloperMode()->drawFrame(uint32_t(channel), x, y, int(width), int(height),
+                                               argb, angle, centred);
+}
+
+guiUnion::tFrameDrawer g_frameDrawer = drawOnDeveloperOverlay;
 
 // The developer overlay's channel and colour (translucent green) of container boxes.
 constexpr int kFrameChannel = 4;
@@ -47,7 +60,7 @@ bool hasAttribute(const Engine::cXML* node, const char* name)
 
 void guiUnion::setFrameDrawer(tFrameDrawer drawer)
 {
-    g_frameDrawer = drawer;
+    g_frameDrawer = drawer != nullptr ? drawer : drawOnDeveloperOverlay;
 }
 
 guiUnion::guiUnion(int id)
@@ -84,11 +97,9 @@ void guiUnion::draw()
     }
     if (onScreen && m_manager != nullptr)
         m_manager->draw();
-    if (g_frameDrawer != nullptr) {
-        const Engine::cVector2 origin = getOrigin();
-        g_frameDrawer(kFrameChannel, origin.x, origin.y, float(m_size.x), float(m_size.y),
-                      kFrameColor, 0.0f, false);
-    }
+    const Engine::cVector2 origin = getOrigin();
+    g_frameDrawer(kFrameChannel, origin.x, origin.y, float(m_size.x), float(m_size.y), kFrameColor,
+                  0.0f, false);
 }
 
 int guiUnion::update(float dt)

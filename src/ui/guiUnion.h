@@ -23,8 +23,9 @@ class guiManager;
 class guiUnion : public guiObject
 {
   public:
-    // The developer overlay's outline drawing: (channel, x, y, width, height,
-    // ARGB colour, angle, centred). Unset, nothing is drawn.
+    // Where container boxes go: (channel, x, y, width, height, ARGB colour,
+    // angle, centred). The renderer's developer overlay unless another is set;
+    // null sets the overlay back.
     using tFrameDrawer = void (*)(int channel, float x, float y, float width, float height,
                                   uint32_t argb, float angle, bool centred);
     static void setFrameDrawer(tFrameDrawer drawer);

@@ -4,6 +4,8 @@
 // width, anchors, colours and the draw calls the quads make.
 #include "common/gfxFontTestSupport.h"
 
+#include "common/gfxDeveloperMode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -245,6 +247,52 @@ TEST_F(gfxFontDrawTest, AnchorsOwnTextsAndOtherStrings)
     right->drawString(cVector2(100, 50), u"W");
     ASSERT_EQ(1u, pens().size());
     EXPECT_FLOAT_EQ(70.0f, pens()[0].x);
+}
+
+TEST_F(gfxFontDrawTest, TheBoxGoesToTheDeveloperOverlayOnItsChannel)
+{
+    auto f = font(R"(align="1" anchor="4" size="100.7 40" string="AB")");
+    newFrame();
+    f->draw(cVector2(10, 20));
+    EXPECT_EQ(2u, w.queued().size()) << "channel 4 is off by default";
+    w.renderer.renderer->endFrame();
+
+    gfxRenderer::getDeveloperMode()->setChannelShown(4, true);
+    // Without text only the box is queued: at the anchored point, in whole pixels.
+    newFrame();
+    f->drawString(cVector2(10, 20), u"");
+    const std::vector<gfxQuad> quads = w.queued();
+    ASSERT_EQ(1u, quads.size());
+    const gfxQuad& box = quads[0];
+    const float x = float(g_screenWidth / 2) + 10, y = float(g_screenHeight / 2) + 20;
+    const float xs[4] = {x, x + 100, x, x + 100};
+    const float ys[4] = {y, y, y + 40, y + 40};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(xs[i], box.v[i].x) << i;
+        EXPECT_FLOAT_EQ(ys[i], box.v[i].y) << i;
+        EXPECT_EQ(0x5A000064u, box.v[i].color) << i;
+    }
+    EXPECT_EQ(nullptr, box.texture);
+    w.renderer.renderer->endFrame();
+
+    // With text the box is drawn first, untextured, then the glyphs.
+    w.renderer.recorder().clearRecords();
+    newFrame();
+    f->draw(cVector2(10, 20));
+    w.renderer.renderer->endFrame();
+    const auto& draws = w.renderer.recorder().draws();
+    ASSERT_EQ(2u, draws.size());
+    EXPECT_EQ(nullptr, draws[0].textures[0]);
+    EXPECT_EQ(2u, draws[0].primitiveCount);
+    EXPECT_EQ(f->getTexture()->deviceTexture(), draws[1].textures[0]);
+
+    // A font without glyphs still shows its box.
+    auto doc = w.parse(R"(<main/>)");
+    gfxFont inert(doc.get(), "label");
+    inert.setSize(cVector2(10, 10));
+    newFrame();
+    inert.draw(cVector2(0, 0));
+    EXPECT_EQ(1u, w.queued().size());
 }
 
 TEST_F(gfxFontDrawTest, GlyphsOfOneFontShareADrawCall)

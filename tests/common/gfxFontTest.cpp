@@ -124,11 +124,51 @@ TEST_F(gfxFontTest, GlyphLookupSkipsMissingCharactersAndTakesSurrogatePairsWhole
     for (const sCase& c : cases)
         EXPECT_FLOAT_EQ(c.width, f->getTextWidth(c.text, gfxFont::kMeasureText))
             << std::string(c.text.begin(), c.text.end());
+}
 
-    // One word: up to the first space or line break; a no-break space joins.
-    EXPECT_FLOAT_EQ(12.0f, f->getTextWidth(u"A B", gfxFont::kMeasureWord));
-    EXPECT_FLOAT_EQ(12.0f, f->getTextWidth(u"A\nB", gfxFont::kMeasureWord));
-    EXPECT_FLOAT_EQ(38.0f, f->getTextWidth(u"A\u00A0B C", gfxFont::kMeasureWord));
+TEST_F(gfxFontTest, WordsEndAtEitherSpaceAndTheNoBreakSpaceWrapsOnlyInMeasuring)
+{
+    auto f = font(R"(multiline="1" size="100 0" interlinear="4")");
+    struct sCase {
+        const char* what;
+        std::u16string text;
+        int mode;
+        float boxWidth;
+        float width;
+        float height;
+    };
+    // A 12, B 16, W 30, space 10, line 16 with 4 between lines.
+    const sCase cases[] = {
+        {"a word ends at a space", u"A B", gfxFont::kMeasureWord, 100, 12, 36},
+        {"a word ends at a line break", u"A\nB", gfxFont::kMeasureWord, 100, 12, 36},
+        {"a word ends at a no-break space", u"A\u00A0B C", gfxFont::kMeasureWord, 100, 12, 56},
+        {"a no-break space advances like a space", u"WW\u00A0AA", 0, 100, 94, 16},
+        {"the word after a no-break space is tested", u"WW\u00A0AA", 0, 72, 60, 36},
+        // The next word after the space is "WW" alone (12 + 60 fits), and the
+        // one after the no-break space does not fit beside 82.
+        {"the next word ends at a no-break space", u"A WW\u00A0WW", 0, 100, 82, 36},
+    };
+    for (const sCase& c : cases) {
+        f->setSize(cVector2(c.boxWidth, 0));
+        EXPECT_FLOAT_EQ(c.width, f->getTextWidth(c.text, c.mode)) << c.what;
+        EXPECT_FLOAT_EQ(c.height, f->getTextHeight(c.text, c.mode)) << c.what;
+    }
+}
+
+TEST_F(gfxFontTest, SizeAndMultilineAreSetWithoutMeasuringAgain)
+{
+    auto f = font(R"(multiline="1" size="100 0" string="WW WW")");
+    ASSERT_FLOAT_EQ(60.0f, f->getMeasuredWidth());
+    ASSERT_FLOAT_EQ(32.0f, f->getMeasuredHeight());
+    f->setSize(cVector2(500, 0));
+    f->setMultiline(false);
+    EXPECT_EQ(cVector2(500, 0), *f->getSize());
+    EXPECT_FALSE(f->isMultiline());
+    EXPECT_FLOAT_EQ(60.0f, f->getMeasuredWidth());
+    EXPECT_FLOAT_EQ(32.0f, f->getMeasuredHeight());
+    f->setText(f->getText());
+    EXPECT_FLOAT_EQ(130.0f, f->getMeasuredWidth());
+    EXPECT_FLOAT_EQ(16.0f, f->getMeasuredHeight());
 }
 
 TEST_F(gfxFontTest, WrappingEndsTheFirstLineAndCountsTheLines)
@@ -143,9 +183,6 @@ TEST_F(gfxFontTest, WrappingEndsTheFirstLineAndCountsTheLines)
     // A word that just reaches the edge (12 + 60 without the space) wraps.
     f->setSize(cVector2(72, 0));
     EXPECT_FLOAT_EQ(12.0f, f->getTextWidth(u"A WW", 0));
-    // The no-break space never wraps.
-    EXPECT_FLOAT_EQ(94.0f, f->getTextWidth(u"WW\u00A0AA", 0));
-    EXPECT_FLOAT_EQ(16.0f, f->getTextHeight(u"WW\u00A0AA", 0));
 
     f->setMultiline(false);
     EXPECT_FLOAT_EQ(130.0f, f->getTextWidth(u"WW WW", 0));

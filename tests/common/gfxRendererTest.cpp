@@ -2,6 +2,7 @@
 // against what the recording device saw.
 #include "common/RendererTestSupport.h"
 
+#include "common/gfxDeveloperMode.h"
 #include "common/gfxStencilMask.h"
 #include "graphics/GraphicsDebug.h"
 
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 using namespace Engine;
 using namespace Engine::platform::gpu;
@@ -183,6 +186,73 @@ TEST_F(gfxRendererTest, AShadowRecoloursTheLastQuadAndQueuesItAgain)
     EXPECT_EQ(0xFF123456u, v[4].color);
     EXPECT_FLOAT_EQ(10.0f, v[4].x);
     f.renderer->endFrame();
+}
+
+TEST_F(gfxRendererTest, TheShadowAngleIsAskedOfItsSourceOnTheFirstShadow)
+{
+    int asked = 0;
+    float degrees = 45.0f;
+    gfxRenderer::setShadowAngleSource([&] {
+        ++asked;
+        return degrees;
+    });
+    EXPECT_EQ(0, asked) << "installing asks nothing";
+    // The quad is 40 high: at 45 degrees its upper edge leans 40 to the side.
+    auto shadowX = [&](float length) {
+        f.renderer->beginFrame();
+        f.renderer->addQuad(quadAt(10, 20, 30, 40, a.get()));
+        f.renderer->addShadow(length);
+        const gfxVertex* v = f.renderer->vertices();
+        const std::pair<float, float> x = {v[0].x, v[2].x};
+        f.renderer->endFrame();
+        return x;
+    };
+    EXPECT_EQ(shadowX(0.0f), std::make_pair(50.0f, 10.0f));
+    // Length 5 moves every corner by 5 x tan(45) as well.
+    EXPECT_EQ(shadowX(5.0f), std::make_pair(55.0f, 15.0f));
+    EXPECT_EQ(1, asked) << "asked once, then kept";
+
+    degrees = 0.0f;
+    EXPECT_EQ(shadowX(0.0f), std::make_pair(50.0f, 10.0f));
+    // Installing a source again asks it again, as does a later init, which
+    // keeps the installed source.
+    gfxRenderer::setShadowAngleSource([&] {
+        ++asked;
+        return degrees;
+    });
+    f.renderer->init(100, 960, 640);
+    EXPECT_EQ(shadowX(0.0f), std::make_pair(10.0f, 10.0f));
+    EXPECT_EQ(2, asked);
+
+    // An angle whose tangent is no number leaves shadows straight.
+    degrees = std::numeric_limits<float>::infinity();
+    gfxRenderer::setShadowAngleSource([&] { return degrees; });
+    EXPECT_EQ(shadowX(0.0f), std::make_pair(10.0f, 10.0f));
+    gfxRenderer::setShadowAngleSource(nullptr);
+    EXPECT_EQ(shadowX(0.0f), std::make_pair(10.0f, 10.0f));
+}
+
+TEST(gfxRendererOverlayTest, TheRendererOwnsTheOverlayAndSwitchesItOnInInit)
+{
+    graphicsTest::sGraphicsFixture graphics;
+    graphics.create(false);
+    gfxDeveloperMode* overlay = gfxRenderer::getDeveloperMode();
+    ASSERT_NE(nullptr, overlay);
+    EXPECT_EQ(overlay, gfxRenderer::getInstance()->getDeveloperMode());
+    EXPECT_FALSE(overlay->isEnabled());
+    overlay->addMessage(6, "before init");
+    EXPECT_TRUE(overlay->messages().empty());
+    gfxRenderer::getInstance()->init(10, 960, 640);
+    EXPECT_TRUE(overlay->isEnabled());
+    overlay->addMessage(6, "after init");
+    EXPECT_EQ(1u, overlay->messages().size());
+    // The default switches: channel 4 (text and container boxes) stays off.
+    EXPECT_FALSE(overlay->isShown(4));
+    EXPECT_TRUE(overlay->isShown(2));
+    gfxRenderer::destroyInstance();
+    gfxDeveloperMode* fresh = gfxRenderer::getDeveloperMode();
+    EXPECT_FALSE(fresh->isEnabled()) << "a new renderer has a new overlay";
+    gfxRenderer::destroyInstance();
 }
 
 TEST_F(gfxRendererTest, ScissorWritesTheStencilAndMasksWhatFollows)

@@ -139,18 +139,18 @@ TEST(ProfileValues, FileListsTheMapsInOrderAndKeysByTheirBytes)
         last = first;
     }
     const size_t zeta = text.find("\"Zeta\"");
-    const size_t a = text.find("\"a\" t=\"Int\"");
+    const size_t a = text.find("<p n=\"a\" v=\"4\" t=\"Int\"");
     const size_t ab = text.find("\"ab\"");
     const size_t alpha = text.find("\"alpha\"");
     EXPECT_LT(zeta, a);
     EXPECT_LT(a, ab);
     EXPECT_LT(ab, alpha);
     // The exact forms a reader of the file sees.
-    EXPECT_NE(text.find("t=\"Float\" v=\"1234567\""), std::string::npos);
-    EXPECT_NE(text.find("t=\"Double\" v=\"0.123456789\""), std::string::npos);
-    EXPECT_NE(text.find("t=\"DXColor\" v=\"0xffff0000\""), std::string::npos);
-    EXPECT_NE(text.find("t=\"Vector2\" v=\"1.5 -2\""), std::string::npos);
-    EXPECT_NE(text.find("t=\"LongLong\" v=\"-9000000000\""), std::string::npos);
+    EXPECT_NE(text.find("v=\"1234567\" t=\"Float\""), std::string::npos);
+    EXPECT_NE(text.find("v=\"0.123456789\" t=\"Double\""), std::string::npos);
+    EXPECT_NE(text.find("v=\"0xffff0000\" t=\"DXColor\""), std::string::npos);
+    EXPECT_NE(text.find("v=\"1.5 -2\" t=\"Vector2\""), std::string::npos);
+    EXPECT_NE(text.find("v=\"-9000000000\" t=\"LongLong\""), std::string::npos);
     EXPECT_NE(text.find("v=\"a&lt;b&gt;&amp;&quot;c&apos;d\""), std::string::npos);
     EXPECT_NE(text.find("&amp;lt; stays"), std::string::npos);
 }

@@ -4,6 +4,8 @@
 #include "ui/guiUnion.h"
 
 #include "Trace.h"
+#include "common/RendererTestSupport.h"
+#include "common/gfxDeveloperMode.h"
 #include "math/Random.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/guiConfigurableUnion.h"
@@ -310,6 +312,27 @@ TEST_F(GuiUnion, TheDeveloperOverlayGetsTheBox)
     EXPECT_FLOAT_EQ(s_frame.h, 40);
     EXPECT_EQ(s_frame.argb, 0x3200C800u);
     EXPECT_FALSE(s_frame.centred);
+}
+
+TEST_F(GuiUnion, WithoutADrawerOfItsOwnTheBoxGoesToTheRenderersOverlay)
+{
+    auto root = load(R"(<r size="60,40" position="100,50"/>)");
+    root->draw();
+    EXPECT_FALSE(gfxRenderer::exists()) << "a box alone does not create the renderer";
+
+    rendererTest::cRendererFixture renderer;
+    renderer.renderer->beginFrame();
+    root->draw();
+    EXPECT_EQ(0u, renderer.renderer->queuedVertices()) << "channel 4 is off by default";
+    gfxRenderer::getDeveloperMode()->setChannelShown(4, true);
+    root->draw();
+    ASSERT_EQ(4u, renderer.renderer->queuedVertices());
+    const gfxVertex* v = renderer.renderer->vertices();
+    EXPECT_FLOAT_EQ(v[0].x, 70);
+    EXPECT_FLOAT_EQ(v[0].y, 30);
+    EXPECT_FLOAT_EQ(v[3].x, 130);
+    EXPECT_FLOAT_EQ(v[3].y, 70);
+    EXPECT_EQ(v[0].color, 0x3200C800u);
 }
 
 TEST_F(GuiUnion, LoadingAgainStartsFromScratch)

@@ -5,6 +5,7 @@
 #include "TextConversions.h"
 #include "Trace.h"
 #include "interfaces/IEngine.h"
+#include "interfaces/IFileManager.h"
 #include "interfaces/IGraphics.h"
 #include "interfaces/IInput.h"
 #include "interfaces/ITime.h"
@@ -26,11 +27,27 @@ float clockMs()
     return static_cast<float>(platform::clock().monotonicUs()) * 0.001f;
 }
 
+// The release of Print Screen (its key code without the 256 of a press).
+constexpr int kPrintScreenReleased = kInputKeyReleased + 0xB7;
+
 } // namespace
 
-cLogic::cLogic() = default;
+cLogic::cLogic()
+{
+    if (iInput* input = iInput::instance())
+        input->addKeyHandler(kPrintScreenReleased, &cLogic::onPrintScreen, this);
+}
 
-cLogic::~cLogic() = default;
+cLogic::~cLogic()
+{
+    if (iInput* input = iInput::instance())
+        input->removeKeyHandler(kPrintScreenReleased, &cLogic::onPrintScreen, this);
+}
+
+void cLogic::onPrintScreen(void* logic)
+{
+    static_cast<cLogic*>(logic)->m_screenshotRequested = true;
+}
 
 void cLogic::setPaused(bool paused)
 {
@@ -137,15 +154,26 @@ void cLogic::renderStep()
     if (graphics == nullptr || timer == nullptr || !timer->takeFrameDue())
         return;
     graphics->beginFrame();
-    drawRegistered([](cSceneObject*) {});
+    drawRegistered(drawWithDevice);
     saveRequestedScreenshots();
     graphics->renderFrame();
 }
 
-// --screenshot FRAME:FILE: the picture is taken after the frame is drawn and
-// before it is presented.
+// --screenshot FRAME:FILE and Print Screen: the picture is taken after the
+// frame is drawn and before it is presented. Print Screen's picture goes to
+// the per-user folder (never the current folder), replacing the previous one.
 void cLogic::saveRequestedScreenshots()
 {
+    if (m_screenshotRequested) {
+        m_screenshotRequested = false;
+        iGraphics* graphics = iGraphics::instance();
+        iFileManager* files = iFileManager::instance();
+        if (graphics != nullptr && files != nullptr) {
+            const std::u16string path = files->getUserRoot() + u"screenshot.png";
+            const bool saved = graphics->saveScreenshot(path, cRect());
+            traceEvent("screenshot", (saved ? "saved " : "failed ") + wideToUtf8(path));
+        }
+    }
     const auto& shots = platform::runOptions().screenshots;
     if (shots.empty())
         return;

@@ -28,6 +28,7 @@ class cLogic final : public iLogic
   private:
     void updatePointerPosition();
     void saveRequestedScreenshots();
+    static void onPrintScreen(void* logic);
 
     std::function<void()> m_frameCallback;
     bool m_paused = false;
@@ -35,6 +36,8 @@ class cLogic final : public iLogic
     cVector2 m_mousePosition;
     float m_lastFpsTime = 0.0f;
     int m_frameCount = 0;
+    // Print Screen was released; the picture is taken once the next frame is drawn.
+    bool m_screenshotRequested = false;
 };
 
 } // namespace Engine

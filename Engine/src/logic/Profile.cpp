@@ -110,6 +110,7 @@ void cProfile::load()
         // deleted the index is missing and its backup lists deleted
         // profiles), and from the value files on disk in any case.
         if (index.state == profileFiles::eState::damaged) {
+            profileFiles::keepDamagedCopy(profileFiles::indexPath(), index.bytes);
             debugPrint("(WW) Profile index has been corrupted, try to load backup");
             readIndexBackup();
         }
@@ -160,8 +161,9 @@ void cProfile::createProfile()
     m_indexDirty = true;
 }
 
-// The index is written as the XML writer writes every document, so any name
-// (quotes, ampersands, characters beyond the BMP) reads back unchanged.
+// The index follows its fixed layout line by line. Names are escaped, so a
+// name holding a quote or an ampersand cannot make the index unreadable; the
+// reader takes them back unchanged.
 void cProfile::writeIndex()
 {
     if (!m_indexDirty)
@@ -172,24 +174,23 @@ void cProfile::writeIndex()
         profileFiles::remove(path);
         return;
     }
-    cXML root;
-    auto& attributes = root.getAttributes();
-    attributes["NextID"] = toWString(static_cast<unsigned long>(m_nextId));
-    attributes["CurrentUser"] = utf8ToWide(m_name);
-    attributes["NowPlaying"] = toWString(m_nowPlaying);
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Profiles NextID=\"" +
+                       std::to_string(m_nextId) + "\" CurrentUser=\"" +
+                       profileFiles::attributeText(utf8ToWide(m_name)) + "\" NowPlaying=\"" +
+                       (m_nowPlaying ? "1" : "0") + "\" >\n";
     for (const auto& [name, id] : m_headers) {
-        cXML* child = root.addChild("Profile");
-        child->getAttributes()["Name"] = utf8ToWide(name);
-        child->getAttributes()["ID"] = toWString(static_cast<unsigned long>(id));
+        text += "<Profile Name=\"" + profileFiles::attributeText(utf8ToWide(name)) + "\" ID=\"" +
+                std::to_string(id) + "\" />\n";
     }
-    std::string text;
-    root.write(text, 0, "Profiles");
+    text += "</Profiles>";
 
     // The backup keeps the last index that was whole; a damaged index is
-    // never allowed to replace it.
+    // never allowed to replace it, and is set aside instead.
     const profileFiles::sDocument previous = profileFiles::read(path);
     if (previous.state == profileFiles::eState::valid)
         profileFiles::write(path + profileFiles::backupSuffix, previous.bytes);
+    else if (previous.state == profileFiles::eState::damaged)
+        profileFiles::keepDamagedCopy(path, previous.bytes);
     profileFiles::write(path, text);
 }
 

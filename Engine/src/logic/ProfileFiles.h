@@ -65,6 +65,13 @@ bool isFileOfId(const std::string& name, const std::string& idText);
 
 inline const std::string backupSuffix = ".backup";
 
+// A value as it stands between the quotes of an attribute in a profile file,
+// as UTF-8: the five predefined entities ("&" first, so inserted entities are
+// not escaped again), tab, line feed and carriage return as character
+// references (the reader would fold them into blanks), and every other
+// character that no reader accepts raw as U+FFFD.
+std::string attributeText(const std::u16string& value);
+
 std::string lowerAscii(std::string text);
 // The ID in decimal, zero-filled to at least 8 digits.
 std::string idText(uint32_t id);
@@ -74,5 +81,8 @@ std::string profilesFolder();
 std::string indexPath();
 // The value file of an ID.
 std::string valuePath(uint32_t id);
+// The file that records the name of the profile of an ID, so the profile can
+// be listed again under its name when the index and its backup are both lost.
+std::string namePath(uint32_t id);
 
 } // namespace Engine::profileFiles

@@ -17,12 +17,14 @@ namespace Engine
 namespace
 {
 
-// The name a value file (or else its backup) records for its profile; empty
-// when neither says.
+// The name recorded for the profile of an ID: in its name record, or on the
+// root of a value file (or its backup) written by an earlier version; empty
+// when none says.
 std::string recordedName(uint32_t id)
 {
     const std::string path = profileFiles::valuePath(id);
-    for (const std::string& candidate : {path, path + profileFiles::backupSuffix}) {
+    for (const std::string& candidate :
+         {profileFiles::namePath(id), path, path + profileFiles::backupSuffix}) {
         const profileFiles::sDocument values = profileFiles::read(candidate);
         if (values.state == profileFiles::eState::valid)
             return wideToUtf8(values.root->getAttribute("name"));

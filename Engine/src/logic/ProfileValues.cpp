@@ -1,15 +1,15 @@
 // The typed value maps of the profile store and the value file they are saved
-// in: one <p n="key" v="value" t="type"/> element per value below the root
-// <props>, map by map in the order of sProfileValueMaps.
+// in: one line <p n="key" v="value" t="type" /> per value between the lines
+// <props> and </props>, map by map in the order of sProfileValueMaps.
 //
 // Floats and doubles are written in the shortest form that reads back to the
 // same bits, never rounded to 6 digits: a stored 1234567 must not come back as
-// 1234570. The file goes through the XML writer, so keys and texts of any
-// characters (quotes, ampersands, line feeds, characters beyond the BMP) read
-// back unchanged.
+// 1234570. Keys and texts are escaped, so any characters (quotes, ampersands,
+// line feeds, characters beyond the BMP) read back unchanged.
 #include "Profile.h"
 
 #include "Conversions.h"
+#include "EngineString.h"
 #include "Platform.h"
 #include "TextConversions.h"
 #include "logic/ProfileFiles.h"
@@ -25,11 +25,6 @@ sProfileValueMaps profileValueMaps;
 
 namespace
 {
-
-// The root attribute that names the profile a value file belongs to, so that
-// profiles can be listed again from their value files when the index is lost.
-// Readers of the values look at the root's children only.
-const std::string profileNameAttribute = "name";
 
 template <typename F> std::string floatText(F value)
 {
@@ -77,13 +72,16 @@ std::u16string valueText(const std::u16string& value)
 }
 
 template <typename T>
-void addValues(cXML& root, const tProfileValues<T>& values, const std::u16string& type)
+void appendValues(std::string& text, const tProfileValues<T>& values, const char* type)
 {
     for (const auto& [key, value] : values) {
-        tXMLAttributes& attributes = root.addChild("p")->getAttributes();
-        attributes["n"] = utf8ToWide(key);
-        attributes["v"] = valueText(value);
-        attributes["t"] = type;
+        text += "<p n=\"";
+        text += profileFiles::attributeText(utf8ToWide(key));
+        text += "\" v=\"";
+        text += profileFiles::attributeText(valueText(value));
+        text += "\" t=\"";
+        text += type;
+        text += "\" />\n";
     }
 }
 
@@ -152,26 +150,24 @@ void cProfile::setValueByTypeName(const std::string& type, const std::string& ke
         maps.wstrings[key] = utf8ToWide(text);
 }
 
-std::string cProfile::buildValueText(const std::string& profileName)
+std::string cProfile::buildValueText()
 {
     const sProfileValueMaps& maps = profileValueMaps;
-    cXML root;
-    root.getAttributes()[profileNameAttribute] = utf8ToWide(profileName);
-    addValues(root, maps.floats, u"Float");
-    addValues(root, maps.doubles, u"Double");
-    addValues(root, maps.ints, u"Int");
-    addValues(root, maps.uints, u"UInt");
-    addValues(root, maps.longs, u"Long");
-    addValues(root, maps.ulongs, u"ULong");
-    addValues(root, maps.longLongs, u"LongLong");
-    addValues(root, maps.colors, u"DXColor");
-    addValues(root, maps.bools, u"Bool");
-    addValues(root, maps.uint16s, u"UInt16");
-    addValues(root, maps.vector2s, u"Vector2");
-    addValues(root, maps.strings, u"String");
-    addValues(root, maps.wstrings, u"WString");
-    std::string text;
-    root.write(text, 0, "props");
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<props>\n";
+    appendValues(text, maps.floats, "Float");
+    appendValues(text, maps.doubles, "Double");
+    appendValues(text, maps.ints, "Int");
+    appendValues(text, maps.uints, "UInt");
+    appendValues(text, maps.longs, "Long");
+    appendValues(text, maps.ulongs, "ULong");
+    appendValues(text, maps.longLongs, "LongLong");
+    appendValues(text, maps.colors, "DXColor");
+    appendValues(text, maps.bools, "Bool");
+    appendValues(text, maps.uint16s, "UInt16");
+    appendValues(text, maps.vector2s, "Vector2");
+    appendValues(text, maps.strings, "String");
+    appendValues(text, maps.wstrings, "WString");
+    text += "</props>";
     return text;
 }
 
@@ -180,7 +176,7 @@ void cProfile::writeProfile()
     if (m_name.empty())
         return;
     const std::string path = getFilePath();
-    const std::string text = buildValueText(m_name);
+    const std::string text = buildValueText();
     // The backup keeps the last version that was whole. A damaged file never
     // replaces it; it is set aside instead.
     const profileFiles::sDocument previous = profileFiles::read(path);
@@ -189,6 +185,25 @@ void cProfile::writeProfile()
     else if (previous.state == profileFiles::eState::damaged)
         profileFiles::keepDamagedCopy(path, previous.bytes);
     profileFiles::write(path, text);
+    writeNameRecord();
+}
+
+// The value file keeps to its fixed layout, so the profile's name is recorded
+// beside it, in the attribute "name" of a one-element document (value files
+// written by earlier versions carry the same attribute on their root). A name never changes and an
+// ID is never given twice, so the record is written once.
+void cProfile::writeNameRecord() const
+{
+    const uint32_t id = m_headers.at(m_name);
+    const std::string path = profileFiles::namePath(id);
+    if (profileFiles::exists(path))
+        return;
+    try {
+        profileFiles::write(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<profile name=\"" +
+                                      profileFiles::attributeText(utf8ToWide(m_name)) + "\" />");
+    } catch (const cNarrowString& error) {
+        debugPrintString("(EE) " + error.text());
+    }
 }
 
 // Values are read on top of what the maps hold (the new-profile defaults), so

@@ -1,5 +1,7 @@
 #include "SceneObject.h"
 
+#include "graphics/DrawItems.h"
+#include "interfaces/IGraphics.h"
 #include "interfaces/ITime.h"
 
 #include <list>
@@ -286,6 +288,30 @@ void drawRegistered(const std::function<void(cSceneObject*)>& draw)
     }
     for (cSceneObject* object : inactive)
         drawRegistry.erase(object);
+}
+
+void drawWithDevice(cSceneObject* object)
+{
+    iGraphics* graphics = iGraphics::instance();
+    if (graphics == nullptr)
+        return;
+    const int flags = object->getDrawFlags();
+    if (const sMeshInstance* mesh = object->getDrawnMesh()) {
+        graphics->drawMesh(mesh, flags);
+        return;
+    }
+    if (const std::vector<sQuad>* quads = object->getDrawnQuads()) {
+        cTexture* texture = object->getDrawnTexture();
+        for (const sQuad& quad : *quads)
+            graphics->drawQuad(quad, texture, flags);
+        return;
+    }
+    if (const sQuad* quad = object->getDrawnQuad()) {
+        cTexture* texture = object->getDrawnTexture();
+        graphics->drawQuad(*quad, texture, flags);
+        if (const sQuad* second = object->getSecondQuad())
+            graphics->drawQuad(*second, texture, flags);
+    }
 }
 
 void addToEarlyUpdate(cSceneObject* object)

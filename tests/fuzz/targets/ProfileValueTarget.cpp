@@ -48,7 +48,7 @@ int fuzzProfileValue(const uint8_t* data, size_t size)
         cProfile profile("Player");
         if (profile.getCurrentProfileId() != "00000001")
             fuzz::fail("the listed profile got a new ID");
-        loaded = cProfile::buildValueText("Player");
+        loaded = cProfile::buildValueText();
         if (!profile.save())
             fuzz::fail("the profile cannot be saved");
     }
@@ -60,7 +60,7 @@ int fuzzProfileValue(const uint8_t* data, size_t size)
     world.startFileManager();
     cProfile again("Player");
     again.setSaveDisabled(true);
-    const std::string reloaded = cProfile::buildValueText("Player");
+    const std::string reloaded = cProfile::buildValueText();
     if (reloaded != loaded)
         fuzz::fail("the values change on their way through the value file:\n" + loaded + "\n---\n" +
                    reloaded);
