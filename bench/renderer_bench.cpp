@@ -92,4 +92,22 @@ void spritesOfOneAtlasPerFrame(benchmark::State& state)
 }
 BENCHMARK(spritesOfOneAtlasPerFrame)->Arg(kSprites)->Arg(2000)->Arg(100);
 
+// The graphics device's own frame with nothing drawn and no overlay shown
+// (beginFrame, renderFrame, endFrame on the null device): the fixed cost the
+// engine's default drawing pays every frame.
+void BM_EmptyDeviceFrame(benchmark::State& state)
+{
+    cBenchHost host;
+    sGraphicsSetup setup;
+    setup.host = &host;
+    setup.headless = true;
+    cGraphics graphics(setup);
+    for (auto _ : state) {
+        graphics.beginFrame();
+        graphics.renderFrame();
+        graphics.endFrame();
+    }
+}
+BENCHMARK(BM_EmptyDeviceFrame);
+
 } // namespace

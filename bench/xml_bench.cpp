@@ -1,12 +1,16 @@
 // XML document throughput on a typical screen layout: a few hundred widgets with
 // sprite and text keys, a shared button template taken over with copy, and some
-// element text. Reports bytes per second for text parsing, the binary form and
-// writing, and sets the parse into a document beside Expat's own parse of the
-// same bytes (no handlers: the tokenizer alone), the floor any reader built on
-// it can reach.
+// element text; the same layout grown to about 2 MB shows whether the cost stays
+// linear in the input. Reports bytes per second for text parsing, the binary form
+// and writing, and sets the parse into a document beside Expat's own parse of the
+// same bytes (no handlers: the tokenizer alone, the floor any reader built on it
+// can reach) and beside two DOM parsers, pugixml and tinyxml2, which build their
+// trees from the same bytes.
 #include "xml/XML.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+#include <tinyxml2.h>
 
 #include <chrono>
 #include <expat.h>
@@ -15,13 +19,17 @@
 namespace
 {
 
-std::string layoutText()
+// Widgets in the small layout (about 29 KB) and in the large one (about 2 MB).
+constexpr int kLayoutWidgets = 300;
+constexpr int kLargeLayoutWidgets = 21000;
+
+std::string layoutText(int widgets)
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<layout name=\"shop\">\n";
     text += "  <template><button texture=\"ui/button.png\" anchor=\"4\" alpha=\"1\">"
             "<pressed texture=\"ui/button_down.png\"/><font font=\"main\" size=\"18\"/>"
             "</button></template>\n";
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < widgets; ++i) {
         const std::string n = std::to_string(i);
         switch (i % 3) {
         case 0:
@@ -88,6 +96,29 @@ std::string valueFileText()
     return text + "</props>\n";
 }
 
+// The texts the parse benchmarks take by their argument.
+enum eText { kLayout = 0, kValueFile = 1, kLargeLayout = 2 };
+
+const std::string& benchText(int64_t which)
+{
+    static const std::string layout = layoutText(kLayoutWidgets);
+    static const std::string values = valueFileText();
+    static const std::string large = layoutText(kLargeLayoutWidgets);
+    switch (which) {
+    case kValueFile:
+        return values;
+    case kLargeLayout:
+        return large;
+    default:
+        return layout;
+    }
+}
+
+void textArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("text")->Arg(kLayout)->Arg(kValueFile)->Arg(kLargeLayout);
+}
+
 bool expatParse(const std::string& text)
 {
     XML_Parser parser = XML_ParserCreate(nullptr);
@@ -104,53 +135,74 @@ bool documentParse(const std::string& text)
     return doc.parse(text.data(), text.size(), error);
 }
 
-void BM_ExpatRawParse(benchmark::State& state)
+// Both peers copy the bytes into their own buffer first, as the document does
+// not parse in place either.
+bool pugixmlParse(const std::string& text)
 {
-    const std::string text = state.range(0) == 0 ? layoutText() : valueFileText();
+    pugi::xml_document doc;
+    return static_cast<bool>(doc.load_buffer(text.data(), text.size()));
+}
+
+bool tinyxml2Parse(const std::string& text)
+{
+    tinyxml2::XMLDocument doc;
+    return doc.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
+}
+
+template <bool (*Parse)(const std::string&)> void BM_Parse(benchmark::State& state)
+{
+    const std::string& text = benchText(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(expatParse(text));
+        benchmark::DoNotOptimize(Parse(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ExpatRawParse)->Arg(0)->Arg(1)->ArgName("valueFile");
+BENCHMARK_TEMPLATE(BM_Parse, expatParse)->Name("BM_ExpatRawParse")->Apply(textArgs);
+BENCHMARK_TEMPLATE(BM_Parse, documentParse)->Name("BM_DocumentParse")->Apply(textArgs);
+BENCHMARK_TEMPLATE(BM_Parse, pugixmlParse)->Name("BM_PugixmlParse")->Apply(textArgs);
+BENCHMARK_TEMPLATE(BM_Parse, tinyxml2Parse)->Name("BM_Tinyxml2Parse")->Apply(textArgs);
 
-void BM_DocumentParse(benchmark::State& state)
-{
-    const std::string text = state.range(0) == 0 ? layoutText() : valueFileText();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(documentParse(text));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_DocumentParse)->Arg(0)->Arg(1)->ArgName("valueFile");
-
-// Both parses of the same bytes in turn within each iteration, so that the
-// two figures share the machine's state; "document_vs_expat" is the document
-// parse's throughput as a share of Expat's.
-void BM_DocumentVsExpat(benchmark::State& state)
+// The four parses of the same bytes in turn within each iteration, so that
+// the figures share the machine's state. "vs_expat" is the document parse's
+// throughput as a share of Expat's raw parse, "vs_tinyxml2" and "vs_pugixml"
+// as a share of the peers' (1 or more: at least as fast).
+void BM_DocumentVsPeers(benchmark::State& state)
 {
     using tClock = std::chrono::steady_clock;
-    const std::string text = state.range(0) == 0 ? layoutText() : valueFileText();
+    const std::string& text = benchText(state.range(0));
     double expatSeconds = 0;
     double documentSeconds = 0;
-    for (auto _ : state) {
+    double pugixmlSeconds = 0;
+    double tinyxml2Seconds = 0;
+    const auto timed = [](bool (*parse)(const std::string&), const std::string& bytes,
+                          double& seconds) {
         const auto start = tClock::now();
-        benchmark::DoNotOptimize(expatParse(text));
-        const auto middle = tClock::now();
-        benchmark::DoNotOptimize(documentParse(text));
-        const auto end = tClock::now();
-        expatSeconds += std::chrono::duration<double>(middle - start).count();
-        documentSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        benchmark::DoNotOptimize(parse(bytes));
+        const double taken = std::chrono::duration<double>(tClock::now() - start).count();
+        seconds += taken;
+        return taken;
+    };
+    for (auto _ : state) {
+        double taken = timed(expatParse, text, expatSeconds);
+        taken += timed(documentParse, text, documentSeconds);
+        taken += timed(pugixmlParse, text, pugixmlSeconds);
+        taken += timed(tinyxml2Parse, text, tinyxml2Seconds);
+        state.SetIterationTime(taken);
     }
     const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(text.size());
+    state.counters["bytes"] = static_cast<double>(text.size());
     state.counters["expat_MBps"] = bytes / expatSeconds / 1e6;
     state.counters["document_MBps"] = bytes / documentSeconds / 1e6;
-    state.counters["document_vs_expat"] = expatSeconds / documentSeconds;
+    state.counters["pugixml_MBps"] = bytes / pugixmlSeconds / 1e6;
+    state.counters["tinyxml2_MBps"] = bytes / tinyxml2Seconds / 1e6;
+    state.counters["vs_expat"] = expatSeconds / documentSeconds;
+    state.counters["vs_tinyxml2"] = tinyxml2Seconds / documentSeconds;
+    state.counters["vs_pugixml"] = pugixmlSeconds / documentSeconds;
 }
-BENCHMARK(BM_DocumentVsExpat)->Arg(0)->Arg(1)->ArgName("valueFile")->UseManualTime();
+BENCHMARK(BM_DocumentVsPeers)->Apply(textArgs)->UseManualTime();
 
 void BM_ReadLayoutBinary(benchmark::State& state)
 {
-    const std::string text = layoutText();
+    const std::string text = layoutText(kLayoutWidgets);
     Engine::cXML parsed;
     std::string error;
     parsed.parse(text.data(), text.size(), error);
@@ -166,7 +218,7 @@ BENCHMARK(BM_ReadLayoutBinary);
 
 void BM_WriteLayout(benchmark::State& state)
 {
-    const std::string text = layoutText();
+    const std::string text = layoutText(kLayoutWidgets);
     Engine::cXML doc;
     std::string error;
     doc.parse(text.data(), text.size(), error);

@@ -5,12 +5,14 @@
 
 #include "TextConversions.h"
 #include "graphics/ImageDecoding.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace Engine;
 using namespace Engine::platform::gpu;
@@ -125,6 +127,35 @@ TEST(GraphicsTest, RenderFrameClearsWithTheBackColourUnlessTrianglesAreShown)
         uint32_t color =
             uint32_t(bgra[3]) << 24 | uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0];
         EXPECT_EQ(showTriangles ? 0xFF000000u : 0xFF336699u, color);
+    }
+}
+
+// The device's frame allocates nothing, with or without the frame-rate and
+// triangle overlay: after the first frames have sized the buffers, a frame's
+// work reuses them.
+TEST(GraphicsTest, AFrameAllocatesNothingWithOrWithoutTheOverlay)
+{
+    {
+        const zdtest::cAllocationCounter counter;
+        const auto held = std::make_unique<int>(1);
+        ASSERT_EQ(1u, counter.count()) << "the allocation hook counts nothing";
+    }
+    for (const bool overlay : {false, true}) {
+        sGraphicsFixture f;
+        f.settings.setConstant("graphics", "show_fps", overlay ? "1" : "0");
+        f.settings.setConstant("graphics", "show_triangles", overlay ? "1" : "0");
+        f.create();
+        const auto frame = [&f] {
+            f.graphics->beginFrame();
+            f.graphics->renderFrame();
+            f.graphics->endFrame();
+        };
+        for (int i = 0; i < 3; ++i)
+            frame();
+        const zdtest::cAllocationCounter counter;
+        for (int i = 0; i < 10; ++i)
+            frame();
+        EXPECT_EQ(0u, counter.count()) << (overlay ? "with" : "without") << " the overlay";
     }
 }
 

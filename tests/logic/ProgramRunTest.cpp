@@ -7,7 +7,9 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -19,6 +21,28 @@ TEST(ProgramRun, HeadlessFixedStepRunEndsCleanly)
 {
     cProgramRunner run;
     EXPECT_EQ(run.run({"--headless", "--frames", "300", "--fixed-dt", "0.016"}), 0) << run.output();
+}
+
+// Every frame the logic steps is drawn, the first ones included: a picture is
+// taken (or attempted, on the headless device) only in a frame that is drawn.
+TEST(ProgramRun, EveryFixedStepFrameIsDrawn)
+{
+    cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    std::vector<std::string> args = {"--headless", "--frames", "12", "--fixed-dt",
+                                     "0.016",      "--trace",  trace};
+    for (int frame = 0; frame < 10; ++frame) {
+        args.push_back("--screenshot");
+        args.push_back(std::to_string(frame) + ":" +
+                       run.path("f" + std::to_string(frame) + ".png"));
+    }
+    ASSERT_EQ(run.run(args), 0) << run.output();
+    const std::string lines = readFile(trace);
+    for (int frame = 0; frame < 10; ++frame)
+        EXPECT_NE(("\n" + lines).find("\n" + std::to_string(frame) + "\tscreenshot\t"),
+                  std::string::npos)
+            << "frame " << frame << " not drawn; trace:\n"
+            << lines;
 }
 
 TEST(ProgramRun, HelpAndBadOptions)

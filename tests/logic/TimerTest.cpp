@@ -113,4 +113,46 @@ TEST_F(TimerTest, MinFpsCanBeChanged)
     EXPECT_FLOAT_EQ(timer.getRealDeltaTime(), 1.0f / 30.0f);
 }
 
+// Every tick of a run is a due frame while the rate stays below the due rate
+// (200 per second), from the first tick on: the frames before the timer's first
+// measurement were once left undrawn (295 of 300 under --fixed-dt 0.016).
+TEST_F(TimerTest, EveryFrameIsDueFromTheFirstTick)
+{
+    for (const int64_t workMs : {16, 10}) {
+        Engine::cTimer timer({15.0f, 200.0f});
+        int due = 0;
+        for (int i = 0; i < 300; ++i) {
+            frame(timer, workMs);
+            due += timer.takeFrameDue() ? 1 : 0;
+        }
+        EXPECT_EQ(due, 300) << workMs << " ms of work per frame";
+    }
+}
+
+// Above the due rate, frames are thinned once the rate is measured, but the
+// frames before that measurement are all due.
+TEST_F(TimerTest, FramesAboveTheDueRateAreThinnedAfterTheFirstMeasurement)
+{
+    Engine::cTimer timer({15.0f, 1000.0f});
+    int dueBefore = 0;
+    int ticksBefore = 0;
+    for (;;) {
+        frame(timer, 1);
+        const bool isDue = timer.takeFrameDue();
+        if (timer.getFps() > 0.0f)
+            break;
+        dueBefore += isDue ? 1 : 0;
+        ++ticksBefore;
+    }
+    EXPECT_GT(ticksBefore, 50);
+    EXPECT_EQ(dueBefore, ticksBefore);
+    int due = 0;
+    for (int i = 0; i < 1000; ++i) {
+        frame(timer, 1);
+        due += timer.takeFrameDue() ? 1 : 0;
+    }
+    // 1 ms frames at a due rate of 200 per second: about one in five.
+    EXPECT_NEAR(due, 200, 20);
+}
+
 } // namespace

@@ -3,9 +3,13 @@
 // hostile documents from exhausting memory or the stack.
 #include "XMLTestSupport.h"
 
+#include "TextConversions.h"
+
 #include <map>
 
 using Engine::cXML;
+using Engine::tXMLNodeList;
+using Engine::utf8ToWide;
 using xmltest::child;
 using xmltest::parseText;
 
@@ -80,6 +84,64 @@ TEST(XMLParser, WhitespaceBetweenChildrenStaysInTheParentsText)
 {
     const auto doc = parseText("<r>\n  <a/>\n</r>");
     EXPECT_EQ(doc->value(), u"\n  \n");
+}
+
+// Children of equal name keep document order however the names interleave, in
+// a parent with more names than the parse remembers positions for, and when
+// the text is parsed into a document that already holds children.
+TEST(XMLParser, ChildrenOfEqualNameKeepDocumentOrderAcrossInterleavedNames)
+{
+    constexpr int kNames = 40;
+    constexpr int kRounds = 3;
+    std::string text = "<r>";
+    for (int round = 0; round < kRounds; ++round) {
+        for (int n = 0; n < kNames; ++n) {
+            const std::string name = "n" + std::to_string((n * 7) % kNames);
+            text += "<" + name + " i=\"" + std::to_string(round) + "\"><k i=\"" +
+                    std::to_string(round) + "\"/><j/><k i=\"" + std::to_string(round + 10) +
+                    "\"/></" + name + ">";
+        }
+    }
+    text += "</r>";
+    for (const bool twice : {false, true}) {
+        auto doc = parseText(text);
+        if (twice) {
+            std::string error;
+            ASSERT_TRUE(doc->parse(text.data(), text.size(), error)) << error;
+        }
+        const int rounds = twice ? 2 * kRounds : kRounds;
+        ASSERT_EQ(doc->getChildCount(), unsigned(kNames * rounds));
+        std::string previous;
+        for (const auto& [name, node] : doc->children()) {
+            EXPECT_LE(previous, name);
+            previous = name;
+        }
+        for (int n = 0; n < kNames; ++n) {
+            tXMLNodeList list;
+            ASSERT_EQ(doc->getChildren("n" + std::to_string(n), list), rounds);
+            for (int i = 0; i < rounds; ++i) {
+                const std::u16string round = utf8ToWide(std::to_string(i % kRounds));
+                EXPECT_EQ(list[size_t(i)]->getAttribute("i"), round) << "n" << n << " #" << i;
+                tXMLNodeList ks;
+                ASSERT_EQ(list[size_t(i)]->getChildren("k", ks), 2);
+                EXPECT_EQ(ks[0]->getAttribute("i"), round);
+                EXPECT_EQ(ks[1]->getAttribute("i"), utf8ToWide(std::to_string(i % kRounds + 10)));
+            }
+        }
+    }
+}
+
+TEST(XMLParser, CopyPathsSplitAtEitherSlashAndSkipEmptyPieces)
+{
+    const auto doc =
+        parseText(R"(<r><t><b v="1"><c/></b></t><a copy="\t//b/"/><d copy="t\b"/></r>)");
+    for (const char* name : {"a", "d"}) {
+        const cXML* node = child(*doc, name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_TRUE(node->isMerged()) << name;
+        EXPECT_EQ(node->getAttribute("v"), u"1") << name;
+        EXPECT_NE(child(*node, "c"), nullptr) << name;
+    }
 }
 
 TEST(XMLParser, CopyTakesAnEarlierElementAndOwnAttributesWin)

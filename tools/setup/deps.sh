@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev rapidjson-dev libssl-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpugixml-dev libtinyxml2-dev
 )
 
 missing=()

@@ -9,8 +9,9 @@
 #include "graphics/Projection.h"
 #include "platform/Clock.h"
 
+#include <charconv>
 #include <cmath>
-#include <sstream>
+#include <string_view>
 
 namespace Engine
 {
@@ -359,13 +360,8 @@ void cGraphics::renderFrame()
         m_device->setStreamSource(m_barsBuffer.get(), sizeof(sBarVertex));
         m_device->drawPrimitive(kPrimTriangleList, 0, 4);
     }
-    std::ostringstream overlay;
-    if (m_showFps)
-        overlay << "FPS: " << m_fps << "\n";
-    if (m_showTriangles)
-        overlay << "Triangles: " << m_triangles << "\n";
-    if (!overlay.str().empty())
-        drawDebugText(utf8ToWide(overlay.str()));
+    if (m_showFps || m_showTriangles)
+        appendOverlayLines();
     // The overlay text has no font to be drawn with on this platform; it is
     // collected for the frame and dropped, with one warning.
     static bool warned = false;
@@ -390,6 +386,33 @@ void cGraphics::endFrame()
     if (m_modeSwitchRequested && (!m_fullscreen || windowFitsDesktop()))
         reset();
     m_modeSwitchRequested = false;
+}
+
+// The overlay's own lines, written straight into the frame's overlay text as
+// drawDebugText would add them: no stream, and no allocation once the text has
+// reached its usual length.
+void cGraphics::appendOverlayLines()
+{
+    const auto appendAscii = [this](std::string_view text) {
+        for (const char c : text)
+            m_debugText += static_cast<char16_t>(c);
+    };
+    char number[32];
+    if (m_showFps) {
+        // The six significant digits of a stream's default float format.
+        const auto written =
+            std::to_chars(number, number + sizeof number, m_fps, std::chars_format::general, 6);
+        appendAscii("FPS: ");
+        appendAscii(std::string_view(number, static_cast<size_t>(written.ptr - number)));
+        appendAscii("\n");
+    }
+    if (m_showTriangles) {
+        const auto written = std::to_chars(number, number + sizeof number, m_triangles);
+        appendAscii("Triangles: ");
+        appendAscii(std::string_view(number, static_cast<size_t>(written.ptr - number)));
+        appendAscii("\n");
+    }
+    m_debugText += u'\n';
 }
 
 void cGraphics::drawDebugText(const std::u16string& text)

@@ -114,6 +114,8 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     void reset();
     // Presents; false when the device is lost and the frame must be skipped.
     bool presentChecked();
+    // Adds the frame-rate and triangle lines of the overlay to the frame text.
+    void appendOverlayLines();
     void buildBars();
     int32_t decodeToTexture(const uint8_t* data, size_t size,
                             std::unique_ptr<platform::gpu::iTexture>& out, int imageSize[2]);

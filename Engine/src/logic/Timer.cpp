@@ -57,6 +57,10 @@ void cTimer::tick()
         m_fpsFrames = 0;
     }
 
+    // Due frames thin the drawing down to the due rate once the frame rate is
+    // known. Before the first measurement (the first tenth of a second) there
+    // is nothing to thin against, and every tick is due: otherwise the frames
+    // between the first one and the measurement would never be drawn.
     if (m_fps > 0.0f) {
         m_frameDueAccumulator += m_frameDueRate / m_fps;
         if (m_frameDueAccumulator >= 1.0f) {
@@ -65,6 +69,8 @@ void cTimer::tick()
             if (m_frameDueAccumulator > 1.0f)
                 m_frameDueAccumulator = 0.0f;
         }
+    } else {
+        m_frameDue = true;
     }
 
     const float frameSoFar = static_cast<float>(m_time - before);

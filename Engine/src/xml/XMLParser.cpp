@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 static_assert(sizeof(XML_Char) == 1, "the engine reads Expat's UTF-8 interface");
 
@@ -151,6 +152,7 @@ bool cXMLParser::parse(const char* text, size_t length, std::string& error)
     XML_SetBillionLaughsAttackProtectionActivationThreshold(m_parser, kAmplificationThreshold);
     m_nodeStack.clear();
     m_siblingStack.clear();
+    m_lastAdded.clear();
 
     XML_Status status = XML_STATUS_OK;
     size_t offset = 0;
@@ -213,10 +215,34 @@ void cXMLParser::abort(const std::string& reason)
     XML_StopParser(m_parser, XML_FALSE);
 }
 
+void cXMLParser::pushLevel(cXML* node)
+{
+    m_nodeStack.push_back(node);
+    sSibling& level = m_siblingStack.emplace_back();
+    level.lastAddedBegin = m_lastAdded.size();
+}
+
 void cXMLParser::skipElement()
 {
-    m_nodeStack.push_back(nullptr);
-    m_siblingStack.emplace_back();
+    pushLevel(nullptr);
+}
+
+cXML* cXMLParser::addChild(cXML& parent, const char* name)
+{
+    tXMLChildren& children = parent.m_children;
+    const size_t begin = m_siblingStack.back().lastAddedBegin;
+    for (size_t i = begin; i < m_lastAdded.size(); ++i) {
+        sLastAdded& last = m_lastAdded[i];
+        if (*last.name == name) {
+            last.child =
+                children.emplace_hint(std::next(last.child), *last.name, std::make_unique<cXML>());
+            return last.child->second.get();
+        }
+    }
+    const auto added = children.emplace(name, std::make_unique<cXML>());
+    if (m_lastAdded.size() - begin < kMaxLastAddedNames)
+        m_lastAdded.push_back({&added->first, added});
+    return added->second.get();
 }
 
 void cXMLParser::startElement(const char* name, const char** attributes)
@@ -259,9 +285,6 @@ void cXMLParser::startElement(const char* name, const char** attributes)
         }
         target = nullptr;
         if (parent->m_merged) {
-            // Matching and removal may change the parent's children: no
-            // position is carried over them.
-            sibling.hasAdded = false;
             cXML* match = parent->childOfName(name, static_cast<size_t>(sibling.count - 1));
             if (match != nullptr && remove)
                 parent->removeChildren(name);
@@ -273,14 +296,12 @@ void cXMLParser::startElement(const char* name, const char** attributes)
             target = match;
         }
         if (target == nullptr) {
-            tXMLChildren& children = parent->m_children;
-            auto added = run && sibling.hasAdded
-                             ? children.emplace_hint(std::next(sibling.added), sibling.name,
-                                                     std::make_unique<cXML>())
-                             : children.emplace(sibling.name, std::make_unique<cXML>());
-            sibling.added = added;
-            sibling.hasAdded = !parent->m_merged;
-            target = added->second.get();
+            // Matching and removal may change a merged parent's children: no
+            // position is kept over them.
+            target = parent->m_merged
+                         ? parent->m_children.emplace(sibling.name, std::make_unique<cXML>())
+                               ->second.get()
+                         : addChild(*parent, name);
         }
     }
 
@@ -294,16 +315,17 @@ void cXMLParser::startElement(const char* name, const char** attributes)
         value.clear();
         appendUtf8AsUtf16(value, a[1], std::strlen(a[1]));
     }
-    m_nodeStack.push_back(target);
-    m_siblingStack.emplace_back();
+    pushLevel(target);
 }
 
 void cXMLParser::endElement()
 {
     if (!m_nodeStack.empty())
         m_nodeStack.pop_back();
-    if (!m_siblingStack.empty())
+    if (!m_siblingStack.empty()) {
+        m_lastAdded.resize(m_siblingStack.back().lastAddedBegin);
         m_siblingStack.pop_back();
+    }
 }
 
 void cXMLParser::characterData(const char* text, size_t length)
@@ -334,25 +356,30 @@ void cXMLParser::applyCopy(cXML& target, const std::string& copyValue)
     m_copiedNodes += count;
 }
 
+// Copies are common in layouts (every button of a screen may take over one
+// template), so the path is walked in place, one segment at a time.
 cXML* cXMLParser::resolveCopySource(const std::string& copyValue)
 {
-    cXML* start = &m_document;
-    std::string path = copyValue;
-    const size_t bar = copyValue.find('|');
-    if (bar != std::string::npos) {
-        start = fetchDocument(copyValue.substr(0, bar));
-        path = copyValue.substr(bar + 1);
+    cXML* node = &m_document;
+    std::string_view path = copyValue;
+    const size_t bar = path.find('|');
+    if (bar != std::string_view::npos) {
+        node = fetchDocument(copyValue.substr(0, bar));
+        path.remove_prefix(bar + 1);
     }
-    const std::vector<std::string> segments = splitCopyPath(path);
-    cXML* node = start;
-    for (const std::string& segment : segments) {
-        if (node == nullptr)
-            break;
-        node = node->childOfName(segment, 0);
+    std::string segment;
+    size_t begin = 0;
+    while (node != nullptr && begin < path.size()) {
+        const size_t end = std::min(path.find_first_of("/\\", begin), path.size());
+        if (end > begin) {
+            segment.assign(path.substr(begin, end - begin));
+            node = node->childOfName(segment, 0);
+        }
+        begin = end + 1;
     }
     if (node == nullptr) {
-        for (const std::string& segment : segments)
-            xmlDiagnostic("Invalid copy_path: " + segment);
+        for (const std::string& name : splitCopyPath(std::string(path)))
+            xmlDiagnostic("Invalid copy_path: " + name);
     }
     return node;
 }

@@ -64,11 +64,21 @@ class cXMLParser
     struct sSibling {
         std::string name; // the previous child element started at this level
         int count = 0;    // how many of that name started in a row
-        // The child that element added to its parent, when it added one: the
-        // next child of the same name goes right after it without a search.
-        tXMLChildren::iterator added;
-        bool hasAdded = false;
+        // Where this level's entries begin in m_lastAdded.
+        size_t lastAddedBegin = 0;
     };
+    // The child of one name that this parse added last to a parent that is not
+    // merged: it is the last of its name there, so the next child of that name
+    // goes right after it, without a search of the parent's children. Without
+    // it every added child would cost a search, and a parent of n children
+    // n log n string comparisons.
+    struct sLastAdded {
+        const std::string* name; // the key inside the children map
+        tXMLChildren::iterator child;
+    };
+    // Names remembered per parent; children of further names are found by
+    // search.
+    static constexpr size_t kMaxLastAddedNames = 32;
 
     static void onStartElement(void* user, const char* name, const char** attributes);
     static void onEndElement(void* user, const char* name);
@@ -78,6 +88,9 @@ class cXMLParser
     void endElement();
     void characterData(const char* text, size_t length);
     void skipElement();
+    void pushLevel(cXML* node);
+    // Adds a new child named `name` to a parent that is not merged.
+    cXML* addChild(cXML& parent, const char* name);
     void abort(const std::string& reason);
 
     void applyCopy(cXML& target, const std::string& copyValue);
@@ -90,6 +103,8 @@ class cXMLParser
     std::vector<cXML*> m_nodeStack;
     // One entry per open element plus the one for the innermost element's children.
     std::vector<sSibling> m_siblingStack;
+    // The entries of every open level, innermost last.
+    std::vector<sLastAdded> m_lastAdded;
     size_t m_copiedNodes = 0;
     std::string m_abortReason;
 };
