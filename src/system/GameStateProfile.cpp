@@ -11,6 +11,7 @@
 #include "game/BattleSave.h"
 #include "game/castle/CastleUpgradeLevels.h"
 #include "game/magic/MagicLevels.h"
+#include "game/towers/TowersHierarchy.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IFileManager.h"
 #include "missionselector/MissionList.h"
@@ -154,6 +155,7 @@ void cGameState::createNewProfile()
 void cGameState::loadProfile()
 {
     ensureProfile();
+    loadTowersHierarchy();
 
     Engine::setMusicVolume(volumeOf(getFloat("Music", 0.7f)));
     if (Engine::cSoundManager* sound = Engine::cSoundManager::instance())

@@ -1,6 +1,7 @@
 // The player-state test world; see GameStateTestSupport.h.
 #include "system/GameStateTestSupport.h"
 
+#include "game/towers/TowersHierarchy.h"
 #include "missionselector/MissionList.h"
 #include "options/DefectiveProfileDlg.h"
 #include "xml/XML.h"
@@ -33,6 +34,7 @@ cGameStateWorld::~cGameStateWorld()
     g_gameState = nullptr;
     closeProfile();
     closeDefectiveProfileDlg();
+    releaseTowersHierarchy();
     loadMissionList(nullptr);
 }
 
