@@ -184,8 +184,14 @@ void reportMagicUpgrade(const char* upgrade, int newLevel)
     reportUpgrade(kBuyMagicUpgrade, kMagicUpgradeOf, upgrade, newLevel);
 }
 
+// The count of upgrades is kept whether or not anything reports it.
 void reportTowerUpgrade(int tower, const char* upgrade, int subLevel)
 {
+    int count = 0;
+    if (g_gameState != nullptr) {
+        g_gameState->addInt(getStateKey(kUpgradesCount), 1);
+        count = g_gameState->getInt(getStateKey(kUpgradesCount), 0);
+    }
     Engine::cReportSystem* system = reports();
     if (system == nullptr)
         return;
@@ -195,11 +201,6 @@ void reportTowerUpgrade(int tower, const char* upgrade, int subLevel)
     system->logEventWithParams(eventNames[kBuyUpgrade], "upgrade_id", id.c_str(), nullptr);
     const std::string named = fillFormat(eventNames[kBuyUpgradeOf], {towerText, textOf(upgrade)});
     system->logEventWithParams(named.c_str(), "sub_level", subLevelText.c_str(), nullptr);
-    int count = 0;
-    if (g_gameState != nullptr) {
-        g_gameState->addInt(getStateKey(kUpgradesCount), 1);
-        count = g_gameState->getInt(getStateKey(kUpgradesCount), 0);
-    }
     const std::string countText = std::to_string(count);
     system->logEventWithParams(eventNames[kUpgradeCount], "count", countText.c_str(), nullptr);
 }
@@ -239,21 +240,26 @@ std::string getWhereisText()
     }
 }
 
+// A sent mail completes the offer that asked for it, reported or not.
 void onMailResult(int status, int kind)
 {
-    if (status != 2 || reports() == nullptr)
+    if (status != 2)
         return;
+    const auto report = [](int event) {
+        if (Engine::cReportSystem* system = reports())
+            system->logEvent(eventNames[static_cast<size_t>(event)]);
+    };
     switch (kind) {
     case 1:
-        reports()->logEvent(eventNames[kMailSubscribe]);
+        report(kMailSubscribe);
         completeStoredEvent("subscribe");
         break;
     case 2:
-        reports()->logEvent(eventNames[kMailTellAFriend]);
+        report(kMailTellAFriend);
         completeStoredEvent("tellafriend");
         break;
     case 3:
-        reports()->logEvent(eventNames[kMailSupport]);
+        report(kMailSupport);
         break;
     default:
         break;

@@ -2,6 +2,9 @@
 // writes for every event ("analytics\t<name> <key>=<value> ...").
 #include "events/Analytics.h"
 
+#include "events/EventInfo.h"
+#include "events/EventStorage.h"
+
 #include "file/FileTestSupport.h"
 #include "system/GameStateTestSupport.h"
 
@@ -54,6 +57,26 @@ class cAnalyticsFixture : public ::testing::Test
     fileTest::cTempFolder m_folder;
     std::string m_trace;
     Engine::cReportSystem m_reports;
+};
+
+// An event store holding one event per unique name asked for, counting
+// completions.
+class cFakeEvent : public cEventInfo
+{
+  public:
+    void complete(bool withPopup) override { completions += withPopup ? 1 : 100; }
+    int completions = 0;
+};
+
+class cFakeEventStorage : public cEventStorage
+{
+  public:
+    cEventInfo* findByUniqueName(const std::string& name) override
+    {
+        return name == "subscribe" ? &subscribe : name == "tellafriend" ? &tellAFriend : nullptr;
+    }
+    cFakeEvent subscribe;
+    cFakeEvent tellAFriend;
 };
 
 using tLines = std::vector<std::string>;
@@ -120,6 +143,14 @@ TEST_F(Analytics, MailResultsAndWhereis)
     onMailResult(2, 2);
     onMailResult(2, 9);
     EXPECT_EQ(events(), (tLines{"mail_support", "mail_subscribe", "mail_tellafriend"}));
+
+    cFakeEventStorage storage;
+    onMailResult(2, 1);
+    onMailResult(0, 2);
+    onMailResult(2, 3);
+    EXPECT_EQ(storage.subscribe.completions, 1) << "completed with its pop-up";
+    EXPECT_EQ(storage.tellAFriend.completions, 0);
+    EXPECT_EQ(events(), (tLines{"mail_subscribe", "mail_support"}));
 
     EXPECT_EQ(getWhereisText(), "Unknown");
     g_gameState->setInt("finish_missions_count", 4);
