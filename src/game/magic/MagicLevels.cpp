@@ -1,0 +1,13 @@
+// Spell levels in the profile.
+#include "game/magic/MagicLevels.h"
+
+#include "system/GameState.h"
+#include "system/GameStateKeys.h"
+
+void resetMagicLevels()
+{
+    if (g_gameState == nullptr)
+        return;
+    for (int magic = 0; magic < magicCount; ++magic)
+        g_gameState->setInt(formatStateKeyInt(kMagicLevel, magic).c_str(), 1);
+}
