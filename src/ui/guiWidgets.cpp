@@ -1,11 +1,13 @@
 #include "ui/guiWidgets.h"
 
+#include "ui/RadialProgressBar.h"
 #include "ui/guiAnimation.h"
 #include "ui/guiButton.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiCheckBox.h"
 #include "ui/guiImage.h"
 #include "ui/guiMultiText.h"
+#include "ui/guiProgressBar.h"
 #include "ui/guiScissors.h"
 #include "ui/guiText.h"
 #include "ui/guiTiledImage.h"
@@ -21,4 +23,6 @@ void registerGuiWidgets()
     guiMultiText::registerElements();
     guiTiledImage::registerElements();
     cGuiScissors::registerElements();
+    guiProgressBar::registerElements();
+    cRadialProgressBar::registerElements();
 }
