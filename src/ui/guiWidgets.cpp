@@ -1,5 +1,6 @@
 #include "ui/guiWidgets.h"
 
+#include "ui/AnimatedText.h"
 #include "ui/RadialProgressBar.h"
 #include "ui/guiAnimation.h"
 #include "ui/guiButton.h"
@@ -23,6 +24,7 @@ void registerGuiWidgets()
     guiMultiText::registerElements();
     guiTiledImage::registerElements();
     cGuiScissors::registerElements();
+    cAnimatedText::registerElements();
     guiProgressBar::registerElements();
     cRadialProgressBar::registerElements();
 }
