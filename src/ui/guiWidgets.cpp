@@ -7,9 +7,11 @@
 #include "ui/guiButtonEx.h"
 #include "ui/guiCheckBox.h"
 #include "ui/guiImage.h"
+#include "ui/guiList.h"
 #include "ui/guiMultiText.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiScissors.h"
+#include "ui/guiSlider.h"
 #include "ui/guiText.h"
 #include "ui/guiTiledImage.h"
 
@@ -25,6 +27,8 @@ void registerGuiWidgets()
     guiTiledImage::registerElements();
     cGuiScissors::registerElements();
     cAnimatedText::registerElements();
+    guiSlider::registerElements();
+    guiList::registerElements();
     guiProgressBar::registerElements();
     cRadialProgressBar::registerElements();
 }
