@@ -13,6 +13,7 @@ std::array<bool, kInputChannelCount> g_consumed{};
 bool g_inputEnabled = true;
 tPointerSource g_pointerSource = nullptr;
 int* g_doubleTapCounter = nullptr;
+bool g_backRequested = false;
 
 bool readInputService(Engine::cVector2* position)
 {
@@ -69,6 +70,16 @@ void setInputEnabled(bool enabled)
 void setPointerSource(tPointerSource source)
 {
     g_pointerSource = source;
+}
+
+bool isBackRequested()
+{
+    return g_backRequested;
+}
+
+void setBackRequested(bool requested)
+{
+    g_backRequested = requested;
 }
 
 void setDoubleTapCounter(int* counter)

@@ -30,6 +30,12 @@ void setInputEnabled(bool enabled);
 using tPointerSource = bool (*)(Engine::cVector2* position);
 void setPointerSource(tPointerSource source);
 
+// The back request: set when the player typed one of the two back characters
+// (14 and 27) in this frame. The topmost dialog answers it by closing and
+// clears it; the frame clears it at its end.
+bool isBackRequested();
+void setBackRequested(bool requested);
+
 // The battle camera hands in its counter while it exists, and null when it goes.
 void setDoubleTapCounter(int* counter);
 void resetDoubleTapCounter();

@@ -1,11 +1,17 @@
 #include "ui/guiWidgets.h"
 
+#include "ui/AnimatedText.h"
+#include "ui/RadialProgressBar.h"
 #include "ui/guiAnimation.h"
 #include "ui/guiButton.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiCheckBox.h"
 #include "ui/guiImage.h"
+#include "ui/guiList.h"
 #include "ui/guiMultiText.h"
+#include "ui/guiProgressBar.h"
+#include "ui/guiScissors.h"
+#include "ui/guiSlider.h"
 #include "ui/guiText.h"
 #include "ui/guiTiledImage.h"
 
@@ -19,4 +25,10 @@ void registerGuiWidgets()
     guiText::registerElements();
     guiMultiText::registerElements();
     guiTiledImage::registerElements();
+    cGuiScissors::registerElements();
+    cAnimatedText::registerElements();
+    guiSlider::registerElements();
+    guiList::registerElements();
+    guiProgressBar::registerElements();
+    cRadialProgressBar::registerElements();
 }
