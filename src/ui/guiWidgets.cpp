@@ -6,6 +6,7 @@
 #include "ui/guiCheckBox.h"
 #include "ui/guiImage.h"
 #include "ui/guiMultiText.h"
+#include "ui/guiProgressBar.h"
 #include "ui/guiText.h"
 #include "ui/guiTiledImage.h"
 
@@ -19,4 +20,5 @@ void registerGuiWidgets()
     guiText::registerElements();
     guiMultiText::registerElements();
     guiTiledImage::registerElements();
+    guiProgressBar::registerElements();
 }
