@@ -20,6 +20,7 @@
 #include "system/GameState.h"
 #include "system/MainMenu.h"
 #include "system/Splash.h"
+#include "ui/Dialog.h"
 #include "ui/DialogsManager.h"
 #include "ui/ToolTip.h"
 
@@ -315,6 +316,92 @@ TEST_F(GameFrameTest, APauseForgetsThePointerAndIsRemembered)
     EXPECT_TRUE(pointerStateCache.empty());
     onPause(false);
     EXPECT_FALSE(isGamePaused());
+}
+
+} // namespace
+
+namespace
+{
+
+// A screen that lets presses through only inside its one rectangle.
+class cTestBlocker : public iBlockerScreen
+{
+  public:
+    void getAllowedRects(std::vector<Engine::cRect>& rects) override
+    {
+        rects.emplace_back(0.0f, 0.0f, 50.0f, 50.0f);
+    }
+    bool isBlockerActive() override { return m_active; }
+
+    bool m_active = true;
+};
+
+TEST_F(GameFrameTest, APressOutsideAnActiveBlockerFreezesTheWholeUpdate)
+{
+    reachSplash();
+    pointer.press(10, 10);
+    onUpdate(kDt);
+    pointer.release();
+    settle();
+    cTestBlocker blocker;
+    getBlockerScreens().push_back(&blocker);
+
+    onKeyFilter('x', nullptr);
+    tap();
+    EXPECT_EQ(g_gameMode, 1);
+    blocker.m_active = false;
+    tap();
+    EXPECT_EQ(g_gameMode, 2);
+    settle();
+    blocker.m_active = true;
+    pointer.press(100, 100);
+    onKeyFilter('y', nullptr);
+    onUpdate(kDt);
+    EXPECT_TRUE(typedKeys.contains('y'));
+    pointer.release();
+    onUpdate(kDt);
+    EXPECT_FALSE(typedKeys.contains('y'));
+    // Inside the rectangle the press goes through.
+    pointer.press(10, 10);
+    onUpdate(kDt);
+    EXPECT_EQ(g_gameMode, 3);
+    pointer.release();
+    getBlockerScreens().clear();
+}
+
+TEST_F(GameFrameTest, TheExitConfirmationFreezesTheScreensAndTheBackKeyDeclinesIt)
+{
+    world.stop();
+    world.writeData("mainmenu/confirmation_exit.xml",
+                    R"(<d><image tag="yes" rect="0 0 10 10"/><image tag="no" rect="0 0 10 10"/>
+                       </d>)");
+    world.start();
+    cTraceCapture trace;
+    reachSplash();
+    pointer.press(10, 10);
+    onUpdate(kDt);
+    pointer.release();
+    settle();
+
+    onKeyFilter(27, nullptr);
+    onUpdate(kDt);
+    ASSERT_NE(getExitConfirmation(), nullptr);
+    EXPECT_EQ(trace.count("dialog", "mainmenu/confirmation_exit.xml"), 1u);
+    // While it is open the main menu gets no tap.
+    tap();
+    EXPECT_EQ(g_gameMode, 1);
+    EXPECT_NE(getExitConfirmation(), nullptr);
+    // A second request opens no second dialog.
+    cDialog* open = getExitConfirmation();
+    showExitConfirmation();
+    EXPECT_EQ(getExitConfirmation(), open);
+
+    onKeyFilter(27, nullptr);
+    onUpdate(kDt);
+    EXPECT_EQ(getExitConfirmation(), nullptr);
+    EXPECT_EQ(g_gameMode, 1);
+    tap();
+    EXPECT_EQ(g_gameMode, 2);
 }
 
 } // namespace
