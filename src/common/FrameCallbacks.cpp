@@ -2,6 +2,7 @@
 #include "common/FrameCallbacks.h"
 
 #include "Platform.h"
+#include "Profile.h"
 #include "Trace.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
@@ -196,6 +197,11 @@ void onPause(bool paused)
 void onReloadProfile()
 {
     delete g_gameState;
+    g_gameState = nullptr;
+    if (Engine::cProfile* profile = Engine::cProfile::instance()) {
+        profile->setSaveDisabled(true);
+        delete profile;
+    }
     g_gameState = new cGameState();
     g_gameState->loadProfile();
     if (g_eventStorage)

@@ -1,7 +1,14 @@
 // The game's particle-effect manager (explosions, emitters, burning, glows).
-// Until effects exist it runs no emitter; the renderer and the frame reach it
-// through the program-wide instance pointer.
+// Until effects exist its catalogue is empty: it makes no emitter and runs
+// none. The renderer and the frame reach it through the program-wide instance
+// pointer; buttons through the one installed for them (guiButtonParticles.h).
 #pragma once
+
+#include "Math.h"
+
+#include <string>
+
+class cEmitter;
 
 class cExplodingManager
 {
@@ -11,6 +18,13 @@ class cExplodingManager
     cExplodingManager& operator=(const cExplodingManager&) = delete;
     virtual ~cExplodingManager() = default;
 
+    // A new emitter owned by the caller; null for an effect the catalogue lacks.
+    // Without a position the effect's own one is used.
+    virtual cEmitter* createEmitter(const std::string& /*name*/,
+                                    const Engine::cVector2* /*position*/)
+    {
+        return nullptr;
+    }
     virtual void update(float /*dt*/) {}
     // Unloads the effects that no live emitter uses.
     virtual void freeUnusedParticles() {}
