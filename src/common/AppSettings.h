@@ -2,8 +2,12 @@
 // override section), read by key from every subsystem.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
+
+// Key to value; empty until the first read loads the file.
+extern std::map<std::string, std::u16string> appSettingsMap;
 
 const std::u16string& getAppSetting(const std::string& key);
 bool hasAppSetting(const std::string& key);

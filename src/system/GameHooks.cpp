@@ -1,8 +1,23 @@
+// The game's start and shutdown hooks (see GameHooks.h).
 #include "system/GameHooks.h"
 
 #include "Math.h"
+#include "Profile.h"
+#include "common/FrameCallbacks.h"
+#include "common/GameModes.h"
+#include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
+#include "common/LoadingScreen.h"
+#include "common/PointerInput.h"
+#include "common/gfxRenderer.h"
 #include "common/gfxSpriteResources.h"
+#include "interfaces/IEngine.h"
+#include "interfaces/IInput.h"
+#include "interfaces/ILogic.h"
+#include "interfaces/IResourceManager.h"
+#include "net/IHttpTransport.h"
 #include "platform/RunOptions.h"
+#include "system/GameState.h"
 #include "ui/guiWidgets.h"
 
 bool onEngineStart(void* /*argument*/)
@@ -11,11 +26,47 @@ bool onEngineStart(void* /*argument*/)
         Engine::randSeed(*seed);
     connectSpriteTextures();
     registerGuiWidgets();
+
+    resetModeSwitch();
+    if (Engine::iLogic* logic = Engine::iLogic::instance()) {
+        logic->setRenderCallback(onRender);
+        logic->setUpdateCallback(onUpdate);
+        logic->setPauseCallback(onPause);
+        logic->setReloadProfileCallback(onReloadProfile);
+        if (Engine::iInput* input = Engine::iInput::instance())
+            input->addCharHandler(onKeyFilter, nullptr);
+    }
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::instance())
+        resources->setReloadHook(startLoadingScreen);
+    // The primary pointer is watched from the first frame, so that a tap on
+    // the splash's first frame counts.
+    hasInputChanged(0);
+    if (Engine::iEngine* engine = Engine::iEngine::instance()) {
+        engine->m_httpTransport = Engine::createHttpTransport();
+        engine->setExitRequestHandler(showExitConfirmation);
+    }
     return true;
 }
 
 bool onEngineShutdown(void* /*argument*/)
 {
+    if (Engine::iLogic* logic = Engine::iLogic::instance())
+        logic->setSuspended(true);
+    if (g_gameState != nullptr)
+        g_gameState->SaveGame();
+    unloadMode(g_gameMode);
+    deleteExitConfirmation();
+    deleteGameObjects();
+    if (Engine::iEngine* engine = Engine::iEngine::instance()) {
+        delete engine->m_httpTransport;
+        engine->m_httpTransport = nullptr;
+        engine->setExitRequestHandler(nullptr);
+    }
+    delete Engine::cProfile::instance();
+    gfxRenderer::destroyInstance();
+    deleteBlockerScreens();
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::instance())
+        resources->setReloadHook(nullptr);
     disconnectSpriteTextures();
     return true;
 }

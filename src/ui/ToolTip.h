@@ -47,6 +47,8 @@ class cToolTip : public Social::iSocialListener<cShowDialogEvent>
     // Drops every waiting request; the hint on screen stays.
     void clearQueue();
 
+    // Takes the hint on screen away without recording it as seen.
+    void hide() { m_active = false; }
     bool isVisible() const { return m_active; }
     std::size_t queuedCount() const { return m_queue.size(); }
     std::size_t tipCount() const { return m_tips.size(); }

@@ -3,11 +3,12 @@
 // No effects manager exists until one is installed; without it buttons show no
 // particles.
 //
-// This is the buttons' own stand-in, made before the particle effects exist;
-// once they do, their cEmitter and cExplodingManager replace this file.
+// The emitter is the buttons' own stand-in, made before the particle effects
+// exist; once they do, their cEmitter replaces it.
 #pragma once
 
 #include "Math.h"
+#include "game/ExplodingManager.h"
 
 #include <string>
 
@@ -22,15 +23,6 @@ class cEmitter
     virtual void reloadResources() = 0;
     // Moves the emitter and the particles it already emitted.
     virtual void setOrigin(const Engine::cVector2& origin) = 0;
-};
-
-class cExplodingManager
-{
-  public:
-    virtual ~cExplodingManager() = default;
-    // A new emitter owned by the caller; null for an effect the catalogue lacks.
-    // Without a position the effect's own one is used.
-    virtual cEmitter* createEmitter(const std::string& name, const Engine::cVector2* position) = 0;
 };
 
 // The installed effects manager, or null.

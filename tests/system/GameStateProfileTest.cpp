@@ -31,7 +31,7 @@ bool holdsBytesOf(const void* object, size_t size, int value)
 // An int entry as the value file holds it.
 std::string intLine(const std::string& key, const std::string& value)
 {
-    return "<p n=\"" + key + "\" t=\"Int\" v=\"" + value + "\"/>";
+    return "<p n=\"" + key + "\" v=\"" + value + "\" t=\"Int\" />";
 }
 
 } // namespace

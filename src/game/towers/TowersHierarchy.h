@@ -13,6 +13,8 @@ class cXML;
 class cTowersHierarchy
 {
   public:
+    static constexpr const char* kPath = "game/towers_hierarchy.xml";
+
     // Reads the "towers" element of the document (none: coefficients 0).
     explicit cTowersHierarchy(const Engine::cXML* root);
     virtual ~cTowersHierarchy() = default;

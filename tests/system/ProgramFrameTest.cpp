@@ -1,0 +1,60 @@
+// End to end: the game itself, headless, goes from the splash to the main
+// menu by itself, switches modes on scripted taps and back keys, and ends
+// cleanly when the back key is pressed in the main menu.
+#include "support/ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The texts of the trace lines of one kind, in order.
+std::vector<std::string> linesOf(const std::string& trace, const std::string& kind)
+{
+    std::vector<std::string> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && line.compare(tab + 1, kind.size() + 1, kind + "\t") == 0)
+            out.push_back(line.substr(tab + kind.size() + 2));
+    }
+    return out;
+}
+
+TEST(ProgramFrame, SplashToMainMenuByItselfThenScriptedModeSwitchesAndACleanExit)
+{
+    zdtest::cProgramRunner run;
+    const std::string script =
+        run.writeFile("input.txt", "# play, start a battle, end it, play again\n"
+                                   "60 click 480 320\n"
+                                   "80 click 480 320\n"
+                                   "100 click 480 320\n"
+                                   "120 click 480 320\n"
+                                   "# back to the main menu, then leave\n"
+                                   "140 key ESCAPE\n"
+                                   "160 key ESCAPE\n");
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "1000", "--fixed-dt", "0.016", "--input", script,
+                       "--trace", trace, "--user-dir", run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(linesOf(lines, "mode"), (std::vector<std::string>{"0", "1", "2", "3", "1", "2", "1"}))
+        << lines;
+    // The splash hands over to the main menu before the first tap.
+    const size_t toMenu = lines.find("\tmode\t1");
+    ASSERT_NE(toMenu, std::string::npos);
+    EXPECT_LT(std::stoi(lines.substr(lines.rfind('\n', toMenu) + 1)), 60);
+    EXPECT_EQ(linesOf(lines, "music").front(), "music/menu.ogg");
+    EXPECT_EQ(linesOf(lines, "music").back(), "stop");
+    // The second back key ended the run long before its last frame.
+    EXPECT_NE(lines.find("160\tdebug\t(WW) mainmenu/confirmation_exit.xml"), std::string::npos);
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    EXPECT_EQ(run.output().find("(EE)"), std::string::npos) << run.output();
+}
+
+} // namespace
