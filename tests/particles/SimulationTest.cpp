@@ -233,3 +233,42 @@ TEST(Simulation, TheParticleLimitBoundsBurstsAndImmortalLayers)
 }
 
 #endif
+
+#if defined(ZD_HAVE_EFFECTGEN)
+
+TEST(Simulation, EmittersMayOutliveTheirFileAndLibrary)
+{
+    std::unique_ptr<IBlazeParticleEmitter> emitter;
+    {
+        particletest::sKit kit;
+        auto file = kit.load(blazeBytes("effect e\nemitter e\nlayer l\nburst 100\nlife 500\n"
+                                        "emitter sub\nlayer s\nburst 2\nlife 500\nend\nend\n"
+                                        "end\nend\n"));
+        emitter = file->CreateEmitter("e");
+        emitter->Move(0.0f, 0.02f, 0.0f, 0.0f, 0.0f, true);
+        EXPECT_EQ(emitter->GetNumParticles(), 300);
+    }
+    // The particles' pool blocks stay while particles live; deleting the
+    // emitter now frees them without reading the gone prototypes.
+    EXPECT_EQ(GetLiveParticleCount(), 300);
+    emitter.reset();
+    EXPECT_EQ(GetLiveParticleCount(), 0);
+}
+
+TEST(BlazeFileIO, AClosedEngineStreamReadsNothing)
+{
+    auto stream = OpenEngineFileIO("particles/none.blaze");
+    EXPECT_FALSE(stream->IsOpen());
+    char buffer[4];
+    EXPECT_EQ(stream->Read(buffer, 4), 0);
+    EXPECT_EQ(stream->Seek(0, 0), -1);
+    EXPECT_EQ(stream->GetPosition(), 0);
+    auto memory = CreateMemoryFileIO({1, 2, 3});
+    EXPECT_EQ(memory->Read(buffer, 4), 3);
+    EXPECT_EQ(memory->Read(buffer, 4), 0);
+    EXPECT_EQ(memory->Seek(1, 0), 0);
+    EXPECT_EQ(memory->Read(buffer, 4), 2);
+    EXPECT_EQ(memory->Seek(9, 0), -1);
+}
+
+#endif
