@@ -1,6 +1,7 @@
 // The kit's picture input: TGA decoding and shared bitmaps files.
 #include "particles/BitmapIO.h"
 #include "particles/BitmapsFile.h"
+#include "particles/BlazeFile.h"
 #include "particles/KitArchive.h"
 #include "particles/ParticleTestSupport.h"
 
@@ -219,3 +220,43 @@ TEST(SharedBitmaps, TheLoaderSharesAFileUntilItsLastRelease)
     EXPECT_EQ(reads, 2);
     loader.Release(loader.Open("fx.bin", nullptr));
 }
+
+#if defined(ZD_HAVE_EFFECTGEN)
+
+TEST(SharedBitmaps, EffectPicturesFromAnAtlasTakeItsFramesAndTexture)
+{
+    const std::string description = "effect e\npicture spark\natlas fx.bin\nend\n"
+                                    "emitter e\nlayer l\npicture 1\nend\nend\n";
+    std::vector<uint8_t> atlasBytes =
+        atlas({{"spark", 0, 2}}, {{0, 0, 0.5f, 0.25f}, {0.5f, 0, 0.75f, 1}}, 64, 64);
+    particletest::sKit kit;
+    BlazeBitmapsFileLoader loader(kit.device.get(),
+                                  [&](const char* name, std::vector<uint8_t>& out) {
+                                      out = atlasBytes;
+                                      return std::string(name) == "fx.bin";
+                                  });
+    kit.library->InitGraphics(kit.device.get(), &loader);
+    {
+        auto loaded = kit.load(particletest::blazeBytes(description));
+        auto& file = static_cast<CBlazeFile&>(*loaded);
+        const CBlazeParticleShape& shape = *file.FindShape(1);
+        ASSERT_EQ(shape.m_frames.size(), 2u);
+        // 32 x 16 pixels: the longer side becomes 64.
+        EXPECT_FLOAT_EQ(shape.m_frames[0].m_width, 64.0f);
+        EXPECT_FLOAT_EQ(shape.m_frames[0].m_height, 32.0f);
+        EXPECT_FLOAT_EQ(shape.m_frames[1].m_width, 16.0f);
+        EXPECT_FLOAT_EQ(shape.m_frames[1].m_height, 64.0f);
+        EXPECT_FLOAT_EQ(shape.m_frames[1].m_left, 0.5f);
+        file.CreateTextures();
+        EXPECT_NE(shape.m_frames[0].GetTexture(), nullptr);
+        EXPECT_EQ(shape.m_frames[0].GetTexture(), shape.m_frames[1].GetTexture());
+    }
+    // A frame without pixels across would divide by zero: refused.
+    atlasBytes = atlas({{"spark", 0, 1}}, {{0.5f, 0, 0.5f, 1}}, 64, 64);
+    EXPECT_THROW(kit.load(particletest::blazeBytes(description)), CBlazeException);
+    // Without a loader the picture cannot be had.
+    kit.library->InitGraphics(kit.device.get(), nullptr);
+    EXPECT_THROW(kit.load(particletest::blazeBytes(description)), CBlazeException);
+}
+
+#endif
