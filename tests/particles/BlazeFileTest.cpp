@@ -170,7 +170,7 @@ TEST(BlazeFile, EveryVersionReadsBackTheWrittenRecords)
         EXPECT_EQ(child.m_subEmitterSpawnTime, 1);
         EXPECT_EQ(child.m_pParentLayer, &l);
         // A sub-emitter answers 3D with its file-level prototype's flag.
-        EXPECT_TRUE(const_cast<CBlazeParticleEmitterPrototype&>(child).Is3D());
+        EXPECT_TRUE(child.IsTop3D());
         EXPECT_EQ(child.m_layers[0]->m_subEmitters[0]->m_name, "grandchild");
 
         const CBlazeParticleShape& star = *file.FindShape(7);

@@ -56,8 +56,7 @@ struct CBlazeParticleEmitter::sBirth {
 CBlazeParticleEmitter::CBlazeParticleEmitter(const CBlazeParticleEmitterPrototype& prototype,
                                              CBlazeParticleEmitter* parent)
     : m_prototype(prototype), m_pParent(parent), m_pTop(parent != nullptr ? parent->m_pTop : this),
-      m_pLibrary(prototype.m_pFile->GetLibrary()),
-      m_is3D(const_cast<CBlazeParticleEmitterPrototype&>(prototype).Is3D())
+      m_pLibrary(prototype.m_pFile->GetLibrary()), m_is3D(prototype.IsTop3D())
 {
     std::copy(std::begin(prototype.m_color), std::end(prototype.m_color), m_color);
     std::copy(std::begin(prototype.m_velocity), std::end(prototype.m_velocity), m_velocity);
@@ -645,7 +644,7 @@ void CBlazeParticleEmitter::GetOffset(float* x, float* y, float* z)
 
 bool CBlazeParticleEmitter::IsInfinite()
 {
-    return const_cast<CBlazeParticleEmitterPrototype&>(m_prototype).IsInfinite();
+    return m_prototype.HasImmortalLayer();
 }
 
 } // namespace BlazeParticles

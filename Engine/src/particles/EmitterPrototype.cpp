@@ -159,7 +159,7 @@ void CBlazeParticleEmitterPrototype::Read(Kit::CArchive& archive, uint32_t versi
         refuse("Emitter with %lld rows", m_rows);
 }
 
-bool CBlazeParticleEmitterPrototype::Is3D()
+bool CBlazeParticleEmitterPrototype::IsTop3D() const
 {
     const CBlazeParticleEmitterPrototype* top = this;
     while (top->m_pParentLayer != nullptr)
@@ -197,7 +197,7 @@ void CBlazeParticleEmitterPrototype::GetColor(float* r, float* g, float* b, floa
     *a = m_color[3];
 }
 
-bool CBlazeParticleEmitterPrototype::IsInfinite()
+bool CBlazeParticleEmitterPrototype::HasImmortalLayer() const
 {
     for (const auto& layer : m_layers) {
         if (layer->m_immortal)

@@ -167,7 +167,10 @@ class CBlazeParticleEmitterPrototype : public IBlazeParticleEmitterPrototype
         }
     }
 
-    bool Is3D() override;
+    bool Is3D() override { return IsTop3D(); }
+    // The 3D flag of the file-level prototype this one hangs under.
+    bool IsTop3D() const;
+    bool HasImmortalLayer() const;
     const char* GetName() override { return m_name.empty() ? nullptr : m_name.c_str(); }
     void SetVelocity(float x, float y, float z) override;
     void GetVelocity(float* x, float* y, float* z) override;
@@ -176,7 +179,7 @@ class CBlazeParticleEmitterPrototype : public IBlazeParticleEmitterPrototype
     void SetUserData(intptr_t data) override { m_userData = data; }
     intptr_t GetUserData() override { return m_userData; }
     float GetStoredValue() override { return m_storedValue; }
-    bool IsInfinite() override;
+    bool IsInfinite() override { return HasImmortalLayer(); }
 
     CBlazeParticleLayer* m_pParentLayer;
     CBlazeFile* m_pFile;
