@@ -216,9 +216,9 @@ TEST(SharedBitmaps, TheLoaderSharesAFileUntilItsLastRelease)
     EXPECT_EQ(reads, 1);
     loader.Release(first);
     loader.Release(first);
-    loader.Open("fx.bin", nullptr);
+    IBlazeBitmapsFile* reopened = loader.Open("fx.bin", nullptr);
     EXPECT_EQ(reads, 2);
-    loader.Release(loader.Open("fx.bin", nullptr));
+    loader.Release(reopened);
 }
 
 #if defined(ZD_HAVE_EFFECTGEN)
