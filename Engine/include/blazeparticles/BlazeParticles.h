@@ -158,7 +158,7 @@ class IBlazeParticleLibrary
 {
   public:
     virtual ~IBlazeParticleLibrary() = default;
-    // Reads a file from the stream; bytes after its end are left unread.
+    // Reads a file from the stream; bytes after its end are ignored.
     virtual std::unique_ptr<IBlazeFile> LoadBlazeFile(IBlazeFileIO& stream) = 0;
     // Reads a file from disk; the file must end where its content ends.
     virtual std::unique_ptr<IBlazeFile> LoadBlazeFile(const char* path) = 0;
