@@ -14,6 +14,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 
 namespace
@@ -131,6 +134,40 @@ void BM_ParticlesFrame(benchmark::State& state)
         double(heapCalls.load() - before) / double(state.iterations());
 }
 BENCHMARK(BM_ParticlesFrame)->Unit(benchmark::kMicrosecond);
+
+// Loading every shipped effect and making its textures (goal: at most 50 ms).
+void BM_LoadShippedEffects(benchmark::State& state)
+{
+    std::vector<std::vector<uint8_t>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ZD_EFFECT_DESCRIPTIONS)) {
+        if (entry.path().extension() != ".effect")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const effectgen::sEffect effect = effectgen::parseEffect(text);
+        files.push_back(effectgen::writeBlaze(effect, effect.version));
+    }
+    Engine::platform::gpu::sPresentParameters params;
+    params.width = 960;
+    params.height = 640;
+    auto gpu = Engine::platform::gpu::createNullDevice(params);
+    auto device = BlazeParticles::CreateGraphicsDevice(*gpu, nullptr);
+    auto library = BlazeParticles::CreateParticleLibrary(BlazeParticles::kBlazeSdkVersion,
+                                                         BlazeParticles::kLibraryShortVertices);
+    auto loader = BlazeParticles::CreateBitmapsFileLoader(device.get());
+    library->InitGraphics(device.get(), loader.get());
+    for (auto _ : state) {
+        for (const auto& bytes : files) {
+            auto stream = BlazeParticles::CreateMemoryFileIO(bytes);
+            auto file = library->LoadBlazeFile(*stream);
+            file->CreateTextures();
+            benchmark::DoNotOptimize(file.get());
+        }
+    }
+    state.counters["effects"] = double(files.size());
+}
+BENCHMARK(BM_LoadShippedEffects)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
