@@ -1,6 +1,7 @@
 // Fuzz target: the mesh section of an effect file. A section that reads
-// writes back to the very bytes it was read from, and its vertex buffers are
-// made without reading outside its arrays.
+// writes out in its plain form (flags as 0 or 1, the shortest string
+// prefixes), which reads back to the same scene and writes the same bytes
+// again; its vertex buffers are made without reading outside its arrays.
 #include "fuzz/FuzzTarget.h"
 
 #include "blazeparticles/BlazeGpuDevice.h"
@@ -8,6 +9,8 @@
 #include "platform/gpu/GpuDevice.h"
 
 #include <cstring>
+#include <exception>
+#include <string>
 
 using namespace BlazeParticles;
 
@@ -17,20 +20,30 @@ namespace
 int fuzzEffectMesh(const uint8_t* data, size_t size)
 {
     CBlazeAse scene;
-    size_t used = 0;
     try {
         Kit::CArchive archive(data, size);
         scene.Read(archive, 0x28000);
-        used = archive.GetPosition();
     } catch (const CBlazeException&) {
         return 0;
     } catch (const Kit::CException&) {
         return 0;
     }
-    Kit::CArchiveWriter again;
-    scene.Write(again);
-    if (again.GetBytes().size() != used || std::memcmp(again.GetBytes().data(), data, used) != 0)
-        fuzz::fail("the mesh section does not write back to its bytes");
+    Kit::CArchiveWriter plain;
+    scene.Write(plain);
+    CBlazeAse again;
+    try {
+        Kit::CArchive archive(plain.GetBytes().data(), plain.GetBytes().size());
+        again.Read(archive, 0x28000);
+        if (archive.GetRemaining() != 0)
+            fuzz::fail("the written mesh section has bytes the reader leaves");
+    } catch (const std::exception& error) {
+        fuzz::fail(std::string("the written mesh section does not read back: ") + error.what());
+        return 0;
+    }
+    Kit::CArchiveWriter twice;
+    again.Write(twice);
+    if (twice.GetBytes() != plain.GetBytes())
+        fuzz::fail("the mesh section reads back to a different scene");
     Engine::platform::gpu::sPresentParameters params;
     params.width = 16;
     params.height = 16;
