@@ -1,0 +1,650 @@
+#include "particles/Emitter.h"
+
+#include "particles/BlazeFile.h"
+#include "particles/KitNodePool.h"
+#include "particles/KitRandom.h"
+#include "particles/ParticleLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace BlazeParticles
+{
+
+namespace
+{
+
+constexpr float kHalfPi = 1.57075f;
+
+Kit::CNodePool& particleNodePool()
+{
+    static Kit::CNodePool pool(sizeof(sParticle));
+    return pool;
+}
+
+void multiply3(const float* a, const float* b, float* out)
+{
+    float result[9];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            result[r * 3 + c] = a[r * 3] * b[c] + a[r * 3 + 1] * b[3 + c] + a[r * 3 + 2] * b[6 + c];
+    }
+    std::memcpy(out, result, sizeof result);
+}
+
+} // namespace
+
+int GetLiveParticleCount()
+{
+    return int(particleNodePool().GetLiveNodes());
+}
+
+void ReleaseParticlePool()
+{
+    particleNodePool().FreeBlocks();
+}
+
+// The layer's birth values at the current tick, scaled by the emitter.
+struct CBlazeParticleEmitter::sBirth {
+    float life, visibility, collider, spin, meshSpin, velocity, size, height, motion, weight,
+        inheritance, lowerElevation, upperElevation, orbit, attraction;
+    float lifeVar, sizeVar, heightVar, velocityVar, motionVar, colliderVar, inheritanceVar,
+        visibilityVar, spinVar, weightVar, meshSpinVar, orbitVar, attractionVar;
+};
+
+CBlazeParticleEmitter::CBlazeParticleEmitter(const CBlazeParticleEmitterPrototype& prototype,
+                                             CBlazeParticleEmitter* parent)
+    : m_prototype(prototype), m_pParent(parent), m_pTop(parent != nullptr ? parent->m_pTop : this),
+      m_pLibrary(prototype.m_pFile->GetLibrary()), m_is3D(prototype.IsTop3D())
+{
+    std::copy(std::begin(prototype.m_color), std::end(prototype.m_color), m_color);
+    std::copy(std::begin(prototype.m_velocity), std::end(prototype.m_velocity), m_velocity);
+    m_layers.resize(prototype.m_layers.size());
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        m_layers[i].layer = prototype.m_layers[i].get();
+        m_layers[i].emitter = this;
+    }
+}
+
+CBlazeParticleEmitter::~CBlazeParticleEmitter()
+{
+    FreeAll();
+}
+
+void CBlazeParticleEmitter::FreeParticle(CRuntimeLayer& layer, sParticle* particle)
+{
+    if (particle->newer != nullptr)
+        particle->newer->older = particle->older;
+    else
+        layer.newest = particle->older;
+    if (particle->older != nullptr)
+        particle->older->newer = particle->newer;
+    else
+        layer.oldest = particle->newer;
+    for (int i = 0; i < particle->childCount; ++i)
+        delete particle->children[i].emitter;
+    delete[] particle->children;
+    particleNodePool().Free(particle);
+    --layer.count;
+}
+
+void CBlazeParticleEmitter::FreeAll()
+{
+    for (CRuntimeLayer& layer : m_layers) {
+        while (layer.newest != nullptr)
+            FreeParticle(layer, layer.newest);
+        layer.count = 0;
+        layer.remainder = 0.0f;
+        layer.burstDone = false;
+    }
+}
+
+void CBlazeParticleEmitter::Reset()
+{
+    FreeAll();
+}
+
+void CBlazeParticleEmitter::Move(float t, float dt, float x, float y, float z, bool emit)
+{
+    m_pos[0] = x;
+    m_pos[1] = y;
+    m_pos[2] = z;
+    const float T = kTimeScale * t;
+    for (int i = 0; i < kEmitterListCount; ++i)
+        m_params[i] = m_prototype.m_lists[i].Evaluate(T);
+    m_params[kEmDirection] += m_angle;
+    for (CRuntimeLayer& layer : m_layers)
+        LayerStep(layer, t, dt, emit);
+}
+
+void CBlazeParticleEmitter::UpdateOrientation(CRuntimeLayer& runtime)
+{
+    const CBlazeParticleLayer& layer = *runtime.layer;
+    const float ax = layer.m_localAngles[0], ay = layer.m_localAngles[1],
+                az = layer.m_localAngles[2];
+    runtime.hasLocalRotation = ax != 0.0f || ay != 0.0f || az != 0.0f;
+    if (runtime.hasLocalRotation) {
+        const float rx[9] = {1,           0, 0, 0, std::cos(ax), -std::sin(ax), 0, std::sin(ax),
+                             std::cos(ax)};
+        const float ry[9] = {std::cos(ay),  0, std::sin(ay), 0, 1, 0,
+                             -std::sin(ay), 0, std::cos(ay)};
+        const float rz[9] = {
+            std::cos(az), -std::sin(az), 0, std::sin(az), std::cos(az), 0, 0, 0, 1};
+        float zy[9];
+        multiply3(rz, ry, zy);
+        multiply3(zy, rx, runtime.localRotation);
+    }
+    static const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    // The direction matrix is built from the direction vector (1, 0, 0),
+    // which nothing changes: the identity.
+    const float* base = layer.m_OrientationType == 1 ? m_pTop->m_orientationMatrix : identity;
+    if (layer.m_OrientationType == 0)
+        base = runtime.hasLocalRotation ? runtime.localRotation : identity;
+    if (runtime.hasLocalRotation && layer.m_OrientationType != 0)
+        multiply3(runtime.localRotation, base, runtime.orientation);
+    else
+        std::memcpy(runtime.orientation, base, sizeof runtime.orientation);
+}
+
+void CBlazeParticleEmitter::LayerStep(CRuntimeLayer& runtime, float t, float dt, bool emit)
+{
+    const CBlazeParticleLayer& layer = *runtime.layer;
+    if (m_is3D)
+        UpdateOrientation(runtime);
+    if (m_active && !(layer.m_burst && runtime.burstDone)) {
+        const float T = kTimeScale * t;
+        const CBlazeKeyList* l = layer.m_lists;
+        sBirth b;
+        b.life = l[kLyLife].Evaluate(T) * m_params[kEmLifeScale];
+        float rate = l[kLyRate].Evaluate(T) * m_params[kEmRateScale];
+        b.visibility = l[kLyVisibility].Evaluate(T) * m_params[kEmVisibilityScale];
+        b.collider = l[kLyCollider].Evaluate(T) * m_params[kEmColliderScale];
+        b.spin = l[kLySpin].Evaluate(T) * m_params[kEmSpinScale];
+        b.meshSpin = l[kLyMeshSpin].Evaluate(T) * m_params[kEmMeshSpinScale];
+        b.velocity = l[kLyVelocity].Evaluate(T) * m_params[kEmVelocityScale];
+        b.size = l[kLySize].Evaluate(T) * m_params[kEmSizeScale];
+        b.motion = l[kLyMotion].Evaluate(T) * m_params[kEmMotionScale];
+        b.weight = l[kLyWeight].Evaluate(T) * m_params[kEmWeightScale];
+        b.inheritance = l[kLyInheritance].Evaluate(T) * m_params[kEmInheritanceScale];
+        b.lowerElevation = l[kLyLowerElevation].Evaluate(T);
+        b.upperElevation = l[kLyUpperElevation].Evaluate(T);
+        b.orbit = l[kLyOrbit].Evaluate(T) * m_params[kEmOrbitScale];
+        b.attraction = l[kLyAttraction].Evaluate(T) * m_params[kEmAttractionScale];
+        b.lifeVar = l[kLyLifeVar].Evaluate(T);
+        b.sizeVar = l[kLySizeVar].Evaluate(T);
+        const float rateVar = l[kLyRateVar].Evaluate(T);
+        b.velocityVar = l[kLyVelocityVar].Evaluate(T);
+        b.motionVar = l[kLyMotionVar].Evaluate(T);
+        b.colliderVar = l[kLyColliderVar].Evaluate(T);
+        b.inheritanceVar = l[kLyInheritanceVar].Evaluate(T);
+        b.visibilityVar = l[kLyVisibilityVar].Evaluate(T);
+        b.spinVar = l[kLySpinVar].Evaluate(T);
+        b.weightVar = l[kLyWeightVar].Evaluate(T);
+        b.meshSpinVar = l[kLyMeshSpinVar].Evaluate(T);
+        b.orbitVar = l[kLyOrbitVar].Evaluate(T);
+        b.attractionVar = l[kLyAttractionVar].Evaluate(T);
+        if (layer.m_uniformSize) {
+            b.height = b.size;
+            b.heightVar = b.sizeVar;
+        } else {
+            b.height = l[kLyHeight].Evaluate(T) * m_params[kEmSizeScale];
+            b.heightVar = l[kLyHeightVar].Evaluate(T);
+        }
+        Kit::CRandom& random = Kit::GetRandom();
+        if (layer.m_randomSpinSign && b.spin != 0.0f && (random.Next() & 1) != 0)
+            b.spin = -b.spin;
+        if (layer.m_randomOrbitSign && b.orbit != 0.0f && (random.Next() & 1) != 0)
+            b.orbit = -b.orbit;
+
+        int64_t count = 0;
+        if (layer.m_burst) {
+            count = layer.m_burstCount;
+            runtime.burstDone = true;
+        } else {
+            const float n = Kit::Variation(rate, rateVar) * dt + runtime.remainder;
+            if (std::isfinite(n) && n > 0.0f) {
+                const double whole = std::trunc(double(n));
+                count = int64_t(std::min(whole, 1.0e9));
+                runtime.remainder = float(double(n) - whole);
+                if (!(runtime.remainder < 1.0f))
+                    runtime.remainder = 0.0f;
+            } else {
+                runtime.remainder = 0.0f;
+            }
+        }
+
+        if (emit && (b.life != 0.0f || b.lifeVar != 0.0f) && count > 0) {
+            const CBlazeParticleEmitterPrototype& p = m_prototype;
+            int64_t perEvent = 1;
+            if (p.m_shape != kShapePoint && p.m_regularPoints) {
+                perEvent = (p.m_shape == kShapeLine || p.m_shape == kShapeEllipse)
+                               ? int64_t(p.m_points)
+                               : int64_t(p.m_points) * p.m_rows;
+                if (p.m_twoWayA && p.m_twoWayB && p.m_shape != kShapeRectangle)
+                    perEvent *= 2;
+            }
+            // Bursts, high rates and immortal layers stop at the library's
+            // particle limit instead of growing the pool without bound.
+            const int64_t limit = m_pLibrary->GetParticleLimit();
+            for (int64_t event = 0; event < count; ++event) {
+                if (GetLiveParticleCount() + perEvent > limit)
+                    break;
+                for (int64_t j = 0; j < perEvent; ++j)
+                    Emit(runtime, b, int(j), t);
+            }
+        }
+    }
+    UpdateParticles(runtime, t, dt);
+}
+
+void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j, float t)
+{
+    const CBlazeParticleLayer& layer = *runtime.layer;
+    const CBlazeParticleEmitterPrototype& p = m_prototype;
+    Kit::CRandom& random = Kit::GetRandom();
+
+    auto* particle = static_cast<sParticle*>(particleNodePool().Allocate());
+    std::memset(particle, 0, sizeof(sParticle));
+    particle->pLayer = &runtime;
+    particle->older = runtime.newest;
+    if (runtime.newest != nullptr)
+        runtime.newest->newer = particle;
+    else
+        runtime.oldest = particle;
+    runtime.newest = particle;
+
+    const float E[3] = {m_pos[0], m_pos[1], m_pos[2]};
+    const float R = m_params[kEmShapeAngle];
+    const float W = m_params[kEmShapeWidth];
+    const float H = m_params[kEmShapeHeight];
+    float angle = random.Signed() * m_params[kEmSpread] * 0.5f + m_params[kEmDirection];
+    bool flipped = false;
+    if (p.m_twoWayA && p.m_twoWayB &&
+        (p.m_shape == kShapeLine || p.m_shape == kShapeEllipse ||
+         p.m_shape == kShapeFilledEllipse)) {
+        if (p.m_regularPoints) {
+            flipped = (j & 1) != 0;
+            j /= 2;
+        } else {
+            flipped = (random.Next() & 1) != 0;
+        }
+    }
+    float x = E[0], y = E[1];
+    switch (p.m_shape) {
+    case kShapeLine: {
+        float f = random.Unit();
+        if (p.m_regularPoints)
+            f = p.m_points > 1 ? float(j) / float(p.m_points - 1) : 0.0f;
+        x += std::cos(R) * W * (f - 0.5f);
+        y += std::sin(R) * W * (f - 0.5f);
+        angle += R + kHalfPi;
+        break;
+    }
+    case kShapeRectangle: {
+        float u = random.Unit();
+        float v = random.Unit();
+        if (p.m_regularPoints) {
+            u = p.m_points > 1 ? float(j % p.m_points) / float(p.m_points - 1) : 0.0f;
+            v = p.m_rows > 1 ? float(j / p.m_points) / float(p.m_rows - 1) : 0.0f;
+        }
+        const float us = (u - 0.5f) * W, vs = (v - 0.5f) * H;
+        x += us * std::cos(R) - vs * std::sin(R);
+        y += us * std::sin(R) + vs * std::cos(R);
+        angle += R + kHalfPi;
+        break;
+    }
+    case kShapeEllipse:
+    case kShapeFilledEllipse: {
+        float f = random.Unit();
+        if (p.m_regularPoints)
+            f = float(j) / float(p.m_points);
+        const float bAngle = f * 6.283f;
+        float rx = W / 2.0f, ry = H / 2.0f;
+        if (p.m_shape == kShapeFilledEllipse) {
+            const float k = p.m_regularPoints ? float(j / p.m_points + 1) / float(p.m_rows)
+                                              : std::sqrt(random.Unit());
+            rx *= k;
+            ry *= k;
+        }
+        x += std::cos(R) * std::cos(bAngle) * rx - std::sin(R) * std::sin(bAngle) * ry;
+        y += std::sin(R) * std::cos(bAngle) * rx + std::cos(R) * std::sin(bAngle) * ry;
+        angle += bAngle + R;
+        break;
+    }
+    default:
+        break;
+    }
+
+    float rotation = float(layer.m_angle) * 0.0174533f;
+    if (layer.m_rotationMode == kRotationMotion)
+        rotation += angle;
+    else if (layer.m_rotationMode == kRotationRandom)
+        rotation = random.Angle();
+
+    float dir[3];
+    if (m_is3D) {
+        const float lo = std::min(b.lowerElevation, b.upperElevation);
+        const float hi = std::max(b.lowerElevation, b.upperElevation);
+        const float e = 3.1415f - (random.Unit() * (hi - lo) + lo);
+        dir[0] = std::cos(angle) * std::sin(e);
+        dir[1] = std::sin(angle) * std::sin(e);
+        dir[2] = -std::cos(e);
+    } else {
+        dir[0] = std::cos(angle);
+        dir[1] = std::sin(angle);
+        dir[2] = 0.0f;
+    }
+    if (flipped) {
+        for (float& d : dir)
+            d = -d;
+    }
+
+    ++runtime.count;
+    particle->alive = true;
+    particle->pos[0] = x;
+    particle->pos[1] = y;
+    particle->pos[2] = E[2];
+    for (int i = 0; i < 3; ++i) {
+        particle->rel[i] = particle->pos[i] - m_pos[i];
+        particle->center[i] = E[i];
+        particle->dir[i] = dir[i];
+    }
+    particle->rotation = rotation;
+    particle->particleScale = m_params[kEmParticleScale];
+    particle->noisePhase = float(random.Next() & 0x7FFF) * 0.1432f;
+    particle->emitterColor = {m_color[0], m_color[1], m_color[2], m_color[3]};
+    particle->colorShare = m_params[kEmColorShare];
+    particle->birthTick = kTimeScale * t;
+
+    particle->life = Kit::Variation(b.life, b.lifeVar);
+    particle->bSpin = Kit::Variation(b.spin, b.spinVar);
+    particle->bVisibility = b.visibilityVar != 0.0f
+                                ? b.visibility * (1.0f - random.Unit() * b.visibilityVar)
+                                : b.visibility;
+    particle->bMeshSpin = Kit::Variation(b.meshSpin, b.meshSpinVar);
+    particle->bWidth = Kit::Variation(b.size, b.sizeVar);
+    particle->bHeight =
+        layer.m_uniformSize ? particle->bWidth : Kit::Variation(b.height, b.heightVar);
+    particle->bVelocity = Kit::Variation(b.velocity, b.velocityVar);
+    particle->bMotion = Kit::Variation(b.motion, b.motionVar);
+    particle->bWeight = Kit::Variation(b.weight, b.weightVar);
+    particle->bInheritance = Kit::Variation(b.inheritance, b.inheritanceVar);
+    particle->bOrbit = Kit::Variation(b.orbit, b.orbitVar);
+    particle->bAttraction = Kit::Variation(b.attraction, b.attractionVar);
+    particle->bCollider = Kit::Variation(b.collider, b.colliderVar);
+
+    particle->meshAxis[2] = 1.0f;
+    particle->meshScale = 1.0f;
+    if (!layer.m_meshes.empty()) {
+        const sMeshReference* chosen = &layer.m_meshes.back();
+        if (layer.m_meshes.size() == 1) {
+            chosen = &layer.m_meshes.front();
+        } else if (layer.m_meshTotalWeight > 0) {
+            int64_t w = random.Next() % uint32_t(layer.m_meshTotalWeight);
+            for (const sMeshReference& reference : layer.m_meshes) {
+                if (w < reference.weight) {
+                    chosen = &reference;
+                    break;
+                }
+                w -= reference.weight;
+            }
+        } else {
+            chosen = &layer.m_meshes[random.Next() % layer.m_meshes.size()];
+        }
+        particle->mesh = chosen->mesh;
+        particle->meshScale = chosen->scale;
+        if (chosen->randomAxis) {
+            float axis[3];
+            float length2;
+            do {
+                for (float& a : axis)
+                    a = random.Signed();
+                length2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
+            } while (length2 < 0.1f);
+            const float length = std::sqrt(length2);
+            for (int i = 0; i < 3; ++i)
+                particle->meshAxis[i] = axis[i] / length;
+            particle->meshAngle = random.Angle();
+        }
+    }
+    const CBlazeParticleShape* shape = layer.m_pShape;
+    if (shape != nullptr && shape->m_randomStart && !shape->m_frames.empty())
+        particle->startFrame = int(random.Next() % shape->m_frames.size());
+    AddChildren(*particle, 0, t);
+}
+
+void CBlazeParticleEmitter::AddChildren(sParticle& particle, int spawnTime, float t)
+{
+    const CBlazeParticleLayer& layer = *particle.pLayer->layer;
+    int added = 0;
+    for (const auto& sub : layer.m_subEmitters)
+        added += sub->m_subEmitterSpawnTime == spawnTime ? 1 : 0;
+    if (added == 0)
+        return;
+    auto* children = new sChildEmitter[size_t(particle.childCount + added)];
+    std::copy(particle.children, particle.children + particle.childCount, children);
+    delete[] particle.children;
+    particle.children = children;
+    for (const auto& sub : layer.m_subEmitters) {
+        if (sub->m_subEmitterSpawnTime != spawnTime)
+            continue;
+        auto* child = new CBlazeParticleEmitter(*sub, this);
+        child->SetAngle(m_angle);
+        children[particle.childCount++] = {t, child};
+    }
+}
+
+void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, float dt)
+{
+    const CBlazeParticleLayer& layer = *runtime.layer;
+    const CBlazeKeyList* l = layer.m_lists;
+    const float T = kTimeScale * t;
+    const float Td = kTimeScale * dt;
+    const CBlazeParticleShape* shape = layer.m_pShape;
+    const bool animated = shape != nullptr && shape->m_frames.size() >= 2;
+
+    sParticle* next;
+    for (sParticle* p = runtime.newest; p != nullptr; p = next) {
+        next = p->older;
+        const float age = T - p->birthTick;
+        const float lifeFraction = p->life > 0.0f ? age / p->life : 1.0f;
+        const float f = layer.m_immortal ? 0.0f : lifeFraction;
+        if (f >= 1.0f) {
+            if (p->alive) {
+                AddChildren(*p, 1, t);
+                p->alive = false;
+            } else {
+                bool working = false;
+                for (int i = 0; i < p->childCount && !working; ++i)
+                    working = t - p->children[i].spawnTime < 0.1f ||
+                              p->children[i].emitter->HasParticles();
+                if (!working) {
+                    FreeParticle(runtime, p);
+                    continue;
+                }
+            }
+        }
+        const float sizeLife = l[kLySizeLife].Evaluate(f);
+        const float heightLife = layer.m_uniformSize ? sizeLife : l[kLyHeightLife].Evaluate(f);
+        const float weightLife = l[kLyWeightLife].Evaluate(f);
+
+        if (layer.m_gradient.IsRandomPick()) {
+            if (!p->colorPicked) {
+                p->color = layer.m_gradient.Evaluate(Kit::GetRandom().Unit());
+                p->colorPicked = true;
+            }
+        } else {
+            p->color = layer.m_gradient.Evaluate(lifeFraction);
+        }
+        p->speed = p->bVelocity * l[kLyVelocityLife].Evaluate(f);
+        p->width = p->bWidth * sizeLife * p->particleScale;
+        p->height = p->bHeight * heightLife * p->particleScale;
+        p->spin = p->bSpin * l[kLySpinLife].Evaluate(f);
+        p->meshSpin = p->bMeshSpin * l[kLyMeshSpinLife].Evaluate(f);
+        p->motion = p->bMotion * l[kLyMotionLife].Evaluate(f);
+        p->inheritance = p->bInheritance * l[kLyInheritanceLife].Evaluate(f);
+        p->visibility = p->bVisibility * l[kLyVisibilityLife].Evaluate(f);
+        p->orbit = p->bOrbit * l[kLyOrbitLife].Evaluate(f);
+        p->attraction = p->bAttraction * l[kLyAttractionLife].Evaluate(f);
+        p->frame = animated ? shape->GetFrameIndex(age / kTimeScale, p->startFrame) : 0;
+
+        const float g = p->bWeight * weightLife * 25.0f;
+        if (m_is3D)
+            p->dir[2] -= g * Td;
+        else
+            p->dir[1] += g * Td;
+
+        for (int i = 0; i < p->childCount; ++i)
+            p->children[i].emitter->Move(t - p->children[i].spawnTime, dt, p->pos[0], p->pos[1],
+                                         p->pos[2], true);
+
+        float ox = 0.0f, oy = 0.0f, oz = 0.0f;
+        if (p->motion != 0.0f) {
+            const float amp = p->motion * 0.01f;
+            const float s0 = T * 0.05f + p->noisePhase;
+            const float w = Td * 0.05f;
+            ox = Kit::Noise(s0, s0 + w) * amp;
+            oy = Kit::Noise(s0 + 450.0f, s0 + 450.0f + w) * amp;
+            if (m_is3D)
+                oz = Kit::Noise(s0 + 940.0f, s0 + 940.0f + w) * amp;
+        }
+        const float scale = p->particleScale;
+        p->pos[0] += (ox + dt) * scale * (p->dir[0] * p->speed + m_velocity[0] * p->inheritance);
+        p->pos[1] += (oy + dt) * scale * (p->dir[1] * p->speed + m_velocity[1] * p->inheritance);
+        p->pos[2] += (oz + dt) * scale * (p->dir[2] * p->speed + m_velocity[2] * p->inheritance);
+
+        if (p->orbit != 0.0f || p->attraction != 0.0f) {
+            float dx = p->pos[0] - p->center[0];
+            float dy = p->pos[1] - p->center[1];
+            if (p->orbit != 0.0f) {
+                const float a = p->orbit * dt;
+                const float c = std::cos(a), s = std::sin(a);
+                const float rx = c * dx - s * dy;
+                const float ry = c * dy + s * dx;
+                dx = rx;
+                dy = ry;
+                if (layer.m_OrientationType != 1)
+                    p->rotation += a;
+            }
+            if (p->attraction != 0.0f) {
+                const float k = 1.0f - p->attraction * dt;
+                dx *= k;
+                dy *= k;
+            }
+            p->pos[0] = p->center[0] + dx;
+            p->pos[1] = p->center[1] + dy;
+        }
+        p->rotation += p->spin * dt;
+        p->meshAngle += p->meshSpin * dt;
+    }
+}
+
+void CBlazeParticleEmitter::SetOrientationMatrix(const float* m)
+{
+    const float rotation[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+    std::memcpy(m_orientationMatrix, rotation, sizeof rotation);
+    for (CRuntimeLayer& layer : m_layers) {
+        for (sParticle* p = layer.newest; p != nullptr; p = p->older) {
+            for (int i = 0; i < p->childCount; ++i)
+                p->children[i].emitter->SetOrientationMatrix(m);
+        }
+    }
+}
+
+bool CBlazeParticleEmitter::SetTransform(const float* m)
+{
+    static const float identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    std::memcpy(m_transform, m, sizeof m_transform);
+    m_transformIsIdentity = std::memcmp(m_transform, identity, sizeof identity) == 0;
+    return m_transformIsIdentity;
+}
+
+void CBlazeParticleEmitter::SetVelocity(float x, float y, float z)
+{
+    m_velocity[0] = x;
+    m_velocity[1] = y;
+    m_velocity[2] = z;
+}
+
+void CBlazeParticleEmitter::GetVelocity(float* x, float* y, float* z)
+{
+    *x = m_velocity[0];
+    *y = m_velocity[1];
+    *z = m_velocity[2];
+}
+
+void CBlazeParticleEmitter::SetColor(float r, float g, float b, float a)
+{
+    m_color[0] = r;
+    m_color[1] = g;
+    m_color[2] = b;
+    m_color[3] = a;
+}
+
+void CBlazeParticleEmitter::GetColor(float* r, float* g, float* b, float* a)
+{
+    *r = m_color[0];
+    *g = m_color[1];
+    *b = m_color[2];
+    *a = m_color[3];
+}
+
+void CBlazeParticleEmitter::SetTint(float r, float g, float b, float a)
+{
+    m_tint[0] = r;
+    m_tint[1] = g;
+    m_tint[2] = b;
+    m_tint[3] = a;
+}
+
+void CBlazeParticleEmitter::GetTint(float* r, float* g, float* b, float* a)
+{
+    *r = m_tint[0];
+    *g = m_tint[1];
+    *b = m_tint[2];
+    *a = m_tint[3];
+}
+
+bool CBlazeParticleEmitter::HasParticles()
+{
+    for (const CRuntimeLayer& layer : m_layers) {
+        if (layer.count > 0)
+            return true;
+    }
+    return false;
+}
+
+int CBlazeParticleEmitter::GetNumParticles()
+{
+    int total = 0;
+    for (const CRuntimeLayer& layer : m_layers) {
+        total += layer.count;
+        for (const sParticle* p = layer.newest; p != nullptr; p = p->older) {
+            for (int i = 0; i < p->childCount; ++i)
+                total += p->children[i].emitter->GetNumParticles();
+        }
+    }
+    return total;
+}
+
+void CBlazeParticleEmitter::SetOffset(float x, float y, float z)
+{
+    m_offset[0] = x;
+    m_offset[1] = y;
+    m_offset[2] = z;
+}
+
+void CBlazeParticleEmitter::GetOffset(float* x, float* y, float* z)
+{
+    *x = m_offset[0];
+    *y = m_offset[1];
+    *z = m_offset[2];
+}
+
+bool CBlazeParticleEmitter::IsInfinite()
+{
+    return m_prototype.HasImmortalLayer();
+}
+
+} // namespace BlazeParticles

@@ -1,0 +1,163 @@
+// A running emitter: made from a prototype, moved and advanced by its owner
+// every frame. It evaluates its parameters in ticks of 1/50 second, emits
+// particles for each layer from its emission shape, moves and ages them,
+// drives the sub-emitters its particles carry, and frees particles at the
+// end of their life. Particles come from one process-wide pool; drawing is in
+// EmitterRender.cpp.
+#pragma once
+
+#include "blazeparticles/BlazeParticles.h"
+#include "particles/EmitterPrototype.h"
+
+#include <memory>
+#include <vector>
+
+namespace BlazeParticles
+{
+
+class CBlazeParticleEmitter;
+class CBlazeParticleLibrary;
+struct CRuntimeLayer;
+
+struct sChildEmitter {
+    float spawnTime;
+    CBlazeParticleEmitter* emitter;
+};
+
+struct sParticle {
+    CRuntimeLayer* pLayer;
+    float pos[3];
+    // Position relative to the emitter at birth, and the emitter's position
+    // then (the centre of orbit and attraction).
+    float rel[3];
+    float center[3];
+    float dir[3];
+    float noisePhase;
+    float rotation;
+    // Current values.
+    float speed, width, height, spin, meshSpin, particleScale, motion, inheritance, orbit,
+        attraction, visibility;
+    // Birth values.
+    float bVisibility, birthTick, bVelocity, bSpin, bMeshSpin, bMotion, bWidth, bHeight, bWeight,
+        bInheritance, bOrbit, bAttraction, bCollider, life;
+    sColor color;
+    sColor emitterColor;
+    float colorShare;
+    const sMeshEntry* mesh;
+    float meshAxis[3];
+    float meshAngle;
+    float meshScale;
+    bool alive;
+    bool colorPicked;
+    int frame;
+    int startFrame;
+    int childCount;
+    sChildEmitter* children;
+    sParticle* newer;
+    sParticle* older;
+};
+
+struct CRuntimeLayer {
+    const CBlazeParticleLayer* layer = nullptr;
+    CBlazeParticleEmitter* emitter = nullptr;
+    bool burstDone = false;
+    bool hasLocalRotation = false;
+    float remainder = 0.0f;
+    float localRotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int count = 0;
+    sParticle* newest = nullptr;
+    sParticle* oldest = nullptr;
+    // The frame of the quads being filled (drawing).
+    float left = 0.0f, top = 0.0f, right = 1.0f, bottom = 1.0f;
+    float frameWidth = 64.0f, frameHeight = 64.0f;
+    float hotX = 0.0f, hotY = 0.0f;
+};
+
+// Frees the particle pool's blocks when no particle is alive (the last
+// library going away).
+void ReleaseParticlePool();
+
+class CBlazeParticleEmitter : public IBlazeParticleEmitter
+{
+  public:
+    static constexpr float kTimeScale = 50.0f;
+
+    CBlazeParticleEmitter(const CBlazeParticleEmitterPrototype& prototype,
+                          CBlazeParticleEmitter* parent);
+    ~CBlazeParticleEmitter() override;
+    CBlazeParticleEmitter(const CBlazeParticleEmitter&) = delete;
+    CBlazeParticleEmitter& operator=(const CBlazeParticleEmitter&) = delete;
+
+    void Reset() override;
+    int Render(int max, bool randomSubset) override;
+    int Render() override;
+    void Move(float t, float dt, float x, float y, float z, bool emit) override;
+    void Update(float t, float dt) override { Move(t, dt, m_pos[0], m_pos[1], m_pos[2], true); }
+    void Prepare(float, float) override {}
+    bool Is3D() override { return m_is3D; }
+    const char* GetName() override { return m_prototype.m_name.c_str(); }
+    void SetOrientationMatrix(const float* matrix4x4) override;
+    bool SetTransform(const float* matrix3x4) override;
+    void SetVelocity(float x, float y, float z) override;
+    void GetVelocity(float* x, float* y, float* z) override;
+    void SetColor(float r, float g, float b, float a) override;
+    void GetColor(float* r, float* g, float* b, float* a) override;
+    void SetTint(float r, float g, float b, float a) override;
+    void GetTint(float* r, float* g, float* b, float* a) override;
+    bool HasParticles() override;
+    int GetNumParticles() override;
+    void SetOffset(float x, float y, float z) override;
+    void GetOffset(float* x, float* y, float* z) override;
+    void SetScale(float scale) override { m_scale = scale; }
+    float GetScale() override { return m_scale; }
+    void SetAngle(float angle) override { m_angle = angle; }
+    void SetUserData(intptr_t data) override { m_userData = data; }
+    intptr_t GetUserData() override { return m_userData; }
+    float GetStoredValue() override { return m_prototype.m_storedValue; }
+    bool IsInfinite() override;
+
+    float GetTimeScale() const { return kTimeScale; }
+    const CBlazeParticleEmitterPrototype& GetPrototype() const { return m_prototype; }
+    CRuntimeLayer& GetLayer(size_t index) { return m_layers[index]; }
+    size_t GetLayerCount() const { return m_layers.size(); }
+
+  private:
+    struct sBirth;
+
+    void LayerStep(CRuntimeLayer& layer, float t, float dt, bool emit);
+    void UpdateOrientation(CRuntimeLayer& layer);
+    void Emit(CRuntimeLayer& layer, const sBirth& birth, int j, float t);
+    void UpdateParticles(CRuntimeLayer& layer, float t, float dt);
+    void AddChildren(sParticle& particle, int spawnTime, float t);
+    void FreeParticle(CRuntimeLayer& layer, sParticle* particle);
+    void FreeAll();
+
+    // Drawing (EmitterRender.cpp).
+    int DrawLayer(CRuntimeLayer& layer, int max, bool randomSubset);
+    void SelectFrame(CRuntimeLayer& layer, int frame);
+    void FillQuad(CRuntimeLayer& layer, const sParticle& particle, uint8_t* vertices,
+                  int colorFormat);
+
+    const CBlazeParticleEmitterPrototype& m_prototype;
+    CBlazeParticleEmitter* m_pParent;
+    CBlazeParticleEmitter* m_pTop;
+    CBlazeParticleLibrary* m_pLibrary;
+    bool m_is3D;
+    float m_color[4];
+    float m_tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_scale = 1.0f;
+    float m_angle = 0.0f;
+    float m_offset[3] = {0.0f, 0.0f, 0.0f};
+    float m_params[kEmitterListCount] = {};
+    float m_pos[3] = {0.0f, 0.0f, 0.0f};
+    float m_velocity[3];
+    bool m_active = true;
+    float m_orientationMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    intptr_t m_userData = 0;
+    float m_transform[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    bool m_transformIsIdentity = true;
+    std::vector<CRuntimeLayer> m_layers;
+};
+
+} // namespace BlazeParticles

@@ -1,0 +1,289 @@
+// Drawing of emitters: every visible particle becomes a textured quad in the
+// library's staging memory; the staged quads go to the device when the
+// texture changes, the buffer is full, the blending of a layer differs or the
+// library is flushed.
+#include "particles/BlazeFile.h"
+#include "particles/Emitter.h"
+#include "particles/KitRandom.h"
+#include "particles/ParticleLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace BlazeParticles
+{
+
+namespace
+{
+
+uint32_t channel(float value)
+{
+    // Out-of-range colours would bleed into the neighbouring channels.
+    const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    return uint32_t(clamped * 255.0f + 0.5f);
+}
+
+uint32_t packColor(float r, float g, float b, float a, int colorFormat)
+{
+    if (colorFormat == 0)
+        return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+    return channel(a) << 24 | channel(b) << 16 | channel(g) << 8 | channel(r);
+}
+
+// Rotates v about the unit axis k by the angle.
+void rotateAbout(float* v, const float* k, float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float dot = k[0] * v[0] + k[1] * v[1] + k[2] * v[2];
+    const float cross[3] = {k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2],
+                            k[0] * v[1] - k[1] * v[0]};
+    for (int i = 0; i < 3; ++i)
+        v[i] = v[i] * c + cross[i] * s + k[i] * dot * (1.0f - c);
+}
+
+} // namespace
+
+int CBlazeParticleEmitter::Render()
+{
+    if (m_tint[3] == 0.0f)
+        return 0;
+    return Render(-1, false);
+}
+
+int CBlazeParticleEmitter::Render(int max, bool randomSubset)
+{
+    if (m_pLibrary == nullptr || m_pLibrary->GetDevice() == nullptr ||
+        m_pLibrary->GetStaging() == nullptr)
+        return 0;
+    int drawn = 0;
+    for (CRuntimeLayer& layer : m_layers)
+        drawn += DrawLayer(layer, max, randomSubset);
+    return drawn;
+}
+
+void CBlazeParticleEmitter::SelectFrame(CRuntimeLayer& runtime, int frame)
+{
+    const CBlazeParticleLayer& layer = *runtime.layer;
+    const CBlazeParticleShape* shape = layer.m_pShape;
+    float left = 0.0f, top = 0.0f, right = 1.0f, bottom = 1.0f;
+    runtime.frameWidth = 64.0f;
+    runtime.frameHeight = 64.0f;
+    if (shape != nullptr && frame >= 0 && size_t(frame) < shape->m_frames.size()) {
+        const CBlazeParticleShapeFrame& f = shape->m_frames[size_t(frame)];
+        left = f.m_left;
+        top = f.m_top;
+        right = f.m_right;
+        bottom = f.m_bottom;
+        runtime.frameWidth = f.m_width;
+        runtime.frameHeight = f.m_height;
+    }
+    if (layer.m_flipU)
+        std::swap(left, right);
+    runtime.left = left;
+    runtime.right = right;
+    if (layer.m_flipV == m_pTop->m_is3D) {
+        runtime.top = top;
+        runtime.bottom = bottom;
+    } else {
+        runtime.top = bottom;
+        runtime.bottom = top;
+    }
+    runtime.hotX = layer.m_hotSpotX;
+    runtime.hotY = layer.m_hotSpotY;
+}
+
+int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool randomSubset)
+{
+    const CBlazeParticleLayer& layer = *runtime.layer;
+    if (runtime.count == 0 || max == 0)
+        return 0;
+    CBlazeParticleLibrary& library = *m_pLibrary;
+    BlazeGraphics::IDevice& device = *library.GetDevice();
+
+    int drawn = 0;
+    if (!layer.m_subEmitters.empty()) {
+        int64_t total = runtime.count;
+        if (max > 0) {
+            for (sParticle* p = runtime.newest; p != nullptr; p = p->older) {
+                for (int i = 0; i < p->childCount; ++i)
+                    total += p->children[i].emitter->GetNumParticles();
+            }
+        }
+        for (sParticle* p = runtime.newest; p != nullptr; p = p->older) {
+            for (int i = 0; i < p->childCount; ++i) {
+                CBlazeParticleEmitter& child = *p->children[i].emitter;
+                if (max < 0) {
+                    drawn += child.Render(-1, randomSubset);
+                } else {
+                    const int share = int(int64_t(child.GetNumParticles()) * max / total);
+                    if (share != 0)
+                        drawn += child.Render(share, randomSubset);
+                }
+            }
+        }
+    }
+
+    if (library.m_cachedAdditive != layer.m_additive ||
+        library.m_cachedSourceAlpha != layer.m_sourceAlpha) {
+        library.Flush();
+        library.m_cachedAdditive = layer.m_additive;
+        library.m_cachedSourceAlpha = layer.m_sourceAlpha;
+    }
+    device.SetRenderState(BlazeGraphics::kRenderStateAlphaBlend, 1);
+    device.SetBlendFunc(
+        layer.m_sourceAlpha ? BlazeGraphics::kBlendSrcAlpha : BlazeGraphics::kBlendOne,
+        layer.m_additive ? BlazeGraphics::kBlendOne : BlazeGraphics::kBlendInvSrcAlpha);
+
+    const bool newestFirst = !layer.m_additive && layer.m_newestFirst;
+    sParticle* start = newestFirst ? runtime.newest : runtime.oldest;
+    int limit = -1;
+    if (max > 0 && !randomSubset) {
+        limit = max;
+        if (!newestFirst) {
+            // The walk from old to new starts at the max-th newest particle.
+            start = runtime.newest;
+            for (int i = 1; i < max && start->older != nullptr; ++i)
+                start = start->older;
+        }
+    }
+    const bool pickRandomly = max > 0 && randomSubset && max < runtime.count;
+    const int colorFormat = device.GetColorFormat();
+    const int vertexSize = library.GetVertexSize();
+    const int capacityVertices = library.GetMaxParticles() * 4;
+    const CBlazeParticleShape* shape = layer.m_pShape;
+
+    bool first = true;
+    int previousFrame = -1;
+    int candidates = 0;
+    for (sParticle* p = start; p != nullptr; p = newestFirst ? p->older : p->newer) {
+        if (limit >= 0 && candidates >= limit)
+            break;
+        ++candidates;
+        if (pickRandomly && int(Kit::GetRandom().Next() % uint32_t(runtime.count)) >= max)
+            continue;
+        if (!p->alive || !(p->visibility > 0.01f))
+            continue;
+        if (first || p->frame != previousFrame) {
+            BlazeGraphics::ITexture* texture = nullptr;
+            if (shape != nullptr && p->frame >= 0 && size_t(p->frame) < shape->m_frames.size())
+                texture = shape->m_frames[size_t(p->frame)].GetTexture();
+            if (texture != library.m_currentTexture) {
+                library.DrawStaged();
+                library.m_currentTexture = texture;
+            }
+            SelectFrame(runtime, p->frame);
+            previousFrame = p->frame;
+            first = false;
+        }
+        FillQuad(runtime, *p, library.GetStaging() + size_t(library.m_pending) * vertexSize,
+                 colorFormat);
+        library.m_pending += 4;
+        ++drawn;
+        if (library.m_pending >= capacityVertices)
+            library.DrawStaged();
+    }
+    return drawn;
+}
+
+void CBlazeParticleEmitter::FillQuad(CRuntimeLayer& runtime, const sParticle& p, uint8_t* out,
+                                     int colorFormat)
+{
+    const CBlazeParticleLayer& layer = *runtime.layer;
+    const float s = p.colorShare;
+    sColor c = p.color;
+    if (s == 1.0f) {
+        c = p.emitterColor;
+    } else if (s != 0.0f) {
+        c.r = (1.0f - s) * c.r + s * p.emitterColor.r;
+        c.g = (1.0f - s) * c.g + s * p.emitterColor.g;
+        c.b = (1.0f - s) * c.b + s * p.emitterColor.b;
+        c.a = (1.0f - s) * c.a + s * p.emitterColor.a;
+    }
+    const uint32_t color = packColor(c.r * m_tint[0], c.g * m_tint[1], c.b * m_tint[2],
+                                     p.visibility * m_tint[3] * c.a, colorFormat);
+
+    float P[3] = {p.pos[0], p.pos[1], p.pos[2]};
+    const float k = layer.m_followEmitter;
+    if (k != 0.0f) {
+        for (int i = 0; i < 3; ++i) {
+            const float q = m_pos[i] + p.rel[i];
+            P[i] = k == 1.0f ? q : P[i] + (q - P[i]) * k;
+        }
+    }
+    const float W = runtime.frameWidth * p.width;
+    const float H = runtime.frameHeight * p.height;
+    const float hx = runtime.hotX, hy = runtime.hotY;
+    const CBlazeParticleEmitter& top = *m_pTop;
+    const bool flat =
+        !top.m_is3D || ((layer.m_OrientationType != 1 && layer.m_OrientationType != 2) &&
+                        !runtime.hasLocalRotation);
+    float corners[4][3];
+    if (flat) {
+        float U[2] = {W, 0.0f}, V[2] = {0.0f, H};
+        if (p.rotation != 0.0f) {
+            const float cr = std::cos(p.rotation), sr = std::sin(p.rotation);
+            U[0] = cr * W;
+            U[1] = sr * W;
+            V[0] = -sr * H;
+            V[1] = cr * H;
+        }
+        const float C[2] = {P[0] - hx * U[0] - hy * V[0], P[1] - hx * U[1] - hy * V[1]};
+        const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            float x = (C[0] + signs[i][0] * U[0] + signs[i][1] * V[0]) * m_scale + top.m_offset[0];
+            float y = (C[1] + signs[i][0] * U[1] + signs[i][1] * V[1]) * m_scale + top.m_offset[1];
+            float z = P[2] * m_scale + top.m_offset[2];
+            if (!top.m_transformIsIdentity) {
+                const float* m = top.m_transform;
+                const float tx = m[0] * x + m[1] * y + m[2] * z + m[3];
+                const float ty = m[4] * x + m[5] * y + m[6] * z + m[7];
+                const float tz = m[8] * x + m[9] * y + m[10] * z + m[11];
+                x = tx;
+                y = ty;
+                z = tz;
+            }
+            corners[i][0] = x;
+            corners[i][1] = y;
+            corners[i][2] = z;
+        }
+    } else {
+        float R0[3] = {runtime.orientation[0], runtime.orientation[1], runtime.orientation[2]};
+        float R1[3] = {runtime.orientation[3], runtime.orientation[4], runtime.orientation[5]};
+        const float R2[3] = {runtime.orientation[6], runtime.orientation[7],
+                             runtime.orientation[8]};
+        if (p.rotation != 0.0f) {
+            rotateAbout(R0, R2, p.rotation);
+            rotateAbout(R1, R2, p.rotation);
+        }
+        float U[3], V[3], C[3];
+        for (int i = 0; i < 3; ++i) {
+            U[i] = R0[i] * W;
+            V[i] = R1[i] * H;
+            C[i] = P[i] - hx * U[i] - hy * V[i];
+        }
+        const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            for (int a = 0; a < 3; ++a)
+                corners[i][a] =
+                    (C[a] + signs[i][0] * U[a] + signs[i][1] * V[a]) * m_scale + top.m_offset[a];
+        }
+    }
+    const float uv[4][2] = {{runtime.left, runtime.top},
+                            {runtime.right, runtime.top},
+                            {runtime.right, runtime.bottom},
+                            {runtime.left, runtime.bottom}};
+    const bool withRhw = m_pLibrary->GetVertexSize() == 28;
+    for (int i = 0; i < 4; ++i) {
+        float position[4] = {corners[i][0], corners[i][1], corners[i][2], 1.0f};
+        const size_t positionBytes = withRhw ? 16 : 12;
+        std::memcpy(out, position, positionBytes);
+        out += positionBytes;
+        std::memcpy(out, &color, 4);
+        out += 4;
+        std::memcpy(out, uv[i], 8);
+        out += 8;
+    }
+}
+
+} // namespace BlazeParticles

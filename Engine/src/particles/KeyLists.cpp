@@ -1,0 +1,97 @@
+#include "particles/KeyLists.h"
+
+#include <cmath>
+
+namespace BlazeParticles
+{
+
+void CBlazeKeyList::Read(Kit::CArchive& archive)
+{
+    const uint32_t count = archive.ReadCount(sizeof(float) * 7, "keys");
+    if (count == 0)
+        throw Kit::CException("Key list without keys");
+    m_keys.resize(count);
+    for (sKey& key : m_keys) {
+        key.time = archive.ReadFloat();
+        key.value = archive.ReadFloat();
+        for (float& extra : key.extra)
+            extra = archive.ReadFloat();
+    }
+    m_smooth = archive.ReadDword() != 0;
+}
+
+float CBlazeKeyList::EvaluateSearch(float x) const
+{
+    const size_t n = m_keys.size();
+    if (x >= m_keys[n - 1].time)
+        return m_keys[n - 1].value;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const sKey& a = m_keys[i];
+        const sKey& b = m_keys[i + 1];
+        if (a.time < x && x <= b.time) {
+            float f = (x - a.time) / (b.time - a.time);
+            if (m_smooth)
+                f = f * f * (3.0f - 2.0f * f);
+            return a.value + (b.value - a.value) * f;
+        }
+    }
+    // Keys out of time order: the last one whose time is not after x.
+    float value = m_keys[0].value;
+    for (const sKey& key : m_keys) {
+        if (key.time <= x)
+            value = key.value;
+    }
+    return value;
+}
+
+void CBlazeKeyList::Scale(float factor)
+{
+    for (sKey& key : m_keys)
+        key.value *= factor;
+}
+
+void CBlazeColorKeyList::Read(Kit::CArchive& archive)
+{
+    const uint32_t count = archive.ReadCount(sizeof(float) * 5, "colour keys");
+    if (count == 0)
+        throw Kit::CException("Colour gradient without keys");
+    m_keys.resize(count);
+    for (sColorKey& key : m_keys) {
+        key.time = archive.ReadFloat();
+        key.r = archive.ReadFloat();
+        key.g = archive.ReadFloat();
+        key.b = archive.ReadFloat();
+        key.a = archive.ReadFloat();
+    }
+    m_repeat = archive.ReadInt();
+    m_randomPick = archive.ReadDword() != 0;
+}
+
+sColor CBlazeColorKeyList::Evaluate(float x) const
+{
+    const size_t n = m_keys.size();
+    const sColorKey& first = m_keys.front();
+    const sColorKey& last = m_keys.back();
+    if (n == 1 || x <= first.time)
+        return {first.r, first.g, first.b, first.a};
+    const float span = last.time - first.time;
+    if (m_repeat > 1 && span > 0.0f) {
+        x = first.time + std::fmod(float(m_repeat) * x, span);
+    } else if (x >= last.time) {
+        return {last.r, last.g, last.b, last.a};
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const sColorKey& a = m_keys[i];
+        const sColorKey& b = m_keys[i + 1];
+        if (a.time < x && x <= b.time) {
+            const float f = (x - a.time) / (b.time - a.time);
+            return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
+                    a.a + (b.a - a.a) * f};
+        }
+    }
+    if (x <= first.time)
+        return {first.r, first.g, first.b, first.a};
+    return {last.r, last.g, last.b, last.a};
+}
+
+} // namespace BlazeParticles

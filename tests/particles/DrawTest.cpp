@@ -1,0 +1,224 @@
+// Drawing particles on the null device through the kit's GPU adapter: quads
+// per layer, batching, blend modes, quad geometry and colour packing.
+#include "particles/Emitter.h"
+#include "particles/ParticleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#if defined(ZD_HAVE_EFFECTGEN)
+
+using namespace BlazeParticles;
+using namespace Engine::platform::gpu;
+using particletest::blazeBytes;
+using particletest::sVertex;
+
+namespace
+{
+
+struct sDrawRun {
+    explicit sDrawRun(const std::string& description)
+    {
+        SeedRandom(3);
+        file = kit.load(blazeBytes(description));
+        file->CreateTextures();
+        emitter = file->CreateEmitter(file->GetEmitter(0)->GetName());
+        emitter->Move(0.0f, 0.02f, 300.0f, 200.0f, 0.0f, true);
+        kit.gpu->clearRecords();
+    }
+    const std::vector<sDrawRecord>& draws() { return kit.gpu->draws(); }
+    sVertex vertex(const sDrawRecord& draw, size_t index)
+    {
+        sVertex v;
+        std::memcpy(&v, draw.vertices.data() + index * sizeof(sVertex), sizeof v);
+        return v;
+    }
+
+    particletest::sKit kit;
+    std::unique_ptr<IBlazeFile> file;
+    std::unique_ptr<IBlazeParticleEmitter> emitter;
+};
+
+const char* const kTwoLayers = R"(
+effect e
+picture dot
+  image dot 4
+end
+emitter e
+  layer glow
+    picture 1
+    additive 1
+    burst 10
+    life 500
+  end
+  layer smoke
+    picture 1
+    additive 0
+    burst 6
+    life 500
+  end
+end
+)";
+
+} // namespace
+
+TEST(ParticleDrawing, EachLayerDrawsItsQuadsWithItsBlendMode)
+{
+    sDrawRun run(kTwoLayers);
+    EXPECT_EQ(run.emitter->Render(), 16);
+    run.kit.library->Flush();
+    ASSERT_EQ(run.draws().size(), 2u);
+    const sDrawRecord& additive = run.draws()[0];
+    const sDrawRecord& alpha = run.draws()[1];
+    EXPECT_EQ(additive.primitiveCount, 20u);
+    EXPECT_EQ(alpha.primitiveCount, 12u);
+    for (const sDrawRecord* draw : {&additive, &alpha}) {
+        EXPECT_TRUE(draw->indexed);
+        EXPECT_EQ(draw->type, uint32_t(kPrimTriangleList));
+        EXPECT_EQ(draw->vertexFormat, kFvfXyz | kFvfDiffuse | kFvfTex1);
+        EXPECT_EQ(draw->stride, 24u);
+        EXPECT_EQ(draw->renderStates[kRsAlphaBlendEnable], 1u);
+        EXPECT_EQ(draw->renderStates[kRsSrcBlend], uint32_t(kBlendSrcAlpha));
+        EXPECT_NE(draw->textures[0], nullptr);
+    }
+    EXPECT_EQ(additive.renderStates[kRsDestBlend], uint32_t(kBlendOne));
+    EXPECT_EQ(alpha.renderStates[kRsDestBlend], uint32_t(kBlendInvSrcAlpha));
+}
+
+TEST(ParticleDrawing, LayersOfEqualTextureAndBlendingShareOneDraw)
+{
+    sDrawRun run("effect e\npicture d\nimage dot 4\nend\nemitter e\n"
+                 "layer a\npicture 1\nburst 3\nlife 500\nend\n"
+                 "layer b\npicture 1\nburst 4\nlife 500\nend\nend\n");
+    run.emitter->Render();
+    EXPECT_TRUE(run.draws().empty());
+    run.kit.library->Flush();
+    ASSERT_EQ(run.draws().size(), 1u);
+    EXPECT_EQ(run.draws()[0].primitiveCount, 14u);
+}
+
+TEST(ParticleDrawing, AFullBufferIsDrawnAndTheRestWaitsForTheFlush)
+{
+    sDrawRun run("effect e\npicture d\nimage dot 4\nend\nemitter e\n"
+                 "layer a\npicture 1\nburst 3000\nlife 500\nend\nend\n");
+    EXPECT_EQ(run.emitter->Render(), 3000);
+    ASSERT_EQ(run.draws().size(), 1u);
+    EXPECT_EQ(run.draws()[0].primitiveCount, 2u * 2048u);
+    run.kit.library->Flush();
+    ASSERT_EQ(run.draws().size(), 2u);
+    EXPECT_EQ(run.draws()[1].primitiveCount, 2u * 952u);
+    // A second flush has nothing left to draw.
+    run.kit.library->Flush();
+    EXPECT_EQ(run.draws().size(), 2u);
+}
+
+TEST(ParticleDrawing, ATransparentTintOrAFadedParticleDrawsNothing)
+{
+    sDrawRun run("effect e\nemitter e\nlayer a\nburst 5\nlife 500\nend\nend\n");
+    run.emitter->SetTint(1, 1, 1, 0);
+    EXPECT_EQ(run.emitter->Render(), 0);
+    sDrawRun faded("effect e\nemitter e\nlayer a\nburst 5\nlife 500\nvisibility 0.01\nend\nend\n");
+    EXPECT_EQ(faded.emitter->Render(), 0);
+    faded.kit.library->Flush();
+    EXPECT_TRUE(faded.draws().empty());
+}
+
+TEST(ParticleDrawing, RenderWithAMaximumDrawsTheNewestParticles)
+{
+    sDrawRun run("effect e\nemitter e\nlayer a\nrate 50\nlife 5000\nvelocity 100\nend\nend\n");
+    for (int k = 1; k <= 5; ++k)
+        run.emitter->Move(0.02f * float(k), 0.02f, 300.0f, 200.0f, 0.0f, true);
+    // One from the first step of the set-up, one a step since.
+    ASSERT_EQ(run.emitter->GetNumParticles(), 6);
+    EXPECT_EQ(run.emitter->Render(3, false), 3);
+    run.kit.library->Flush();
+    ASSERT_EQ(run.draws().size(), 1u);
+    // Oldest of the three first: the newest ones moved least.
+    const float first = run.vertex(run.draws()[0], 0).x;
+    const float last = run.vertex(run.draws()[0], 12).x;
+    EXPECT_GT(first, last);
+    EXPECT_NEAR(first - last, 4.0f, 1e-3f);
+}
+
+TEST(ParticleDrawing, QuadGeometryFollowsFrameSizeHotSpotAndColour)
+{
+    // No picture: 64 units per unit of size in each direction.
+    sDrawRun run("effect e\nemitter e\nlayer a\nburst 1\nlife 500\nrotation angle\n"
+                 "hot_spot 0.5 0\ngradient 0:2,-1,0.5,1\nend\nend\n");
+    run.emitter->Render();
+    run.kit.library->Flush();
+    ASSERT_EQ(run.draws().size(), 1u);
+    const sDrawRecord& draw = run.draws()[0];
+    EXPECT_EQ(draw.textures[0], nullptr);
+    ASSERT_EQ(draw.vertices.size(), 6u * sizeof(sVertex));
+    // Indices 0, 2, 3, 0, 1, 2: corners 0, 2, 3 then 0, 1, 2. The particle
+    // sits at (300, 200) (it did not move); the hot spot shifts the centre
+    // half a width to the left.
+    const sVertex c0 = run.vertex(draw, 0), c2 = run.vertex(draw, 1), c1 = run.vertex(draw, 4);
+    EXPECT_FLOAT_EQ(c0.x, 300.0f - 32.0f - 64.0f);
+    EXPECT_FLOAT_EQ(c0.y, 200.0f - 64.0f);
+    EXPECT_FLOAT_EQ(c2.x, 300.0f - 32.0f + 64.0f);
+    EXPECT_FLOAT_EQ(c2.y, 200.0f + 64.0f);
+    EXPECT_FLOAT_EQ(c0.u, 0.0f);
+    EXPECT_FLOAT_EQ(c0.v, 0.0f);
+    EXPECT_FLOAT_EQ(c1.u, 1.0f);
+    EXPECT_FLOAT_EQ(c2.v, 1.0f);
+    // Channels are clamped to 0..1 before packing: 0xAARRGGBB.
+    EXPECT_EQ(c0.color, 0xFFFF0080u);
+}
+
+TEST(GpuParticleDevice, BlendTableAndQuadDrawsReachTheDevice)
+{
+    particletest::sKit kit;
+    BlazeGraphics::IDevice& device = *kit.device;
+    device.SetBlendFunc(BlazeGraphics::kBlendSrcAlpha, BlazeGraphics::kBlendOne);
+    EXPECT_EQ(kit.gpu->getRenderState(kRsSrcBlend), uint32_t(kBlendSrcAlpha));
+    EXPECT_EQ(kit.gpu->getRenderState(kRsDestBlend), uint32_t(kBlendOne));
+    device.SetBlendFunc(BlazeGraphics::kBlendSrcAlpha, BlazeGraphics::kBlendInvSrcAlpha);
+    EXPECT_EQ(kit.gpu->getRenderState(kRsDestBlend), uint32_t(kBlendInvSrcAlpha));
+    EXPECT_EQ(device.SetBlendFunc(9, 1), 0);
+    EXPECT_EQ(kit.gpu->getRenderState(kRsSrcBlend), uint32_t(kBlendSrcAlpha));
+    EXPECT_EQ(kit.gpu->getRenderState(kRsDestBlend), uint32_t(kBlendInvSrcAlpha));
+
+    // Three quads from quad 10: six triangles over vertices 40 to 51.
+    std::unique_ptr<BlazeGraphics::IVertexBuffer2> buffer;
+    ASSERT_EQ(device.CreateVertexBuffer2(buffer, 64, 24, BlazeGraphics::kFormatXyzColorUv, 0), 0);
+    std::vector<sVertex> vertices(64);
+    for (size_t i = 0; i < vertices.size(); ++i)
+        vertices[i] = {float(i), 0.0f, 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
+    ASSERT_EQ(buffer->SetData(vertices.data(), 0, 64 * 24, 1), 0);
+    kit.gpu->clearRecords();
+    EXPECT_EQ(device.RenderQuads2(buffer.get(), 10, 3, 0), 0);
+    ASSERT_EQ(kit.gpu->draws().size(), 1u);
+    const sDrawRecord& draw = kit.gpu->draws()[0];
+    EXPECT_EQ(draw.primitiveCount, 6u);
+    float lowest = 1e9f, highest = -1e9f;
+    for (size_t i = 0; i < draw.vertices.size() / sizeof(sVertex); ++i) {
+        float x;
+        std::memcpy(&x, draw.vertices.data() + i * sizeof(sVertex), 4);
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+    }
+    EXPECT_EQ(lowest, 40.0f);
+    EXPECT_EQ(highest, 51.0f);
+    EXPECT_EQ(device.RenderQuads2(buffer.get(), 0, 0, 0), 0);
+    EXPECT_EQ(kit.gpu->draws().size(), 1u);
+
+    // A 3 x 2 bitmap lands in the texture row by row.
+    const uint8_t pixels[24] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    std::unique_ptr<BlazeGraphics::ITexture> texture;
+    ASSERT_EQ(device.CreateTexture(texture, BlazeGraphics::CBitmap(pixels, 3, 2, 0), 0), 0);
+    ASSERT_EQ(device.SetTexture(0, texture.get()), 0);
+    iTexture* bound = kit.gpu->getTexture(0);
+    ASSERT_NE(bound, nullptr);
+    sLockedRect locked;
+    ASSERT_EQ(bound->lock(locked, true), 0);
+    const auto* bits = static_cast<const uint8_t*>(locked.bits);
+    EXPECT_EQ(std::memcmp(bits, pixels, 12), 0);
+    EXPECT_EQ(std::memcmp(bits + locked.pitch, pixels + 12, 12), 0);
+    bound->unlock();
+}
+
+#endif

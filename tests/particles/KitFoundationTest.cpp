@@ -1,0 +1,205 @@
+// The kit's archive primitives, node pool, name hash, random generator and
+// motion noise.
+#include "blazeparticles/BlazeParticles.h"
+#include "particles/KitArchive.h"
+#include "particles/KitNodePool.h"
+#include "particles/KitRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace BlazeParticles;
+
+TEST(KitArchive, StringPrefixesFollowTheLengthAndReadBack)
+{
+    const struct {
+        size_t length;
+        size_t prefix;
+    } cases[] = {{0, 1}, {254, 1}, {255, 3}, {65533, 3}, {65534, 7}, {65535, 7}};
+    for (const auto& c : cases) {
+        const std::string text(c.length, 'q');
+        Kit::CArchiveWriter writer;
+        writer.WriteString(text);
+        ASSERT_EQ(writer.GetBytes().size(), c.prefix + c.length) << c.length;
+        Kit::CArchive reader(writer.GetBytes().data(), writer.GetBytes().size());
+        EXPECT_EQ(reader.ReadString(70000), text);
+        EXPECT_EQ(reader.GetRemaining(), 0u);
+    }
+    const uint8_t abc[] = {3, 'a', 'b', 'c'};
+    Kit::CArchive reader(abc, sizeof abc);
+    EXPECT_EQ(reader.ReadString(), "abc");
+}
+
+TEST(KitArchive, A16BitLengthOf0xFFFEIsFollowedByA32BitLength)
+{
+    const uint8_t bytes[] = {0xFF, 0xFE, 0xFF, 2, 0, 0, 0, 'h', 'i'};
+    Kit::CArchive reader(bytes, sizeof bytes);
+    EXPECT_EQ(reader.ReadString(), "hi");
+}
+
+TEST(KitArchive, ShortReadsThrowWithTheCountsAskedAndDelivered)
+{
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {{}, "Cannot read 1 bytes, 0 readed"},
+        {{0xFF, 0x01}, "Cannot read 2 bytes, 1 readed"},
+        {{0xFF, 0xFF, 0xFF, 1, 2}, "Cannot read 4 bytes, 2 readed"},
+        {{5, 'a', 'b'}, "Cannot read 5 bytes, 2 readed"},
+    };
+    for (const auto& c : cases) {
+        Kit::CArchive reader(c.bytes.data(), c.bytes.size());
+        try {
+            reader.ReadString();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const Kit::CException& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(KitArchive, LengthsAndCountsBeyondTheBytesPresentAreRefused)
+{
+    // A 4 GB string and a count of a billion records in a few bytes.
+    const uint8_t huge[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+    Kit::CArchive strings(huge, sizeof huge);
+    EXPECT_THROW(strings.ReadString(), Kit::CException);
+    const uint8_t count[] = {0x00, 0xCA, 0x9A, 0x3B, 1, 2, 3, 4};
+    Kit::CArchive counts(count, sizeof count);
+    EXPECT_THROW(counts.ReadCount(28, "keys"), Kit::CException);
+    const uint8_t one[] = {1, 0, 0, 0, 9, 9, 9, 9};
+    Kit::CArchive exact(one, sizeof one);
+    EXPECT_EQ(exact.ReadCount(4, "values"), 1u);
+}
+
+TEST(KitNodePool, The65thNodeTakesASecondBlockAndFreedNodesAreReused)
+{
+    Kit::CNodePool pool(256);
+    std::vector<void*> nodes;
+    for (int i = 0; i < 64; ++i)
+        nodes.push_back(pool.Allocate());
+    EXPECT_EQ(pool.GetBlockCount(), 1u);
+    // A block's nodes come in ascending address order.
+    for (size_t i = 1; i < nodes.size(); ++i)
+        EXPECT_GT(nodes[i], nodes[i - 1]);
+    nodes.push_back(pool.Allocate());
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
+    void* freed = nodes.back();
+    pool.Free(freed);
+    EXPECT_EQ(pool.Allocate(), freed);
+    // Blocks stay while nodes are in use, and go once all are freed.
+    pool.FreeBlocks();
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
+    for (void* node : nodes)
+        pool.Free(node);
+    pool.FreeBlocks();
+    EXPECT_EQ(pool.GetBlockCount(), 0u);
+}
+
+TEST(KitNameHash, MatchesTheOneAtATimeHashWithSignedCharacters)
+{
+    EXPECT_EQ(nameHash(""), 0u);
+    EXPECT_EQ(nameHash(nullptr), 0u);
+    // "a": h = 97; h += h << 10; h ^= h >> 6; then the final mixing.
+    uint32_t h = 97;
+    h += h << 10;
+    h ^= h >> 6;
+    h += h << 3;
+    h ^= h >> 11;
+    h += h << 15;
+    EXPECT_EQ(nameHash("a"), h);
+    // A character from 0x80 on adds a negative value.
+    const char accented[] = {'c', 'a', 'f', char(0xE9), 0};
+    uint32_t unsignedForm = 0;
+    for (const char* c = accented; *c != 0; ++c) {
+        unsignedForm += uint8_t(*c);
+        unsignedForm += unsignedForm << 10;
+        unsignedForm ^= unsignedForm >> 6;
+    }
+    unsignedForm += unsignedForm << 3;
+    unsignedForm ^= unsignedForm >> 11;
+    unsignedForm += unsignedForm << 15;
+    EXPECT_NE(nameHash(accented), unsignedForm);
+    uint32_t signedForm = 0;
+    for (const char* c = accented; *c != 0; ++c) {
+        signedForm += uint32_t(int32_t(int8_t(*c)));
+        signedForm += signedForm << 10;
+        signedForm ^= signedForm >> 6;
+    }
+    signedForm += signedForm << 3;
+    signedForm ^= signedForm >> 11;
+    signedForm += signedForm << 15;
+    EXPECT_EQ(nameHash(accented), signedForm);
+}
+
+TEST(KitRandom, SeededGeneratorsRepeatAndFollowTheRecurrence)
+{
+    Kit::CRandom a(1234), b(1234), c(1235);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        const uint32_t value = a.Next();
+        EXPECT_EQ(value, b.Next());
+        differs = differs || value != c.Next();
+    }
+    EXPECT_TRUE(differs);
+
+    // The first value by hand: state words from the seed, cursors 0 and 1.
+    uint32_t s[17];
+    uint32_t seed = 7;
+    for (uint32_t& word : s) {
+        word = (seed - 0x05D4CF43u) ^ (seed + 0x14593BF1u);
+        seed = ((seed >> 7) | (seed << 25)) + 0x6768EB15u;
+    }
+    const uint32_t x = s[1], y = s[0];
+    const uint32_t cc = ((y + x) << 7) ^ (x >> 7);
+    Kit::CRandom seven(7);
+    EXPECT_EQ(seven.Next(), cc * 371u + x + 0xB4E50197u);
+
+    for (int i = 0; i < 1000; ++i) {
+        const float unit = a.Unit(), sign = a.Signed(), angle = a.Angle();
+        EXPECT_TRUE(unit >= 0.0f && unit <= 1.0f);
+        EXPECT_TRUE(sign >= -1.0f && sign <= 1.0f);
+        EXPECT_TRUE(angle >= 0.0f && angle <= 6.2831854f);
+    }
+}
+
+TEST(KitRandom, VariationSpreadsWithinItsRange)
+{
+    SeedRandom(99);
+    EXPECT_EQ(Kit::Variation(10.0f, 0.0f), 10.0f);
+    const struct {
+        float value, amount, lo, hi;
+    } cases[] = {{10, 0.5f, 5, 15}, {10, 2, 0, 40}, {-10, 0.5f, -15, -5}};
+    for (const auto& c : cases) {
+        float seenLo = 1e9f, seenHi = -1e9f;
+        for (int i = 0; i < 2000; ++i) {
+            const float v = Kit::Variation(c.value, c.amount);
+            ASSERT_GE(v, c.lo - 1e-4f);
+            ASSERT_LE(v, c.hi + 1e-4f);
+            seenLo = std::min(seenLo, v);
+            seenHi = std::max(seenHi, v);
+        }
+        // The whole range is used, not a corner of it.
+        EXPECT_LT(seenLo, c.lo + (c.hi - c.lo) * 0.05f);
+        EXPECT_GT(seenHi, c.hi - (c.hi - c.lo) * 0.05f);
+    }
+}
+
+TEST(KitNoise, IntegralIsZeroOnAPointSymmetricAndExactOverWholeCells)
+{
+    EXPECT_EQ(Kit::Noise(3.25f, 3.25f), 0.0f);
+    EXPECT_FLOAT_EQ(Kit::Noise(1.3f, 2.9f), Kit::Noise(2.9f, 1.3f));
+    // One whole cell: [a, a + 1) from an integer point (shifted by 10000).
+    const float whole = Kit::Noise(5.0f, 6.0f);
+    const float g0 = Kit::NoiseGradient(10005), g1 = Kit::NoiseGradient(10006);
+    EXPECT_NEAR(whole, 0.15f * (g0 - g1), 1e-5f);
+    // Splitting an interval gives the same total.
+    EXPECT_NEAR(Kit::Noise(1.2f, 4.7f), Kit::Noise(1.2f, 2.5f) + Kit::Noise(2.5f, 4.7f), 1e-5f);
+    // The table is fixed: the same value on every run.
+    EXPECT_NEAR(Kit::NoiseGradient(0), Kit::NoiseGradient(512), 0.0f);
+    EXPECT_GE(Kit::NoiseGradient(17), -1.0f);
+    EXPECT_LT(Kit::NoiseGradient(17), 1.0f);
+}

@@ -1,0 +1,274 @@
+// The emitter simulation with a seeded generator and a fixed step: simple
+// effects against values worked out by hand, complex ones for repeatability.
+#include "particles/Emitter.h"
+#include "particles/ParticleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#if defined(ZD_HAVE_EFFECTGEN)
+
+using namespace BlazeParticles;
+using particletest::blazeBytes;
+
+namespace
+{
+
+struct sEffectRun {
+    explicit sEffectRun(const std::string& description, unsigned flags = kLibraryShortVertices)
+        : kit(flags)
+    {
+        SeedRandom(1);
+        file = kit.load(blazeBytes(description));
+        emitter = file->CreateEmitter(file->GetEmitter(0)->GetName());
+    }
+    CBlazeParticleEmitter& get() { return static_cast<CBlazeParticleEmitter&>(*emitter); }
+    CRuntimeLayer& layer(size_t index = 0) { return get().GetLayer(index); }
+    // Step k runs at t = k dt.
+    void step(int k, float dt = 0.02f, bool emit = true)
+    {
+        emitter->Move(float(k) * dt, dt, 100.0f, 200.0f, 0.0f, emit);
+    }
+
+    particletest::sKit kit;
+    std::unique_ptr<IBlazeFile> file;
+    std::unique_ptr<IBlazeParticleEmitter> emitter;
+};
+
+std::string layerEffect(const std::string& emitterLines, const std::string& layerLines)
+{
+    return "effect e\nemitter e\n" + emitterLines + "layer l\n" + layerLines + "end\nend\n";
+}
+
+} // namespace
+
+TEST(Simulation, OneParticleMovesAtConstantSpeedAndFadesLinearly)
+{
+    sEffectRun run(layerEffect("", "burst 1\nlife 50\nvelocity 100\nvisibility_life 0:1 1:0\n"));
+    // Emitted at (100, 200) heading +x at 100 units a second; each 0.02 s
+    // step moves it 2 units; it lives 50 ticks (one second).
+    const struct {
+        int step;
+        float x, visibility;
+    } table[] = {
+        {0, 102, 1.0f}, {1, 104, 0.98f}, {10, 122, 0.8f}, {25, 152, 0.5f}, {49, 200, 0.02f}};
+    int next = 0;
+    for (int k = 0; k <= 49; ++k) {
+        run.step(k);
+        ASSERT_EQ(run.layer().count, 1) << k;
+        const sParticle& p = *run.layer().newest;
+        if (next < 5 && table[next].step == k) {
+            EXPECT_NEAR(p.pos[0], table[next].x, 1e-3f) << k;
+            EXPECT_NEAR(p.pos[1], 200.0f, 1e-4f) << k;
+            EXPECT_NEAR(p.visibility, table[next].visibility, 1e-4f) << k;
+            EXPECT_TRUE(p.alive);
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, 5);
+    // The update at which its age reaches its life ends it (not drawn any
+    // more); the next one frees it.
+    run.step(50);
+    ASSERT_EQ(run.layer().count, 1);
+    EXPECT_FALSE(run.layer().newest->alive);
+    run.step(51);
+    EXPECT_EQ(run.layer().count, 0);
+    EXPECT_FALSE(run.emitter->HasParticles());
+}
+
+TEST(Simulation, RateCarriesTheRemainderBetweenSteps)
+{
+    sEffectRun run(layerEffect("", "rate 10\nlife 500\n"));
+    int previous = 0;
+    const int expected[] = {0, 1, 0, 1, 0, 1};
+    for (int k = 0; k < 6; ++k) {
+        run.step(k, 0.05f);
+        EXPECT_EQ(run.layer().count - previous, expected[k]) << k;
+        previous = run.layer().count;
+    }
+}
+
+TEST(Simulation, ABurstFiresOncePerReset)
+{
+    sEffectRun run(layerEffect("", "burst 5\nlife 500\n"));
+    run.step(0);
+    EXPECT_EQ(run.emitter->GetNumParticles(), 5);
+    run.step(1);
+    EXPECT_EQ(run.emitter->GetNumParticles(), 5);
+    run.emitter->Reset();
+    EXPECT_EQ(run.emitter->GetNumParticles(), 0);
+    run.step(2);
+    EXPECT_EQ(run.emitter->GetNumParticles(), 5);
+
+    sEffectRun silent(layerEffect("", "burst 5\nlife 500\n"));
+    silent.step(0, 0.02f, false);
+    silent.step(1);
+    EXPECT_EQ(silent.emitter->GetNumParticles(), 0);
+}
+
+TEST(Simulation, TwoWayLineSendsHalfTheParticlesTheOtherWay)
+{
+    sEffectRun run(layerEffect("shape line\nshape_width 50\ntwo_way 1 1\n",
+                               "burst 1000\nlife 500\nvelocity 10\n"));
+    run.step(0);
+    int down = 0, up = 0;
+    for (const sParticle* p = run.layer().newest; p != nullptr; p = p->older) {
+        // Across the line: direction (0, 1) or (0, -1).
+        EXPECT_NEAR(std::fabs(p->dir[1]), 1.0f, 1e-3f);
+        EXPECT_NEAR(p->pos[1] - 200.0f, p->dir[1] * 0.2f, 1e-3f);
+        EXPECT_LE(std::fabs(p->pos[0] - 100.0f), 25.0f + 1e-3f);
+        (p->dir[1] > 0 ? down : up) += 1;
+    }
+    EXPECT_EQ(down + up, 1000);
+    EXPECT_GT(down, 400);
+    EXPECT_GT(up, 400);
+}
+
+TEST(Simulation, RegularPointsOnAnEllipseOutline)
+{
+    sEffectRun run(layerEffect("shape ellipse\nregular 1\npoints 4\nshape_width 20\nshape_height "
+                               "20\n",
+                               "burst 1\nlife 500\n"));
+    run.step(0);
+    ASSERT_EQ(run.layer().count, 4);
+    // Oldest first: b = 0, 1.57075, 3.1415, 4.71225 on a circle of radius 10.
+    const float expected[4][2] = {{110, 200}, {100, 210}, {90, 200}, {100, 190}};
+    int i = 0;
+    for (const sParticle* p = run.layer().oldest; p != nullptr; p = p->newer, ++i) {
+        EXPECT_NEAR(p->pos[0], expected[i][0], 1e-2f) << i;
+        EXPECT_NEAR(p->pos[1], expected[i][1], 1e-2f) << i;
+    }
+}
+
+TEST(Simulation, ImmortalLayersNeverAgeAndGravityBendsTheDirection)
+{
+    sEffectRun run(layerEffect("", "burst 1\nimmortal 1\nlife 50\nweight 1\n"
+                                   "visibility_life 0:1 1:0\nsize_life 0:2 1:0\n"));
+    run.step(0);
+    const sParticle& p = *run.layer().newest;
+    // 25 x weight x 50 dt per update, in y.
+    EXPECT_NEAR(p.dir[1], 25.0f, 1e-4f);
+    run.step(1);
+    EXPECT_NEAR(p.dir[1], 50.0f, 1e-4f);
+    for (int k = 2; k < 200; ++k)
+        run.step(k);
+    EXPECT_TRUE(p.alive);
+    EXPECT_FLOAT_EQ(p.visibility, 1.0f);
+    EXPECT_FLOAT_EQ(p.width, 2.0f);
+    EXPECT_TRUE(run.emitter->IsInfinite());
+}
+
+TEST(Simulation, SubEmittersSpawnAtBirthAndAtDeath)
+{
+    sEffectRun run(layerEffect("", "burst 2\nlife 10\n"
+                                   "emitter born\nlayer b\nburst 3\nlife 500\nend\nend\n"
+                                   "emitter dying\nspawn_time 1\nlayer d\nburst 4\nlife 20\nend\n"
+                                   "end\n"));
+    run.step(0);
+    // Two particles, each carrying one child with a burst of 3.
+    EXPECT_EQ(run.emitter->GetNumParticles(), 2 + 2 * 3);
+    for (int k = 1; k <= 11; ++k)
+        run.step(k);
+    // At death (10 ticks, step 10 or 11 as the float time falls) each
+    // particle adds a child bursting 4.
+    EXPECT_EQ(run.layer().count, 2);
+    EXPECT_FALSE(run.layer().newest->alive);
+    EXPECT_EQ(run.emitter->GetNumParticles(), 2 + 2 * 3 + 2 * 4);
+    // Dead particles stay while their children still have particles.
+    for (int k = 12; k < 60; ++k)
+        run.step(k);
+    EXPECT_EQ(run.layer().count, 2);
+    run.emitter->Reset();
+    EXPECT_EQ(run.emitter->GetNumParticles(), 0);
+}
+
+TEST(Simulation, ComplexEffectsRepeatExactlyWithTheSameSeed)
+{
+    const std::string description = layerEffect(
+        "shape filled_ellipse\nshape_width 40\nshape_height 20\nspread 6.283\n"
+        "direction 0:0 100:3\n",
+        "rate 0:50 100:200\nlife 40\nlife_var 0.5\nvelocity 80\nvelocity_var 0.6\nmotion 400\n"
+        "motion_var 0.5\nspin 2\nrandom_spin_sign 1\norbit 1\nattraction 0.2\nweight 0.1\n"
+        "size_var 0.4\ngradient 0:1,0,0,1 1:0,0,1,1 random\n"
+        "emitter trail\nlayer t\nrate 20\nlife 10\nvelocity 5\nend\nend\n");
+    auto trace = [&](uint32_t seed) {
+        sEffectRun run(description);
+        SeedRandom(seed);
+        std::vector<float> values;
+        for (int k = 0; k < 120; ++k) {
+            run.step(k, 1.0f / 60.0f);
+            if (k % 20 == 19) {
+                values.push_back(float(run.emitter->GetNumParticles()));
+                for (const sParticle* p = run.layer().newest; p != nullptr; p = p->older) {
+                    values.push_back(p->pos[0]);
+                    values.push_back(p->pos[1]);
+                    values.push_back(p->color.r);
+                }
+            }
+        }
+        return values;
+    };
+    const std::vector<float> first = trace(77);
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_EQ(first, trace(77));
+    EXPECT_NE(first, trace(78));
+}
+
+TEST(Simulation, TheParticleLimitBoundsBurstsAndImmortalLayers)
+{
+    {
+        sEffectRun burst(layerEffect("", "burst 5000\nlife 500\n"));
+        burst.kit.library->SetParticleLimit(300);
+        burst.step(0);
+        EXPECT_EQ(burst.layer().count, 300);
+    }
+
+    sEffectRun immortal(layerEffect("", "rate 10000\nimmortal 1\n"));
+    immortal.kit.library->SetParticleLimit(500);
+    for (int k = 0; k < 100; ++k)
+        immortal.step(k);
+    EXPECT_EQ(immortal.layer().count, 500);
+    EXPECT_EQ(GetLiveParticleCount(), 500);
+}
+
+#endif
+
+#if defined(ZD_HAVE_EFFECTGEN)
+
+TEST(Simulation, EmittersMayOutliveTheirFileAndLibrary)
+{
+    std::unique_ptr<IBlazeParticleEmitter> emitter;
+    {
+        particletest::sKit kit;
+        auto file = kit.load(blazeBytes("effect e\nemitter e\nlayer l\nburst 100\nlife 500\n"
+                                        "emitter sub\nlayer s\nburst 2\nlife 500\nend\nend\n"
+                                        "end\nend\n"));
+        emitter = file->CreateEmitter("e");
+        emitter->Move(0.0f, 0.02f, 0.0f, 0.0f, 0.0f, true);
+        EXPECT_EQ(emitter->GetNumParticles(), 300);
+    }
+    // The particles' pool blocks stay while particles live; deleting the
+    // emitter now frees them without reading the gone prototypes.
+    EXPECT_EQ(GetLiveParticleCount(), 300);
+    emitter.reset();
+    EXPECT_EQ(GetLiveParticleCount(), 0);
+}
+
+TEST(BlazeFileIO, AClosedEngineStreamReadsNothing)
+{
+    auto stream = OpenEngineFileIO("particles/none.blaze");
+    EXPECT_FALSE(stream->IsOpen());
+    char buffer[4];
+    EXPECT_EQ(stream->Read(buffer, 4), 0);
+    EXPECT_EQ(stream->Seek(0, 0), -1);
+    EXPECT_EQ(stream->GetPosition(), 0);
+    auto memory = CreateMemoryFileIO({1, 2, 3});
+    EXPECT_EQ(memory->Read(buffer, 4), 3);
+    EXPECT_EQ(memory->Read(buffer, 4), 0);
+    EXPECT_EQ(memory->Seek(1, 0), 0);
+    EXPECT_EQ(memory->Read(buffer, 4), 2);
+    EXPECT_EQ(memory->Seek(9, 0), -1);
+}
+
+#endif
