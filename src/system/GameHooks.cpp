@@ -1,8 +1,8 @@
 #include "system/GameHooks.h"
 
 #include "Math.h"
+#include "Platform.h"
 #include "common/gfxSpriteResources.h"
-#include "platform/RunOptions.h"
 #include "ui/guiWidgets.h"
 
 bool onEngineStart(void* /*argument*/)

@@ -1,6 +1,6 @@
 // The WAVE reader against well-formed and damaged files written by the test.
 #include "sound/PcmData.h"
-#include "sound/SoundFixtures.h"
+#include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 

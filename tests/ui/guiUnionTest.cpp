@@ -5,7 +5,7 @@
 
 #include "Trace.h"
 #include "math/Random.h"
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 #include "ui/guiConfigurableUnion.h"
 #include "ui/guiManager.h"
 

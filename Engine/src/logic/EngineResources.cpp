@@ -8,7 +8,6 @@
 #include "graphics/Shader.h"
 #include "graphics/Texture.h"
 #include "graphics/WebTexture.h"
-#include "interfaces/IFileManager.h"
 #include "interfaces/IGraphics.h"
 #include "interfaces/IResourceManager.h"
 #include "sound/SoundFiles.h"
@@ -22,20 +21,6 @@ namespace Engine
 
 namespace
 {
-
-// Reads a content file whole through the file manager (data folder, packs,
-// per-user folder, enciphered files alike); false when there is none.
-bool readContentFile(const std::string& name, std::vector<uint8_t>& bytes)
-{
-    iFileManager* files = iFileManager::instance();
-    if (files == nullptr)
-        return false;
-    std::unique_ptr<iFile> file = files->openFile(name, fileAccessRead);
-    if (!file)
-        return false;
-    bytes = readWholeFile(*file, name);
-    return true;
-}
 
 bool readSoundContent(const std::string& name, std::vector<uint8_t>& bytes)
 {

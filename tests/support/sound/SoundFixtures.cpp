@@ -1,4 +1,4 @@
-#include "sound/SoundFixtures.h"
+#include "support/sound/SoundFixtures.h"
 
 #include "sound/SoundFiles.h"
 

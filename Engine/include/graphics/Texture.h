@@ -7,7 +7,7 @@
 // resource manager caches, shares and reloads textures like any resource.
 #pragma once
 
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 #include "resource/Resource.h"
 
 #include <cstdint>

@@ -48,6 +48,11 @@ enum eRenderState : uint32_t {
     kRsColorWriteEnable = 168,
     kRsBlendOp = 171,
 };
+// Both quad batchers (the engine's cGraphics::drawQuad and the game's
+// gfxRenderer) index four vertices per quad with 16-bit indices, which reach
+// 65536 vertices: no batch of either holds more quads than this.
+constexpr uint32_t kMaxQuadsPerBatch = 16384;
+
 constexpr uint32_t kRenderStateCount = 256;
 
 enum eTextureStageState : uint32_t {

@@ -1,5 +1,5 @@
 // The profile test world; see ProfileTestSupport.h.
-#include "logic/ProfileTestSupport.h"
+#include "support/logic/ProfileTestSupport.h"
 
 #include "file/CryptFile.h"
 #include "file/RealFile.h"

@@ -6,7 +6,7 @@
 // runs. Nothing above this folder sees OpenGL or SDL.
 #pragma once
 
-#include "platform/gpu/GpuTypes.h"
+#include "GpuTypes.h"
 
 #include <array>
 #include <cstddef>
@@ -213,8 +213,8 @@ std::unique_ptr<iRecordingDevice> createNullDevice(const sPresentParameters& par
 // (depth 24, stencil 8). Null with a reason when no context can be had.
 std::unique_ptr<iDevice> createGlDevice(void* nativeWindow, const sPresentParameters& params,
                                         std::string& whyNot);
-// The same on a hidden window of its own, for tests and tools
-// (SDL_VIDEODRIVER=offscreen gives a context without a display).
+// The same on a hidden window of its own, for tests and tools (with
+// preferOffscreenVideo, a context even without a display).
 std::unique_ptr<iDevice> createOffscreenGlDevice(const sPresentParameters& params,
                                                  std::string& whyNot);
 

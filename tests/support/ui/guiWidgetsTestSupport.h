@@ -4,10 +4,10 @@
 // world of data files, resources, fonts and a graphics device with its renderer.
 #pragma once
 
-#include "common/RendererTestSupport.h"
-#include "graphics/ImageTestPictures.h"
-#include "resource/ResourceTestSupport.h"
-#include "sound/SoundFixtures.h"
+#include "support/common/RendererTestSupport.h"
+#include "support/graphics/ImageTestPictures.h"
+#include "support/resource/ResourceTestSupport.h"
+#include "support/sound/SoundFixtures.h"
 
 #include "Trace.h"
 #include "common/gfxSprite.h"

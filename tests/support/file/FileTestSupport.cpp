@@ -1,5 +1,5 @@
 // Helpers shared by the file tests; see FileTestSupport.h.
-#include "file/FileTestSupport.h"
+#include "support/file/FileTestSupport.h"
 
 #include "TextConversions.h"
 

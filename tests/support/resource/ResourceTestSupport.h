@@ -4,8 +4,8 @@
 #pragma once
 
 #include "file/FileManager.h"
-#include "file/FileTestSupport.h"
 #include "resource/ResourceManager.h"
+#include "support/file/FileTestSupport.h"
 
 #include "TextConversions.h"
 

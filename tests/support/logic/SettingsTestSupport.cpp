@@ -1,6 +1,6 @@
 // The test world of the settings, constants and strings tests; see
 // SettingsTestSupport.h.
-#include "logic/SettingsTestSupport.h"
+#include "support/logic/SettingsTestSupport.h"
 
 #include "TextConversions.h"
 #include "Trace.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "file/FileManager.h"
-#include "file/FileTestSupport.h"
 #include "resource/ResourceManager.h"
+#include "support/file/FileTestSupport.h"
 
 #include <memory>
 #include <string>

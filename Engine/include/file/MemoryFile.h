@@ -47,4 +47,9 @@ class cMemoryFile : public iFile
 // than its real content.
 std::vector<uint8_t> readWholeFile(iFile& file, const std::string& name);
 
+// Reads a content file whole through the file manager (data folder, packs,
+// per-user folder, enciphered files alike), as readWholeFile does; false when
+// there is no file manager or no such file.
+bool readContentFile(const std::string& name, std::vector<uint8_t>& bytes);
+
 } // namespace Engine

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform.h"
 #include "platform/InputState.h"
-#include "platform/RunOptions.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
 

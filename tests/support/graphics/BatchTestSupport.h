@@ -2,8 +2,8 @@
 // vertex-shader functions written as tokens, and a frame around a drawing.
 #pragma once
 
-#include "graphics/GraphicsTestSupport.h"
-#include "graphics/ImageTestPictures.h"
+#include "support/graphics/GraphicsTestSupport.h"
+#include "support/graphics/ImageTestPictures.h"
 
 #include "graphics/DrawItems.h"
 #include "graphics/Texture.h"

@@ -4,8 +4,8 @@
 // manager with the engine's own texture and font loaders.
 #pragma once
 
-#include "common/RendererTestSupport.h"
-#include "resource/ResourceTestSupport.h"
+#include "support/common/RendererTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 
 #include "common/gfxFont.h"
 #include "common/gfxFontCache.h"

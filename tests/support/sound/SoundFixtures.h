@@ -3,7 +3,7 @@
 // file reader, and the fake audio device (sound/FakeAudioDevice.h).
 #pragma once
 
-#include "sound/FakeAudioDevice.h"
+#include "support/sound/FakeAudioDevice.h"
 
 #include <cstdint>
 #include <map>

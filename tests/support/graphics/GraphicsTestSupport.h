@@ -88,6 +88,17 @@ struct sGraphicsFixture {
     {
         return static_cast<Engine::platform::gpu::iRecordingDevice&>(*graphics->getDevice());
     }
+    // One light configuration of one directional light shining into the
+    // screen, half strength, over a dark grey ambient light.
+    void oneDirectionalLight()
+    {
+        settings.setConstant("lightConfig", "count", "1");
+        settings.setConstant("lights0", "count", "1");
+        settings.setConstant("lights0", "ambient", "FF202020");
+        settings.setConstant("lights0", "light_0_type", "3");
+        settings.setConstant("lights0", "light_0_diffuse", "FFFFFF80");
+        settings.setConstant("lights0", "light_0_direction", "0 0 1");
+    }
 };
 
 } // namespace graphicsTest

@@ -6,8 +6,8 @@
 
 #include "Profile.h"
 #include "file/FileManager.h"
-#include "file/FileTestSupport.h"
 #include "interfaces/IConstants.h"
+#include "support/file/FileTestSupport.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 // A renderer on the recording null device with a few small textures.
 #pragma once
 
-#include "graphics/GraphicsTestSupport.h"
-#include "graphics/ImageTestPictures.h"
+#include "support/graphics/GraphicsTestSupport.h"
+#include "support/graphics/ImageTestPictures.h"
 
 #include "common/gfxRenderer.h"
 #include "graphics/Texture.h"

@@ -3,7 +3,7 @@
 // float colour. Tests skip when no context can be had.
 #pragma once
 
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 
 #include <gtest/gtest.h>
 
