@@ -1,6 +1,7 @@
 // How fast frame animations advance and direction animations pick their
 // direction and draw: the per-unit cost of a battle full of animated units,
 // on the recording device.
+#include "BenchSupport.h"
 #include "common/gfxAnimation2.h"
 #include "common/gfxIsometryAnimation.h"
 #include "common/gfxRenderer.h"
@@ -20,27 +21,6 @@ using namespace Engine;
 namespace
 {
 
-class cBenchHost final : public iGraphicsHost
-{
-  public:
-    void* nativeWindow() override { return nullptr; }
-    void desktopSize(int& w, int& h) override { w = 1920, h = 1080; }
-    void workArea(int& w, int& h) override { w = 1920, h = 1040; }
-    void frameExtent(int& w, int& h) override { w = 0, h = 0; }
-    void placeWindow(bool, int, int) override {}
-    void showWindow() override {}
-    bool windowRect(cRect&) override { return false; }
-};
-
-// A 256 x 256 sheet for every animation.
-std::unique_ptr<cTexture> sheet()
-{
-    std::vector<uint8_t> raw = {'R', 'A', 'W', 0, 0, 1, 0, 1};
-    raw.resize(8 + 256 * 256 * 4, 0xFF);
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(raw);
-    return std::make_unique<cTexture>(bytes, int(bytes->size()));
-}
-
 std::unique_ptr<cXML> parse(const std::string& text)
 {
     return std::make_unique<cXML>(text.data(), text.size());
@@ -56,7 +36,7 @@ void frameAnimationUpdate(benchmark::State& state)
     cGraphics graphics(setup);
     // The strip runs over three rows of the sheet, so frames are placed on later rows too.
     auto doc = parse(R"(<main><a rect="128 0 64 32" frames="12" fps="30" mode="4"/></main>)");
-    auto texture = sheet();
+    auto texture = whitePage();
     std::vector<std::unique_ptr<gfxAnimation2>> units;
     for (int64_t i = 0; i < state.range(0); ++i) {
         units.push_back(std::make_unique<gfxAnimation2>(doc.get(), "a"));

@@ -2,9 +2,9 @@
 // manual one, so the frame cap's sleep costs nothing and only CPU work counts.
 #include <benchmark/benchmark.h>
 
+#include "Platform.h"
 #include "logic/Logic.h"
 #include "logic/Timer.h"
-#include "platform/Clock.h"
 
 static void BM_EmptyFrameStep(benchmark::State& state)
 {

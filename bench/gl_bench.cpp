@@ -3,6 +3,8 @@
 // is a trend to watch, not a target). Each frame is cleared, drawn, presented
 // and read back: the offscreen window is never shown, so presenting waits for
 // nothing, and only the read makes the time the frame's and not a queue's.
+#include "BenchSupport.h"
+#include "Platform.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
 #include "graphics/Graphics.h"
@@ -22,18 +24,6 @@ namespace
 
 constexpr int kSprites = 5000;
 
-class cBenchHost final : public iGraphicsHost
-{
-  public:
-    void* nativeWindow() override { return nullptr; }
-    void desktopSize(int& w, int& h) override { w = 1920, h = 1080; }
-    void workArea(int& w, int& h) override { w = 1920, h = 1040; }
-    void frameExtent(int& w, int& h) override { w = 0, h = 0; }
-    void placeWindow(bool, int, int) override {}
-    void showWindow() override {}
-    bool windowRect(cRect&) override { return false; }
-};
-
 // A 256 x 256 atlas page: 64 cells of 32 x 32, each a disc of its own colour
 // on a transparent ground, so blending and sampling do real work.
 std::unique_ptr<cTexture> atlasPage()
@@ -52,8 +42,7 @@ std::unique_ptr<cTexture> atlasPage()
 
 void openGlSpritesFramesPerSecond(benchmark::State& state)
 {
-    // Without a display the offscreen driver still gives a context.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine::platform::preferOffscreenVideo();
     cBenchHost host;
     cGraphicsSettingsStore settings;
     settings.setSetting("graphics", "width", "960");

@@ -1,6 +1,7 @@
 // What a screen of widgets costs per frame and to load: buttons, extended
 // buttons with layers and nine-piece images, updated and drawn through their
 // container on the recording device, and a layout of many buttons loaded.
+#include "BenchSupport.h"
 #include "common/gfxRenderer.h"
 #include "graphics/Graphics.h"
 #include "ui/guiButton.h"
@@ -18,18 +19,6 @@ using namespace Engine;
 
 namespace
 {
-
-class cBenchHost final : public iGraphicsHost
-{
-  public:
-    void* nativeWindow() override { return nullptr; }
-    void desktopSize(int& w, int& h) override { w = 1920, h = 1080; }
-    void workArea(int& w, int& h) override { w = 1920, h = 1040; }
-    void frameExtent(int& w, int& h) override { w = 0, h = 0; }
-    void placeWindow(bool, int, int) override {}
-    void showWindow() override {}
-    bool windowRect(cRect&) override { return false; }
-};
 
 // count widgets of one kind spread over the screen.
 std::string screenLayout(const char* kind, int64_t count)

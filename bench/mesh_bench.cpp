@@ -2,6 +2,7 @@
 // recording device: a frame of quads sharing a few textures, a frame of
 // skinned mesh instances, evaluating a keyframe animation, reading a mesh
 // file and translating a vertex shader.
+#include "BenchSupport.h"
 #include "graphics/Animation.h"
 #include "graphics/Graphics.h"
 #include "graphics/Mesh.h"
@@ -18,18 +19,6 @@ using namespace Engine;
 
 namespace
 {
-
-class cBenchHost final : public iGraphicsHost
-{
-  public:
-    void* nativeWindow() override { return nullptr; }
-    void desktopSize(int& w, int& h) override { w = 1920, h = 1080; }
-    void workArea(int& w, int& h) override { w = 1920, h = 1040; }
-    void frameExtent(int& w, int& h) override { w = 0, h = 0; }
-    void placeWindow(bool, int, int) override {}
-    void showWindow() override {}
-    bool windowRect(cRect&) override { return false; }
-};
 
 std::unique_ptr<cGraphics> headlessGraphics(cBenchHost& host, cGraphicsSettingsStore& settings)
 {

@@ -6,6 +6,7 @@
 // blend per frame. Each run is one draw call as long as it fits one batch:
 // a batch holds at most 16,382 quads (16-bit indices, with room kept for a
 // shadow), so the single run of 20,000 sprites takes two.
+#include "BenchSupport.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
 #include "graphics/Graphics.h"
@@ -23,27 +24,6 @@ namespace
 
 constexpr int kSprites = 20000;
 
-class cBenchHost final : public iGraphicsHost
-{
-  public:
-    void* nativeWindow() override { return nullptr; }
-    void desktopSize(int& w, int& h) override { w = 1920, h = 1080; }
-    void workArea(int& w, int& h) override { w = 1920, h = 1040; }
-    void frameExtent(int& w, int& h) override { w = 0, h = 0; }
-    void placeWindow(bool, int, int) override {}
-    void showWindow() override {}
-    bool windowRect(cRect&) override { return false; }
-};
-
-// A 256 x 256 atlas page of opaque white texels.
-std::unique_ptr<cTexture> atlasPage()
-{
-    std::vector<uint8_t> raw = {'R', 'A', 'W', 0, 0, 1, 0, 1};
-    raw.resize(8 + 256 * 256 * 4, 0xFF);
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(raw);
-    return std::make_unique<cTexture>(bytes, int(bytes->size()));
-}
-
 // state.range(0): sprites per run of equal blend; the blend alternates
 // between ordinary and additive from run to run, as glows between widgets do.
 void spritesOfOneAtlasPerFrame(benchmark::State& state)
@@ -56,7 +36,7 @@ void spritesOfOneAtlasPerFrame(benchmark::State& state)
     auto& device = static_cast<iRecordingDevice&>(*graphics.getDevice());
     gfxRenderer* renderer = gfxRenderer::getInstance();
     renderer->init(20000, 960, 640);
-    std::unique_ptr<cTexture> atlas = atlasPage();
+    std::unique_ptr<cTexture> atlas = whitePage();
 
     const auto perRun = int(state.range(0));
     std::vector<gfxSprite> sprites(kSprites);

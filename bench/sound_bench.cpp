@@ -4,11 +4,11 @@
 // libvorbisfile's own read loop over the same bytes.
 #include <benchmark/benchmark.h>
 
-#include "../tests/sound/FakeAudioDevice.h"
 #include "sound/PcmData.h"
 #include "sound/SoundFiles.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundResource.h"
+#include "support/sound/FakeAudioDevice.h"
 
 #include <vorbis/vorbisfile.h>
 

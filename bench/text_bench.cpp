@@ -2,6 +2,7 @@
 // frame of 2,000 glyphs in labels of a screen (set, measured, wrapped in
 // their boxes, drawn), and one long line of growing length, whose cost must
 // grow in proportion to its length.
+#include "BenchSupport.h"
 #include "common/gfxFont.h"
 #include "common/gfxRenderer.h"
 #include "file/FileManager.h"
@@ -26,18 +27,6 @@ using namespace Engine;
 
 namespace
 {
-
-class cBenchHost final : public iGraphicsHost
-{
-  public:
-    void* nativeWindow() override { return nullptr; }
-    void desktopSize(int& w, int& h) override { w = 1920, h = 1080; }
-    void workArea(int& w, int& h) override { w = 1920, h = 1040; }
-    void frameExtent(int& w, int& h) override { w = 0, h = 0; }
-    void placeWindow(bool, int, int) override {}
-    void showWindow() override {}
-    bool windowRect(cRect&) override { return false; }
-};
 
 void put32(std::ofstream& out, uint32_t v)
 {

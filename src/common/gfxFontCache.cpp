@@ -4,7 +4,6 @@
 #include "Platform.h"
 #include "file/MemoryFile.h"
 #include "graphics/Font.h"
-#include "interfaces/IFileManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,18 +16,6 @@ namespace
 bool isSurrogate(char16_t code)
 {
     return code >= 0xD800 && code <= 0xDFFF;
-}
-
-bool readFontBytes(const std::string& name, std::vector<uint8_t>& bytes)
-{
-    iFileManager* files = iFileManager::instance();
-    if (files == nullptr)
-        return false;
-    std::unique_ptr<iFile> file = files->openFile(name, fileAccessRead);
-    if (!file)
-        return false;
-    bytes = readWholeFile(*file, name);
-    return true;
 }
 
 } // namespace
@@ -62,7 +49,7 @@ const sFontCacheEntry* acquireFontGlyphs(const std::string& fontFile)
     }
 
     std::vector<uint8_t> bytes;
-    if (!readFontBytes(fontFile, bytes)) {
+    if (!readContentFile(fontFile, bytes)) {
         debugPrint("(WW) Specified font '%s' not found.", fontFile.c_str());
         return nullptr;
     }

@@ -1,6 +1,8 @@
 // The two-dimensional renderer (see gfxRenderer.h).
 #include "common/gfxRenderer.h"
 
+#include "GpuDevice.h"
+#include "Platform.h"
 #include "common/AppSettings.h"
 #include "common/gfxDeveloperMode.h"
 #include "common/gfxStencilMask.h"
@@ -8,8 +10,6 @@
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "interfaces/IGraphics.h"
-#include "platform/Clock.h"
-#include "platform/gpu/GpuDevice.h"
 
 #include <cmath>
 #include <cstdio>
@@ -113,7 +113,7 @@ void gfxRenderer::report(const char* call, int32_t result)
 
 bool gfxRenderer::init(uint32_t maxQuads, int32_t width, int32_t height)
 {
-    uint32_t quads = std::min(maxQuads, kMaxQuadsPerBatch);
+    uint32_t quads = std::min(maxQuads, Engine::platform::gpu::kMaxQuadsPerBatch);
     m_vertexCapacity = quads * 4;
     m_indexCapacity = quads * 6;
     m_vertices.assign(m_vertexCapacity, gfxVertex());

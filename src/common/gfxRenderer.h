@@ -5,6 +5,14 @@
 // cached so a state is sent only when it changes. It also holds the screen
 // size every anchor reads, the view (offset and zoom), drop shadows, the
 // stencil-based scissor, a frame-rate measurement and the developer overlay.
+//
+// Why two batchers: the engine's cGraphics::drawQuad (through iGraphics) queues
+// quads beside the frame's meshes and draws them all at renderFrame from its
+// reserved sprite buffers, in the engine's order. This renderer is the game's:
+// it draws through the device in the order the game calls it, with the view,
+// shadows and scissor the game's screens need. Every gfx* drawable and every
+// widget draws here; only what goes through iGraphics (meshes and the quads
+// queued with them) uses drawQuad. Both batches end at gpu::kMaxQuadsPerBatch.
 #pragma once
 
 #include "Math.h"
@@ -32,9 +40,6 @@ extern bool g_screenSizeChanged;
 class gfxRenderer
 {
   public:
-    // A 16-bit index reaches 65536 vertices: no batch holds more quads than this.
-    static constexpr uint32_t kMaxQuadsPerBatch = 16384;
-
     static gfxRenderer* getInstance();
     // The renderer's developer overlay, creating the renderer on first use.
     static gfxDeveloperMode* getDeveloperMode();

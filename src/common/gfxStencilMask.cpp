@@ -1,10 +1,10 @@
 // Stencil mask scopes (see gfxStencilMask.h).
 #include "common/gfxStencilMask.h"
 
+#include "GpuDevice.h"
 #include "common/gfxRenderer.h"
 #include "graphics/GraphicsDebug.h"
 #include "interfaces/IGraphics.h"
-#include "platform/gpu/GpuDevice.h"
 
 #include <string>
 

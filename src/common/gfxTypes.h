@@ -4,7 +4,7 @@
 // factors and the filtering wish.
 #pragma once
 
-#include "platform/gpu/GpuTypes.h"
+#include "GpuTypes.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 #include "system/GameHooks.h"
 
 #include "Math.h"
+#include "Platform.h"
 #include "Profile.h"
 #include "common/FrameCallbacks.h"
 #include "common/GameModes.h"
@@ -16,7 +17,6 @@
 #include "interfaces/ILogic.h"
 #include "interfaces/IResourceManager.h"
 #include "net/IHttpTransport.h"
-#include "platform/RunOptions.h"
 #include "system/GameState.h"
 #include "ui/guiWidgets.h"
 

@@ -1,9 +1,9 @@
 // The buttons' pulsing highlight (see guiButtonGlow.h).
 #include "ui/guiButtonGlow.h"
 
+#include "GpuDevice.h"
 #include "common/gfxRenderer.h"
 #include "interfaces/IGraphics.h"
-#include "platform/gpu/GpuDevice.h"
 
 #include <cmath>
 

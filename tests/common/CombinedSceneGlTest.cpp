@@ -4,7 +4,8 @@
 // animation strip and a picture downloaded from a server on the loopback
 // interface, through the renderer. The back buffer must show each in its own
 // place and leave the background alone everywhere else.
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
+#include "support/graphics/OffscreenGl.h"
 
 #include "common/gfxAnimation2.h"
 #include "common/gfxFont.h"
@@ -13,12 +14,12 @@
 #include "graphics/GraphicsDebug.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/Mesh.h"
-#include "graphics/MeshTestFiles.h"
 #include "graphics/PngWriter.h"
 #include "logic/EngineResources.h"
 #include "net/HttpLog.h"
-#include "net/LoopbackServer.h"
-#include "resource/ResourceTestSupport.h"
+#include "support/graphics/MeshTestFiles.h"
+#include "support/net/LoopbackServer.h"
+#include "support/resource/ResourceTestSupport.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
@@ -116,23 +117,9 @@ class CombinedSceneGlTest : public ::testing::Test
         world.writeData("ui/placeholder.png", text(solid(32, 32, kPlaceholder)));
         world.start();
 
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        auto& s = graphics.settings;
-        s.setConstant("lightConfig", "count", "1");
-        s.setConstant("lights0", "count", "1");
-        s.setConstant("lights0", "ambient", "FF202020");
-        s.setConstant("lights0", "light_0_type", "3");
-        s.setConstant("lights0", "light_0_diffuse", "FFFFFF80");
-        s.setConstant("lights0", "light_0_direction", "0 0 1");
-        std::string why;
-        setGraphicsDebugListener([&why](std::string_view line) { why += std::string(line) + " "; });
-        try {
-            graphics.create(true);
-        } catch (const char* message) {
-            setGraphicsDebugListener(nullptr);
-            GTEST_SKIP() << "no OpenGL context can be created: " << message << " " << why;
-        }
-        setGraphicsDebugListener(nullptr);
+        graphics.oneDirectionalLight();
+        if (const auto why = offscreenGl::create([&] { graphics.create(true); }))
+            GTEST_SKIP() << "no OpenGL context can be created: " << *why;
 
         connectEngineResources();
         connected = true;

@@ -2,7 +2,7 @@
 // strip over several rows of its image, and bad data (no usable frame time,
 // frames wider than the image, no texture, no frames) that must neither hang
 // nor divide by zero.
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
 
 #include "common/gfxAnimation2.h"
 #include "xml/XML.h"

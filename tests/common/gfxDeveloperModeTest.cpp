@@ -1,7 +1,7 @@
 // The developer overlay: which channels show, the bounded message log, the
 // size limit of a message, and the rectangles and range rings it queues on
 // the renderer of the recording device.
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
 
 #include "common/gfxDeveloperMode.h"
 #include "common/gfxSprite.h"

@@ -1,7 +1,7 @@
 // The shared glyph tables: one table per font file with a count of the fonts
 // using it, refused files never cached, surrogate codes never glyphs, and
 // pixel sizes taken from each font's own texture.
-#include "common/gfxFontTestSupport.h"
+#include "support/common/gfxFontTestSupport.h"
 
 #include "Trace.h"
 

@@ -2,7 +2,7 @@
 // pen line, horizontal and vertical alignment in and without a box, line
 // breaks, wrapping (also when turned), "..." placed by each font's own dot
 // width, anchors, colours and the draw calls the quads make.
-#include "common/gfxFontTestSupport.h"
+#include "support/common/gfxFontTestSupport.h"
 
 #include "common/gfxDeveloperMode.h"
 

@@ -2,7 +2,8 @@
 // offscreen driver), read back and compared pixel by pixel: each glyph covers
 // its box above the pen line in the text's colour, and each font keeps its
 // own glyph sizes and advances.
-#include "common/gfxFontTestSupport.h"
+#include "support/common/gfxFontTestSupport.h"
+#include "support/graphics/OffscreenGl.h"
 
 #include "graphics/GraphicsDebug.h"
 
@@ -21,16 +22,8 @@ class gfxFontGlTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string why;
-        setGraphicsDebugListener([&why](std::string_view line) { why += std::string(line) + " "; });
-        try {
-            w = std::make_unique<cFontWorld>(true);
-        } catch (const char* message) {
-            setGraphicsDebugListener(nullptr);
-            GTEST_SKIP() << "no OpenGL context can be created: " << message << " " << why;
-        }
-        setGraphicsDebugListener(nullptr);
+        if (const auto why = offscreenGl::create([&] { w = std::make_unique<cFontWorld>(true); }))
+            GTEST_SKIP() << "no OpenGL context can be created: " << *why;
     }
     void TearDown() override { w.reset(); }
 

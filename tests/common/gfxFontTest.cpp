@@ -2,7 +2,7 @@
 // choosing the font file, glyph lookup (missing glyphs, surrogate pairs),
 // widths and heights with wrapping, "/n" line breaks, translation, auto
 // scaling down to its floor, alpha, and the fonts the content tools generate.
-#include "common/gfxFontTestSupport.h"
+#include "support/common/gfxFontTestSupport.h"
 
 #include <gtest/gtest.h>
 

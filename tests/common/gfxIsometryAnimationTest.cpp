@@ -2,7 +2,7 @@
 // mirroring and faced directions, the flips of mirrored directions, frame and
 // time carried across a change of direction, turning by the angle difference,
 // and elements without directions.
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
 
 #include "common/gfxIsometryAnimation.h"
 #include "xml/XML.h"

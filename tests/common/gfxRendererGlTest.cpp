@@ -2,7 +2,8 @@
 // driver: EGL and Mesa, no display), read back from the frame and compared
 // pixel by pixel: textures, tints, flips, rotation, anchors, blending, the
 // scissor and nested stencil masks.
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
+#include "support/graphics/OffscreenGl.h"
 
 #include "TextConversions.h"
 #include "common/gfxSprite.h"
@@ -67,16 +68,9 @@ class gfxRendererGlTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string why;
-        setGraphicsDebugListener([&why](std::string_view line) { why += std::string(line) + " "; });
-        try {
-            f = std::make_unique<rendererTest::cRendererFixture>(1000, true);
-        } catch (const char* message) {
-            setGraphicsDebugListener(nullptr);
-            GTEST_SKIP() << "no OpenGL context can be created: " << message << " " << why;
-        }
-        setGraphicsDebugListener(nullptr);
+        if (const auto why = offscreenGl::create(
+                [&] { f = std::make_unique<rendererTest::cRendererFixture>(1000, true); }))
+            GTEST_SKIP() << "no OpenGL context can be created: " << *why;
     }
     void TearDown() override
     {

@@ -1,6 +1,6 @@
 // The renderer's batching, state cache, view, shadows and scissor, checked
 // against what the recording device saw.
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
 
 #include "common/gfxDeveloperMode.h"
 #include "common/gfxStencilMask.h"

@@ -3,8 +3,8 @@
 // XML through the resource manager, tinted, turned, flipped, scaled, blended,
 // clipped and masked. Drawn twice, each time on a device of its own, it must
 // come out the same to the last bit, and match the pixels recorded here.
-#include "graphics/GraphicsTestSupport.h"
-#include "resource/ResourceTestSupport.h"
+#include "support/graphics/GraphicsTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"

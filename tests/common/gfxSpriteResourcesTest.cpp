@@ -2,8 +2,8 @@
 // the data folder the content tools generated, the engine's own texture
 // loader, and the recording device. A sprite name of the texture list leads
 // to its atlas page and its place in it.
-#include "graphics/GraphicsTestSupport.h"
-#include "resource/ResourceTestSupport.h"
+#include "support/graphics/GraphicsTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"

@@ -1,7 +1,7 @@
 // Sprites: anchors, the corners a draw queues (hot spot, scale, rotation),
 // flips, sizing, hit tests, the filter rule, loading from XML and the texture
 // reference a sprite holds.
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
 
 #include "common/gfxSprite.h"
 #include "xml/XML.h"

@@ -1,5 +1,5 @@
 // The stencil mask scope's device states, its nesting reference and its off switch.
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
 
 #include "common/gfxStencilMask.h"
 

@@ -3,15 +3,15 @@
 // are no picture; empty replies asked again one interval later; moving to
 // another address; letting go of the picture; clones; and sprites deleted
 // before their picture arrives, which must never be called afterwards.
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
 
 #include "common/gfxWebSprite.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/WebTexture.h"
 #include "logic/EngineResources.h"
 #include "net/HttpLog.h"
-#include "net/LoopbackServer.h"
-#include "resource/ResourceTestSupport.h"
+#include "support/net/LoopbackServer.h"
+#include "support/resource/ResourceTestSupport.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>

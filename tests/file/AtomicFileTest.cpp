@@ -1,7 +1,7 @@
 // The all-or-nothing save: the old file stays whole until the new content is
 // complete, and a save that fails or is interrupted leaves it untouched.
 #include "file/AtomicFile.h"
-#include "file/FileTestSupport.h"
+#include "support/file/FileTestSupport.h"
 
 #include "EngineString.h"
 

@@ -2,8 +2,8 @@
 // plain files passing through, and large or piecemeal writes giving the same
 // bytes as one write.
 #include "file/CryptFile.h"
-#include "file/FileTestSupport.h"
 #include "file/RealFile.h"
+#include "support/file/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 

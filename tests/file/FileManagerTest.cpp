@@ -4,10 +4,10 @@
 // removing, copying and moving, and packs that are broken or mutated.
 #include "file/FileManager.h"
 #include "file/CryptFile.h"
-#include "file/FileTestSupport.h"
 #include "file/MemoryFile.h"
 #include "file/PackArchive.h"
 #include "file/RealFile.h"
+#include "support/file/FileTestSupport.h"
 
 #include "EngineString.h"
 #include "TextConversions.h"

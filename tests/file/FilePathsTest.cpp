@@ -1,6 +1,6 @@
 // Name folding and folder creation shared by the file code.
 #include "file/FilePaths.h"
-#include "file/FileTestSupport.h"
+#include "support/file/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The disk file: open failures, owner-only creation, the three seek origins and
 // behaviour after closing.
 #include "file/RealFile.h"
-#include "file/FileTestSupport.h"
+#include "support/file/FileTestSupport.h"
 
 #include "EngineString.h"
 #include "TextConversions.h"

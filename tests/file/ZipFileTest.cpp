@@ -2,9 +2,9 @@
 // declared sizes lie, archives that cannot be opened, and mutated archives
 // that must never crash the reader.
 #include "file/ZipFile.h"
-#include "file/FileTestSupport.h"
 #include "file/MemoryFile.h"
 #include "file/PackFinder.h"
+#include "support/file/FileTestSupport.h"
 
 #include "EngineString.h"
 #include "TextConversions.h"

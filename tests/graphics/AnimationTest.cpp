@@ -2,7 +2,7 @@
 // out-of-range ones), blending keys with their axis lengths, wrapping time,
 // evaluating once per time, resolving parents (also long chains) and
 // applying the inverse bind poses.
-#include "graphics/MeshTestFiles.h"
+#include "support/graphics/MeshTestFiles.h"
 
 #include "graphics/Animation.h"
 #include "graphics/MeshFiles.h"

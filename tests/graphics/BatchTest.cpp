@@ -3,8 +3,8 @@
 // for, the stencil mask's two passes, the reserve as a limit, textures by
 // name held until the frame is drawn, vertex shaders with their constants,
 // lit meshes with their light configurations, and skinned meshes' palettes.
-#include "graphics/BatchTestSupport.h"
-#include "graphics/MeshTestFiles.h"
+#include "support/graphics/BatchTestSupport.h"
+#include "support/graphics/MeshTestFiles.h"
 
 #include "graphics/Animation.h"
 #include "graphics/GraphicsDebug.h"

@@ -3,7 +3,7 @@
 // count checked against the bytes present, in 64-bit), a mutated-bytes run,
 // the resource through the resource manager, and the fonts the content tools
 // generate.
-#include "common/gfxFontTestSupport.h"
+#include "support/common/gfxFontTestSupport.h"
 
 #include "EngineString.h"
 #include "graphics/Font.h"

@@ -1,7 +1,7 @@
 // Textures made from image bytes, empty textures, buffers with the pool
 // fallback, and the two mask readers.
-#include "graphics/GraphicsTestSupport.h"
-#include "graphics/ImageTestPictures.h"
+#include "support/graphics/GraphicsTestSupport.h"
+#include "support/graphics/ImageTestPictures.h"
 
 #include "EngineString.h"
 #include "graphics/GraphicsDebug.h"

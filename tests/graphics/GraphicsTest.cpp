@@ -1,7 +1,7 @@
 // The graphics device on the recording null device: presentation modes and
 // their geometry, the states it sets, the frame sequence, the mode switch,
 // light configurations, coordinate conversions and screenshots.
-#include "graphics/GraphicsTestSupport.h"
+#include "support/graphics/GraphicsTestSupport.h"
 
 #include "TextConversions.h"
 #include "graphics/ImageDecoding.h"

@@ -1,6 +1,6 @@
 // Sniffing image bytes and the RAW container's pixel layouts.
 #include "graphics/ImageData.h"
-#include "graphics/ImageTestPictures.h"
+#include "support/graphics/ImageTestPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The PNG-family and JPEG decoders on good pictures and on damaged ones.
 #include "graphics/ImageDecoding.h"
 #include "graphics/ImageData.h"
-#include "graphics/ImageTestPictures.h"
+#include "support/graphics/ImageTestPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // cancel, and the end of the loader. Most cases run on a transport double whose
 // replies the test hands out; the last ones go through the real transport to a
 // server on the loopback interface.
-#include "graphics/ImageLoaderTestSupport.h"
+#include "support/graphics/ImageLoaderTestSupport.h"
 
 #include "net/HttpLog.h"
 #include "net/IHttpTransport.h"
-#include "net/LoopbackServer.h"
+#include "support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 // driver): a lit mesh shows the light configuration's colour, faces wound
 // the other way are culled, and a skinned mesh is drawn where its animation
 // puts its bones.
-#include "graphics/BatchTestSupport.h"
-#include "graphics/MeshTestFiles.h"
+#include "support/graphics/BatchTestSupport.h"
+#include "support/graphics/MeshTestFiles.h"
+#include "support/graphics/OffscreenGl.h"
 
 #include "graphics/Animation.h"
 #include "graphics/GraphicsDebug.h"
@@ -37,23 +38,9 @@ class MeshPixelTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        auto& s = f.settings;
-        s.setConstant("lightConfig", "count", "1");
-        s.setConstant("lights0", "count", "1");
-        s.setConstant("lights0", "ambient", "FF202020");
-        s.setConstant("lights0", "light_0_type", "3");
-        s.setConstant("lights0", "light_0_diffuse", "FFFFFF80");
-        s.setConstant("lights0", "light_0_direction", "0 0 1");
-        std::string why;
-        setGraphicsDebugListener([&why](std::string_view line) { why += std::string(line) + " "; });
-        try {
-            f.create(true);
-        } catch (const char* message) {
-            setGraphicsDebugListener(nullptr);
-            GTEST_SKIP() << "no OpenGL context: " << message << " " << why;
-        }
-        setGraphicsDebugListener(nullptr);
+        f.oneDirectionalLight();
+        if (const auto why = offscreenGl::create([&] { f.create(true); }))
+            GTEST_SKIP() << "no OpenGL context: " << *why;
     }
 
     // Draws the instances in one frame; the frame as BGRA rows.

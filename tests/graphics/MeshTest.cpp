@@ -3,8 +3,8 @@
 // indices outside the vertices, skinned meshes with their bones, device
 // buffers that follow unload and load, the loader behind getMesh, and
 // mutated files that must never crash.
-#include "graphics/GraphicsTestSupport.h"
-#include "graphics/MeshTestFiles.h"
+#include "support/graphics/GraphicsTestSupport.h"
+#include "support/graphics/MeshTestFiles.h"
 
 #include "graphics/GraphicsDebug.h"
 #include "graphics/Mesh.h"

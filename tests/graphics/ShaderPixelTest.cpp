@@ -1,7 +1,8 @@
 // Vertex shaders through the device's quad batches on OpenGL (SDL's
 // offscreen driver): a pass-through shader draws the very pixels the
 // fixed-function path draws, and a quad's shader constants reach the shader.
-#include "graphics/BatchTestSupport.h"
+#include "support/graphics/BatchTestSupport.h"
+#include "support/graphics/OffscreenGl.h"
 
 #include "graphics/GraphicsDebug.h"
 #include "graphics/Shader.h"
@@ -21,16 +22,8 @@ class ShaderPixelTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string why;
-        setGraphicsDebugListener([&why](std::string_view line) { why += std::string(line) + " "; });
-        try {
-            f.create(true);
-        } catch (const char* message) {
-            setGraphicsDebugListener(nullptr);
-            GTEST_SKIP() << "no OpenGL context: " << message << " " << why;
-        }
-        setGraphicsDebugListener(nullptr);
+        if (const auto why = offscreenGl::create([&] { f.create(true); }))
+            GTEST_SKIP() << "no OpenGL context: " << *why;
     }
 
     std::vector<uint8_t> frame(const std::function<void()>& draw)

@@ -2,7 +2,7 @@
 // from the file's tokens, dropped by unload and made again by load; a
 // function the device refuses leaves a resource without one; an unreadable
 // file fails the construction.
-#include "graphics/BatchTestSupport.h"
+#include "support/graphics/BatchTestSupport.h"
 
 #include "graphics/GraphicsDebug.h"
 #include "graphics/MeshFiles.h"

@@ -1,7 +1,7 @@
 // The texture resource: sizes and factors, the device's memory total, loading
 // from files and from bytes, unloading and loading again.
-#include "graphics/GraphicsTestSupport.h"
-#include "graphics/ImageTestPictures.h"
+#include "support/graphics/GraphicsTestSupport.h"
+#include "support/graphics/ImageTestPictures.h"
 
 #include "graphics/Texture.h"
 

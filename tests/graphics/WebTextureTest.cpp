@@ -2,14 +2,14 @@
 // texture and its announcement, downloaded bytes that are no picture (or a
 // damaged one), reloading without a second download, cancelling on delete, and
 // the resource manager making one web texture per address.
-#include "graphics/GraphicsTestSupport.h"
-#include "graphics/ImageLoaderTestSupport.h"
-#include "graphics/ImageTestPictures.h"
+#include "support/graphics/GraphicsTestSupport.h"
+#include "support/graphics/ImageLoaderTestSupport.h"
+#include "support/graphics/ImageTestPictures.h"
 
 #include "graphics/ImageDecoding.h"
 #include "graphics/WebTexture.h"
 #include "logic/EngineResources.h"
-#include "resource/ResourceTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // characters and key-down codes, the primary pointer, axes and hats, and what
 // each device read result makes the service do.
 #include "input/Input.h"
-#include "input/ScriptedDevices.h"
+#include "support/input/ScriptedDevices.h"
 
 #include "Math.h"
 

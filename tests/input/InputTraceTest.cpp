@@ -4,7 +4,7 @@
 #include "input/InputTrace.h"
 
 #include "input/Input.h"
-#include "input/ScriptedDevices.h"
+#include "support/input/ScriptedDevices.h"
 
 #include "Trace.h"
 #include "math/Vector2.h"

@@ -5,7 +5,7 @@
 #include "input/Input.h"
 
 #include "Math.h"
-#include "platform/MainWindowFixture.h"
+#include "support/platform/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 

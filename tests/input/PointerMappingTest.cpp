@@ -4,10 +4,10 @@
 // player's path (script, event pump, frame step).
 #include "input/Input.h"
 
-#include "graphics/GraphicsTestSupport.h"
 #include "logic/Logic.h"
 #include "math/Vector2.h"
-#include "platform/MainWindowFixture.h"
+#include "support/graphics/GraphicsTestSupport.h"
+#include "support/platform/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // file in a temporary data folder, missing keys, empty and unreadable texts,
 // a missing or damaged file, and that nothing is ever written.
 #include "logic/Constants.h"
-#include "logic/SettingsTestSupport.h"
+#include "support/logic/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The frame limits read from the constants: good values pass, and every value
 // the timer cannot divide by falls back to 15 and 200 with a warning.
 #include "logic/Constants.h"
-#include "logic/SettingsTestSupport.h"
 #include "logic/Timer.h"
+#include "support/logic/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 

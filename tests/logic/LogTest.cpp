@@ -1,4 +1,4 @@
-#include "LogTestSupport.h"
+#include "support/logic/LogTestSupport.h"
 
 #include "EngineString.h"
 

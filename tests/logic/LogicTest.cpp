@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "Platform.h"
 #include "SceneObject.h"
 #include "interfaces/IEngine.h"
 #include "logic/Logic.h"
 #include "logic/Timer.h"
 #include "net/IHttpTransport.h"
-#include "platform/Clock.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 // Both profiles must be there with the values of their last or of their
 // previous save: never lost, never damaged, never mixed from two saves or two
 // profiles.
-#include "logic/ProfileTestSupport.h"
+#include "support/logic/ProfileTestSupport.h"
 
 #include "Profile.h"
 

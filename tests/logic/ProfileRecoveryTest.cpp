@@ -3,7 +3,7 @@
 // and without its backup. Whatever the damage, no profile and no saved value
 // may be lost, no backup may be replaced by a damaged file, and no ID may be
 // given twice.
-#include "logic/ProfileTestSupport.h"
+#include "support/logic/ProfileTestSupport.h"
 
 #include "Profile.h"
 

@@ -1,7 +1,7 @@
 // The profile object and its index, driven the way the game drives it: one
 // object at a time, replaced to select, create or reset a profile, and
 // checked on the deciphered files the store leaves on disk.
-#include "logic/ProfileTestSupport.h"
+#include "support/logic/ProfileTestSupport.h"
 
 #include "Profile.h"
 

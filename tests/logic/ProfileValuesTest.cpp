@@ -1,7 +1,7 @@
 // The typed values of a profile and their value file: every type comes back
 // from the disk exactly as it was stored, texts of any characters included,
 // and hand-edited or foreign entries are read the way the store promises.
-#include "logic/ProfileTestSupport.h"
+#include "support/logic/ProfileTestSupport.h"
 
 #include "Profile.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Platform.h"
 #include "SceneObject.h"
 #include "logic/Timer.h"
-#include "platform/Clock.h"
 
 #include <string>
 #include <vector>

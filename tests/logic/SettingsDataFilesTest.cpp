@@ -3,9 +3,9 @@
 // and the Russian table works when its pack is installed.
 #include "logic/Constants.h"
 #include "logic/Settings.h"
-#include "logic/SettingsTestSupport.h"
 #include "logic/StringManager.h"
 #include "logic/Timer.h"
+#include "support/logic/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // missing and unreadable values, damaged files from the per-user folder and
 // saves that fail.
 #include "logic/Settings.h"
-#include "logic/SettingsTestSupport.h"
+#include "support/logic/SettingsTestSupport.h"
 
 #include "TextConversions.h"
 

@@ -3,7 +3,7 @@
 // and the language chosen by the pack the file manager keeps.
 #include "logic/StringManager.h"
 #include "logic/Constants.h"
-#include "logic/SettingsTestSupport.h"
+#include "support/logic/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Platform.h"
 #include "logic/Timer.h"
-#include "platform/Clock.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "net/CurlHttpTransport.h"
 #include "net/HttpLog.h"
 #include "net/JsonResponse.h"
-#include "net/LoopbackServer.h"
+#include "support/net/LoopbackServer.h"
 
 #include <chrono>
 #include <cstdlib>

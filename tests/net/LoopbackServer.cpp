@@ -1,4 +1,4 @@
-#include "net/LoopbackServer.h"
+#include "support/net/LoopbackServer.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>

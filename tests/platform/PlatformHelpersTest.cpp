@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Platform.h"
-#include "ScopedEnv.h"
 #include "TextConversions.h"
 #include "Trace.h"
-#include "platform/Clock.h"
 #include "platform/Window.h"
+#include "support/platform/ScopedEnv.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "support/platform/MainWindowFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ScopedEnv.h"
-#include "platform/RunOptions.h"
-#include "platform/System.h"
+#include "Platform.h"
+#include "support/platform/ScopedEnv.h"
 
 #include <cerrno>
 #include <chrono>
@@ -122,12 +121,12 @@ TEST(System, OpenUrlStartsOnlyWebAddresses)
         "httpx://example.org/",
     };
     for (const std::string& url : refused)
-        EXPECT_FALSE(openUrl(url)) << url;
+        EXPECT_FALSE(Engine::openUrl(url)) << url;
 
     const std::vector<std::string> opened = {"https://example.org/a?b=c&d='e' $(id) ;x",
                                              "HTTP://example.org/", longest};
     for (const std::string& url : opened)
-        EXPECT_TRUE(openUrl(url)) << url;
+        EXPECT_TRUE(Engine::openUrl(url)) << url;
     size_t expectedSize = 0;
     for (const std::string& url : opened)
         expectedSize += url.size() + 1;
@@ -147,7 +146,7 @@ TEST(System, OpenUrlReportsAMissingProgram)
 {
     cScopedEnv env;
     env.set("ZIRUDORAVE_OPEN_URL", "/nonexistent/zirudorave-opener");
-    EXPECT_FALSE(openUrl("https://example.org/"));
+    EXPECT_FALSE(Engine::openUrl("https://example.org/"));
 }
 
 TEST(System, LanguageFromTheLocaleVariables)
@@ -228,8 +227,8 @@ TEST(System, MessageBoxWithoutDisplayGoesToStderr)
 
 TEST(System, ClipboardNeedsTextAndAWindow)
 {
-    EXPECT_FALSE(copyToClipboard(""));
+    EXPECT_FALSE(Engine::copyToClipboard(""));
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(copyToClipboard("device"));
+    EXPECT_FALSE(Engine::copyToClipboard("device"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("(WW)"), std::string::npos);
 }

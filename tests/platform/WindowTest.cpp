@@ -1,8 +1,8 @@
-#include "MainWindowFixture.h"
+#include "support/platform/MainWindowFixture.h"
 
-#include "ScopedEnv.h"
+#include "Platform.h"
 #include "platform/KeyCodes.h"
-#include "platform/System.h"
+#include "support/platform/ScopedEnv.h"
 
 #include <utility>
 
@@ -251,7 +251,7 @@ TEST_F(cWindowTest, WindowHelpersWorkOnTheHeadlessWindow)
     setWindowTitle(u"Zirudorave \u00e9");
     showWindow();
     raiseWindow();
-    EXPECT_TRUE(copyToClipboard("linux"));
+    EXPECT_TRUE(Engine::copyToClipboard("linux"));
 }
 
 TEST(Window, WithoutAWindowOnlyPostedMessagesArrive)

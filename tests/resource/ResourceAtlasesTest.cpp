@@ -1,7 +1,7 @@
 // The texture atlases and the texture list: the files the content tools
 // generate, small fixtures for the choice rules, sprite names that lead to their
 // atlas, and damaged files that must not crash the reader.
-#include "ResourceTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
 

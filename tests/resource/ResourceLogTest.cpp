@@ -1,6 +1,6 @@
 // The resource log: its exact text, the order and escaping of its names, the
 // enciphered file below the per-user folder, and preloading from it.
-#include "ResourceTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 
 #include "file/FilePaths.h"
 #include "xml/XML.h"

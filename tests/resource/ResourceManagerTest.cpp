@@ -1,7 +1,7 @@
 // The resource manager's cache: sharing by folded name, kinds, holders and
 // release, detaching, purging, the loader registry, the device reload, URLs,
 // and documents that outlive a release by one of their holders.
-#include "ResourceTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 
 #include "xml/XML.h"
 

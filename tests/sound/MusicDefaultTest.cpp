@@ -3,7 +3,7 @@
 #include "sound/Music.h"
 
 #include "AudioSystem/AudioDevice.h"
-#include "sound/SoundFixtures.h"
+#include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Ogg Vorbis decoder against streams encoded by the test, honest and not.
 #include "sound/PcmData.h"
-#include "sound/SoundFixtures.h"
+#include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The WAVE reader against well-formed and damaged files written by the test.
 #include "Trace.h"
 #include "sound/PcmData.h"
-#include "sound/SoundFixtures.h"
+#include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 

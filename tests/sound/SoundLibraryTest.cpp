@@ -2,7 +2,7 @@
 // reference count and deleted with the last reference.
 #include "sound/SoundLibrary.h"
 
-#include "sound/SoundFixtures.h"
+#include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 

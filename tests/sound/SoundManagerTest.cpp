@@ -4,9 +4,9 @@
 #include "sound/SoundManager.h"
 
 #include "sound/Music.h"
-#include "sound/SoundFixtures.h"
 #include "sound/SoundLibrary.h"
 #include "sound/SoundSettings.h"
+#include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 

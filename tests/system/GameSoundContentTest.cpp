@@ -5,10 +5,10 @@
 #include "system/GameSoundManager.h"
 
 #include "logic/EngineResources.h"
-#include "resource/ResourceTestSupport.h"
-#include "sound/FakeAudioDevice.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundResource.h"
+#include "support/resource/ResourceTestSupport.h"
+#include "support/sound/FakeAudioDevice.h"
 #include "xml/XML.h"
 
 #include "TextConversions.h"

@@ -4,9 +4,9 @@
 
 #include "Trace.h"
 #include "math/Random.h"
-#include "sound/SoundFixtures.h"
 #include "sound/SoundLibrary.h"
 #include "sound/SoundManager.h"
+#include "support/sound/SoundFixtures.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>

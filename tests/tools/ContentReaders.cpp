@@ -1,4 +1,4 @@
-#include "ContentReaders.h"
+#include "support/tools/ContentReaders.h"
 
 #include <expat.h>
 #include <minizip/unzip.h>

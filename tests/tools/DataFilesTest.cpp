@@ -2,7 +2,7 @@
 // every section and key the engine needs, string tables complete in both
 // languages and drawable with the generated fonts, and the loading bar
 // pointing at pictures and fonts that exist.
-#include "ContentReaders.h"
+#include "support/tools/ContentReaders.h"
 
 #include "TextConversions.h"
 

@@ -2,7 +2,7 @@
 #include "ui/guiAnchoring.h"
 
 #include "TextConversions.h"
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

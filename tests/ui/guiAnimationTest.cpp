@@ -1,7 +1,7 @@
 // Animations: playing from the start, advancing only through their manager's
 // update while enabled, keeping the place of the plain sprite, and a frame
 // rate that gives no usable frame time.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/gfxAnimation2.h"
 #include "ui/guiAnimation.h"

@@ -1,6 +1,6 @@
 // Extended buttons: layer sprites per state and look, the back sprite, the
 // drawing order, the refused states and both ways of making one.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/guiButtonEx.h"
 #include "ui/guiManager.h"

@@ -1,7 +1,7 @@
 // Buttons: state groups and their looks under the pointer, the click with its
 // sound and listeners, listener sets, captions, the particle effect, placing,
 // and what bad layouts and self-deleting listeners get.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/guiButton.h"
 #include "ui/guiButtonGlow.h"

@@ -1,6 +1,6 @@
 // Check boxes: the click toggles the state, a box without both groups cannot
 // toggle (and says so), and a listener may delete the box during its click.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/guiCheckBox.h"
 #include "ui/guiManager.h"

@@ -2,7 +2,7 @@
 // bind to each other, and a handler that replaces itself while it runs.
 #include "ui/guiConfigurableUnion.h"
 
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 #include "ui/guiManager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Images: reading the element, drawing at the offset, placing by a container,
 // swapping the sprite in place, web images, and an image without a sprite.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/gfxWebSprite.h"
 #include "ui/guiImage.h"

@@ -1,7 +1,7 @@
 // The frame's pointer and input-consumed channels as the widgets see them.
 #include "ui/guiInput.h"
 
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

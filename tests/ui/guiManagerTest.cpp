@@ -3,7 +3,7 @@
 // own list while it is being walked.
 #include "ui/guiManager.h"
 
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

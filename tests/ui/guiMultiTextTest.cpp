@@ -1,6 +1,6 @@
 // Sets of named texts: nothing shown before a choice, one shown at a time at
 // the set's own anchored position, unknown names reported.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/guiMultiText.h"
 #include "ui/guiText.h"

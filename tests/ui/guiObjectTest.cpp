@@ -1,7 +1,7 @@
 // The widget base: its layout keys and its screen position.
 #include "ui/guiObject.h"
 
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Text widgets: prefix and suffix around translated texts, texts that look
 // like formats, alignment of the drawn glyphs, colour and anchor through the
 // font, and a text whose element is missing.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "TextConversions.h"
 #include "common/gfxFont.h"

@@ -1,6 +1,6 @@
 // Pulsing texts: the opacity falls and rises at the set speed, keeps the set
 // colour, restarts on reset, and refuses a negative speed.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/gfxFont.h"
 #include "ui/guiTextUrgent.h"

@@ -1,6 +1,6 @@
 // Nine-piece images: the cut of the source rectangle, the derived tile counts,
 // the drawn area and order, the anchor, and degenerate tile sizes and counts.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/guiTiledImage.h"
 

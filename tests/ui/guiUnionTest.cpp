@@ -7,7 +7,7 @@
 #include "common/RendererTestSupport.h"
 #include "common/gfxDeveloperMode.h"
 #include "math/Random.h"
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 #include "ui/guiConfigurableUnion.h"
 #include "ui/guiManager.h"
 

@@ -12,7 +12,8 @@
 //     disabled grey                      -> (60, 220) green, (160, 220) magenta, (260, 220) grey
 //   the out button with its glow on at full pulse (0.5, 0.9, 0.5 added)
 //                                        -> (60, 220) = (127, 255, 127)
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/graphics/OffscreenGl.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "graphics/GraphicsDebug.h"
 #include "ui/guiButtonEx.h"
@@ -59,16 +60,9 @@ class guiWidgetsGlTest : public ::testing::Test
     {
         const char* driver = std::getenv("SDL_VIDEODRIVER");
         m_oldDriver = driver != nullptr ? driver : "";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string why;
-        setGraphicsDebugListener([&why](std::string_view line) { why += std::string(line) + " "; });
-        try {
-            m_world = std::make_unique<cWidgetWorld>(true);
-        } catch (const char* message) {
-            setGraphicsDebugListener(nullptr);
-            GTEST_SKIP() << "no OpenGL context can be created: " << message << " " << why;
-        }
-        setGraphicsDebugListener(nullptr);
+        if (const auto why =
+                offscreenGl::create([&] { m_world = std::make_unique<cWidgetWorld>(true); }))
+            GTEST_SKIP() << "no OpenGL context can be created: " << *why;
         m_world->addFile("ui/red.png", pngBytes(4, 4, 255, 0, 0, 255));
         m_world->addFile("ui/green.png", pngBytes(4, 4, 0, 255, 0, 255));
         m_world->addFile("ui/magenta.png", pngBytes(4, 4, 255, 0, 255, 255));

@@ -2,10 +2,10 @@
 // screen layout, scripted clicks travel the platform's event queue and the
 // input service to the widgets, and the trace shows the clicks, the results
 // the screen reported and the named sounds that played.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
-#include "file/FileTestSupport.h"
 #include "support/ProgramRunner.h"
+#include "support/file/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 

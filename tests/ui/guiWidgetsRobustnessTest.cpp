@@ -1,9 +1,9 @@
 // Layouts are content: random trees of widget elements with odd attribute
 // values (empty, negative, huge, not numbers) must load, route the pointer,
 // update and draw without crashing or reading out of bounds.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
-#include "file/FileTestSupport.h"
+#include "support/file/FileTestSupport.h"
 #include "ui/guiAnimation.h"
 #include "ui/guiButton.h"
 #include "ui/guiButtonEx.h"

@@ -1,6 +1,6 @@
 // The binary document form: well-formed documents, and damaged ones that must give
 // an empty document and an error instead of a crash or a huge allocation.
-#include "XMLTestSupport.h"
+#include "support/xml/XMLTestSupport.h"
 
 #include "xml/XMLBinaryReader.h"
 

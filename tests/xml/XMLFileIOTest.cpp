@@ -1,7 +1,7 @@
 // Reading and replacing files for the XML code.
-#include "XMLTestSupport.h"
+#include "support/xml/XMLTestSupport.h"
 
-#include "resource/ResourceTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 #include "xml/XMLFileIO.h"
 #include "xml/XMLText.h"
 

@@ -1,7 +1,7 @@
 // Parsing XML text: errors, text conversion at the Expat border, the copy/remove
 // merge directives within a document and across files, and the limits that keep
 // hostile documents from exhausting memory or the stack.
-#include "XMLTestSupport.h"
+#include "support/xml/XMLTestSupport.h"
 
 #include "TextConversions.h"
 

@@ -1,7 +1,7 @@
 // Mutated documents, text and binary, must never crash the reader (this test is
 // meant to run under AddressSanitizer too), and whatever tree a damaged document
 // yields must write out as XML that reads back.
-#include "XMLTestSupport.h"
+#include "support/xml/XMLTestSupport.h"
 
 #include "fuzz/xml_fuzz.h"
 

@@ -1,5 +1,5 @@
 // The node's read interface: children, attributes, typed getters and iteration.
-#include "XMLTestSupport.h"
+#include "support/xml/XMLTestSupport.h"
 
 #include "TextConversions.h"
 

@@ -1,5 +1,5 @@
 // Entity escaping, the byte-order-aware conversions and whole-text saves.
-#include "XMLTestSupport.h"
+#include "support/xml/XMLTestSupport.h"
 
 #include "xml/XMLText.h"
 

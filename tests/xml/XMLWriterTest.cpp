@@ -1,6 +1,6 @@
 // Writing documents as XML text and saving them: the exact layout, escaping, text
 // content, and that whatever is written reads back to the same tree.
-#include "XMLTestSupport.h"
+#include "support/xml/XMLTestSupport.h"
 
 using Engine::cXML;
 using xmltest::child;

@@ -55,6 +55,18 @@ cMemoryFile::cMemoryFile(const std::string& path)
 
 cMemoryFile::cMemoryFile(std::vector<uint8_t> bytes) : m_data(std::move(bytes)) {}
 
+bool readContentFile(const std::string& name, std::vector<uint8_t>& bytes)
+{
+    iFileManager* files = iFileManager::instance();
+    if (files == nullptr)
+        return false;
+    std::unique_ptr<iFile> file = files->openFile(name, fileAccessRead);
+    if (!file)
+        return false;
+    bytes = readWholeFile(*file, name);
+    return true;
+}
+
 int cMemoryFile::seek(int offset, int origin)
 {
     const int64_t size = getSize();

@@ -3,11 +3,11 @@
 // creation and the image probes are in GraphicsResources.cpp.
 #include "graphics/Graphics.h"
 
+#include "Platform.h"
 #include "TextConversions.h"
 #include "graphics/GraphicsDebug.h"
 #include "graphics/PngWriter.h"
 #include "graphics/Projection.h"
-#include "platform/Clock.h"
 
 #include <charconv>
 #include <cmath>

@@ -7,10 +7,10 @@
 // image bytes, buffers, vertex shaders).
 #pragma once
 
+#include "GpuDevice.h"
 #include "graphics/GraphicsHost.h"
 #include "graphics/QuadBatch.h"
 #include "interfaces/IGraphics.h"
-#include "platform/gpu/GpuDevice.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // sniffed, never taken by their file extension.
 #pragma once
 
-#include "platform/gpu/GpuTypes.h"
+#include "GpuTypes.h"
 
 #include <cstddef>
 #include <cstdint>

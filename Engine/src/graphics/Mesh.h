@@ -11,8 +11,8 @@
 // the last magic are ignored.
 #pragma once
 
+#include "GpuDevice.h"
 #include "graphics/IMesh.h"
-#include "platform/gpu/GpuDevice.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // may be entered again while a decode runs.
 #include "graphics/ImageDecoding.h"
 
-#include "platform/Clock.h"
+#include "Platform.h"
 
 #include <libmng.h>
 

@@ -40,11 +40,11 @@ uint32_t cGraphics::reserveSprites(uint32_t count)
     unlockBatchBuffers();
     m_indexBuffer.reset();
     m_vertexBuffer.reset();
-    if (count > kMaxReservedSprites) {
+    if (count > platform::gpu::kMaxQuadsPerBatch) {
         graphicsDebugPrint("(WW) reserve_sprite_count " + std::to_string(count) +
                            " is beyond what 16-bit indices reach; " +
-                           std::to_string(kMaxReservedSprites) + " are reserved");
-        count = kMaxReservedSprites;
+                           std::to_string(platform::gpu::kMaxQuadsPerBatch) + " are reserved");
+        count = platform::gpu::kMaxQuadsPerBatch;
     }
     m_vertexCapacity = 4 * count;
     m_indexCapacity = 6 * count;

@@ -5,8 +5,8 @@
 // frame is rendered.
 #pragma once
 
+#include "GpuDevice.h"
 #include "graphics/DrawItems.h"
-#include "platform/gpu/GpuDevice.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,8 +47,5 @@ enum eBatchFlag : uint32_t {
     kBatchAlphaRef160 = 0x100,
     kBatchMirror = 0x200,
 };
-
-// 16-bit indices reach 65536 vertices, four per quad.
-constexpr uint32_t kMaxReservedSprites = 16384;
 
 } // namespace Engine

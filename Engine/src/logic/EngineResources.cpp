@@ -8,7 +8,6 @@
 #include "graphics/Shader.h"
 #include "graphics/Texture.h"
 #include "graphics/WebTexture.h"
-#include "interfaces/IFileManager.h"
 #include "interfaces/IGraphics.h"
 #include "interfaces/IResourceManager.h"
 #include "logic/SettingsDocument.h"
@@ -23,20 +22,6 @@ namespace Engine
 
 namespace
 {
-
-// Reads a content file whole through the file manager (data folder, packs,
-// per-user folder, enciphered files alike); false when there is none.
-bool readContentFile(const std::string& name, std::vector<uint8_t>& bytes)
-{
-    iFileManager* files = iFileManager::instance();
-    if (files == nullptr)
-        return false;
-    std::unique_ptr<iFile> file = files->openFile(name, fileAccessRead);
-    if (!file)
-        return false;
-    bytes = readWholeFile(*file, name);
-    return true;
-}
 
 // A picture file without content (nothing, or nothing but the enciphered-file
 // tag) is what an interrupted write leaves behind: it is logged as damaged, a

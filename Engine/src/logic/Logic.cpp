@@ -10,8 +10,6 @@
 #include "interfaces/IInput.h"
 #include "interfaces/ITime.h"
 #include "net/IHttpTransport.h"
-#include "platform/Clock.h"
-#include "platform/RunOptions.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 #include "sound/SoundManager.h"

@@ -1,7 +1,6 @@
 #include "logic/Timer.h"
 
 #include "Platform.h"
-#include "platform/Clock.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "Platform.h"
 
 #include <cerrno>
 #include <ctime>

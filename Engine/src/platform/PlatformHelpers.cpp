@@ -3,8 +3,6 @@
 
 #include "TextConversions.h"
 #include "Trace.h"
-#include "platform/Clock.h"
-#include "platform/System.h"
 #include "platform/Window.h"
 
 #include <cfloat>
@@ -62,17 +60,6 @@ std::u16string getAppDataFolder()
 void quit()
 {
     platform::postMessage({platform::kMsgQuit, 0, 0});
-}
-
-void copyToClipboard(const std::string& text)
-{
-    if (!text.empty())
-        platform::copyToClipboard(text);
-}
-
-void openUrl(const std::string& url)
-{
-    platform::openUrl(url);
 }
 
 std::string getAppId()

@@ -1,10 +1,9 @@
 // Small system services. The browser is started without a shell and only for
 // web addresses, so text from a server or a data file can never run a command
 // or open a local file.
-#include "platform/System.h"
+#include "Platform.h"
 
 #include "platform/PlatformLog.h"
-#include "platform/RunOptions.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -156,43 +155,6 @@ std::string userDataFolder()
     return folder;
 }
 
-bool openUrl(const std::string& url)
-{
-    if (!acceptableUrl(url)) {
-        logWarning("refused to open a URL that is not a web address of at most 1023 characters");
-        return false;
-    }
-    std::string program = environment("ZIRUDORAVE_OPEN_URL");
-    if (program.empty())
-        program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t child = 0;
-    const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        logWarning("cannot start " + program + ": " + std::strerror(error));
-        return false;
-    }
-    // The opener may take its time; it is reaped beside the game so the frame
-    // never waits and no zombie is left.
-    std::thread([child] {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
-}
-
-bool copyToClipboard(const std::string& utf8)
-{
-    if (utf8.empty())
-        return false;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(utf8.c_str()) != 0) {
-        logWarning(std::string("SDL_SetClipboardText: ") + SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
 void showMessageBox(const std::string& title, const std::string& text)
 {
     if (noDisplay() ||
@@ -256,3 +218,46 @@ std::string lastSystemErrorText()
 }
 
 } // namespace Engine::platform
+
+namespace Engine
+{
+
+bool openUrl(const std::string& url)
+{
+    if (!platform::acceptableUrl(url)) {
+        platform::logWarning(
+            "refused to open a URL that is not a web address of at most 1023 characters");
+        return false;
+    }
+    std::string program = platform::environment("ZIRUDORAVE_OPEN_URL");
+    if (program.empty())
+        program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        platform::logWarning("cannot start " + program + ": " + std::strerror(error));
+        return false;
+    }
+    // The opener may take its time; it is reaped beside the game so the frame
+    // never waits and no zombie is left.
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+bool copyToClipboard(const std::string& utf8)
+{
+    if (utf8.empty())
+        return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(utf8.c_str()) != 0) {
+        platform::logWarning(std::string("SDL_SetClipboardText: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Engine

@@ -3,11 +3,11 @@
 // a time (EventPump.cpp) so the queue never waits.
 #include "platform/Window.h"
 
+#include "Platform.h"
 #include "TextConversions.h"
 #include "platform/EventPump.h"
 #include "platform/InputStateWriter.h"
 #include "platform/PlatformLog.h"
-#include "platform/RunOptions.h"
 
 #include <SDL.h>
 

@@ -344,44 +344,25 @@ float Back::easeInOut(float t, float b, float c, float d) const
     return h * ((v * v) * (3.5949094f * v + 2.5949094f) + 2.0f) + b;
 }
 
-float Bounce::easeIn(float t, float b, float c, float d) const
+Bounce::Bounce() : SpringBounce(kBounceSpring) {}
+
+MyTest::MyTest() : SpringBounce(kMyTestSpring) {}
+
+float SpringBounce::easeIn(float t, float b, float c, float d) const
 {
     if (!isUsableDuration(d))
         return completed(b, c);
     return c - easeOut(d - t, 0.0f, c, d) + b;
 }
 
-float Bounce::easeOut(float t, float b, float c, float d) const
+float SpringBounce::easeOut(float t, float b, float c, float d) const
 {
     if (!isUsableDuration(d))
         return completed(b, c);
-    return bounceShape(t / d, kBounceSpring) * c + b;
+    return bounceShape(t / d, m_spring) * c + b;
 }
 
-float Bounce::easeInOut(float t, float b, float c, float d) const
-{
-    if (!isUsableDuration(d))
-        return completed(b, c);
-    if (t < d * 0.5f)
-        return easeIn(t * 2.0f, 0.0f, c, d) * 0.5f + b;
-    return easeOut(t * 2.0f - d, 0.0f, c, d) * 0.5f + c * 0.5f + b;
-}
-
-float MyTest::easeIn(float t, float b, float c, float d) const
-{
-    if (!isUsableDuration(d))
-        return completed(b, c);
-    return c - easeOut(d - t, 0.0f, c, d) + b;
-}
-
-float MyTest::easeOut(float t, float b, float c, float d) const
-{
-    if (!isUsableDuration(d))
-        return completed(b, c);
-    return bounceShape(t / d, kMyTestSpring) * c + b;
-}
-
-float MyTest::easeInOut(float t, float b, float c, float d) const
+float SpringBounce::easeInOut(float t, float b, float c, float d) const
 {
     if (!isUsableDuration(d))
         return completed(b, c);

@@ -93,12 +93,25 @@ class Circ final : public Easing
     float easeInOut(float t, float b, float c, float d) const override;
 };
 
-class Bounce final : public Easing
+// The bounces: one shape of four falling arcs, scaled by a spring constant.
+class SpringBounce : public Easing
 {
   public:
     float easeIn(float t, float b, float c, float d) const override;
     float easeOut(float t, float b, float c, float d) const override;
     float easeInOut(float t, float b, float c, float d) const override;
+
+  protected:
+    explicit SpringBounce(float spring) : m_spring(spring) {}
+
+  private:
+    float m_spring;
+};
+
+class Bounce final : public SpringBounce
+{
+  public:
+    Bounce();
 };
 
 class Back final : public Easing
@@ -111,12 +124,10 @@ class Back final : public Easing
 
 // A bounce with a weaker spring: lower than Bounce, with jumps at the borders
 // of its segments, and its ease out ends at b + 0.99586779 c rather than b + c.
-class MyTest final : public Easing
+class MyTest final : public SpringBounce
 {
   public:
-    float easeIn(float t, float b, float c, float d) const override;
-    float easeOut(float t, float b, float c, float d) const override;
-    float easeInOut(float t, float b, float c, float d) const override;
+    MyTest();
 };
 
 // Transition numbers of tweens, the index into the shared table.

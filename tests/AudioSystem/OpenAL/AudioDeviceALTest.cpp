@@ -2,7 +2,7 @@
 #include "AudioSystem/OpenAL/AudioDeviceAL.h"
 #include "AudioSystem/OpenAL/AudioBufferAL.h"
 #include "AudioSystem/OpenAL/AudioSourceAL.h"
-#include "sound/SoundFixtures.h"
+#include "support/sound/SoundFixtures.h"
 
 #include <AL/al.h>
 

@@ -2,9 +2,9 @@
 // OpenAL Soft's wave-file output (its drivers are chosen once per process) and
 // reads back the file the child's sound manager wrote.
 #include "sound/PcmData.h"
-#include "sound/SoundFixtures.h"
 #include "sound/SoundLibrary.h"
 #include "sound/SoundManager.h"
+#include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 

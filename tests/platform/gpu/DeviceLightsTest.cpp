@@ -2,7 +2,7 @@
 // light types the device takes, the default light of an index never set,
 // the eight lights that light a draw, the world matrix as world matrix 0,
 // and shader constants within their registers.
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 
 #include <gtest/gtest.h>
 

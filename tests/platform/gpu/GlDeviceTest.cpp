@@ -1,6 +1,6 @@
 // The OpenGL device on a real context (SDL's offscreen driver: EGL and Mesa,
 // no display): what it draws is read back and compared pixel by pixel.
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 
 #include <gtest/gtest.h>
 

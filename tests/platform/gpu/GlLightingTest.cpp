@@ -3,7 +3,7 @@
 // here (directional, point and spot lights, ambient, emissive, vertices
 // without normals), and vertices moved by blended world matrices, with and
 // without indices.
-#include "platform/gpu/GlTestDevice.h"
+#include "support/platform/gpu/GlTestDevice.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // Translated vertex shaders on OpenGL: each instruction of version 1.1 runs
 // on constants and writes its result as the vertex colour, which is read back
 // from the frame and compared with the value the instruction defines.
-#include "platform/gpu/GlTestDevice.h"
 #include "platform/gpu/ShaderTokens.h"
+#include "support/platform/gpu/GlTestDevice.h"
 
 #include <cmath>
 #include <functional>

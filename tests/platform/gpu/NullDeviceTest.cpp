@@ -1,6 +1,6 @@
 // The recording device: the state it starts with, the checks every draw gets,
 // and resources that outlive the device.
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 
 #include <gtest/gtest.h>
 

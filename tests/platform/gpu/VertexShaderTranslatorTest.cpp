@@ -2,7 +2,7 @@
 // the engine's declaration, declarations and functions that must be refused
 // (each with its reason), and random token streams that must never crash.
 #include "platform/gpu/VertexShaderTranslator.h"
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 #include "platform/gpu/ShaderTokens.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 // Usage: gui_widgets_demo --layout PATH [--headless] [--frames N]
 //        [--fixed-dt S] [--data DIR] [--user-dir DIR] [--input FILE] [--trace FILE]
 #include "EngineString.h"
+#include "Platform.h"
 #include "Trace.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
@@ -18,7 +19,6 @@
 #include "interfaces/IEngine.h"
 #include "interfaces/ILogic.h"
 #include "interfaces/IResourceManager.h"
-#include "platform/RunOptions.h"
 #include "system/GameSoundManager.h"
 #include "ui/guiCheckBox.h"
 #include "ui/guiImage.h"
@@ -28,8 +28,6 @@
 #include "ui/guiWidgets.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -123,38 +121,17 @@ bool onShutdown(void*)
     return true;
 }
 
+// The engine's test switches plus --layout; a run needs a layout, a number of
+// frames and a fixed frame time.
 bool parseArguments(int argc, char** argv)
 {
     Engine::platform::sRunOptions& options = Engine::platform::runOptions();
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--headless") {
-            options.headless = true;
-            continue;
-        }
-        if (value == nullptr)
-            return false;
-        ++i;
-        if (arg == "--layout")
-            g_layoutPath = value;
-        else if (arg == "--frames")
-            options.frames = std::strtoull(value, nullptr, 10);
-        else if (arg == "--fixed-dt")
-            options.fixedDt = std::strtod(value, nullptr);
-        else if (arg == "--data")
-            options.dataDir = value;
-        else if (arg == "--user-dir")
-            options.userDir = value;
-        else if (arg == "--input")
-            options.inputFile = value;
-        else if (arg == "--trace")
-            options.traceFile = value;
-        else
-            return false;
-    }
-    return !g_layoutPath.empty() && options.frames > 0 && options.fixedDt > 0.0 &&
-           options.fixedDt <= 10.0;
+    const Engine::platform::sExtraSwitch layout[] = {{"--layout", &g_layoutPath}};
+    std::string error;
+    if (Engine::platform::parseRunSwitches(argc, argv, options, error, layout) !=
+        Engine::platform::eSwitches::run)
+        return false;
+    return !g_layoutPath.empty() && options.frames > 0 && options.fixedDt > 0.0;
 }
 
 } // namespace
@@ -168,12 +145,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const Engine::platform::sRunOptions& options = Engine::platform::runOptions();
-    if (!options.userDir.empty())
-        setenv("ZIRUDORAVE_USER_DIR", options.userDir.c_str(), 1);
-    if (options.headless) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-    }
+    Engine::platform::prepareRunEnvironment(options);
     if (!options.traceFile.empty() && !Engine::traceOpen(options.traceFile)) {
         std::fprintf(stderr, "gui_widgets_demo: cannot write %s\n", options.traceFile.c_str());
         return 2;

@@ -1,6 +1,6 @@
 // The art generator: same bytes on every run, every picture decodes, and the
 // atlas list, the map files and the texture list describe the same places.
-#include "../ContentReaders.h"
+#include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The game decodes PNG through libmng into blue, green, red, alpha texels.
 // Every generated atlas page and picture must come out of libmng with exactly
 // the pixels our own reader sees, so what the game draws is what was drawn.
-#include "../ContentReaders.h"
+#include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 #include <libmng.h>

@@ -1,6 +1,6 @@
 // The font generator: same bytes on every run, and every font file agrees with
 // its texture and covers the characters of both languages.
-#include "../ContentReaders.h"
+#include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 

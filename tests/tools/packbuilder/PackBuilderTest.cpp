@@ -1,7 +1,7 @@
 // The pack builder: a folder becomes a zip that minizip lists in byte order,
 // with every file's bytes, a fixed date and no hidden names; the same folder
 // always gives the same bytes.
-#include "../ContentReaders.h"
+#include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sound generator: same bytes on every run; every Ogg stream decodes with
 // vorbisfile to the length it declares, is audible and does not clip; WAV
 // files hold the same sound; the menu music is a stereo loop of eight bars.
-#include "../ContentReaders.h"
+#include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // worked out by hand, errors that name their line and write nothing, the same
 // bytes on every run, and its output translated by the device and drawn on
 // OpenGL like the fixed-function path, the build's own shaders included.
-#include "../ContentReaders.h"
+#include "support/tools/ContentReaders.h"
 
-#include "graphics/BatchTestSupport.h"
 #include "graphics/GraphicsDebug.h"
 #include "graphics/Shader.h"
 #include "platform/gpu/VertexShaderTranslator.h"
+#include "support/graphics/BatchTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // resource manager): they then keep only their memory.
 #pragma once
 
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 #include "platform/gpu/VertexShaderTranslator.h"
 
 #include <map>

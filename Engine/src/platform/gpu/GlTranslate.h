@@ -3,7 +3,7 @@
 // filters, address modes and texture upload formats.
 #pragma once
 
-#include "platform/gpu/GpuTypes.h"
+#include "GpuTypes.h"
 
 #include <GL/glcorearb.h>
 
