@@ -10,6 +10,17 @@
 #include "ui/guiProgressBar.h"
 #include "ui/guiUnion.h"
 
+namespace
+{
+
+bool isDeviceResource(Engine::eResourceType type)
+{
+    return type == Engine::RESOURCE_TEXTURE || type == Engine::RESOURCE_FONT ||
+           type == Engine::RESOURCE_SHADER || type == Engine::RESOURCE_MESH;
+}
+
+} // namespace
+
 cLoadingScreen::cLoadingScreen() : m_layout(loadUnionFromFile(cResourceLoader::kProgressBarPath))
 {
     m_bar = dynamic_cast<guiProgressBar*>(m_layout->getChild("progress"));
@@ -18,8 +29,18 @@ cLoadingScreen::cLoadingScreen() : m_layout(loadUnionFromFile(cResourceLoader::k
     else
         Engine::debugPrint("(WW) %s has no \"progress\" bar: the reload shows without one.",
                            cResourceLoader::kProgressBarPath);
-    if (auto* resources = Engine::iResourceManager::instance())
-        resources->getLoadedNames(m_names);
+    // Only what lives on the graphics device has anything to reload; documents,
+    // sounds and animations keep their content, and a frame each for them
+    // would only keep the player waiting.
+    if (auto* resources = Engine::iResourceManager::instance()) {
+        std::set<std::string> loaded;
+        resources->getLoadedNames(loaded);
+        for (const std::string& name : loaded) {
+            const Engine::iResource* resource = resources->findResource(name);
+            if (resource != nullptr && isDeviceResource(resource->getType()))
+                m_names.insert(name);
+        }
+    }
     m_layout->updateLayout();
     m_startCount = m_names.size();
 }

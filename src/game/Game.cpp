@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 #include "common/PointerInput.h"
+#include "common/gfxRenderer.h"
 
 cGame::cGame() : cResourceLoader("game") {}
 
@@ -15,7 +16,7 @@ int cGame::update(float /*dt*/)
 {
     if (!m_reported) {
         m_reported = true;
-        Engine::debugPrint("(WW) The battle has no map yet: an empty screen is shown; a tap "
+        Engine::debugPrint(" --- The battle has no map yet: an empty screen is shown; a tap "
                            "ends the mission.");
     }
     if (isBackRequested())
@@ -25,5 +26,7 @@ int cGame::update(float /*dt*/)
 
 void cGame::draw()
 {
+    // An empty scene: the screen cleared to black.
+    gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
     drawProgress();
 }

@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "common/GameModes.h"
 #include "common/PointerInput.h"
+#include "common/gfxRenderer.h"
 
 cSelectionManager::cSelectionManager() : cResourceLoader("missionselector") {}
 
@@ -16,7 +17,7 @@ void cSelectionManager::update(float /*dt*/)
 {
     if (!m_reported) {
         m_reported = true;
-        Engine::debugPrint("(WW) The mission selection has no world map yet: an empty screen is "
+        Engine::debugPrint(" --- The mission selection has no world map yet: an empty screen is "
                            "shown; a tap starts a battle.");
     }
     if (isBackRequested())
@@ -27,5 +28,7 @@ void cSelectionManager::update(float /*dt*/)
 
 void cSelectionManager::draw()
 {
+    // An empty scene: the screen cleared to black.
+    gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
     drawProgress();
 }

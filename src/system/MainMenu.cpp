@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 #include "common/PointerInput.h"
+#include "common/gfxRenderer.h"
 
 cMainMenu::cMainMenu() : cResourceLoader("mainmenu") {}
 
@@ -15,7 +16,7 @@ int cMainMenu::update(float /*dt*/)
 {
     if (!m_reported) {
         m_reported = true;
-        Engine::debugPrint("(WW) The main menu has no screen yet: an empty screen is shown; a "
+        Engine::debugPrint(" --- The main menu has no screen yet: an empty screen is shown; a "
                            "tap plays.");
     }
     return isTapped() ? 1 : 0;
@@ -23,5 +24,7 @@ int cMainMenu::update(float /*dt*/)
 
 void cMainMenu::draw()
 {
+    // An empty scene: the screen cleared to black.
+    gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
     drawProgress();
 }

@@ -16,7 +16,7 @@ bool cSplash::update(float /*dt*/)
 {
     if (!m_reported) {
         m_reported = true;
-        Engine::debugPrint("(WW) The splash has no pictures yet: an empty screen is shown.");
+        Engine::debugPrint(" --- The splash has no pictures yet: an empty screen is shown.");
     }
     if (m_servicesCreated)
         return true;

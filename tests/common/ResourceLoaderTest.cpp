@@ -170,3 +170,44 @@ TEST_F(ResourceLoaderTest, TheRegistryHoldsExactlyTheLiveScenes)
 }
 
 } // namespace
+
+#include "common/GameObjects.h"
+#include "common/LoadingScreen.h"
+
+namespace
+{
+
+TEST_F(ResourceLoaderTest, TheReloadScreenReloadsTheDeviceResourcesOnePerStep)
+{
+    start();
+    for (const char* name : {"ui/a.png", "ui/b.png"})
+        world.resources->getResource(Engine::RESOURCE_TEXTURE, name);
+    world.resources->getResource(Engine::RESOURCE_SOUND, "sounds/click.wav");
+    startLoadingScreen();
+    ASSERT_TRUE(loadingScreenHolder);
+    cLoadingScreen& screen = *loadingScreenHolder;
+    ASSERT_NE(screen.getBar(), nullptr);
+    EXPECT_EQ(screen.remaining(), 2u);
+    EXPECT_FALSE(screen.step());
+    EXPECT_EQ(screen.getBar()->getProgress(), 50);
+    EXPECT_TRUE(screen.step());
+    EXPECT_EQ(screen.getBar()->getProgress(), 100);
+    EXPECT_EQ(world.journal.loaded, (std::vector<std::string>{"ui/a.png", "ui/b.png"}));
+    loadingScreenHolder.reset();
+}
+
+TEST_F(ResourceLoaderTest, TheReloadScreenWithoutABarSaysSoAndStillReloads)
+{
+    start("<bar><image tag=\"back\" rect=\"0 0 10 10\"/></bar>");
+    world.resources->getResource(Engine::RESOURCE_TEXTURE, "ui/a.png");
+    cTraceCapture trace;
+    startLoadingScreen();
+    EXPECT_EQ(loadingScreenHolder->getBar(), nullptr);
+    EXPECT_EQ(trace.count("debug", "has no \"progress\" bar"), 1u);
+    loadingScreenHolder->draw();
+    EXPECT_TRUE(loadingScreenHolder->step());
+    EXPECT_EQ(world.journal.loaded, (std::vector<std::string>{"ui/a.png"}));
+    loadingScreenHolder.reset();
+}
+
+} // namespace

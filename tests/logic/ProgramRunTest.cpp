@@ -120,8 +120,11 @@ TEST(ProgramRun, ScreenshotOfAFrameOnOffscreenOpenGl)
     zdtest::cProgramRunner run;
     const std::string shot = run.path("shot.png");
     const std::string trace = run.path("trace.txt");
+    // Mesa's driver keeps state of its own that it never frees; once SDL unloads
+    // the driver at exit, the leak checker of sanitised builds reports it as
+    // lost (see ProgramGraphicsTest). The headless runs check the game's code.
     const int code = run.runWithEnvironment(
-        {"SDL_VIDEODRIVER=offscreen"},
+        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
         {"--frames", "12", "--fixed-dt", "0.016", "--screenshot", "9:" + shot, "--trace", trace});
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
