@@ -8,7 +8,7 @@
 #include "EffectDescription.h"
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "blazeparticles/BlazeParticles.h"
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 
 #include <benchmark/benchmark.h>
 

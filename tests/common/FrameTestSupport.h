@@ -3,7 +3,7 @@
 // recording resources) with the frame's globals put back after each test.
 #pragma once
 
-#include "resource/ResourceTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 
 #include "Trace.h"
 #include "common/AppSettings.h"

@@ -3,7 +3,7 @@
 // precaching, music and unloading, the back requests and the pointer's
 // consumed channels.
 #include "common/FrameTestSupport.h"
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 
 #include "ReportSystem.h"
 #include "common/FrameCallbacks.h"

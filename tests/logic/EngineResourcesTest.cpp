@@ -2,7 +2,7 @@
 // interrupted write left empty is reported as damaged, not drawn as nothing
 // without a word.
 #include "logic/EngineResources.h"
-#include "logic/SettingsTestSupport.h"
+#include "support/logic/SettingsTestSupport.h"
 
 #include "graphics/Texture.h"
 

@@ -1,17 +1,17 @@
 // What the logic service hands the graphics device: the engine's draw
 // registry drawn by the default draw callback when the game sets no render
 // callback, and the picture Print Screen asks for.
-#include "logic/ProfileTestSupport.h"
+#include "support/logic/ProfileTestSupport.h"
 
 #include "SceneObject.h"
 #include "graphics/DrawItems.h"
 #include "input/Input.h"
-#include "input/ScriptedDevices.h"
+#include "support/input/ScriptedDevices.h"
 #include "interfaces/IGraphics.h"
 #include "logic/Logic.h"
 #include "logic/Timer.h"
 #include "math/Matrix4.h"
-#include "platform/Clock.h"
+#include "Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // blank before ">" and "/>", no line feed after the last line), and files in
 // the indented layout of earlier versions still load and are rewritten in the
 // fixed one.
-#include "logic/ProfileTestSupport.h"
+#include "support/logic/ProfileTestSupport.h"
 
 #include "Profile.h"
 

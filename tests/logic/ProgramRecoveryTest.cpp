@@ -2,7 +2,7 @@
 // them: what it says on the standard error, and whether it starts at all.
 #include <gtest/gtest.h>
 
-#include "logic/SettingsTestSupport.h"
+#include "support/logic/SettingsTestSupport.h"
 #include "support/ProgramRunner.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "graphics/ImageDecoding.h"
 #include "graphics/PngWriter.h"
 #include "particles/ParticleTestSupport.h"
-#include "platform/gpu/GlTestDevice.h"
+#include "support/platform/gpu/GlTestDevice.h"
 
 #include <gtest/gtest.h>
 

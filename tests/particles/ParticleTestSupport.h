@@ -5,7 +5,7 @@
 
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "blazeparticles/BlazeParticles.h"
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 
 #if defined(ZD_HAVE_EFFECTGEN)
 #include "BlazeWriter.h"

@@ -5,7 +5,7 @@
 #include "events/EventInfo.h"
 #include "events/EventStorage.h"
 
-#include "file/FileTestSupport.h"
+#include "support/file/FileTestSupport.h"
 #include "system/GameStateTestSupport.h"
 
 #include "ReportSystem.h"

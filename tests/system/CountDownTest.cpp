@@ -2,7 +2,7 @@
 // and a clock set back) and on frame time.
 #include "system/CountDown.h"
 
-#include "platform/Clock.h"
+#include "Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // check what the profile files on disk hold.
 #pragma once
 
-#include "logic/ProfileTestSupport.h"
+#include "support/logic/ProfileTestSupport.h"
 
 #include "Profile.h"
 #include "system/GameState.h"

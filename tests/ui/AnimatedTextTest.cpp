@@ -1,6 +1,6 @@
 // Counting text: linear counting shown by ceilings, a repeated target, a
 // count down, an immediate value, a target already shown, a speed of 0.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/AnimatedText.h"
 

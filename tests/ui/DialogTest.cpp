@@ -1,10 +1,10 @@
 // The stand-alone dialog and its stars variant, the simple dialog with its
 // commands bound by child name, and the clip-rectangle widget.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/Dialog.h"
 #include "ui/DialogsManager.h"
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiInput.h"

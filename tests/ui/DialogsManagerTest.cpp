@@ -2,9 +2,9 @@
 // stack order and drawing, the back key, the deletion queue (also when a
 // dialog is shown again before its deletion runs), the announcements and the
 // shutdown with dialogs open.
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
 #include "ui/DialogsManager.h"
 #include "ui/TemplateDialog.h"
 

@@ -1,6 +1,6 @@
 // The price button (price text, money check, hint point), the progress bar
 // (cut, edge, clamping, the required image) and the radial bar's fan.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/gfxFont.h"
 #include "ui/PriceButton.h"

@@ -1,6 +1,6 @@
 // Tab groups: selecting a page presses its button and activates only its
 // page, name lookups, hiding a tab, a trigger naming no button, a missing page.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/TabGroup.h"
 #include "ui/guiButton.h"

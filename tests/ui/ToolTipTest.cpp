@@ -1,10 +1,10 @@
 // The tool tip: queue order and duplicates, hints once per profile recorded
 // in the store, the minimum display time, modal and non-modal hints, dialogs
 // cancelling hints, and the bubble's layout at the screen edges.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/DialogsManager.h"
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 #include "ui/TemplateDialog.h"
 #include "ui/ToolTip.h"
 #include "ui/ToolTipBack.h"

@@ -2,10 +2,10 @@
 // surrogate pair), backspace, enter, the filters, the width of the font's
 // box, the cursor after the text for each alignment, its blinking, and the
 // character handler that never outlives the widget.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "input/Input.h"
-#include "input/ScriptedDevices.h"
+#include "support/input/ScriptedDevices.h"
 #include "ui/guiEditBox.h"
 
 #include <gtest/gtest.h>

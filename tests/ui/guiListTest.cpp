@@ -2,10 +2,10 @@
 // and the hidden controls, the items' axis offsets, scroll buttons with their
 // repeat, dragging, a flick gliding to rest, selection only at rest, removal
 // and sorting, the slider's value, track drag and tap rules, and bad layouts.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/FlickScroll.h"
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 #include "ui/guiImage.h"
 #include "ui/guiList.h"
 #include "ui/guiManager.h"

@@ -4,7 +4,7 @@
 #include "ui/guiUnion.h"
 
 #include "Trace.h"
-#include "common/RendererTestSupport.h"
+#include "support/common/RendererTestSupport.h"
 #include "common/gfxDeveloperMode.h"
 #include "math/Random.h"
 #include "support/ui/GuiTestSupport.h"

@@ -4,7 +4,7 @@
 // change and draw first lets the sprite renderer flush its queue, so sprites
 // and particles reach the screen in the order they were issued.
 #include "blazeparticles/BlazeGpuDevice.h"
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "blazeparticles/BlazeParticles.h"
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 
 #include <memory>
 

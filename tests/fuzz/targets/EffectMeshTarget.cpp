@@ -6,7 +6,7 @@
 
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "particles/EffectMeshes.h"
-#include "platform/gpu/GpuDevice.h"
+#include "GpuDevice.h"
 
 #include <cstring>
 #include <exception>

@@ -23,7 +23,7 @@
 #include "interfaces/IInput.h"
 #include "interfaces/ILogic.h"
 #include "interfaces/IResourceManager.h"
-#include "platform/RunOptions.h"
+#include "Platform.h"
 #include "ui/DialogsManager.h"
 #include "ui/SimpleDialog.h"
 #include "ui/TabGroup.h"
