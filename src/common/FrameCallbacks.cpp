@@ -20,6 +20,7 @@
 #include "game/infobar/InfoPanel.h"
 #include "graphics/ImageLoaderAccess.h"
 #include "help/GameGuide.h"
+#include "interfaces/IFileManager.h"
 #include "missionselector/SelectionManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
@@ -214,6 +215,15 @@ void showExitConfirmation()
         Engine::quit();
     if (isAnySceneLoading() || s_exitConfirmation)
         return;
+    // Until the menus ship the question's layout, the request ends the game
+    // at once: a dialog without its layout could not be answered.
+    Engine::iFileManager* files = Engine::iFileManager::instance();
+    if (files == nullptr || !files->exists(kExitConfirmationPath)) {
+        Engine::debugPrint(" --- %s is not there: the game ends without asking.",
+                           kExitConfirmationPath);
+        Engine::quit();
+        return;
+    }
     auto dialog = std::make_unique<cDialog>(kExitConfirmationPath);
     // The left button (id 1) confirms; a question that cannot be answered
     // would keep the player in the game.

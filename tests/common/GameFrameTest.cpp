@@ -272,7 +272,7 @@ TEST_F(GameFrameTest, BackInTheMainMenuWithoutAnExitDialogEndsTheGame)
     settle();
     onKeyFilter(27, nullptr);
     onUpdate(kDt);
-    EXPECT_EQ(trace.count("debug", "has no confirming button"), 1u);
+    EXPECT_EQ(trace.count("debug", "the game ends without asking"), 1u);
     EXPECT_EQ(getExitConfirmation(), nullptr);
 }
 

@@ -52,7 +52,8 @@ TEST(ProgramFrame, SplashToMainMenuByItselfThenScriptedModeSwitchesAndACleanExit
     EXPECT_EQ(linesOf(lines, "music").front(), "music/menu.ogg");
     EXPECT_EQ(linesOf(lines, "music").back(), "stop");
     // The second back key ended the run long before its last frame.
-    EXPECT_NE(lines.find("160\tdebug\t(WW) mainmenu/confirmation_exit.xml"), std::string::npos);
+    EXPECT_NE(lines.find("160\tdebug\t --- mainmenu/confirmation_exit.xml is not there"),
+              std::string::npos);
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
     EXPECT_EQ(run.output().find("(EE)"), std::string::npos) << run.output();
 }
