@@ -6,9 +6,9 @@
 
 #include "BlazeWriter.h"
 #include "EffectDescription.h"
+#include "GpuDevice.h"
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "blazeparticles/BlazeParticles.h"
-#include "GpuDevice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,15 +3,15 @@
 // callback, and the picture Print Screen asks for.
 #include "support/logic/ProfileTestSupport.h"
 
+#include "Platform.h"
 #include "SceneObject.h"
 #include "graphics/DrawItems.h"
 #include "input/Input.h"
-#include "support/input/ScriptedDevices.h"
 #include "interfaces/IGraphics.h"
 #include "logic/Logic.h"
 #include "logic/Timer.h"
 #include "math/Matrix4.h"
-#include "Platform.h"
+#include "support/input/ScriptedDevices.h"
 
 #include <gtest/gtest.h>
 

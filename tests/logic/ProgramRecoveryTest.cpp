@@ -2,8 +2,8 @@
 // them: what it says on the standard error, and whether it starts at all.
 #include <gtest/gtest.h>
 
-#include "support/logic/SettingsTestSupport.h"
 #include "support/ProgramRunner.h"
+#include "support/logic/SettingsTestSupport.h"
 
 #include <filesystem>
 

@@ -3,9 +3,9 @@
 // is the kit's adapter over the recording null GPU device.
 #pragma once
 
+#include "GpuDevice.h"
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "blazeparticles/BlazeParticles.h"
-#include "GpuDevice.h"
 
 #if defined(ZD_HAVE_EFFECTGEN)
 #include "BlazeWriter.h"

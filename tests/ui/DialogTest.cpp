@@ -2,9 +2,9 @@
 // commands bound by child name, and the clip-rectangle widget.
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "support/ui/GuiTestSupport.h"
 #include "ui/Dialog.h"
 #include "ui/DialogsManager.h"
-#include "support/ui/GuiTestSupport.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiInput.h"

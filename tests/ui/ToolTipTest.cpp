@@ -3,8 +3,8 @@
 // cancelling hints, and the bubble's layout at the screen edges.
 #include "support/ui/guiWidgetsTestSupport.h"
 
-#include "ui/DialogsManager.h"
 #include "support/ui/GuiTestSupport.h"
+#include "ui/DialogsManager.h"
 #include "ui/TemplateDialog.h"
 #include "ui/ToolTip.h"
 #include "ui/ToolTipBack.h"

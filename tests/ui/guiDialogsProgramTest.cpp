@@ -4,8 +4,8 @@
 // dragging, switches tabs, moves a slider, types a name (with a non-ASCII
 // letter, a Cyrillic word, a backspace and a character the font lacks),
 // confirms, and closes the dialog with the back key; the trace shows each step.
-#include "support/file/FileTestSupport.h"
 #include "support/ProgramRunner.h"
+#include "support/file/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // and sorting, the slider's value, track drag and tap rules, and bad layouts.
 #include "support/ui/guiWidgetsTestSupport.h"
 
-#include "ui/FlickScroll.h"
 #include "support/ui/GuiTestSupport.h"
+#include "ui/FlickScroll.h"
 #include "ui/guiImage.h"
 #include "ui/guiList.h"
 #include "ui/guiManager.h"

@@ -4,9 +4,9 @@
 #include "ui/guiUnion.h"
 
 #include "Trace.h"
-#include "support/common/RendererTestSupport.h"
 #include "common/gfxDeveloperMode.h"
 #include "math/Random.h"
+#include "support/common/RendererTestSupport.h"
 #include "support/ui/GuiTestSupport.h"
 #include "ui/guiConfigurableUnion.h"
 #include "ui/guiManager.h"

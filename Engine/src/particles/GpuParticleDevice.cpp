@@ -3,8 +3,8 @@
 // static quad index buffer, blend states by the kit's table. Every state
 // change and draw first lets the sprite renderer flush its queue, so sprites
 // and particles reach the screen in the order they were issued.
-#include "blazeparticles/BlazeGpuDevice.h"
 #include "GpuDevice.h"
+#include "blazeparticles/BlazeGpuDevice.h"
 
 #include <cstring>
 

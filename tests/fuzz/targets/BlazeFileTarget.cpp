@@ -4,9 +4,9 @@
 // growing past the particle limit.
 #include "fuzz/FuzzTarget.h"
 
+#include "GpuDevice.h"
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "blazeparticles/BlazeParticles.h"
-#include "GpuDevice.h"
 
 #include <memory>
 

@@ -4,9 +4,9 @@
 // again; its vertex buffers are made without reading outside its arrays.
 #include "fuzz/FuzzTarget.h"
 
+#include "GpuDevice.h"
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "particles/EffectMeshes.h"
-#include "GpuDevice.h"
 
 #include <cstring>
 #include <exception>

@@ -15,6 +15,7 @@
 // Usage: gui_dialogs_demo [--headless] --frames N --fixed-dt S [--data DIR]
 //        [--user-dir DIR] [--input FILE] [--trace FILE] [--screenshot FRAME:FILE]
 #include "EngineString.h"
+#include "Platform.h"
 #include "TextConversions.h"
 #include "Trace.h"
 #include "common/gfxRenderer.h"
@@ -23,7 +24,6 @@
 #include "interfaces/IInput.h"
 #include "interfaces/ILogic.h"
 #include "interfaces/IResourceManager.h"
-#include "Platform.h"
 #include "ui/DialogsManager.h"
 #include "ui/SimpleDialog.h"
 #include "ui/TabGroup.h"
