@@ -1,0 +1,40 @@
+// The network message dialogs: a one-shot dialog from its layout that the
+// dialogs manager deletes after it closes; nothing without a manager; no
+// no-Internet dialog while the engine cannot be asked.
+#include "ui/guiWidgetsTestSupport.h"
+
+#include "ui/DialogsManager.h"
+#include "ui/NetworkDialogs.h"
+#include "ui/TemplateDialog.h"
+#include "ui/guiInput.h"
+#include "ui/guiWidgets.h"
+
+#include <gtest/gtest.h>
+
+using namespace widgetTest;
+
+TEST(NetworkDialogsTest, ServerErrorDialogIsShownAndDeletedAfterItCloses)
+{
+    cWidgetWorld world;
+    world.addFile("options/server_error_dialog.xml",
+                  R"(<dialog tag="server_error_dialog" can_be_closed_by_back="1"/>)");
+    world.start();
+    registerGuiWidgets();
+    showServerErrorDialog();
+    cDialogsManager manager(sDialogAppearTiming{});
+    EXPECT_TRUE(manager.getStack().empty());
+    showServerErrorDialog();
+    ASSERT_EQ(manager.getStack().size(), 1u);
+    cTemplateDialog* dialog = manager.getStack().front();
+    EXPECT_TRUE(dialog->isDeleteOnClose());
+    EXPECT_EQ(dialog->getTraceName(), "server_error_dialog");
+    setBackRequested(true);
+    manager.update(0.02f);
+    setBackRequested(false);
+    manager.update(0.02f);
+    EXPECT_TRUE(manager.getStack().empty());
+    EXPECT_EQ(manager.queuedForDeletion(), 1u);
+    manager.update(0.02f);
+    EXPECT_EQ(manager.queuedForDeletion(), 0u);
+    EXPECT_FALSE(showNoInternetDialogIfOffline());
+}
