@@ -1,7 +1,7 @@
 // The network message dialogs: a one-shot dialog from its layout that the
 // dialogs manager deletes after it closes; nothing without a manager; no
 // no-Internet dialog while the engine cannot be asked.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/DialogsManager.h"
 #include "ui/NetworkDialogs.h"

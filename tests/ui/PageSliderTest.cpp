@@ -1,9 +1,9 @@
 // Paged item grids: the plain layout's cells and page count (hidden items
 // take no cell), the items following the paging, a bad icons scheme, and the
 // page markers' row centred on the screen.
-#include "ui/guiWidgetsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 #include "ui/PageSlider.h"
 
 #include <gtest/gtest.h>

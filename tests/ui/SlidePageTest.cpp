@@ -1,7 +1,7 @@
 // Page paging from a scripted pointer: slides past the threshold, settling
 // back short of it, the clamps on the first and last pages, a drag over
 // several pages, taps, and a page width of 0 from the layout.
-#include "ui/GuiTestSupport.h"
+#include "support/ui/GuiTestSupport.h"
 
 #include "ui/SlidePage.h"
 

@@ -137,12 +137,20 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
             "--input",  script,        "--trace",    trace};
         const char* previousDriver = std::getenv("SDL_VIDEODRIVER");
         const std::string savedDriver = previousDriver != nullptr ? previousDriver : "";
-        if (headless)
+        const char* previousLsan = std::getenv("LSAN_OPTIONS");
+        const std::string savedLsan = previousLsan != nullptr ? previousLsan : "";
+        if (headless) {
             args.push_back("--headless");
-        else
+        } else {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            // Mesa's offscreen driver keeps a few bytes in its own globals
+            // once frames are drawn (see ProgramGraphicsTest); the headless
+            // run checks the game's code for leaks with the same script.
+            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+        }
         const int code = runDialogsDemo(args, output);
         setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+        setenv("LSAN_OPTIONS", savedLsan.c_str(), 1);
         ASSERT_EQ(code, 0) << zdtest::readFile(output);
 
         const std::string lines = zdtest::readFile(trace);
