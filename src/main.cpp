@@ -1,12 +1,9 @@
 // Program entry: reads the test switches, fills the engine's start parameters,
 // runs the engine and reports a failed start in one clear line.
-#include "EngineString.h"
 #include "Platform.h"
 #include "Trace.h"
 #include "interfaces/IEngine.h"
 #include "system/GameHooks.h"
-
-#include "TextConversions.h"
 
 #include <clocale>
 #include <cstddef>
@@ -71,24 +68,9 @@ int main(int argc, char** argv)
     params.m_startHook = onEngineStart;
     params.m_shutdownHook = onEngineShutdown;
 
-    int code = 0;
-    try {
-        Engine::iEngine* engine = Engine::createEngine(params);
-        engine->run();
-        delete engine;
-    } catch (const char* message) {
+    const int code = Engine::runEngine(params, [](const std::string& message) {
         Engine::platform::showMessageBox("Zirudorave", message);
-        code = 1;
-    } catch (const Engine::cNarrowString& message) {
-        Engine::platform::showMessageBox("Zirudorave", message);
-        code = 1;
-    } catch (const Engine::cWideString& message) {
-        Engine::platform::showMessageBox("Zirudorave", wideToUtf8(message));
-        code = 1;
-    } catch (const std::exception& error) {
-        Engine::platform::showMessageBox("Zirudorave", error.what());
-        code = 1;
-    }
+    });
     Engine::traceClose();
     return code;
 }

@@ -80,4 +80,9 @@ class iEngine : public cSingleton<iEngine>
 
 iEngine* createEngine(sEngineParams& params);
 
+// Creates the engine, runs it until the player quits and deletes it. A start
+// that fails throws a message text of one of the engine's kinds; it is handed
+// to report, and the result is 1 (0 after a normal run).
+int runEngine(sEngineParams& params, const std::function<void(const std::string&)>& report);
+
 } // namespace Engine

@@ -34,6 +34,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace Engine
 {
@@ -92,6 +93,24 @@ void iEngine::requestExit()
 iEngine* createEngine(sEngineParams& params)
 {
     return new cEngine(params);
+}
+
+int runEngine(sEngineParams& params, const std::function<void(const std::string&)>& report)
+{
+    try {
+        std::unique_ptr<iEngine> engine(createEngine(params));
+        engine->run();
+        return 0;
+    } catch (const char* message) {
+        report(message);
+    } catch (const cNarrowString& message) {
+        report(message);
+    } catch (const cWideString& message) {
+        report(wideToUtf8(message));
+    } catch (const std::exception& error) {
+        report(error.what());
+    }
+    return 1;
 }
 
 std::u16string cEngine::classNameFor(const std::string& programPath)

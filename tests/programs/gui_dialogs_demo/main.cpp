@@ -225,40 +225,11 @@ bool onShutdown(void*)
 bool parseArguments(int argc, char** argv)
 {
     Engine::platform::sRunOptions& options = Engine::platform::runOptions();
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--headless") {
-            options.headless = true;
-            continue;
-        }
-        if (value == nullptr)
-            return false;
-        ++i;
-        if (arg == "--frames")
-            options.frames = std::strtoull(value, nullptr, 10);
-        else if (arg == "--fixed-dt")
-            options.fixedDt = std::strtod(value, nullptr);
-        else if (arg == "--data")
-            options.dataDir = value;
-        else if (arg == "--user-dir")
-            options.userDir = value;
-        else if (arg == "--input")
-            options.inputFile = value;
-        else if (arg == "--trace")
-            options.traceFile = value;
-        else if (arg == "--screenshot") {
-            // FRAME:FILE
-            const std::string spec = value;
-            const std::size_t colon = spec.find(':');
-            if (colon == std::string::npos)
-                return false;
-            options.screenshots.emplace_back(std::strtoull(spec.c_str(), nullptr, 10),
-                                             spec.substr(colon + 1));
-        } else
-            return false;
-    }
-    return options.frames > 0 && options.fixedDt > 0.0 && options.fixedDt <= 10.0;
+    std::string error;
+    if (Engine::platform::parseRunSwitches(argc, argv, options, error) !=
+        Engine::platform::eSwitches::run)
+        return false;
+    return options.frames > 0 && options.fixedDt > 0.0;
 }
 
 } // namespace
@@ -272,12 +243,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const Engine::platform::sRunOptions& options = Engine::platform::runOptions();
-    if (!options.userDir.empty())
-        setenv("ZIRUDORAVE_USER_DIR", options.userDir.c_str(), 1);
-    if (options.headless) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-    }
+    Engine::platform::prepareRunEnvironment(options);
     if (!options.traceFile.empty() && !Engine::traceOpen(options.traceFile)) {
         std::fprintf(stderr, "gui_dialogs_demo: cannot write %s\n", options.traceFile.c_str());
         return 2;
@@ -286,21 +252,9 @@ int main(int argc, char** argv)
     params.m_startHook = onStart;
     params.m_shutdownHook = onShutdown;
     params.m_singleInstance = false;
-    int code = 0;
-    try {
-        Engine::iEngine* engine = Engine::createEngine(params);
-        engine->run();
-        delete engine;
-    } catch (const char* message) {
-        std::fprintf(stderr, "gui_dialogs_demo: %s\n", message);
-        code = 1;
-    } catch (const Engine::cNarrowString& message) {
+    const int code = Engine::runEngine(params, [](const std::string& message) {
         std::fprintf(stderr, "gui_dialogs_demo: %s\n", message.c_str());
-        code = 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "gui_dialogs_demo: %s\n", error.what());
-        code = 1;
-    }
+    });
     Engine::traceClose();
     return code;
 }

@@ -155,21 +155,9 @@ int main(int argc, char** argv)
     params.m_startHook = onStart;
     params.m_shutdownHook = onShutdown;
     params.m_singleInstance = false;
-    int code = 0;
-    try {
-        Engine::iEngine* engine = Engine::createEngine(params);
-        engine->run();
-        delete engine;
-    } catch (const char* message) {
-        std::fprintf(stderr, "gui_widgets_demo: %s\n", message);
-        code = 1;
-    } catch (const Engine::cNarrowString& message) {
+    const int code = Engine::runEngine(params, [](const std::string& message) {
         std::fprintf(stderr, "gui_widgets_demo: %s\n", message.c_str());
-        code = 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "gui_widgets_demo: %s\n", error.what());
-        code = 1;
-    }
+    });
     Engine::traceClose();
     return code;
 }
