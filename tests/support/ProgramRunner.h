@@ -41,4 +41,13 @@ class cProgramRunner
 
 std::string readFile(const std::string& path);
 
+// Runs any program with these arguments, its output (both streams) going to a
+// file. Returns the exit code, -1 on a signal or after the time-out.
+int runProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& outputPath, int timeoutSeconds);
+
+// "kind\ttext" of the trace lines of these kinds, in order, frames left out.
+std::vector<std::string> traceEvents(const std::string& trace,
+                                     const std::vector<std::string>& kinds);
+
 } // namespace zdtest

@@ -9,68 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace
 {
-
-int runDialogsDemo(const std::vector<std::string>& args, const std::string& outputPath)
-{
-    std::vector<std::string> argv = {ZD_GUI_DIALOGS_DEMO};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (std::string& arg : argv)
-        raw.push_back(arg.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// "kind\ttext" of the trace lines of these kinds, in order.
-std::vector<std::string> events(const std::string& trace, const std::vector<std::string>& kinds)
-{
-    std::vector<std::string> out;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        const std::string rest = line.substr(tab + 1);
-        for (const std::string& kind : kinds)
-            if (rest.rfind(kind + "\t", 0) == 0)
-                out.push_back(rest);
-    }
-    return out;
-}
 
 void copyTree(const std::filesystem::path& from, const std::filesystem::path& to)
 {
@@ -148,7 +91,7 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
             // run checks the game's code for leaks with the same script.
             setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
         }
-        const int code = runDialogsDemo(args, output);
+        const int code = zdtest::runProgram(ZD_GUI_DIALOGS_DEMO, args, output, 90);
         setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
         setenv("LSAN_OPTIONS", savedLsan.c_str(), 1);
         ASSERT_EQ(code, 0) << zdtest::readFile(output);
@@ -156,7 +99,7 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
         const std::string lines = zdtest::readFile(trace);
         // A drag that came to rest before the release is a tap on the item
         // under the pointer, which moved with the content: it is selected.
-        EXPECT_EQ(events(lines, {"dialog", "click", "demo"}),
+        EXPECT_EQ(zdtest::traceEvents(lines, {"dialog", "click", "demo"}),
                   (std::vector<std::string>{
                       "click\topen", "dialog\tshown demo_dialog", "demo\ttab page_list",
                       "demo\tlist 1.00", "demo\tlist 2.00", "demo\tlist 4.00", "demo\tselected 4",

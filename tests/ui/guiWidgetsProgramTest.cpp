@@ -9,71 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
-
-namespace
-{
-
-// Runs the widgets program with these arguments; its output goes to a file.
-// Returns the exit code, -1 on a signal or after the time-out.
-int runDemo(const std::vector<std::string>& args, const std::string& outputPath)
-{
-    std::vector<std::string> argv = {ZD_GUI_WIDGETS_DEMO};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (std::string& arg : argv)
-        raw.push_back(arg.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The trace lines without their frame numbers, in order.
-std::vector<std::string> events(const std::string& trace, const std::vector<std::string>& kinds)
-{
-    std::vector<std::string> out;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        const std::string rest = line.substr(tab + 1);
-        for (const std::string& kind : kinds)
-            if (rest.rfind(kind + "\t", 0) == 0)
-                out.push_back(rest);
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds)
 {
@@ -124,7 +60,7 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
             args.push_back("--headless");
         else
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const int code = runDemo(args, output);
+        const int code = zdtest::runProgram(ZD_GUI_WIDGETS_DEMO, args, output, 60);
         setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
         ASSERT_EQ(code, 0) << zdtest::readFile(output);
 
@@ -133,7 +69,7 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
         // released over a button is no click.
         const std::string lines = zdtest::readFile(trace);
         EXPECT_EQ(
-            events(lines, {"listener", "click", "result", "sound"}),
+            zdtest::traceEvents(lines, {"listener", "click", "result", "sound"}),
             (std::vector<std::string>{
                 "sound\tui_button_click", "listener\tnormal", "click\tnormal", "result\tnormal",
                 "sound\ttoggle", "listener\tmusic", "click\tmusic", "result\tmusic checked",
