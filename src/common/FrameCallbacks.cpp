@@ -11,7 +11,9 @@
 #include "common/PointerInput.h"
 #include "common/ResourceLoader.h"
 #include "common/gfxRenderer.h"
+#include "events/AchievementRules.h"
 #include "events/EventStorage.h"
+#include "events/Notification.h"
 #include "events/RemindersManager.h"
 #include "friends/ServerScore.h"
 #include "game/BattleCamera.h"
@@ -74,6 +76,8 @@ void drawOverlays()
         g_toolTip->draw();
     if (infoPanelHolder && infoPanelHolder->isVisible())
         infoPanelHolder->draw();
+    if (cNotification* notification = getNotification())
+        notification->draw();
     if (s_exitConfirmation)
         s_exitConfirmation->draw();
 }
@@ -112,6 +116,10 @@ void updateScene(float dt)
 // The part of the update that runs while the current mode is loaded.
 void updateLoadedMode(float dt)
 {
+    if (g_gameMode != 0) {
+        if (cNotification* notification = getNotification())
+            notification->update(dt);
+    }
     if (g_gameSoundManager != nullptr)
         g_gameSoundManager->update(dt);
     bool blocked = g_toolTip != nullptr && g_toolTip->update(dt);
@@ -192,11 +200,14 @@ void onPause(bool paused)
         if (g_gameMode == 3 && g_game != nullptr)
             g_game->pauseOnDeactivate();
     }
+    checkPlatformAchievement();
     setGamePaused(paused);
 }
 
 void onReloadProfile()
 {
+    const bool backup = isBackupEnabled();
+    setBackupEnabled(false);
     delete g_gameState;
     g_gameState = nullptr;
     if (Engine::cProfile* profile = Engine::cProfile::instance()) {
@@ -207,6 +218,7 @@ void onReloadProfile()
     g_gameState->loadProfile();
     if (g_eventStorage)
         g_eventStorage->load();
+    setBackupEnabled(backup);
 }
 
 void showExitConfirmation()

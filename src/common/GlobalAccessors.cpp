@@ -8,12 +8,18 @@
 #include "game/infobar/InfoPanel.h"
 #include "game/towers/TowersHierarchy.h"
 #include "help/GameGuide.h"
+#include "interfaces/IEngine.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/ISettings.h"
+#include "interfaces/IStringManager.h"
+#include "missionselector/MissionList.h"
 #include "options/Options.h"
 #include "system/GameState.h"
+#include "system/GameStateKeys.h"
 #include "ui/ToolTip.h"
+#include "xml/XML.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -36,6 +42,75 @@ std::string readPaymentsGroup()
 }
 
 } // namespace
+
+cTutorialManager* getTutorialManager()
+{
+    return g_gameState != nullptr ? g_gameState->getTutorialManager() : nullptr;
+}
+
+cNotification* getNotification()
+{
+    return g_gameState != nullptr ? g_gameState->getNotification() : nullptr;
+}
+
+std::u16string loadTextMessage(const std::string& path, const std::string& element)
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* document = resources != nullptr ? resources->getXML(path) : nullptr;
+    Engine::cXML* message = nullptr;
+    if (document == nullptr || !document->getChild(element, message) || message == nullptr) {
+        Engine::debugPrint("can't find text message %s / %s ", path.c_str(), element.c_str());
+        return {};
+    }
+    const std::u16string text = message->getAttribute("string");
+    Engine::iStringManager* strings = Engine::iStringManager::instance();
+    return strings != nullptr ? strings->translate(text) : text;
+}
+
+namespace
+{
+
+bool s_backupEnabled = true;
+std::string s_lastBackupSummary;
+
+} // namespace
+
+std::string getBackupSummary()
+{
+    if (g_gameState == nullptr)
+        return {};
+    int64_t score = 0;
+    for (const std::string& mission : getAllMissionNames())
+        score += g_gameState->getInt(formatStateKeyString(kMissionScore, mission).c_str(), 0);
+    std::string summary =
+        "Missions: " + std::to_string(g_gameState->getInt(getStateKey(kFinishMissionsCount), 0)) +
+        ", Score: " + std::to_string(score);
+    Engine::debugPrint("Backup %s", summary.c_str());
+    return summary;
+}
+
+void runBackup(bool force)
+{
+    if (!s_backupEnabled)
+        return;
+    std::string summary = getBackupSummary();
+    if (!force && summary == s_lastBackupSummary)
+        return;
+    s_lastBackupSummary = std::move(summary);
+    Engine::debugPrint("runBackup %s", s_lastBackupSummary.c_str());
+    if (Engine::iEngine* engine = Engine::iEngine::instance())
+        engine->requestBackup(s_lastBackupSummary);
+}
+
+bool isBackupEnabled()
+{
+    return s_backupEnabled;
+}
+
+void setBackupEnabled(bool enabled)
+{
+    s_backupEnabled = enabled;
+}
 
 cTowersHierarchy* getTowersHierarchy()
 {

@@ -18,6 +18,8 @@ class cCommandersStorage;
 }
 class cTowersHierarchy;
 class cInfoPanelLogic;
+class cTutorialManager;
+class cNotification;
 class cGameGuide;
 
 // A screen that lets presses through only inside its rectangles while active.
@@ -29,6 +31,14 @@ class iBlockerScreen
     virtual void getAllowedRects(std::vector<Engine::cRect>& rects) = 0;
     virtual bool isBlockerActive() = 0;
 };
+
+// Both owned by the player state; null without one.
+cTutorialManager* getTutorialManager();
+cNotification* getNotification();
+
+// The translated "string" of the element of that name in the document at the
+// path (which stays cached); empty, with a debug line, when there is none.
+std::u16string loadTextMessage(const std::string& path, const std::string& element);
 
 cTowersHierarchy* getTowersHierarchy();
 // Builds the hierarchy from "game/towers_hierarchy.xml", replacing the old one,
@@ -61,6 +71,14 @@ int getBannerState();
 void updateBannerState();
 void holdBanner();
 void resetBannerState();
+
+// The profile backup: a summary of the player's progress handed to the
+// engine when it changed since the last request, or always when forced.
+// Switched off while another profile is being loaded.
+std::string getBackupSummary();
+void runBackup(bool force);
+bool isBackupEnabled();
+void setBackupEnabled(bool enabled);
 
 // Shows the options dialog for the current mode, with no tooltip over it.
 void showOptionsDialog();

@@ -139,6 +139,58 @@ TEST_F(GameFrameTest, ATapOnTheFirstSplashFrameCreatesEverythingInThatFrame)
     EXPECT_EQ(g_gameMode, 1);
 }
 
+TEST_F(GameFrameTest, TheTutorialsAndNotificationsAreThePlayerStatesOwn)
+{
+    EXPECT_EQ(getTutorialManager(), nullptr);
+    EXPECT_EQ(getNotification(), nullptr);
+    reachSplash();
+    pointer.press(10, 10);
+    onUpdate(kDt);
+    pointer.release();
+    ASSERT_NE(g_gameState, nullptr);
+    EXPECT_EQ(getTutorialManager(), g_gameState->getTutorialManager());
+    EXPECT_EQ(getNotification(), g_gameState->getNotification());
+    EXPECT_NE(getNotification(), nullptr);
+}
+
+TEST_F(GameFrameTest, TextMessagesAreTranslatedStringsOfTheirElement)
+{
+    world.stop();
+    world.writeData("common/messages.xml", R"(<m><greeting string="Welcome back"/></m>)");
+    world.start();
+    cTraceCapture trace;
+    EXPECT_EQ(loadTextMessage("common/messages.xml", "greeting"), u"Welcome back");
+    EXPECT_EQ(loadTextMessage("common/messages.xml", "farewell"), u"");
+    EXPECT_EQ(loadTextMessage("common/absent.xml", "greeting"), u"");
+    EXPECT_EQ(trace.count("debug", "can't find text message common/messages.xml / farewell"), 1u);
+    EXPECT_EQ(trace.count("debug", "can't find text message common/absent.xml / greeting"), 1u);
+}
+
+TEST_F(GameFrameTest, TheBackupIsRequestedWhenTheProgressChangedOrWhenForced)
+{
+    EXPECT_EQ(getBackupSummary(), "");
+    reachSplash();
+    pointer.press(10, 10);
+    onUpdate(kDt);
+    pointer.release();
+    ASSERT_NE(g_gameState, nullptr);
+    cTraceCapture trace;
+    g_gameState->setInt("finish_missions_count", 3);
+    EXPECT_EQ(getBackupSummary(), "Missions: 3, Score: 0");
+    runBackup(false);
+    runBackup(false);
+    EXPECT_EQ(trace.count("debug", "runBackup Missions: 3, Score: 0"), 1u);
+    runBackup(true);
+    EXPECT_EQ(trace.count("debug", "runBackup Missions: 3, Score: 0"), 2u);
+    setBackupEnabled(false);
+    g_gameState->setInt("finish_missions_count", 4);
+    runBackup(true);
+    EXPECT_EQ(trace.count("debug", "runBackup"), 2u);
+    setBackupEnabled(true);
+    runBackup(false);
+    EXPECT_EQ(trace.count("debug", "runBackup Missions: 4, Score: 0"), 1u);
+}
+
 TEST_F(GameFrameTest, ACallAfterCompletionCreatesNothing)
 {
     while (!createGameObjectsStep()) {
