@@ -1,10 +1,12 @@
 // The staged creation of the game's objects (see GameObjects.h).
 #include "common/GameObjects.h"
 
+#include "AchievementsSystem.h"
 #include "common/GameModes.h"
 #include "common/GlobalAccessors.h"
 #include "common/LoadingScreen.h"
 #include "common/gfxRenderer.h"
+#include "events/AchievementNames.h"
 #include "events/EventStorage.h"
 #include "events/RemindersManager.h"
 #include "friends/ServerScore.h"
@@ -75,8 +77,9 @@ void runStep(int step)
             g_eventStorage = std::make_unique<cEventStorage>();
         break;
     case 1:
-        // The achievements are registered with the engine's achievements
-        // system here once the game has achievements; this build has none.
+        if (Engine::cAchievementsSystem* achievements = Engine::cAchievementsSystem::instance())
+            for (const auto& [id, name] : getAchievementNames())
+                achievements->addAchievement(name);
         break;
     case 2:
         g_dialogsManager = new cDialogsManager();

@@ -5,12 +5,14 @@
 #include "common/FrameTestSupport.h"
 #include "support/ui/GuiTestSupport.h"
 
+#include "AchievementsSystem.h"
 #include "ReportSystem.h"
 #include "common/FrameCallbacks.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "common/PointerInput.h"
+#include "events/AchievementNames.h"
 #include "events/EventStorage.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
@@ -189,6 +191,22 @@ TEST_F(GameFrameTest, TheBackupIsRequestedWhenTheProgressChangedOrWhenForced)
     setBackupEnabled(true);
     runBackup(false);
     EXPECT_EQ(trace.count("debug", "runBackup Missions: 4, Score: 0"), 1u);
+}
+
+TEST_F(GameFrameTest, TheSecondStepRegistersEveryAchievementInIdOrder)
+{
+    Engine::cAchievementsSystem achievements;
+    reachSplash();
+    onUpdate(kDt);
+    EXPECT_TRUE(achievements.getAchievements().empty());
+    onUpdate(kDt);
+    std::vector<std::string> expected;
+    for (const auto& [id, name] : getAchievementNames())
+        expected.push_back(name);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(achievements.getAchievements(), expected);
+    achievements.addAchievement(expected.front());
+    EXPECT_EQ(achievements.getAchievements().size(), expected.size());
 }
 
 TEST_F(GameFrameTest, ACallAfterCompletionCreatesNothing)

@@ -1,5 +1,6 @@
 #include "logic/Engine.h"
 
+#include "AchievementsSystem.h"
 #include "EngineString.h"
 #include "Log.h"
 #include "Platform.h"
@@ -244,6 +245,7 @@ void cEngine::createServices(sEngineParams& params)
     }
     new cLogic();
     new cStringManager();
+    new cAchievementsSystem();
 
     delete g_reportSystem;
     g_reportSystem = new cReportSystem();
@@ -295,6 +297,7 @@ void cEngine::deleteServices()
     disconnectEngineResources();
     delete iResourceManager::instance();
     delete iFileManager::instance();
+    delete cAchievementsSystem::instance();
     delete g_reportSystem;
     g_reportSystem = nullptr;
 }
