@@ -24,6 +24,7 @@
 #include "help/GameGuide.h"
 #include "interfaces/IFileManager.h"
 #include "missionselector/SelectionManager.h"
+#include "shop/TransactionsNotifier.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "system/MainMenu.h"
@@ -74,6 +75,8 @@ void drawOverlays()
         g_gameGuide->draw();
     if (g_toolTip != nullptr)
         g_toolTip->draw();
+    if (g_transactionsNotifier != nullptr)
+        g_transactionsNotifier->draw();
     if (infoPanelHolder && infoPanelHolder->isVisible())
         infoPanelHolder->draw();
     if (cNotification* notification = getNotification())
@@ -123,6 +126,11 @@ void updateLoadedMode(float dt)
     if (g_gameSoundManager != nullptr)
         g_gameSoundManager->update(dt);
     bool blocked = g_toolTip != nullptr && g_toolTip->update(dt);
+    if (g_transactionsNotifier != nullptr) {
+        g_transactionsNotifier->update(dt);
+        if (g_transactionsNotifier->isBusy())
+            blocked = true;
+    }
     if (g_gameMode != 0) {
         if (g_imageLoader != nullptr)
             Engine::updateImageLoader(g_imageLoader, dt);

@@ -23,6 +23,7 @@
 #include "missionselector/SelectionManager.h"
 #include "options/Options.h"
 #include "shop/PurchaseCatalog.h"
+#include "shop/TransactionsNotifier.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
@@ -34,6 +35,7 @@
 
 cDialogsManager* g_dialogsManager = nullptr;
 cPurchaseCatalog* g_purchaseCatalog = nullptr;
+cTransactionsNotifier* g_transactionsNotifier = nullptr;
 cMainMenu* g_mainMenu = nullptr;
 Engine::cImageLoader* g_imageLoader = nullptr;
 cServerScore* g_serverScore = nullptr;
@@ -165,6 +167,7 @@ bool areGameObjectsCreated()
 
 void deleteGameObjects()
 {
+    deleteAndClear(g_transactionsNotifier);
     deleteAndClear(g_splash);
     deleteAndClear(g_game);
     deleteAndClear(g_selectionManager);

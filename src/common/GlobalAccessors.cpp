@@ -13,6 +13,7 @@
 #include "interfaces/ISettings.h"
 #include "interfaces/IStringManager.h"
 #include "missionselector/MissionList.h"
+#include "missionselector/SelectionManager.h"
 #include "options/Options.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
@@ -130,6 +131,11 @@ void loadTowersHierarchy()
 void releaseTowersHierarchy()
 {
     towersHierarchyHolder.reset();
+}
+
+cMissionSelector* getMissionSelector()
+{
+    return g_selectionManager != nullptr ? g_selectionManager->getMissionSelector() : nullptr;
 }
 
 cInfoPanelLogic* getInfoPanelLogic()

@@ -19,6 +19,7 @@ class cCommandersStorage;
 class cTowersHierarchy;
 class cInfoPanelLogic;
 class cTutorialManager;
+class cMissionSelector;
 class cNotification;
 class cGameGuide;
 
@@ -45,6 +46,8 @@ cTowersHierarchy* getTowersHierarchy();
 // and applies the player's saved tower levels.
 void loadTowersHierarchy();
 cInfoPanelLogic* getInfoPanelLogic();
+// The mission selection scene's selector; null without the scene.
+cMissionSelector* getMissionSelector();
 // Created on first use, deleted by the shutdown hook.
 cGameGuide* getGameGuide();
 // Created empty on first use; the blockers belong to their screens.

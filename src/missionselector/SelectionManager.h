@@ -5,6 +5,8 @@
 
 #include "common/ResourceLoader.h"
 
+class cMissionSelector;
+
 class cSelectionManager : public cResourceLoader
 {
   public:
@@ -14,6 +16,10 @@ class cSelectionManager : public cResourceLoader
     virtual void update(float dt);
     virtual void draw();
 
+    // The selector over the world maps; none until the world maps exist.
+    cMissionSelector* getMissionSelector() const { return m_missionSelector; }
+
   private:
+    cMissionSelector* m_missionSelector = nullptr;
     bool m_reported = false;
 };

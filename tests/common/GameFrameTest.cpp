@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "game/infobar/InfoPanel.h"
 #include "missionselector/SelectionManager.h"
+#include "shop/TransactionsNotifier.h"
 #include "system/GameHooks.h"
 #include "system/GameState.h"
 #include "system/MainMenu.h"
@@ -207,6 +208,42 @@ TEST_F(GameFrameTest, TheSecondStepRegistersEveryAchievementInIdOrder)
     EXPECT_EQ(achievements.getAchievements(), expected);
     achievements.addAchievement(expected.front());
     EXPECT_EQ(achievements.getAchievements().size(), expected.size());
+}
+
+class cBusyNotifier : public cTransactionsNotifier
+{
+  public:
+    void update(float) override { ++updates; }
+    bool isBusy() const override { return true; }
+    int updates = 0;
+};
+
+TEST_F(GameFrameTest, ABusyPurchaseHoldsTheScreensAndObserversAreQueuedOnce)
+{
+    iTransactionObserver first, second;
+    addTransactionObserver(&first);
+    reachSplash();
+    pointer.press(10, 10);
+    onUpdate(kDt);
+    pointer.release();
+    settle();
+    ASSERT_EQ(g_gameMode, 1);
+
+    cBusyNotifier notifier;
+    g_transactionsNotifier = &notifier;
+    tap();
+    EXPECT_EQ(g_gameMode, 1);
+    EXPECT_GT(notifier.updates, 0);
+    for (iTransactionObserver* observer :
+         {&first, &first, static_cast<iTransactionObserver*>(nullptr), &second})
+        addTransactionObserver(observer);
+    EXPECT_EQ(notifier.observers(), (std::vector<iTransactionObserver*>{&first, &second}));
+    removeTransactionObserver(&first);
+    EXPECT_EQ(notifier.observers(), (std::vector<iTransactionObserver*>{&second}));
+
+    g_transactionsNotifier = nullptr;
+    tap();
+    EXPECT_EQ(g_gameMode, 2);
 }
 
 TEST_F(GameFrameTest, ACallAfterCompletionCreatesNothing)
