@@ -22,6 +22,7 @@
 #include "game/infobar/InfoPanel.h"
 #include "graphics/ImageLoaderAccess.h"
 #include "help/GameGuide.h"
+#include "help/TutorialManager.h"
 #include "interfaces/IFileManager.h"
 #include "missionselector/SelectionManager.h"
 #include "shop/TransactionsNotifier.h"
@@ -69,6 +70,8 @@ void drawScene()
 
 void drawOverlays()
 {
+    if (cTutorialManager* tutorials = getTutorialManager())
+        tutorials->drawTutorials();
     if (g_dialogsManager != nullptr)
         g_dialogsManager->draw();
     if (g_gameMode == 2 && g_gameGuide != nullptr)
@@ -119,6 +122,8 @@ void updateScene(float dt)
 // The part of the update that runs while the current mode is loaded.
 void updateLoadedMode(float dt)
 {
+    if (cTutorialManager* tutorials = getTutorialManager())
+        tutorials->update(dt);
     if (g_gameMode != 0) {
         if (cNotification* notification = getNotification())
             notification->update(dt);

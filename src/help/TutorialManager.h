@@ -22,6 +22,12 @@ class cTutorialManager
     void completeTutorial(int id, bool save);
     bool isTutorialComplete(int id) const;
 
+    // The live tutorials (the battle's first-tower lessons) come with the
+    // battle interface; until then there is none to move, draw or release.
+    virtual void update(float /*dt*/) {}
+    virtual void drawTutorials() {}
+    virtual void releaseAllTutorials() {}
+
   private:
     std::bitset<tutorialCount> m_completed;
 };

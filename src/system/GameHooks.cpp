@@ -12,6 +12,8 @@
 #include "common/PointerInput.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSpriteResources.h"
+#include "game/Game.h"
+#include "help/TutorialManager.h"
 #include "interfaces/IEngine.h"
 #include "interfaces/IInput.h"
 #include "interfaces/ILogic.h"
@@ -52,6 +54,10 @@ bool onEngineShutdown(void* /*argument*/)
 {
     if (Engine::iLogic* logic = Engine::iLogic::instance())
         logic->setSuspended(true);
+    if (g_gameMode == 3 && g_game != nullptr) {
+        if (cTutorialManager* tutorials = getTutorialManager())
+            tutorials->releaseAllTutorials();
+    }
     if (g_gameState != nullptr)
         g_gameState->SaveGame();
     unloadMode(g_gameMode);
