@@ -14,6 +14,7 @@
 #include "game/units/Target.h"
 #include "game/units/TroopCarrier.h"
 #include "game/units/UnitRecord.h"
+#include "game/units/WaveFactors.h"
 #include "system/CountDown.h"
 
 #include <array>
@@ -73,7 +74,7 @@ class cEnemyBase : public iTarget
     int getRemainingPath() const;
 
     tUnitId getUnitId() const { return m_unitId; }
-    tUnitKind getKind() const { return m_kind; }
+    eUnitKind getUnitKind() const { return m_kind; }
     int8_t getBoss() const { return m_boss; }
     float getHealth() const { return m_health; }
     float getMaxHealth() const { return m_maxHealth; }
@@ -120,7 +121,7 @@ class cEnemyBase : public iTarget
     std::unique_ptr<cEmitter> m_frontEmitter;
     std::unique_ptr<cEmitter> m_backEmitter;
     tUnitId m_unitId;
-    tUnitKind m_kind;
+    eUnitKind m_kind;
     int8_t m_boss = 0;
     std::optional<sCountDown> m_castleAttack;
     std::optional<sTimedStatus> m_slow;

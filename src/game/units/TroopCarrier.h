@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/units/UnitRecord.h"
+#include "game/units/WaveFactors.h"
 
 #include <cstdint>
 

@@ -15,13 +15,12 @@
 #include <vector>
 
 using tUnitId = int8_t;
-using tUnitKind = int8_t;
 
 inline constexpr int kUnitIdCount = 9;
 inline constexpr int kBossValueCount = 5;
-inline constexpr tUnitKind kUnitKindSoldier = 0;
-inline constexpr tUnitKind kUnitKindTechnics = 1;
-inline constexpr tUnitKind kUnitKindAir = 2;
+// A unit's kind; drawing puts air units last. A kind above kUnitAir is no
+// enemy at all.
+enum eUnitKind : int8_t { kUnitSoldier = 0, kUnitTechnics = 1, kUnitAir = 2, kUnitNone = 3 };
 
 inline bool isValidUnitId(int id)
 {
@@ -60,16 +59,3 @@ void resetUnitRecords();
 // shoot_period-th one of a unit can attack towers.
 unsigned takeShootCounter(int unitId);
 void resetShootCounters();
-
-// The factors of one wave group, filled by the waves; a troop carrier keeps a
-// copy for its troops.
-struct sWaveFactors {
-    float factorSpeedMove = 1.0f;
-    float factorSpeedAttack = 1.0f;
-    float factorHitPower = 1.0f;
-    float factorHealth = 1.0f;
-    float factorPerk = 1.0f;
-    float factorMoney = 1.0f;
-    float factorScore = 1.0f;
-    int8_t boss = 0;
-};

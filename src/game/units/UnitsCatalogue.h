@@ -37,7 +37,7 @@ class cUnitsCatalogue
     void clear();
 
     const tUnitNames& getNames() const { return m_names; }
-    tUnitKind getKind(int unitId) const;
+    eUnitKind getKind(int unitId) const;
     // The unit element of the first name (in name order) with that id, or null.
     const Engine::cXML* findUnitElement(int unitId) const;
     const Engine::cXML* getDocument() const { return m_document; }
@@ -48,7 +48,7 @@ class cUnitsCatalogue
     bool fail(const std::string& fileName, const std::string& unit, const std::string& why);
 
     tUnitNames m_names;
-    std::array<tUnitKind, kUnitIdCount> m_kinds{};
+    std::array<eUnitKind, kUnitIdCount> m_kinds{};
     const Engine::cXML* m_document = nullptr;
     bool m_ownsDocument = false;
     std::string m_error;
@@ -57,4 +57,4 @@ class cUnitsCatalogue
 // The program's catalogue; both accessors load it first when it is empty.
 cUnitsCatalogue& getUnitsCatalogueObject();
 const tUnitNames& getUnitsCatalogue();
-tUnitKind getUnitKind(int unitId);
+eUnitKind getUnitKind(int unitId);
