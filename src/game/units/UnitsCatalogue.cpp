@@ -26,7 +26,7 @@ bool cUnitsCatalogue::fail(const std::string& fileName, const std::string& unit,
     m_error = "(EE) " + fileName + ": unit '" + unit + "' " + why;
     Engine::debugPrintString(m_error);
     m_names.clear();
-    m_kinds.fill(0);
+    m_kinds.fill(kUnitSoldier);
     return false;
 }
 
@@ -125,7 +125,7 @@ void cUnitsCatalogue::clear()
 {
     releaseDocument();
     m_names.clear();
-    m_kinds.fill(0);
+    m_kinds.fill(kUnitSoldier);
     m_error.clear();
 }
 
