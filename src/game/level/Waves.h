@@ -103,7 +103,10 @@ class cWave
     void start() { m_spawning = true; }
 
     bool isSpawning() const { return m_spawning; }
-    bool hasUnit(uint8_t unitId) const { return unitId < m_unitInWave.size() && m_unitInWave[unitId] != 0; }
+    bool hasUnit(uint8_t unitId) const
+    {
+        return unitId < m_unitInWave.size() && m_unitInWave[unitId] != 0;
+    }
     float getElapsed() const { return m_elapsed; }
     float getLastSpawnTime() const { return m_lastSpawnTime; }
     float getScoreFactor() const { return m_scoreFactor; }
