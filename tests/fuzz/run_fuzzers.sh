@@ -3,7 +3,7 @@
 # each target for the given time, all side by side. Usage:
 #   bash tests/fuzz/run_fuzzers.sh SECONDS [TARGET...]
 # TARGET is a corpus name (xml_text, xml_binary, crypt_file, zip_pack,
-# profile_value, blaze_file, blaze_bitmaps, effect_mesh, tga); all of them by
+# profile_value, blaze_file, blaze_bitmaps, effect_mesh, tga, units_file); all of them by
 # default. clang is not needed by the normal
 # build; when it is missing this script installs it from Debian (as root:
 # apt-get install clang libclang-rt-dev), or says how to.
