@@ -1,0 +1,345 @@
+#include "game/units/EnemiesManager.h"
+
+#include "common/gfxFont.h"
+#include "game/ExplodingManager.h"
+#include "game/units/EnemyBattle.h"
+#include "game/units/UnitsCatalogue.h"
+#include "interfaces/IResourceManager.h"
+#include "math/Random.h"
+#include "ui/guiButtonParticles.h"
+#include "xml/XML.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace
+{
+
+constexpr float kPi = std::numbers::pi_v<float>;
+// Cones at least this wide test the angle itself; narrower ones the chord.
+constexpr float kWideCone = 1.3f * kPi / 2.0f;
+// The vertical half-axis of every range ellipse, as a share of the radius.
+constexpr float kEllipseY = 0.7f;
+
+const char* const kBossEffects[] = {"enemy_boss_cranial", "enemy_boss_boot", "enemy_boss_shield",
+                                    "enemy_boss_sword"};
+
+bool insideEllipse(const Engine::cVector2& centre, float radius, const cEnemyBase& enemy)
+{
+    const float r = radius + enemy.getRadius();
+    if (!(r > 0.0f))
+        return false;
+    const Engine::cVector2 d = enemy.getPosition() - centre;
+    const float x = d.x / r;
+    const float y = d.y / (kEllipseY * r);
+    return x * x + y * y <= 1.0f;
+}
+
+float coefficientOf(const std::vector<float>& coefficients, int unitId)
+{
+    if (coefficients.empty() || unitId < 0)
+        return 0.0f;
+    return coefficients[size_t(unitId) % coefficients.size()];
+}
+
+} // namespace
+
+cEnemiesManager::cEnemiesManager(iEnemyBattle* battle) : m_battle(battle)
+{
+    m_freeze.init(0.0f);
+    if (battle == nullptr)
+        return;
+    getUnitsCatalogueObject().loadFile();
+    auto* resources = Engine::iResourceManager::instance();
+    if (resources == nullptr)
+        return;
+    Engine::cXML* game = resources->getXML("game/game.xml");
+    Engine::cXML* nameFont = nullptr;
+    if (game->getChild("enemy_name", nameFont)) {
+        m_nameFont = std::make_unique<gfxFont>(nameFont);
+        // The title font sits beside the name font or inside it.
+        Engine::cXML* titleFont = nullptr;
+        if (game->getChild("enemy_title", titleFont) ||
+            nameFont->getChild("enemy_title", titleFont))
+            m_titleFont = std::make_unique<gfxFont>(titleFont);
+    }
+    for (size_t i = 0; i < m_bossEffects.size(); ++i)
+        if (g_explodingManager != nullptr)
+            m_bossEffects[i].reset(g_explodingManager->createEmitter(kBossEffects[i], nullptr));
+    Engine::releaseXml(game);
+}
+
+cEnemiesManager::~cEnemiesManager()
+{
+    clear();
+    getUnitsCatalogueObject().releaseDocument();
+}
+
+std::unique_ptr<cEnemyBase> cEnemiesManager::createEnemy(int unitId, uint32_t argb)
+{
+    auto& catalogue = getUnitsCatalogueObject();
+    if (catalogue.getDocument() == nullptr)
+        catalogue.loadFile();
+    const Engine::cXML* unit = catalogue.findUnitElement(unitId);
+    if (unit == nullptr || catalogue.getKind(unitId) > kUnitAir)
+        return nullptr;
+    auto enemy = std::make_unique<cEnemyBase>(tUnitId(unitId), this);
+    enemy->loadParameters(unit, argb);
+    if (m_freeze.m_remaining > 0.0f)
+        enemy->setColor(enemy->getRecord().freezeColor);
+    return enemy;
+}
+
+cEnemyBase* cEnemiesManager::spawnEnemy(int unitId, uint32_t argb, int pathId, float startProgress)
+{
+    auto enemy = createEnemy(unitId, argb);
+    if (enemy == nullptr)
+        return nullptr;
+    enemy->setPath(m_battle != nullptr ? m_battle->findPath(pathId) : nullptr, startProgress);
+    m_queued.push_back(std::move(enemy));
+    return m_queued.back().get();
+}
+
+void cEnemiesManager::clear()
+{
+    m_labels.clear();
+    m_live.clear();
+    m_queued.clear();
+    m_firstFlying = 0;
+    resetShootCounters();
+}
+
+void cEnemiesManager::tickFreeze(float dt)
+{
+    if (m_freeze.m_remaining <= 0.0f)
+        return;
+    if (!m_freeze.update(dt))
+        return;
+    m_damageFactor = 1.0f;
+    m_speedFactor = 1.0f;
+    for (const auto& enemy : m_live)
+        enemy->setColor(enemy->getOwnColor());
+}
+
+void cEnemiesManager::update(float dt)
+{
+    tickFreeze(dt);
+    for (auto& enemy : m_queued)
+        m_live.push_back(std::move(enemy));
+    m_queued.clear();
+
+    // Troop carriers queue new enemies while this loop runs; they wait for
+    // the next update, so the live list is not touched behind the loop.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_live.size(); ++i) {
+        const int result = m_live[i]->update(dt);
+        if (result == cEnemyBase::kRemove || result == cEnemyBase::kNoPath) {
+            removeLabelOf(m_live[i].get());
+            m_live[i].reset();
+            continue;
+        }
+        if (kept != i)
+            m_live[kept] = std::move(m_live[i]);
+        ++kept;
+    }
+    m_live.resize(kept);
+    sortForDrawing();
+}
+
+void cEnemiesManager::sortForDrawing()
+{
+    // Painter's order by y; flyers after every ground unit, keeping their own
+    // y order. An insertion sort: stable, allocation-free, and close to one
+    // pass over a list that was already sorted a step ago.
+    const auto before = [](const cEnemyBase& a, const cEnemyBase& b) {
+        const bool airA = a.getUnitKind() == kUnitAir;
+        const bool airB = b.getUnitKind() == kUnitAir;
+        if (airA != airB)
+            return airB;
+        return a.getPosition().y < b.getPosition().y;
+    };
+    for (size_t i = 1; i < m_live.size(); ++i) {
+        if (!before(*m_live[i], *m_live[i - 1]))
+            continue;
+        std::unique_ptr<cEnemyBase> moving = std::move(m_live[i]);
+        size_t j = i;
+        for (; j > 0 && before(*moving, *m_live[j - 1]); --j)
+            m_live[j] = std::move(m_live[j - 1]);
+        m_live[j] = std::move(moving);
+    }
+}
+
+void cEnemiesManager::removeLabelOf(const cEnemyBase* enemy)
+{
+    const auto found =
+        std::find_if(m_labels.begin(), m_labels.end(),
+                     [enemy](const sNameLabel& label) { return label.enemy == enemy; });
+    if (found != m_labels.end())
+        m_labels.erase(found);
+}
+
+void cEnemiesManager::damageInArea(float x, float y, float radius,
+                                   const std::vector<float>& coefficients, tEnemyList& out) const
+{
+    out.clear();
+    const Engine::cVector2 centre(x, y);
+    for (const auto& enemy : m_live) {
+        if (coefficientOf(coefficients, enemy->getUnitId()) <= 0.0f || !enemy->isAlive())
+            continue;
+        if (insideEllipse(centre, radius, *enemy))
+            out.push_back(enemy.get());
+    }
+}
+
+void cEnemiesManager::damageInCone(float originX, float originY, float aimX, float aimY,
+                                   float radius, float angle, tEnemyList& out) const
+{
+    out.clear();
+    const Engine::cVector2 origin(originX, originY);
+    const Engine::cVector2 aim = Engine::cVector2(aimX, aimY) - origin;
+    for (const auto& enemy : m_live) {
+        if (!insideEllipse(origin, radius, *enemy))
+            continue;
+        const Engine::cVector2 toEnemy = enemy->getPosition() - origin;
+        if (angle >= kWideCone) {
+            const float between = std::fmod(aim.angle(toEnemy), 2.0f * kPi);
+            if (angle >= std::abs(between))
+                out.push_back(enemy.get());
+            continue;
+        }
+        const float distance = toEnemy.length();
+        Engine::cVector2 along = aim;
+        along.setLength(distance);
+        const float chord = (along - toEnemy).length();
+        if (chord <= distance * 2.0f * std::cos((kPi - angle) / 2.0f) + enemy->getRadius())
+            out.push_back(enemy.get());
+    }
+}
+
+cEnemyBase* cEnemiesManager::findTargetForGun(const sGunAim& gun, const tEnemyList& excluded,
+                                              bool allowSharedTarget) const
+{
+    cEnemyBase* candidate = nullptr;
+    float candidateWeight = 0.0f;
+    unsigned candidateLeft = std::numeric_limits<unsigned>::max();
+    bool urgentFound = false;
+    for (const auto& enemy : m_live) {
+        const float weight = coefficientOf(gun.weights, enemy->getUnitId());
+        if (weight <= 0.0f || !enemy->isAlive())
+            continue;
+        const int left = enemy->getRemainingPath();
+        const bool urgent = gun.rate > 0.0f && 3.0f * enemy->getSpeed() / gun.rate > float(left);
+        if (urgentFound && !urgent)
+            continue;
+        if (!insideEllipse(gun.centre, gun.range, *enemy))
+            continue;
+        if (std::find(excluded.begin(), excluded.end(), enemy.get()) != excluded.end())
+            continue;
+        const unsigned leftCount = unsigned(std::max(left, 0));
+        if (urgent && !urgentFound) {
+            urgentFound = true;
+        } else if (!(weight > candidateWeight ||
+                     (weight == candidateWeight && leftCount < candidateLeft))) {
+            continue;
+        }
+        candidate = enemy.get();
+        candidateWeight = weight;
+        candidateLeft = leftCount;
+    }
+    if (candidate != nullptr)
+        return candidate;
+    if (allowSharedTarget && !excluded.empty())
+        return excluded[size_t(Engine::randomRaw()) % excluded.size()];
+    return nullptr;
+}
+
+bool cEnemiesManager::isEnemyAlive(const cEnemyBase* enemy) const
+{
+    if (enemy == nullptr)
+        return false;
+    for (const auto& live : m_live)
+        if (live.get() == enemy)
+            return enemy->isAlive();
+    return false;
+}
+
+void cEnemiesManager::killAllAfter(float seconds)
+{
+    for (const auto& enemy : m_live)
+        enemy->setDeathTimer(seconds);
+    for (const auto& enemy : m_queued)
+        enemy->setDeathTimer(seconds);
+}
+
+void cEnemiesManager::freezeAll(float damageFactor, float seconds, float speedFactor)
+{
+    if (seconds == 0.0f)
+        return;
+    m_freeze.init(seconds);
+    m_freeze.restart();
+    m_damageFactor = damageFactor;
+    m_speedFactor = speedFactor;
+    for (const auto& enemy : m_live)
+        enemy->setColor(enemy->getRecord().freezeColor);
+}
+
+void cEnemiesManager::addNameLabel(cEnemyBase* enemy, const std::u16string& title,
+                                   const std::u16string& name)
+{
+    m_labels.push_back({enemy, name, title});
+}
+
+float cEnemiesManager::getNearestRemainingPath() const
+{
+    float nearest = 1e18f;
+    for (const auto& enemy : m_live)
+        nearest = std::min(nearest, float(enemy->getRemainingPath()));
+    return nearest;
+}
+
+void cEnemiesManager::drawRange(size_t begin, size_t end)
+{
+    for (size_t i = begin; i < end; ++i) {
+        cEnemyBase& enemy = *m_live[i];
+        enemy.drawBackEffect();
+        const int boss = enemy.getBoss();
+        if (boss > 0 && size_t(boss) <= m_bossEffects.size() && m_bossEffects[size_t(boss - 1)]) {
+            cEmitter& effect = *m_bossEffects[size_t(boss - 1)];
+            effect.setOrigin(enemy.getPosition());
+            effect.draw(-1);
+        }
+    }
+    for (size_t i = begin; i < end; ++i)
+        m_live[i]->draw();
+    for (size_t i = begin; i < end; ++i)
+        m_live[i]->drawFrontEffect();
+}
+
+void cEnemiesManager::drawGround()
+{
+    m_firstFlying = m_live.size();
+    for (size_t i = 0; i < m_live.size(); ++i)
+        if (m_live[i]->getUnitKind() == kUnitAir) {
+            m_firstFlying = i;
+            break;
+        }
+    drawRange(0, m_firstFlying);
+}
+
+void cEnemiesManager::drawFlying()
+{
+    drawRange(std::min(m_firstFlying, m_live.size()), m_live.size());
+}
+
+void cEnemiesManager::drawBars()
+{
+    if (m_nameFont == nullptr || m_titleFont == nullptr)
+        return;
+    for (const sNameLabel& label : m_labels) {
+        const Engine::cVector2 at = label.enemy->getPosition();
+        m_nameFont->drawString(*m_nameFont->getPosition() + at, label.name);
+        m_titleFont->drawString(*m_titleFont->getPosition() + at, label.title);
+    }
+}

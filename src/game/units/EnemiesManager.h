@@ -1,0 +1,110 @@
+// All enemies of one battle: made for the waves and troop carriers, kept in a
+// live list ordered for drawing (by y, flyers last), updated and deleted here.
+// The manager answers the spatial queries of guns, projectiles and spells
+// (ellipse, cone, a gun's target), runs the freeze spell and shows the name
+// labels of named enemies. The battle makes one manager per mission start.
+//
+// Every query walks the live list; there is no spatial index (a few hundred
+// enemies at most). Per-step work allocates nothing once the lists have grown:
+// the queries fill a vector the caller keeps.
+#pragma once
+
+#include "game/units/EnemyBase.h"
+#include "game/units/UnitRecord.h"
+#include "system/CountDown.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cEmitter;
+class gfxFont;
+class iEnemyBattle;
+
+struct sNameLabel {
+    cEnemyBase* enemy = nullptr;
+    std::u16string name;
+    std::u16string title;
+};
+
+// What a gun's tower gives the target choice: the centre of its range (its
+// position plus its range-circle offset), its range and rate with bonuses, and
+// its hit weight per unit id (indexed by unit id modulo their number).
+struct sGunAim {
+    Engine::cVector2 centre;
+    float range = 0.0f;
+    float rate = 1.0f;
+    std::vector<float> weights;
+};
+
+using tEnemyList = std::vector<cEnemyBase*>;
+using tOwnedEnemies = std::vector<std::unique_ptr<cEnemyBase>>;
+
+class cEnemiesManager
+{
+  public:
+    // Without a battle the manager keeps no fonts nor boss effects and its
+    // enemies pay nothing; tests and tools use it so.
+    explicit cEnemiesManager(iEnemyBattle* battle);
+    ~cEnemiesManager();
+    cEnemiesManager(const cEnemiesManager&) = delete;
+    cEnemiesManager& operator=(const cEnemiesManager&) = delete;
+
+    // Queued; joins the live list at the next update. Null when the unit
+    // cannot be made.
+    cEnemyBase* spawnEnemy(int unitId, uint32_t argb, int pathId, float startProgress);
+    // Not queued; the caller owns the result.
+    std::unique_ptr<cEnemyBase> createEnemy(int unitId, uint32_t argb);
+    void clear();
+    void update(float dt);
+
+    // Fills out (emptied first) with the live enemies inside the ellipse of
+    // radius + self_radius around (x, y) whose coefficient is above 0.
+    void damageInArea(float x, float y, float radius, const std::vector<float>& coefficients,
+                      tEnemyList& out) const;
+    // The enemies inside the cone from the origin toward the aim point:
+    // within radius + self_radius, and at most `angle` away from the aim.
+    void damageInCone(float originX, float originY, float aimX, float aimY, float radius,
+                      float angle, tEnemyList& out) const;
+    cEnemyBase* findTargetForGun(const sGunAim& gun, const tEnemyList& excluded,
+                                 bool allowSharedTarget) const;
+    bool isEnemyAlive(const cEnemyBase* enemy) const;
+    void killAllAfter(float seconds);
+    void freezeAll(float damageFactor, float seconds, float speedFactor);
+    void addNameLabel(cEnemyBase* enemy, const std::u16string& title, const std::u16string& name);
+    // The fewest path samples any live enemy has left (1e18 with none); the
+    // magic panel's hints compare it with their distances.
+    float getNearestRemainingPath() const;
+
+    void drawGround();
+    void drawFlying();
+    void drawBars();
+    // Pause changes and restarts need nothing of the enemies.
+    void emptyHook() {}
+
+    const tOwnedEnemies& getEnemies() const { return m_live; }
+    const tOwnedEnemies& getQueued() const { return m_queued; }
+    const std::vector<sNameLabel>& getNameLabels() const { return m_labels; }
+    iEnemyBattle* getBattle() const { return m_battle; }
+    float getDamageFactor() const { return m_damageFactor; }
+    float getSpeedFactor() const { return m_speedFactor; }
+
+  private:
+    void tickFreeze(float dt);
+    void sortForDrawing();
+    void drawRange(size_t begin, size_t end);
+    void removeLabelOf(const cEnemyBase* enemy);
+
+    iEnemyBattle* m_battle;
+    tOwnedEnemies m_live;
+    tOwnedEnemies m_queued;
+    std::vector<sNameLabel> m_labels;
+    size_t m_firstFlying = 0;
+    std::array<std::unique_ptr<cEmitter>, 4> m_bossEffects;
+    std::unique_ptr<gfxFont> m_nameFont;
+    std::unique_ptr<gfxFont> m_titleFont;
+    float m_damageFactor = 1.0f;
+    float m_speedFactor = 1.0f;
+    sCountDown m_freeze;
+};

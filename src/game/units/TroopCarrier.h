@@ -1,0 +1,34 @@
+// The troops an enemy carries and releases after its death, one every
+// delta_time seconds at the place where it died, each with the carrier's wave
+// factors. Every enemy has one; most carry nothing (count 0).
+#pragma once
+
+#include "game/units/UnitRecord.h"
+#include "game/units/WaveFactors.h"
+
+#include <cstdint>
+
+namespace Engine
+{
+class cXML;
+}
+class cEnemiesManager;
+
+struct sTroopCarrier {
+    uint32_t color = 0;
+    int pathId = 0;
+    float progress = 0.0f;
+    int count = 0;
+    float deltaTime = 0.0f;
+    float timer = 0.0f;
+    sWaveFactors factors;
+    bool released = false;
+    tUnitId troopUnitId = -1;
+
+    // The unit element's "troop_carrier"; a carrier whose contain_id the
+    // catalogue lacks carries nothing.
+    void load(const Engine::cXML& unit, uint32_t argb);
+    void release(int atPathId, float atProgress);
+    void update(float dt, cEnemiesManager& manager);
+    bool hasTroopsLeft() const { return count > 0; }
+};

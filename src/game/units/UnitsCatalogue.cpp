@@ -1,0 +1,172 @@
+#include "game/units/UnitsCatalogue.h"
+
+#include "Conversions.h"
+#include "Platform.h"
+#include "interfaces/IResourceManager.h"
+#include "system/ValueLists.h"
+#include "xml/XML.h"
+
+#include <cmath>
+
+namespace
+{
+
+bool hasAttribute(const Engine::cXML& node, const char* name)
+{
+    return node.getAttributes().count(name) != 0;
+}
+
+const char* const kAnimationNames[] = {"idle", "attack", "death"};
+
+} // namespace
+
+bool cUnitsCatalogue::fail(const std::string& fileName, const std::string& unit,
+                           const std::string& why)
+{
+    m_error = "(EE) " + fileName + ": unit '" + unit + "' " + why;
+    Engine::debugPrintString(m_error);
+    m_names.clear();
+    m_kinds.fill(kUnitSoldier);
+    return false;
+}
+
+bool cUnitsCatalogue::load(const Engine::cXML& root, const std::string& fileName)
+{
+    clear();
+    m_document = &root;
+
+    // First the names, so that a troop carrier can name a unit listed after it.
+    const unsigned count = root.getChildCount();
+    for (unsigned i = 0; i < count; ++i) {
+        Engine::cXML* unit = nullptr;
+        std::string name;
+        if (!root.getChildAt(i, unit, &name) || !hasAttribute(*unit, "internal_id"))
+            continue;
+        int id = -1;
+        fromWString(id, unit->getAttribute("internal_id"));
+        if (!isValidUnitId(id))
+            return fail(fileName, name, "has an internal_id outside 0 to 8");
+        int kind = -1;
+        fromWString(kind, unit->getAttribute("kind"));
+        if (kind < 0 || kind > 127)
+            return fail(fileName, name, "has no kind");
+        // A name met twice keeps its first id.
+        if (m_names.emplace(name, id).second)
+            m_kinds[size_t(id)] = eUnitKind(kind);
+    }
+    if (m_names.empty())
+        return fail(fileName, "", "missing: the file lists no units");
+
+    for (const auto& [name, id] : m_names) {
+        Engine::cXML* unit = nullptr;
+        root.getChild(name, unit);
+        float speed = 0.0f;
+        fromWString(speed, unit->getAttribute("speed"));
+        if (!(speed > 0.0f) || !std::isfinite(speed))
+            return fail(fileName, name, "needs a speed above 0");
+        unsigned shootPeriod = 1;
+        fromWString(shootPeriod, unit->getAttribute("shoot_period"));
+        if (shootPeriod == 0)
+            return fail(fileName, name, "has shoot_period 0");
+        std::vector<float> scores;
+        parseFloatVector(scores, unit->getAttribute("scores"));
+        if (scores.size() < size_t(kBossValueCount))
+            return fail(fileName, name,
+                        "lists fewer than " + std::to_string(kBossValueCount) + " scores");
+        Engine::cXML* base = nullptr;
+        if (!unit->getChild("base", base))
+            return fail(fileName, name, "has no base animations");
+        for (const char* animation : kAnimationNames) {
+            Engine::cXML* child = nullptr;
+            if (!base->getChild(animation, child))
+                return fail(fileName, name, std::string("has no '") + animation + "' animation");
+        }
+        Engine::cXML* carrier = nullptr;
+        if (unit->getChild("troop_carrier", carrier)) {
+            int troops = 0;
+            fromWString(troops, carrier->getAttribute("count"));
+            std::string contained;
+            fromWString(contained, carrier->getAttribute("contain_id"));
+            if (troops < 0)
+                return fail(fileName, name, "carries a negative count of troops");
+            if (troops != 0 && m_names.count(contained) == 0)
+                return fail(fileName, name, "carries the unknown unit '" + contained + "'");
+        }
+    }
+    return true;
+}
+
+bool cUnitsCatalogue::loadFile()
+{
+    auto* resources = Engine::iResourceManager::instance();
+    if (resources == nullptr)
+        return fail(kPath, "", "missing: no resource manager to read it");
+    Engine::cXML* document = resources->getXML(kPath);
+    if (!load(*document, kPath)) {
+        Engine::releaseXml(document);
+        m_document = nullptr;
+        return false;
+    }
+    m_ownsDocument = true;
+    return true;
+}
+
+void cUnitsCatalogue::releaseDocument()
+{
+    if (m_ownsDocument) {
+        auto* document = const_cast<Engine::cXML*>(m_document);
+        Engine::releaseXml(document);
+    }
+    m_document = nullptr;
+    m_ownsDocument = false;
+}
+
+void cUnitsCatalogue::clear()
+{
+    releaseDocument();
+    m_names.clear();
+    m_kinds.fill(kUnitSoldier);
+    m_error.clear();
+}
+
+eUnitKind cUnitsCatalogue::getKind(int unitId) const
+{
+    // An id outside the table is never an enemy.
+    if (!isValidUnitId(unitId))
+        return kUnitNone;
+    return m_kinds[size_t(unitId)];
+}
+
+const Engine::cXML* cUnitsCatalogue::findUnitElement(int unitId) const
+{
+    if (m_document == nullptr)
+        return nullptr;
+    for (const auto& [name, id] : m_names) {
+        Engine::cXML* unit = nullptr;
+        if (id == unitId && m_document->getChild(name, unit))
+            return unit;
+    }
+    return nullptr;
+}
+
+cUnitsCatalogue& getUnitsCatalogueObject()
+{
+    static cUnitsCatalogue catalogue;
+    return catalogue;
+}
+
+const tUnitNames& getUnitsCatalogue()
+{
+    auto& catalogue = getUnitsCatalogueObject();
+    if (!catalogue.isLoaded())
+        catalogue.loadFile();
+    return catalogue.getNames();
+}
+
+eUnitKind getUnitKind(int unitId)
+{
+    auto& catalogue = getUnitsCatalogueObject();
+    if (!catalogue.isLoaded())
+        catalogue.loadFile();
+    return catalogue.getKind(unitId);
+}
