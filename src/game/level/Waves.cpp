@@ -106,16 +106,14 @@ void cWave::computeLastEnemy()
     for (sWaveGroup& group : m_groups) {
         group.nextSpawnTime = group.startTime;
         group.countLeft = group.count;
-        const float t =
-            group.startTime + static_cast<float>(group.count - 1) * group.deltaTime;
+        const float t = group.startTime + static_cast<float>(group.count - 1) * group.deltaTime;
         const cPath* path = m_host->findPath(static_cast<int>(group.pathId));
         const float speed = group.unitSpeed * group.factors.factorSpeedMove;
         // A unit that does not move never arrives; it takes no part in the estimate.
         if (path == nullptr || !(speed > 0.0f))
             continue;
         const float trackDelta = m_host->getTrackDelta(group.unitId);
-        const float arrival =
-            t + (static_cast<float>(path->getSampleCount()) - trackDelta) / speed;
+        const float arrival = t + (static_cast<float>(path->getSampleCount()) - trackDelta) / speed;
         if (arrival > best) {
             best = arrival;
             m_lastPathId = static_cast<int32_t>(group.pathId);
@@ -200,8 +198,7 @@ void cWave::getSpawnSchedule(tSpawnSchedule& schedule) const
         entries.clear();
         for (const sWaveGroup* group : groups)
             entries.push_back({group->nextSpawnTime, group->factors.factorHealth,
-                               m_host != nullptr ? m_host->getUnitKind(group->unitId)
-                                                 : uint8_t{0},
+                               m_host != nullptr ? m_host->getUnitKind(group->unitId) : uint8_t{0},
                                group->unitId, group->bossPending});
     }
 }
@@ -283,8 +280,7 @@ int cWaves::getInvokeMoney() const
     if (static_cast<size_t>(m_current) + 1 >= m_waves.size())
         return 0;
     const float c = getAppSettingFloat("invoke_next_wave_money_coeficient", 1.0f);
-    return static_cast<int>(
-        static_cast<float>(m_waves[m_current]->getMoneyWeight()) * c);
+    return static_cast<int>(static_cast<float>(m_waves[m_current]->getMoneyWeight()) * c);
 }
 
 int cWaves::lastSpawningIndex() const
