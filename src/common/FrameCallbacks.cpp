@@ -198,7 +198,7 @@ void onUpdate(float dt)
     if (g_modeSwitchState == kModeSwitchLoaded)
         updateLoadedMode(dt);
     if (battleCameraHolder)
-        battleCameraHolder->update(dt);
+        battleCameraHolder->updateDoubleClickZoom(dt);
     clearBackRequest();
     updateModeSwitch();
     if (g_gameGuide != nullptr)
