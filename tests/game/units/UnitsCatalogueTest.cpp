@@ -1,0 +1,131 @@
+// The units catalogue: names to unit ids and kinds, the first of two equal
+// names kept, elements without internal_id left out, and every unit that
+// could not walk, shoot or be drawn refusing the whole file with an error
+// that names the file and the unit.
+#include "support/xml/XMLTestSupport.h"
+
+#include "game/units/UnitsCatalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const char* const kAnimations =
+    "<base><idle rect='0 0 8 8'/><attack rect='0 0 8 8'/><death rect='0 0 8 8'/></base>";
+
+std::string unit(const std::string& name, const std::string& attributes,
+                 const std::string& children = kAnimations)
+{
+    return "<" + name + " " + attributes + ">" + children + "</" + name + ">";
+}
+
+const std::string kGood = "internal_id='0' kind='0' speed='20' scores='1 2 3 4 5'";
+
+} // namespace
+
+TEST(UnitsCatalogueTest, NamesMapToIdsAndKinds)
+{
+    const auto doc = xmltest::parseText(
+        "<units>" + unit("goblin", kGood) +
+        unit("tank", "internal_id='4' kind='1' speed='8' scores='5 6 7 8 9'") +
+        unit("wyvern", "internal_id='7' kind='2' speed='30' scores='1 1 1 1 1'") +
+        "<decoration speed='3'/></units>");
+    cUnitsCatalogue catalogue;
+    ASSERT_TRUE(catalogue.load(*doc, "game/units.xml")) << catalogue.getError();
+    const tUnitNames expected = {{"goblin", 0}, {"tank", 4}, {"wyvern", 7}};
+    EXPECT_EQ(catalogue.getNames(), expected);
+    EXPECT_EQ(catalogue.getKind(0), kUnitSoldier);
+    EXPECT_EQ(catalogue.getKind(4), kUnitTechnics);
+    EXPECT_EQ(catalogue.getKind(7), kUnitAir);
+    // Ids outside the table are never enemies.
+    EXPECT_EQ(catalogue.getKind(-1), kUnitNone);
+    EXPECT_EQ(catalogue.getKind(9), kUnitNone);
+    EXPECT_NE(catalogue.findUnitElement(4), nullptr);
+    EXPECT_EQ(catalogue.findUnitElement(5), nullptr);
+}
+
+TEST(UnitsCatalogueTest, SharedIdsAndCarrierOfALaterUnit)
+{
+    // Two names may share an id; the element of the first name in name order
+    // makes the enemy. A carrier may name a unit listed after it.
+    const auto doc = xmltest::parseText(
+        "<units>" +
+        unit("zeppelin", "internal_id='3' kind='2' speed='5' scores='1 1 1 1 1'",
+             std::string(kAnimations) + "<troop_carrier count='2' contain_id='archer'/>") +
+        unit("archer", "internal_id='3' kind='0' speed='9' scores='1 1 1 1 1'") + "</units>");
+    cUnitsCatalogue catalogue;
+    ASSERT_TRUE(catalogue.load(*doc, "game/units.xml")) << catalogue.getError();
+    const Engine::cXML* element = catalogue.findUnitElement(3);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->getAttribute("speed"), u"9");
+}
+
+TEST(UnitsCatalogueTest, BadUnitsRefuseTheFile)
+{
+    struct sCase {
+        const char* what;
+        std::string units;
+        const char* reason;
+    };
+    const std::vector<sCase> cases = {
+        {"speed 0", unit("goblin", "internal_id='0' kind='0' speed='0' scores='1 2 3 4 5'"),
+         "speed"},
+        {"no speed", unit("goblin", "internal_id='0' kind='0' scores='1 2 3 4 5'"), "speed"},
+        {"shoot_period 0", unit("goblin", kGood + " shoot_period='0'"), "shoot_period"},
+        {"four scores", unit("goblin", "internal_id='0' kind='0' speed='2' scores='1 2 3 4'"),
+         "scores"},
+        {"no base", unit("goblin", kGood, ""), "base"},
+        {"no idle", unit("goblin", kGood, "<base><attack/><death/></base>"), "'idle'"},
+        {"no attack", unit("goblin", kGood, "<base><idle/><death/></base>"), "'attack'"},
+        {"no death", unit("goblin", kGood, "<base><idle/><attack/></base>"), "'death'"},
+        {"id 9", unit("goblin", "internal_id='9' kind='0' speed='2' scores='1 2 3 4 5'"),
+         "internal_id"},
+        {"id -1", unit("goblin", "internal_id='-1' kind='0' speed='2' scores='1 2 3 4 5'"),
+         "internal_id"},
+        {"id not a number", unit("goblin", "internal_id='x' kind='0' speed='2' scores='1 2 3 4 5'"),
+         "internal_id"},
+        {"no kind", unit("goblin", "internal_id='0' speed='2' scores='1 2 3 4 5'"), "kind"},
+        {"unknown contain_id",
+         unit("ship", kGood,
+              std::string(kAnimations) + "<troop_carrier count='3' contain_id='ghost'/>"),
+         "'ghost'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A good unit beside the bad one: the whole file is refused all the same.
+        const auto doc = xmltest::parseText(
+            "<units>" + c.units +
+            unit("zz_tank", "internal_id='1' kind='1' speed='3' scores='1 2 3 4 5'") + "</units>");
+        const auto docOnlyBad = xmltest::parseText("<units>" + c.units + "</units>");
+        for (const Engine::cXML* root : {doc.get(), docOnlyBad.get()}) {
+            cUnitsCatalogue catalogue;
+            EXPECT_FALSE(catalogue.load(*root, "game/units.xml"));
+            EXPECT_TRUE(catalogue.getNames().empty());
+            EXPECT_NE(catalogue.getError().find("game/units.xml"), std::string::npos)
+                << catalogue.getError();
+            EXPECT_NE(catalogue.getError().find(c.reason), std::string::npos)
+                << catalogue.getError();
+        }
+    }
+}
+
+TEST(UnitsCatalogueTest, FileWithoutUnitsIsRefused)
+{
+    // What the resource manager gives for a missing or unparsable file.
+    const Engine::cXML empty;
+    cUnitsCatalogue catalogue;
+    EXPECT_FALSE(catalogue.load(empty, "game/units.xml"));
+    EXPECT_NE(catalogue.getError().find("game/units.xml"), std::string::npos);
+}
+
+TEST(UnitsCatalogueTest, CarrierOfNothingNeedsNoKnownUnit)
+{
+    const auto doc = xmltest::parseText(
+        "<units>" +
+        unit("goblin", kGood,
+             std::string(kAnimations) + "<troop_carrier count='0' contain_id='x'/>") +
+        "</units>");
+    cUnitsCatalogue catalogue;
+    EXPECT_TRUE(catalogue.load(*doc, "game/units.xml")) << catalogue.getError();
+}
