@@ -12,11 +12,12 @@
 
 #include "Math.h"
 #include "game/BattleSaveFormat.h"
+#include "game/units/Target.h"
 #include "system/CountDown.h"
 
 #include <memory>
 
-class cCastle
+class cCastle : public iTarget
 {
   public:
     static constexpr float kMaxHealth = 100.0f;
@@ -25,7 +26,7 @@ class cCastle
     cCastle() = default;
     cCastle(const cCastle&) = delete;
     cCastle& operator=(const cCastle&) = delete;
-    virtual ~cCastle() = default;
+    ~cCastle() override = default;
 
     // Stands the castle at full health at (x, y), field coordinates, and reads
     // its destroying time from castle/castle_on_field.xml (0 without it).
@@ -54,10 +55,9 @@ class cCastle
     float getMaxHealth() const { return m_maxHealth; }
     // The ceiling of health x 100 / maximum.
     int getHealthPercent() const;
-    float getRadius() const { return 0.0f; }
-    Engine::cVector2 getPosition() const { return m_position; }
-    // Target kind 2: the castle.
-    int getTargetType() const { return 2; }
+    float getRadius() const override { return 0.0f; }
+    Engine::cVector2 getPosition() const override { return m_position; }
+    int getTargetType() const override { return kCastle; }
     bool isInvulnerable() const { return m_invulnerability.m_remaining > 0.0f; }
 
     void saveState(sSavedCastle& out) const;
