@@ -1,9 +1,84 @@
-// Locating and deleting the battle save.
+// Writing, reading and deleting the battle save (see BattleSave.h).
 #include "game/BattleSave.h"
 
 #include "Platform.h"
 #include "Profile.h"
+#include "game/Game.h"
 #include "interfaces/IFileManager.h"
+#include "interfaces/IResourceManager.h"
+#include "missionselector/MissionList.h"
+#include "system/GameState.h"
+#include "system/GameStateKeys.h"
+#include "xml/XML.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr const char* kWorldTypesPath = "missionselector/world_types.xml";
+
+// The worlds the save can name, from the world types' "name" and "index";
+// empty while the game ships no world types.
+struct sWorldIndex {
+    std::string name;
+    int index = -1;
+};
+
+std::vector<sWorldIndex> readWorldIndexes()
+{
+    std::vector<sWorldIndex> worlds;
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    if (resources == nullptr)
+        return worlds;
+    Engine::cXML* document = resources->getXML(kWorldTypesPath);
+    Engine::cXML* child = nullptr;
+    for (unsigned i = 0; document->getChildAt(i, child); ++i) {
+        sWorldIndex world;
+        child->getString("name", world.name);
+        int index = -1;
+        if (child->getInt("index", index))
+            world.index = index;
+        worlds.push_back(world);
+    }
+    Engine::releaseXml(document);
+    return worlds;
+}
+
+int32_t worldIndexOf(const std::string& name)
+{
+    for (const sWorldIndex& world : readWorldIndexes()) {
+        if (world.name == name)
+            return world.index >= 0 ? world.index : 0;
+    }
+    return 0;
+}
+
+// The world the save names: the world type of that index, or, while the game
+// has no world types, the mission's own world (index 0 only).
+bool worldNameOf(const sBattleSaveData& save, std::string& world)
+{
+    const std::vector<sWorldIndex> worlds = readWorldIndexes();
+    if (worlds.empty()) {
+        world = getMissionLevelType(save.mission);
+        return save.worldIndex == 0;
+    }
+    for (const sWorldIndex& known : worlds) {
+        if (known.index == save.worldIndex && !known.name.empty()) {
+            world = known.name;
+            return true;
+        }
+    }
+    return false;
+}
+
+void logRefusal(const std::string& reason)
+{
+    Engine::debugPrintString("(EE) Battle save " + getBattleSavePath() + " refused: " + reason);
+}
+
+} // namespace
 
 std::string getBattleSavePath()
 {
@@ -31,4 +106,117 @@ void deleteBattleSave()
         return;
     if (!Engine::iFileManager::instance()->removeFile(getBattleSavePath()))
         Engine::debugPrintString("(WW) Battle save not deleted: " + getBattleSavePath());
+}
+
+bool readBattleSave(sBattleSaveData& out)
+{
+    if (!battleSaveExists())
+        return false;
+    std::unique_ptr<Engine::iFile> file =
+        Engine::iFileManager::instance()->openFile(getBattleSavePath(), Engine::fileAccessRead);
+    if (!file) {
+        logRefusal("it cannot be opened");
+        return false;
+    }
+    const int size = file->getSize();
+    if (size < 0 || static_cast<size_t>(size) > battleSaveLimits::kFileBytes) {
+        logRefusal("its size " + std::to_string(size) + " is not a battle save's");
+        return false;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (size > 0 && file->read(bytes.data(), size) != size) {
+        logRefusal("it cannot be read whole");
+        return false;
+    }
+    std::string error;
+    if (!decodeBattleSave(bytes.data(), bytes.size(), out, error)) {
+        logRefusal(error);
+        return false;
+    }
+    // The mission names the level file read next: only a mission the game
+    // knows may come from the file.
+    if (!isKnownMission(out.mission)) {
+        logRefusal("the mission \"" + out.mission + "\" is not one of the game's");
+        return false;
+    }
+    std::string world;
+    if (!worldNameOf(out, world)) {
+        logRefusal("no world has the index " + std::to_string(out.worldIndex));
+        return false;
+    }
+    return true;
+}
+
+bool readBattleSaveHeader(std::string& mission, std::string& world)
+{
+    sBattleSaveData save;
+    if (!readBattleSave(save))
+        return false;
+    mission = save.mission;
+    worldNameOf(save, world);
+    return true;
+}
+
+bool isBattleSaveForMission(const std::string& mission)
+{
+    std::string saved;
+    std::string world;
+    return readBattleSaveHeader(saved, world) && saved == mission;
+}
+
+bool writeBattleSave()
+{
+    cGame* game = cGame::get();
+    if (game == nullptr) {
+        Engine::debugPrint("cGame::get() == nullptr");
+        return false;
+    }
+    Engine::iFileManager* files = Engine::iFileManager::instance();
+    const std::string path = getBattleSavePath();
+    if (g_gameState == nullptr || files == nullptr || path.empty())
+        return false;
+    sBattleSaveData save;
+    save.mission = g_gameState->getMissionName();
+    save.worldIndex = worldIndexOf(g_gameState->getWorldName());
+    save.tournament = g_gameState->isTournamentBattle();
+    game->saveState(save);
+    save.money = g_gameState->getGameMoney();
+    const std::vector<uint8_t> bytes = encodeBattleSave(save);
+
+    g_gameState->setInt(getStateKey(55), 2);
+    bool written = false;
+    try {
+        std::unique_ptr<Engine::iFile> file = files->openCryptFile(path, true);
+        const int size = static_cast<int>(bytes.size());
+        written = file->write(bytes.data(), size) == size;
+        file->close();
+    } catch (...) {
+        written = false;
+    }
+    if (!written)
+        Engine::debugPrintString("(EE) Battle save " + path +
+                                 " not written; the previous one stays");
+    g_gameState->SaveGame();
+    return written;
+}
+
+bool loadBattleSave()
+{
+    cGame* game = cGame::get();
+    sBattleSaveData save;
+    if (game == nullptr || g_gameState == nullptr)
+        return false;
+    if (!readBattleSave(save)) {
+        deleteBattleSave();
+        return false;
+    }
+    std::string world;
+    worldNameOf(save, world);
+    g_gameState->setMissionName(save.mission);
+    if (!world.empty())
+        g_gameState->setWorldName(world);
+    g_gameState->setTournamentBattle(save.tournament);
+    game->loadState(save);
+    g_gameState->setGameMoney(save.money);
+    return true;
 }

@@ -1,7 +1,17 @@
-// The saved battle of the current profile: "<profiles folder>game/<ID>.save".
-// Writing and reading the save come with the battle; the player state only
-// deletes it when the profile it belongs to is found damaged.
+// The saved battle of the current profile: "<profiles folder>game/<ID>.save",
+// written through the enciphered-file layer at a wave start while the field is
+// clear, so the player can leave and resume the mission at that wave with the
+// castle, towers, spells and money as they were. Enemies are not saved.
+//
+// The file is written whole to a temporary file that replaces the old save
+// only once complete, so a crash mid-write keeps the previous save. It is read
+// whole and parsed into records (BattleSaveFormat.h) before any of it is used;
+// a file that fails any check (including a mission the game does not know or
+// a world index no world type has) is refused with a logged "(EE)" line naming
+// the file, deleted, and the battle starts fresh.
 #pragma once
+
+#include "game/BattleSaveFormat.h"
 
 #include <string>
 
@@ -9,3 +19,19 @@
 std::string getBattleSavePath();
 bool battleSaveExists();
 void deleteBattleSave();
+
+// Reads and checks the whole file; false (with the reason logged) when it is
+// missing or refused.
+bool readBattleSave(sBattleSaveData& out);
+// The saved mission and the world it was played in.
+bool readBattleSaveHeader(std::string& mission, std::string& world);
+// The save can be read and holds exactly this mission.
+bool isBattleSaveForMission(const std::string& mission);
+
+// Writes the running battle; false when there is no battle or the file could
+// not be written whole (the previous save then stays).
+bool writeBattleSave();
+// Restores the saved battle into the player state and the running battle and
+// restarts the saved wave. A refused file is deleted and false returned: the
+// caller starts the mission fresh.
+bool loadBattleSave();

@@ -1,32 +1,329 @@
-// The battle scene (see Game.h).
+// The battle scene: preparation, missions, waves, the scene's part of the
+// battle save, confirmations and unloading (see Game.h).
 #include "game/Game.h"
 
 #include "Platform.h"
-#include "common/PointerInput.h"
-#include "common/gfxRenderer.h"
+#include "TextConversions.h"
+#include "Trace.h"
+#include "common/AppSettings.h"
+#include "common/GameModes.h"
+#include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
+#include "common/gfxSprite.h"
+#include "game/BattleCamera.h"
+#include "game/BattleSave.h"
+#include "game/ExplodingManager.h"
+#include "game/GameHooks.h"
+#include "game/castle/Castle.h"
+#include "game/level/DissolvingManager.h"
+#include "game/level/WaveProgressBarUpdater.h"
+#include "game/level/World.h"
+#include "game/units/EnemiesManager.h"
+#include "interfaces/IResourceManager.h"
+#include "system/GameState.h"
+#include "system/GameStateKeys.h"
+#include "ui/Dialog.h"
+#include "ui/guiButtonEx.h"
+#include "ui/guiCheckBox.h"
+#include "ui/guiManager.h"
+#include "ui/guiProgressBar.h"
+#include "ui/guiTextUrgent.h"
+#include "xml/XML.h"
 
-cGame::cGame() : cResourceLoader("game") {}
+cGame* cGame::s_current = nullptr;
+
+cGame::cGame()
+    : cResourceLoader("game"), m_hooks(std::make_unique<cBattleHooks>(*this)),
+      m_buttons(nullptr, guiManager::destroy)
+{
+}
+
+cGame::~cGame()
+{
+    unloadResources();
+}
 
 bool cGame::prepare()
 {
-    return loadStep();
-}
+    if (isLoading() && !loadStep())
+        return false;
+    setControlsEnabled(true);
+    m_state = 0;
+    m_over = false;
+    m_levelFailed = false;
+    m_stepCount = 0;
 
-int cGame::update(float /*dt*/)
-{
-    if (!m_reported) {
-        m_reported = true;
-        Engine::debugPrint(" --- The battle has no map yet: an empty screen is shown; a tap "
-                           "ends the mission.");
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* description =
+        resources != nullptr ? resources->getXML(kDescriptionPath) : nullptr;
+    createButtons(description);
+    m_zoomInFactor = 1.0f;
+    if (description != nullptr) {
+        const Engine::cXML* zoom = nullptr;
+        if (description->getChild("zoom", zoom))
+            zoom->getFloat("zoom_in_factor", m_zoomInFactor);
+        const Engine::cXML* overlay = nullptr;
+        m_overlay.reset(description->getChild("overlay", overlay) ? new gfxSprite(overlay)
+                                                                  : nullptr);
+        Engine::releaseXml(description);
     }
-    if (isBackRequested())
-        return 1;
-    return isTapped() ? 2 : 0;
+
+    m_dissolving = std::make_unique<cDissolvingManager>();
+    m_world = std::make_unique<cWorld>();
+    if (battleCameraHolder)
+        battleCameraHolder->setMaxScale(m_zoomInFactor);
+
+    s_current = this;
+    startMission();
+    return true;
 }
 
-void cGame::draw()
+void cGame::createButtons(const Engine::cXML* description)
 {
-    // An empty scene: the screen cleared to black.
-    gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
-    drawProgress();
+    m_buttons.reset(new guiManager());
+    if (description == nullptr)
+        return;
+    // Every control is looked up by its element; a description without one
+    // simply lacks that control.
+    const auto has = [description](const char* name) {
+        const Engine::cXML* element = nullptr;
+        return description->getChild(name, element);
+    };
+    if (has("btnpausetitle")) {
+        m_buttons->add(new guiTextUrgent(kPauseTitle, description, "btnpausetitle"));
+        m_buttons->setVisible(kPauseTitle, false);
+    }
+    if (has("btnplay"))
+        m_buttons->add(new guiCheckBox(kPlay, description, "btnplay"));
+    if (has("btnpause"))
+        m_buttons->add(new guiCheckBox(kPause, description, "btnpause"));
+    if (has("btnspeedup"))
+        m_buttons->add(new guiCheckBox(kSpeedUp, description, "btnspeedup"));
+    if (has("invoke_wave"))
+        m_buttons->add(new guiButtonEx(kInvokeWave, description, "invoke_wave"));
+    if (has("progress"))
+        m_buttons->add(new guiProgressBar(kProgress, description, "progress"));
+}
+
+bool cGame::startMission()
+{
+    m_enemies = std::make_unique<cEnemiesManager>(m_hooks.get());
+    return initMission();
+}
+
+bool cGame::initMission()
+{
+    if (g_gameState == nullptr || !m_world)
+        return false;
+    setInfoPanelVisible(true);
+    m_over = false;
+    m_state = 0;
+    std::string savedMission;
+    std::string savedWorld;
+    if (readBattleSaveHeader(savedMission, savedWorld)) {
+        g_gameState->setMissionName(savedMission);
+        if (!savedWorld.empty())
+            g_gameState->setWorldName(savedWorld);
+    }
+    m_waveProgress.reset();
+    if (guiProgressBar* bar = getProgressBar())
+        m_waveProgress =
+            std::make_unique<cWaveProgressBarUpdater>(bar, m_world.get(), m_hooks.get());
+    setScore(0.0f);
+    const std::string mission = g_gameState->getMissionName();
+
+    m_invokeAvailable = g_gameState->isUnlocked("mission_to_invoke_next_wave");
+    for (const int id : {kInvokeWave, kProgress}) {
+        if (guiObject* widget = m_buttons->find(id)) {
+            m_buttons->setVisible(id, m_invokeAvailable);
+            widget->setEnable(m_invokeAvailable);
+        }
+    }
+
+    if (!m_world->loadLevel(mission)) {
+        Engine::debugPrintString("(EE) The battle cannot start: the level of mission \"" + mission +
+                                 "\" did not load; back to the mission selection.");
+        m_levelFailed = true;
+        return false;
+    }
+    if (battleCameraHolder) {
+        battleCameraHolder->fit();
+        battleCameraHolder->enabled = true;
+    }
+    g_gameState->setString(getStateKey(kLastPlayedMission), mission);
+    if (m_dissolving)
+        m_dissolving->clearAll();
+    m_enemies->clear();
+
+    g_gameState->setFastSpeed(false);
+    updateButtons();
+    g_gameState->setPaused(true);
+    updateButtons();
+    m_enemies->emptyHook();
+
+    if (g_gameState->getInt(getStateKey(55), 0) < 2)
+        deleteBattleSave();
+    if (!battleSaveExists() || !loadBattleSave()) {
+        startWave(0, false);
+        m_hooks->setWaveText(g_gameState->getWaveIndex() + 1, m_world->getWavesCount());
+    }
+    Engine::traceEvent("battle", "start " + mission);
+    return true;
+}
+
+bool cGame::startWave(int n, bool save)
+{
+    m_state = 0;
+    playMusic(wideToUtf8(getAppSetting("mission_music")).c_str());
+    const bool tournament = g_gameState != nullptr && g_gameState->isTournamentBattle();
+    if (n > 0 && g_gameState != nullptr && !tournament)
+        m_world->markWaveFactorAdjusted(2);
+    if (n < 0 || (n >= m_world->getWavesCount() && !tournament))
+        return false;
+    if (m_waveProgress)
+        m_waveProgress->onWaveStart(n);
+    if (g_gameState != nullptr)
+        g_gameState->setWaveIndex(n);
+    // The save holds the index of the wave about to start, written before
+    // that wave runs, so a resume starts it again from its beginning.
+    const bool saving = save && m_world->noWaveSpawning();
+    if (saving)
+        writeBattleSave();
+    m_world->startWave(n);
+    Engine::traceEvent("wave", std::to_string(n + 1) + (saving ? " saved" : ""));
+    return true;
+}
+
+void cGame::saveState(sBattleSaveData& save) const
+{
+    save.endState = m_state;
+    save.wave = g_gameState != nullptr ? g_gameState->getWaveIndex() : 0;
+    save.score = m_score;
+    if (m_world && m_world->getCastle() != nullptr)
+        m_world->getCastle()->saveState(save.castle);
+}
+
+void cGame::loadState(const sBattleSaveData& save)
+{
+    m_state = save.endState;
+    // The score restarts with the mission: the saved one is not restored.
+    if (m_world && m_world->getCastle() != nullptr)
+        m_world->getCastle()->loadState(save.castle);
+    startWave(save.wave, false);
+    if (m_world)
+        m_hooks->setWaveText(save.wave + 1, m_world->getWavesCount());
+}
+
+void cGame::onGameOver(bool victory)
+{
+    if (m_over)
+        return;
+    m_over = true;
+    Engine::traceEvent("battle", victory ? "victory" : "defeat");
+    Engine::debugPrint(" --- The mission ends in %s.", victory ? "victory" : "defeat");
+    deleteBattleSave();
+    if (m_world)
+        m_world->setGameOverTint(!victory);
+    if (g_gameState != nullptr)
+        g_gameState->SaveGame();
+}
+
+void cGame::setScore(float score)
+{
+    m_score = score;
+}
+
+void cGame::onCastleHit()
+{
+    if (m_world && (g_gameState == nullptr || !g_gameState->isTournamentBattle()))
+        m_world->markWaveFactorAdjusted(1);
+}
+
+bool cGame::payBattleMoney(int cost, const std::function<void()>& action)
+{
+    if (g_gameState == nullptr)
+        return false;
+    const int money = g_gameState->getGameMoney();
+    if (money < cost)
+        return false;
+    action();
+    g_gameState->setGameMoney(money - cost);
+    return true;
+}
+
+guiProgressBar* cGame::getProgressBar() const
+{
+    return m_buttons ? dynamic_cast<guiProgressBar*>(m_buttons->find(kProgress)) : nullptr;
+}
+
+Engine::cVector2 cGame::getInvokeButtonPosition() const
+{
+    guiObject* button = m_buttons ? m_buttons->find(kInvokeWave) : nullptr;
+    return button != nullptr ? button->getScreenPosition() : Engine::cVector2();
+}
+
+void cGame::confirmExit()
+{
+    openConfirmation(kExitConfirmationPath, onExitConfirmed);
+}
+
+void cGame::confirmRestart()
+{
+    openConfirmation(kRestartConfirmationPath, onRestartConfirmed);
+}
+
+void cGame::openConfirmation(const char* path, void (*confirmed)(int))
+{
+    auto dialog = std::make_unique<cDialog>(path);
+    if (!dialog->isLoaded()) {
+        Engine::debugPrint("(WW) %s is not there: nothing is asked.", path);
+        return;
+    }
+    m_confirmation = std::move(dialog);
+    m_confirmation->setLeftButtonCallback(confirmed, 0);
+    m_confirmation->setRightButtonCallback(onConfirmationCancelled, 0);
+    m_confirmation->show(true);
+    Engine::traceEvent("dialog", path);
+}
+
+void cGame::onExitConfirmed(int)
+{
+    setGameMode(2, true);
+}
+
+void cGame::onRestartConfirmed(int)
+{
+    cGame* game = get();
+    if (game == nullptr)
+        return;
+    deleteBattleSave();
+    if (g_gameState != nullptr)
+        g_gameState->saveWaveFactors();
+    game->m_enemies->clear();
+    game->initMission();
+}
+
+void cGame::onConfirmationCancelled(int)
+{
+    if (cGame* game = get())
+        game->m_state = 0;
+    showOptionsDialog();
+}
+
+void cGame::unloadResources()
+{
+    cResourceLoader::unloadResources();
+    // The enemies go before the level: they hold its paths.
+    m_waveProgress.reset();
+    m_dissolving.reset();
+    m_enemies.reset();
+    m_world.reset();
+    m_buttons.reset();
+    m_confirmation.reset();
+    m_overlay.reset();
+    if (s_current == this) {
+        s_current = nullptr;
+        if (g_gameState != nullptr)
+            g_gameState->SaveGame();
+    }
 }

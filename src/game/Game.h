@@ -1,23 +1,158 @@
-// The battle scene, the scene of mode 3. Until battles exist it is empty: a
-// tap ends the mission to the main menu, the back key returns to the mission
-// selection.
+// The battle scene, the scene of mode 3. One object lives from the start of
+// the game to its end and is prepared again each time the player enters a
+// battle. It owns everything that exists only during a mission: the level
+// model, the enemies, the footprints, the wave progress and the battle
+// controls. Game.cpp prepares the battle, starts and restarts missions and
+// waves (a wave start writes the battle save when the field is clear), asks
+// the exit and restart questions and tears the battle down; GameFrame.cpp runs
+// one battle frame, its controls and keys, the fixed steps of the field and
+// the drawing; cBattleHooks (GameHooks.h) answers what the enemies and the
+// wave progress ask of the battle.
+//
+// Towers, projectiles and spells are not part of the battle yet: enemies find
+// no tower to attack, their shots reach the castle at once, and the save holds
+// no towers and empty spell slots.
 #pragma once
 
 #include "common/ResourceLoader.h"
+#include "game/BattleSaveFormat.h"
+#include "math/Vector2.h"
+
+#include <functional>
+#include <memory>
+
+class cBattleHooks;
+class cDialog;
+class cDissolvingManager;
+class cEnemiesManager;
+class cWorld;
+class gfxSprite;
+class guiManager;
+class guiProgressBar;
+
+class cWaveProgressBarUpdater;
+
+namespace Engine
+{
+class cXML;
+}
 
 class cGame : public cResourceLoader
 {
   public:
-    cGame();
+    // The battle controls, by widget id.
+    enum eControl : int {
+        kPauseTitle = 1,
+        kPlay = 2,
+        kPause = 3,
+        kSpeedUp = 4,
+        kInvokeWave = 5,
+        kProgress = 6,
+    };
+    static constexpr const char* kDescriptionPath = "game/game.xml";
+    static constexpr const char* kExitConfirmationPath = "game/confirmation_exit.xml";
+    static constexpr const char* kRestartConfirmationPath = "game/confirmation_restart.xml";
+    // The longest simulation step.
+    static constexpr float kStep = 1.0f / 60.0f;
 
-    // One loading step per call; true when the battle is ready.
+    cGame();
+    ~cGame() override;
+
+    // One loading step per call; once loaded, builds the battle and starts
+    // the mission. True when the battle is ready.
     virtual bool prepare();
-    // 0 to stay, 1 to go to the mission selection, 2 to the main menu.
+    void unloadResources() override;
+
+    // One battle frame: 0 to stay, 1 to go to the mission selection (a
+    // mission whose level did not load).
     virtual int update(float dt);
     virtual void draw();
     // Pauses a running battle when the window loses the focus.
-    virtual void pauseOnDeactivate() {}
+    virtual void pauseOnDeactivate();
+
+    // The running battle: set once a battle is prepared, null otherwise.
+    static cGame* get() { return s_current; }
+
+    // A new enemies manager, then initMission.
+    bool startMission();
+    // (Re)starts the mission the player state names, from the battle save
+    // when there is one for it. False when its level does not load.
+    bool initMission();
+    // Starts wave n; with save, writes the battle save first when no wave is
+    // spawning. False past the last wave outside a tournament.
+    bool startWave(int n, bool save);
+    // The scene's part of the battle save.
+    void saveState(sBattleSaveData& save) const;
+    void loadState(const sBattleSaveData& save);
+    // The mission ends: won or lost.
+    void onGameOver(bool victory);
+    void confirmExit();
+    void confirmRestart();
+
+    // Advances the field by that much battle time in steps of at most 1/60 s;
+    // a long stall runs no more than the steps the frame-time bound allows.
+    void updateBattle(float time);
+    void togglePause();
+    void setPaused(bool paused);
+    void setFastSpeed(bool fast);
+    void updateButtons();
+    void setControlsEnabled(bool enabled);
+    // Calls the next wave early and pays for it.
+    void invokeNextWave();
+
+    // The castle was hit: the current wave adapts its health factor (once
+    // per wave), except in tournament battles.
+    void onCastleHit();
+    void setScore(float score);
+    float getScore() const { return m_score; }
+    int getState() const { return m_state; }
+    // Pays cost from the in-battle money and runs the action when the money
+    // covers it; the money is then what it was before the action minus cost.
+    bool payBattleMoney(int cost, const std::function<void()>& action);
+
+    cWorld* getWorld() const { return m_world.get(); }
+    cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
+    cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
+    cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
+    guiManager* getButtons() const { return m_buttons.get(); }
+    guiProgressBar* getProgressBar() const;
+    Engine::cVector2 getInvokeButtonPosition() const;
+    cDialog* getConfirmation() const { return m_confirmation.get(); }
+    // The simulation steps run since the battle was prepared.
+    long getStepCount() const { return m_stepCount; }
+
+    void setInvokeButtonGlow(bool on);
+    void setPlayButtonGlow(bool on);
 
   private:
-    bool m_reported = false;
+    void createButtons(const Engine::cXML* description);
+    void openConfirmation(const char* path, void (*confirmed)(int));
+    static void onExitConfirmed(int);
+    static void onRestartConfirmed(int);
+    static void onConfirmationCancelled(int);
+    void applyControl(int id);
+    void readKeys();
+    // One step of the field; false once the battle is lost.
+    bool stepBattle(float step);
+
+    static cGame* s_current;
+
+    // 0 while the mission runs, 1 once it is won and its end is pending.
+    int m_state = 0;
+    std::unique_ptr<cBattleHooks> m_hooks;
+    std::unique_ptr<cWorld> m_world;
+    std::unique_ptr<cDialog> m_confirmation;
+    std::unique_ptr<gfxSprite> m_overlay;
+    bool m_invokeAvailable = false;
+    std::unique_ptr<cDissolvingManager> m_dissolving;
+    std::unique_ptr<cEnemiesManager> m_enemies;
+    float m_score = 0.0f;
+    std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
+    std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
+    float m_zoomInFactor = 1.0f;
+    // The level of the mission did not load: the next frame leaves.
+    bool m_levelFailed = false;
+    // The mission has ended; nothing more runs until the scene unloads.
+    bool m_over = false;
+    long m_stepCount = 0;
 };

@@ -1,6 +1,7 @@
 // The pool of fading ground marks.
 #include "game/level/DissolvingManager.h"
 
+#include "Conversions.h"
 #include "Platform.h"
 #include "common/gfxSprite.h"
 #include "interfaces/IResourceManager.h"
@@ -43,9 +44,12 @@ void cDissolvingManager::readDescription()
         Engine::debugPrint("%s not found", descriptionFile);
         return;
     }
-    uint32_t count = 0;
-    if (m_description->getULong("max_count", count))
-        m_maxCount = count;
+    // An absent or unreadable count keeps the default.
+    const std::u16string& text = m_description->getAttribute("max_count");
+    unsigned count = 0;
+    if (!text.empty() && text.find_first_not_of(u"0123456789") == std::u16string::npos &&
+        text.size() < 10)
+        m_maxCount = fromWString(count, text);
     else
         m_maxCount = defaultMaxCount;
     // Room for the usual pool up front, so stamping a mark does not allocate.
@@ -63,7 +67,7 @@ void cDissolvingManager::add(const Engine::cVector2& position, float angle, cons
             element == nullptr)
             return;
         float timeout = 0.0f;
-        element->getFloat("timeout", timeout);
+        fromWString(timeout, element->getAttribute("timeout"));
         sKind kind;
         kind.sprite = std::make_unique<gfxSprite>(element);
         // A mark without a positive timeout would never fade; it goes at once.

@@ -1,6 +1,7 @@
 // A tower place of the level.
 #include "game/level/TowerPlace.h"
 
+#include "Conversions.h"
 #include "common/gfxSprite.h"
 #include "xml/XML.h"
 
@@ -15,10 +16,13 @@ cTowerPlace::~cTowerPlace() = default;
 
 void cTowerPlace::loadBonus(const Engine::cXML& element)
 {
-    element.getVector2("pos", m_position);
+    if (!element.getAttribute("pos").empty())
+        fromWString(m_position, element.getAttribute("pos"));
     int kind = 0;
-    if (element.getInt("bonus", kind) && kind >= 0 && kind <= 3)
-        m_bonusKind = kind;
+    if (!element.getAttribute("bonus").empty())
+        fromWString(kind, element.getAttribute("bonus"));
+    // Kinds other than damage, range and rapidity carry no bonus.
+    m_bonusKind = kind >= 0 && kind <= 3 ? kind : 0;
 }
 
 void cTowerPlace::offset(const Engine::cVector2& by)

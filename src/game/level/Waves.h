@@ -60,11 +60,11 @@ class iWaveHost
     virtual ~iWaveHost() = default;
     // Null when no path has the id.
     virtual const cPath* findPath(int id) const = 0;
-    // The unit of that catalogue name: its id, its "speed" in game/units.xml
-    // (0 when absent) and its track_delta; false when the catalogue has no
-    // such unit.
-    virtual bool findUnit(const std::string& name, uint8_t& unitId, float& speed,
-                          float& trackDelta) const = 0;
+    // The unit of that catalogue name: its id and its "speed" in
+    // game/units.xml (0 when absent); false when the catalogue has no such unit.
+    virtual bool findUnit(const std::string& name, uint8_t& unitId, float& speed) const = 0;
+    // The unit's track_delta: the samples before its path's end where it stops.
+    virtual float getTrackDelta(uint8_t unitId) const = 0;
     // 0 soldier, 1 technics, 2 air.
     virtual uint8_t getUnitKind(uint8_t unitId) const = 0;
     virtual bool isBattleRunning() const = 0;

@@ -18,13 +18,13 @@
 namespace Engine
 {
 class cXML;
-class iFile;
 struct sSoundHandle;
 } // namespace Engine
 class cCastle;
 class cPath;
 class cTowerPlace;
 class iMap;
+class iMapHost;
 
 // The reward level of a finished battle: 6 for 95 percent and more, 5 from
 // 51, 4 from 1, else 2.
@@ -38,10 +38,10 @@ class cWorld
     cWorld& operator=(const cWorld&) = delete;
     ~cWorld();
 
-    // Builds the level from game/worlds/<level>.xml. False when the file is
-    // missing or the level cannot be played (no background, castle, path or
-    // wave, or difficulty factors that would zero the enemies); each refusal
-    // logs one "(EE)" line naming the file.
+    // Builds the level from game/worlds/<level>.xml. False when the name is
+    // not a plain name, the file is missing or the level cannot be played (no
+    // background, castle, path or wave, or difficulty factors that would zero
+    // the enemies); each refusal logs one "(EE)" line naming the file.
     bool loadLevel(const std::string& level);
     // The same from a parsed document; file names the source in log lines.
     bool loadLevelFrom(const Engine::cXML& root, const std::string& level, const std::string& file);
@@ -92,7 +92,8 @@ class cWorld
     void getSpawnSchedule(tSpawnSchedule& schedule) const;
     cWaves* getWaves() const { return m_waves.get(); }
     // What the waves ask of the battle (units, spawning); the world answers
-    // the path questions itself. Null restores the running battle's.
+    // the path questions itself. Null restores the units catalogue and the
+    // running battle's enemies manager.
     void setWaveHost(iWaveHost* host);
 
     // Other.
@@ -104,8 +105,8 @@ class cWorld
     iMap* getMap() const { return m_map.get(); }
     float getCellRadius() const { return m_cellRadius; }
     uint32_t getGameOverColor() const { return m_gameOverColor; }
-    void saveCastleState(Engine::iFile* file);
-    void loadCastleState(Engine::iFile* file);
+    // The battle's side of map clicks; maps made by later loads get it.
+    void setMapHost(iMapHost* host) { m_mapHost = host; }
 
   private:
     class cHost;
@@ -132,4 +133,5 @@ class cWorld
     std::unique_ptr<cCastle> m_castle;
     int m_placeFilter = -1;
     Engine::cVector2 m_fieldOffset;
+    iMapHost* m_mapHost = nullptr;
 };

@@ -1,0 +1,110 @@
+// The battle's answers to the enemies and the wave progress (see GameHooks.h).
+#include "game/GameHooks.h"
+
+#include "common/GameObjects.h"
+#include "game/Game.h"
+#include "game/castle/Castle.h"
+#include "game/level/DissolvingManager.h"
+#include "game/level/World.h"
+#include "game/path/SplinePath.h"
+#include "system/GameSoundManager.h"
+#include "system/GameState.h"
+#include "ui/guiButton.h"
+#include "ui/guiManager.h"
+
+#include <string>
+
+const cPath* cBattleHooks::findPath(int pathId) const
+{
+    return m_game.getWorld() != nullptr ? m_game.getWorld()->findPath(pathId) : nullptr;
+}
+
+void cBattleHooks::onEnemyKilled()
+{
+    if (cWaveProgressBarUpdater* progress = m_game.getWaveProgress())
+        progress->onEnemyKilled();
+}
+
+void cBattleHooks::payReward(float score, int money, const Engine::cVector2& /*at*/)
+{
+    m_game.setScore(m_game.getScore() + score);
+    if (g_gameState != nullptr)
+        g_gameState->setGameMoney(g_gameState->getGameMoney() + money);
+}
+
+// The fire statistic belongs to the achievement rules, which do not count it
+// yet; the kill itself is already paid and counted.
+void cBattleHooks::countGoblinKilledByFire() {}
+
+void cBattleHooks::playSound(const std::string& name)
+{
+    if (g_gameSoundManager != nullptr)
+        g_gameSoundManager->play(name, false);
+}
+
+void cBattleHooks::addFootprint(const Engine::cVector2& at, float angle, const std::string& name)
+{
+    if (cDissolvingManager* footprints = m_game.getDissolvingManager())
+        footprints->add(at, angle, name);
+}
+
+// Without projectiles the shot lands at once with its power.
+void cBattleHooks::fireAtCastle(const std::string& /*bulletName*/, const Engine::cVector2& /*from*/,
+                                float power)
+{
+    cWorld* world = m_game.getWorld();
+    if (world != nullptr && world->getCastle() != nullptr)
+        world->getCastle()->takeDamage(power);
+}
+
+cTowerBase* cBattleHooks::findTowerForEnemy(const Engine::cVector2& /*from*/, float /*radius*/,
+                                            float /*sectorCentre*/, float /*halfSectorDegrees*/)
+{
+    return nullptr;
+}
+
+bool cBattleHooks::isTowerAlive(const cTowerBase* /*tower*/) const
+{
+    return false;
+}
+
+Engine::cVector2 cBattleHooks::getTowerPosition(const cTowerBase* /*tower*/) const
+{
+    return {};
+}
+
+float cBattleHooks::applyDamageBonus(float amount, const cTowerBase* /*tower*/) const
+{
+    return amount;
+}
+
+void cBattleHooks::addTowerExperience(cTowerBase* /*tower*/, float /*amount*/) {}
+
+void cBattleHooks::fireAtTower(const std::string& /*bulletName*/, const Engine::cVector2& /*from*/,
+                               cTowerBase* /*tower*/, float /*powerFactor*/)
+{
+}
+
+void cBattleHooks::startWave(int n, bool save)
+{
+    m_game.startWave(n, save);
+}
+
+// The info panel shows no wave counter yet; the wave start is traced.
+void cBattleHooks::setWaveText(int /*current*/, int /*count*/) {}
+
+// The game guide does not point at the button yet; its glow does.
+void cBattleHooks::showInvokeHint()
+{
+    setInvokeButtonGlow(true);
+}
+
+void cBattleHooks::hideInvokeHint()
+{
+    setInvokeButtonGlow(false);
+}
+
+void cBattleHooks::setInvokeButtonGlow(bool on)
+{
+    m_game.setInvokeButtonGlow(on);
+}
