@@ -4,7 +4,6 @@
 #include "Files.h"
 #include "Palette.h"
 #include "Png.h"
-#include "Random.h"
 
 #include <cmath>
 #include <functional>
@@ -25,27 +24,6 @@ void write(const std::filesystem::path& dir, const std::string& name, const Canv
     writeFile(
         dir, "maps/" + name,
         encodePng(static_cast<uint32_t>(c.width()), static_cast<uint32_t>(c.height()), c.rgba8()));
-}
-
-// Ground with soft patches of a lighter and a darker tone, scattered by a
-// fixed sequence so every build draws the same field.
-Canvas ground(Color base, Color light, Color dark, uint32_t seed)
-{
-    Canvas c(mapWidth, mapHeight);
-    c.fill(roundedRect(0, 0, mapWidth, mapHeight, 0),
-           vertical(0, mapHeight, shade(base, 0.06f), shade(base, -0.06f)));
-    Random rng(seed);
-    for (int i = 0; i < 90; ++i) {
-        const Vec2 at{rng.range(0, mapWidth), rng.range(0, mapHeight)};
-        const float r = rng.range(20, 70);
-        c.fill(ellipse(at, r, r * 0.6f), withAlpha(i % 2 == 0 ? light : dark, 0.35f), 18.0f);
-    }
-    for (int i = 0; i < 400; ++i) {
-        const Vec2 at{rng.range(0, mapWidth), rng.range(0, mapHeight)};
-        c.fill(capsule(at, {at.x + rng.range(-3, 3), at.y - rng.range(4, 9)}, 1.0f),
-               withAlpha(dark, 0.5f));
-    }
-    return c;
 }
 
 Canvas pine(Color needles, bool snow)
@@ -154,8 +132,6 @@ Canvas farmhouse(bool snowy)
 
 void writeMapPictures(const std::filesystem::path& dir)
 {
-    write(dir, "forest_ground.png", ground(hex(0x6FAE45), hex(0x8CC65A), hex(0x4E8A32), 501));
-    write(dir, "winter_ground.png", ground(hex(0xDCE6F0), snow, hex(0xA9BCD0), 502));
     write(dir, "castle_place.png", castlePlace());
     write(dir, "pine.png", pine(hex(0x2F7A45), false));
     write(dir, "snow_pine.png", pine(hex(0x2F6A55), true));

@@ -1,7 +1,8 @@
-// The battle maps' pictures, maps/<name>.png: the ground of each world, the
-// castle's place marker, trees and rocks, and the two neutral buildings that
-// pay coins when clicked (a windmill whose sails turn, a farmhouse). Each is
-// one whole picture, since map objects animate over their own strips.
+// The battle maps' pictures, maps/<name>.png: the castle's place marker,
+// trees and rocks, and the neutral buildings that pay coins when clicked (a
+// windmill whose sails turn, farmhouses). Each is one whole picture, since
+// map objects animate over their own strips. The levels' grounds are drawn
+// with their roads by LevelBackgrounds.
 #pragma once
 
 #include <filesystem>
@@ -9,8 +10,6 @@
 namespace zdtools::art
 {
 
-inline constexpr int mapWidth = 1024;
-inline constexpr int mapHeight = 768;
 inline constexpr int millFrames = 4;
 
 // Writes every map picture below maps/.
