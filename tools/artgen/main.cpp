@@ -5,6 +5,7 @@
 #include "Atlas.h"
 #include "Files.h"
 #include "LevelBackgrounds.h"
+#include "MapSprites.h"
 #include "Pictures.h"
 #include "Png.h"
 #include "UiSprites.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
 
         art::writeUnitSheets(dir);
         art::writeLevelBackgrounds(dir);
+        art::writeMapPictures(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));
