@@ -3,7 +3,7 @@
 # each target for the given time, all side by side. Usage:
 #   bash tests/fuzz/run_fuzzers.sh SECONDS [TARGET...]
 # TARGET is a corpus name (xml_text, xml_binary, crypt_file, zip_pack,
-# profile_value, blaze_file, blaze_bitmaps, effect_mesh, tga); all of them by
+# profile_value, blaze_file, blaze_bitmaps, effect_mesh, tga, units_file); all of them by
 # default. clang is not needed by the normal
 # build; when it is missing this script installs it from Debian (as root:
 # apt-get install clang libclang-rt-dev), or says how to.
@@ -40,10 +40,10 @@ for source in "$root"/tests/fuzz/targets/*.cpp; do
 done
 declare -A maxLength=([xml_text]=8192 [xml_binary]=8192 [crypt_file]=65536 [zip_pack]=16384
                       [profile_value]=8192 [blaze_file]=65536 [blaze_bitmaps]=4096
-                      [effect_mesh]=4096 [tga]=8192)
+                      [effect_mesh]=4096 [tga]=8192 [units_file]=8192)
 
 # XML tokens help the targets that read XML text past the first tag.
-declare -A dictionary=([xml_text]=xml.dict [profile_value]=xml.dict)
+declare -A dictionary=([xml_text]=xml.dict [profile_value]=xml.dict [units_file]=xml.dict)
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${!program[@]}")

@@ -232,6 +232,38 @@ void profileSeeds()
     seed("profile_value", "tag-only.xml", "SECF");
 }
 
+const char* const unitAnimations =
+    "<base><idle><d rect='0 0 8 8' frames='2'/></idle><attack><d rect='0 0 8 8' mode='1'/>"
+    "</attack><death><d rect='0 0 8 8' frames='3' fps='30' mode='1'/></death></base>";
+
+void unitsSeeds()
+{
+    const std::string units =
+        std::string("<units>") +
+        "<goblin internal_id='0' kind='0' speed='30' health='40' money='5' scores='1 2 3 4 5'"
+        " length_attack='10' attack_time='1' track_name='step' track_delta='5'>" +
+        unitAnimations +
+        "<cannon bullet_name='arrow' pre_shoot='0.5' attack_radius='80' attack_speed='0.5'/>"
+        "</goblin>"
+        "<wagon internal_id='3' kind='1' speed='20' health='90' shoot_period='2'"
+        " scores='9 9 9 9 9' freeze_color='ff8080ff'>" +
+        unitAnimations +
+        "<troop_carrier count='3' contain_id='goblin' delta_time='0.2'/></wagon>"
+        "<bat internal_id='7' kind='2' speed='50' health='10' scores='1 1 1 1 1'"
+        " path_deviation='4'>" +
+        unitAnimations + "</bat><scenery speed='0'/></units>";
+    seed("units_file", "units.xml", units);
+    seed("units_file", "carrier-of-itself.xml",
+         std::string("<units><ship internal_id='1' kind='1' speed='40' scores='1 1 1 1 1'>") +
+             unitAnimations + "<troop_carrier count='2' contain_id='ship'/></ship></units>");
+    seed("units_file", "speed-zero.xml",
+         std::string("<units><slug internal_id='2' kind='0' speed='0' scores='1 1 1 1 1'>") +
+             unitAnimations + "</slug></units>");
+    seed("units_file", "id-out-of-range.xml",
+         "<units><ghost internal_id='-3' kind='0' speed='1' scores='1 1 1 1 1'/></units>");
+    seed("units_file", "truncated.xml", units.substr(0, units.size() / 2));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -246,5 +278,6 @@ int main(int argc, char** argv)
     cryptSeeds();
     zipSeeds();
     profileSeeds();
+    unitsSeeds();
     return 0;
 }

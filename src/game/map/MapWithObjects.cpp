@@ -266,6 +266,8 @@ void cMapWithObjects::clickAt(const Engine::cVector2& point)
                 continue;
             }
             sActiveMapObject record{raw, nullptr, click->effectLayer};
+            if (click->animate)
+                raw->setPlaying(true);
             if (!click->effect.empty() && (click->effectKind == 1 || click->effectKind == 2))
                 record.emitter.reset(makeEmitter(click->effect, at + click->effectOffset));
             if (!click->sound.empty() && m_host != nullptr)

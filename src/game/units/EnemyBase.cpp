@@ -101,6 +101,7 @@ void cEnemyBase::loadParameters(const Engine::cXML* unit, uint32_t argb)
             m_animations[slot]->setColor(argb);
         }
         m_state = kWalk;
+        restartAnimation(m_animations[kWalk].get());
     }
     Engine::cXML* cannon = nullptr;
     const bool hasCannon = unit->getChild("cannon", cannon);

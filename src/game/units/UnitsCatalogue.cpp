@@ -99,8 +99,10 @@ bool cUnitsCatalogue::load(const Engine::cXML& root, const std::string& fileName
 bool cUnitsCatalogue::loadFile()
 {
     auto* resources = Engine::iResourceManager::instance();
+    // Without a resource manager (tools, tests) there is nothing to read
+    // again: a catalogue already loaded stays.
     if (resources == nullptr)
-        return fail(kPath, "", "missing: no resource manager to read it");
+        return isLoaded();
     Engine::cXML* document = resources->getXML(kPath);
     if (!load(*document, kPath)) {
         Engine::releaseXml(document);
@@ -113,10 +115,11 @@ bool cUnitsCatalogue::loadFile()
 
 void cUnitsCatalogue::releaseDocument()
 {
-    if (m_ownsDocument) {
-        auto* document = const_cast<Engine::cXML*>(m_document);
-        Engine::releaseXml(document);
-    }
+    // A document handed to load() belongs to its caller and stays.
+    if (!m_ownsDocument)
+        return;
+    auto* document = const_cast<Engine::cXML*>(m_document);
+    Engine::releaseXml(document);
     m_document = nullptr;
     m_ownsDocument = false;
 }
@@ -124,6 +127,7 @@ void cUnitsCatalogue::releaseDocument()
 void cUnitsCatalogue::clear()
 {
     releaseDocument();
+    m_document = nullptr;
     m_names.clear();
     m_kinds.fill(kUnitSoldier);
     m_error.clear();

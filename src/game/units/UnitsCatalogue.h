@@ -32,7 +32,7 @@ class cUnitsCatalogue
     bool load(const Engine::cXML& root, const std::string& fileName);
     // Loads kPath through the resource manager and keeps the document.
     bool loadFile();
-    // Forgets the document; the name table stays.
+    // Gives back the document loadFile() read; the name table stays.
     void releaseDocument();
     void clear();
 
