@@ -68,7 +68,8 @@ TEST_P(FuzzCorpus, EveryCommittedInputReplaysClean)
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          testing::Values("xml_text", "xml_binary", "crypt_file", "zip_pack",
                                          "profile_value", "blaze_file", "blaze_bitmaps",
-                                         "effect_mesh", "tga", "battle_save", "units_file"),
+                                         "effect_mesh", "tga", "battle_save", "units_file",
+                                         "level_file"),
                          [](const testing::TestParamInfo<const char*>& target) {
                              return std::string(target.param);
                          });
@@ -90,8 +91,8 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
     EXPECT_EQ(folders, registered);
     EXPECT_EQ(registered,
               (std::vector<std::string>{"battle_save", "blaze_bitmaps", "blaze_file", "crypt_file",
-                                        "effect_mesh", "profile_value", "tga", "units_file",
-                                        "xml_binary", "xml_text", "zip_pack"}));
+                                        "effect_mesh", "level_file", "profile_value", "tga",
+                                        "units_file", "xml_binary", "xml_text", "zip_pack"}));
 }
 
 } // namespace

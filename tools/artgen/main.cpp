@@ -7,6 +7,7 @@
 #include "Pictures.h"
 #include "Png.h"
 #include "UiSprites.h"
+#include "UnitSprites.h"
 
 #include <cstdio>
 #include <exception>
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
         for (const int size : {32, 64, 256})
             writePicture(dir, "icon/zirudorave_" + std::to_string(size) + ".png", art::iconSize,
                          art::iconSize, static_cast<float>(size) / art::iconSize, art::drawAppIcon);
+
+        art::writeUnitSheets(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));

@@ -4,6 +4,7 @@
 // menu music music/menu.ogg.
 #include "Effects.h"
 #include "Encoders.h"
+#include "EnemySounds.h"
 #include "Files.h"
 #include "Music.h"
 
@@ -35,7 +36,10 @@ int main(int argc, char** argv)
     }
     try {
         namespace snd = zdtools::sound;
-        for (const auto& effect : snd::makeEffects()) {
+        auto effects = snd::makeEffects();
+        for (auto& effect : snd::makeEnemySounds())
+            effects.push_back(std::move(effect));
+        for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;
             zdtools::writeFile(
                 argv[1], base + ".ogg",

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -218,12 +219,11 @@ sWaveGroup cWave::findGroup(uint8_t unitId) const
 
 int cWave::getEnemyCount() const
 {
-    int count = 0;
-    for (const sWaveGroup& group : m_groups) {
-        const int left = static_cast<int>(std::min<uint32_t>(group.countLeft, 1u << 24));
-        count += group.unitId == tripleCountUnit ? 3 * left : left;
-    }
-    return count;
+    // Counts come from the level file; the sum is held to the int range.
+    int64_t count = 0;
+    for (const sWaveGroup& group : m_groups)
+        count += (group.unitId == tripleCountUnit ? 3 : 1) * static_cast<int64_t>(group.countLeft);
+    return static_cast<int>(std::min<int64_t>(count, std::numeric_limits<int>::max()));
 }
 
 void cWaves::addWave(std::unique_ptr<cWave> wave)

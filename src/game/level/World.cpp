@@ -54,7 +54,7 @@ void refuse(const std::string& file, const std::string& why)
 
 // What the waves ask of the world and of the running battle: paths from the
 // level, units from the catalogue, spawning through the battle's enemies
-// manager. Another host given by setWaveHost answers everything instead.
+// manager. Another host given by setWaveHost answers everything but the paths.
 class cWorld::cHost final : public iWaveHost
 {
   public:
@@ -62,10 +62,7 @@ class cWorld::cHost final : public iWaveHost
 
     iWaveHost* override = nullptr;
 
-    const cPath* findPath(int id) const override
-    {
-        return override != nullptr ? override->findPath(id) : m_world.findPath(id);
-    }
+    const cPath* findPath(int id) const override { return m_world.findPath(id); }
     bool findUnit(const std::string& name, uint8_t& unitId, float& speed) const override
     {
         if (override != nullptr)

@@ -92,7 +92,8 @@ class cWorld
     void getSpawnSchedule(tSpawnSchedule& schedule) const;
     cWaves* getWaves() const { return m_waves.get(); }
     // What the waves ask of the battle (units, spawning); the world answers
-    // the path questions itself. Null restores the running battle's.
+    // the path questions itself. Null restores the units catalogue and the
+    // running battle's enemies manager.
     void setWaveHost(iWaveHost* host);
 
     // Other.

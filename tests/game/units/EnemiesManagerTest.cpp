@@ -2,6 +2,8 @@
 // queries at their edges, a gun's target choice (weights, urgency, remaining
 // path, shared targets), the freeze spell's tint and factors, killing all,
 // and the name labels of removed enemies.
+#include "support/AllocationCounter.h"
+#include "support/game/EnemyCrowd.h"
 #include "support/game/EnemyTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +248,17 @@ TEST_F(EnemiesManagerTest, NearestRemainingPath)
     manager.update(0.0f);
     ahead->setPath(battle.findPath(2), 40.0f);
     EXPECT_EQ(manager.getNearestRemainingPath(), float(ahead->getRemainingPath()));
+}
+
+TEST(EnemiesCrowdTest, AStepAllocatesNothing)
+{
+    enemycrowd::cCrowd crowd;
+    // The lists and the countdowns grow during the first steps.
+    for (int i = 0; i < 120; ++i)
+        crowd.step();
+    const zdtest::cAllocationCounter counter;
+    for (int i = 0; i < 60; ++i)
+        crowd.step();
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(crowd.manager->getEnemies().size(), size_t(enemycrowd::cCrowd::kEnemies));
 }
