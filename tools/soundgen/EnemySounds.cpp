@@ -8,7 +8,7 @@ namespace
 {
 
 // A short falling cry over a puff of breath: a soldier goes down. The seed
-// varies the pitch so that several variants alternate.
+// picks the pitch.
 Samples soldierFalls(uint32_t seed)
 {
     Samples s(samplesFor(0.35f));
@@ -93,10 +93,8 @@ Samples millCreak()
 std::vector<Effect> makeEnemySounds()
 {
     std::vector<Effect> out;
-    out.push_back({"enemy_soldier_1", soldierFalls(31), false});
-    out.push_back({"enemy_soldier_2", soldierFalls(32), false});
-    out.push_back({"enemy_machine_1", machineBreaks(33), false});
-    out.push_back({"enemy_machine_2", machineBreaks(34), false});
+    out.push_back({"enemy_soldier", soldierFalls(31), false});
+    out.push_back({"enemy_machine", machineBreaks(33), false});
     out.push_back({"neutral_coins", coins(), false});
     out.push_back({"mill_creak", millCreak(), false});
     return out;
