@@ -19,6 +19,7 @@
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
 #include "game/units/EnemiesManager.h"
+#include "game/units/UnitsCatalogue.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
@@ -118,12 +119,18 @@ bool cGame::initMission()
     setInfoPanelVisible(true);
     m_over = false;
     m_state = 0;
+    // A save that is refused (its reason logged) is dropped here, before it
+    // can name the mission: the battle starts fresh.
     std::string savedMission;
     std::string savedWorld;
-    if (readBattleSaveHeader(savedMission, savedWorld)) {
-        g_gameState->setMissionName(savedMission);
-        if (!savedWorld.empty())
-            g_gameState->setWorldName(savedWorld);
+    if (battleSaveExists()) {
+        if (readBattleSaveHeader(savedMission, savedWorld)) {
+            g_gameState->setMissionName(savedMission);
+            if (!savedWorld.empty())
+                g_gameState->setWorldName(savedWorld);
+        } else {
+            deleteBattleSave();
+        }
     }
     m_waveProgress.reset();
     if (guiProgressBar* bar = getProgressBar())
@@ -140,8 +147,11 @@ bool cGame::initMission()
         }
     }
 
-    if (!m_world->loadLevel(mission)) {
-        Engine::debugPrintString("(EE) The battle cannot start: the level of mission \"" + mission +
+    // A units file with a unit that cannot walk, shoot or be drawn has already
+    // logged which one; the battle does not start on it.
+    cUnitsCatalogue& units = getUnitsCatalogueObject();
+    if ((!units.isLoaded() && !units.loadFile()) || !m_world->loadLevel(mission)) {
+        Engine::debugPrintString("(EE) The battle cannot start: mission \"" + mission +
                                  "\" did not load; back to the mission selection.");
         m_levelFailed = true;
         return false;

@@ -187,7 +187,8 @@ void cGame::updateBattle(float time)
                             ? g_gameState->getFastSpeedFactor()
                             : normalGameSpeed();
     time = std::min(time, maxBattleTime(speed));
-    while (time > 0.0f) {
+    // Less than a microsecond left over is rounding, not a step of its own.
+    while (time > 1e-6f) {
         const float step = std::min(time, kStep);
         time -= step;
         if (!stepBattle(step))
