@@ -4,6 +4,8 @@
 // splash/splash.png, ui/cursor.png and the program icon in three sizes.
 #include "Atlas.h"
 #include "Files.h"
+#include "LevelBackgrounds.h"
+#include "MapSprites.h"
 #include "Pictures.h"
 #include "Png.h"
 #include "UiSprites.h"
@@ -56,6 +58,8 @@ int main(int argc, char** argv)
                          art::iconSize, static_cast<float>(size) / art::iconSize, art::drawAppIcon);
 
         art::writeUnitSheets(dir);
+        art::writeLevelBackgrounds(dir);
+        art::writeMapPictures(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));

@@ -16,6 +16,7 @@
 #include "game/path/SplinePath.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
+#include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/MissionList.h"
 #include "sound/SoundManager.h"
@@ -211,8 +212,13 @@ bool cWorld::loadLevel(const std::string& level)
         refuse(file, "not a plain level name");
         return false;
     }
+    // The resource manager answers a missing file with an empty document; ask
+    // the files first so the log names the real reason.
+    const Engine::iFileManager* files = Engine::iFileManager::instance();
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-    Engine::cXML* root = resources != nullptr ? resources->getXML(file) : nullptr;
+    Engine::cXML* root = resources != nullptr && (files == nullptr || files->exists(file))
+                             ? resources->getXML(file)
+                             : nullptr;
     if (root == nullptr) {
         Engine::releaseXmlByName(file);
         refuse(file, "missing or unreadable");
