@@ -6,6 +6,7 @@
 #include "graphics/Texture.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Engine;
@@ -30,6 +31,15 @@ template <typename T> void read(const cXML* node, const char* name, T& value)
 float truncated(float value)
 {
     return float(int(value));
+}
+
+// Picture rectangles and sizes come from data files. Beyond this extent no
+// texture exists, and the integer sizes the sprite works with would overflow.
+constexpr float kMaxExtent = 65536.0f;
+
+float boundedExtent(float value)
+{
+    return std::isfinite(value) ? std::clamp(value, -kMaxExtent, kMaxExtent) : 0.0f;
 }
 
 } // namespace
@@ -191,8 +201,11 @@ void gfxSprite::setSize(float width, float height, bool keepHotspot)
 {
     float rw = truncated(m_rect.width), rh = truncated(m_rect.height);
     float oldW = truncated(m_scaleX * rw), oldH = truncated(m_scaleY * rh);
-    m_scaleX = width / rw;
-    m_scaleY = height / rh;
+    // A rectangle without width or height has no scale that gives a size.
+    if (rw != 0.0f)
+        m_scaleX = width / rw;
+    if (rh != 0.0f)
+        m_scaleY = height / rh;
     if (!keepHotspot)
         return;
     if (oldW != 0.0f)
@@ -308,7 +321,8 @@ void gfxSprite::loadSprite(const cXML* node)
 
     cRect xmlRect;
     read(node, "rect", xmlRect);
-    sSpriteRect rect{xmlRect.minX, xmlRect.minY, xmlRect.maxX, xmlRect.maxY, 0};
+    sSpriteRect rect{boundedExtent(xmlRect.minX), boundedExtent(xmlRect.minY),
+                     boundedExtent(xmlRect.maxX), boundedExtent(xmlRect.maxY), 0};
     float keptWidth = rect.width, keptHeight = rect.height;
     if (textureSource().getTextureRect)
         textureSource().getTextureRect(textureName, rect);
@@ -322,7 +336,7 @@ void gfxSprite::loadSprite(const cXML* node)
     if (!node->getAttribute("sprite_size").empty()) {
         cVector2 size;
         read(node, "sprite_size", size);
-        setSize(size.x, size.y, true);
+        setSize(boundedExtent(size.x), boundedExtent(size.y), true);
     }
     m_quad.filter = true;
     m_quad.filterFixed = true;

@@ -10,6 +10,7 @@
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "common/gfxSprite.h"
+#include "events/Analytics.h"
 #include "game/BattleCamera.h"
 #include "game/BattleSave.h"
 #include "game/ExplodingManager.h"
@@ -177,6 +178,8 @@ bool cGame::initMission()
         startWave(0, false);
         m_hooks->setWaveText(g_gameState->getWaveIndex() + 1, m_world->getWavesCount());
     }
+    setWhereisContext(2, 0);
+    reportPlayMission();
     Engine::traceEvent("battle", "start " + mission);
     return true;
 }

@@ -128,6 +128,39 @@ TEST_F(GameTest, PauseAndSpeedFollowThePlayControls)
     EXPECT_TRUE(g_gameState->getTutorialManager()->isTutorialComplete(4));
 }
 
+TEST_F(GameTest, WhileAConfirmationIsOpenTheFieldStandsStill)
+{
+    battle.start();
+    play();
+    battle.game->confirmExit();
+    ASSERT_NE(battle.game->getConfirmation(), nullptr);
+    const long steps = battle.game->getStepCount();
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(battle.game->update(1.0f / 60.0f), 0);
+    EXPECT_EQ(battle.game->getStepCount(), steps);
+    EXPECT_EQ(battle.debugLinesWith("game/confirmation_exit.xml is not there"), 0);
+    // A layout that is missing asks nothing and leaves the battle running.
+    battle.game->confirmRestart();
+    EXPECT_EQ(battle.debugLinesWith("game/confirmation_restart.xml is not there"), 1);
+}
+
+TEST_F(GameTest, CallingTheNextWaveEarlyPaysAndStartsIt)
+{
+    battle.start();
+    play();
+    const int money = g_gameState->getGameMoney();
+    const int base = world().getInvokeMoney();
+    const int presses = g_gameState->getInt("count_press_on_next_wave_button", 0);
+    battle.game->invokeNextWave();
+    EXPECT_EQ(g_gameState->getWaveIndex(), 1);
+    EXPECT_EQ(world().getCurrentWaveIndex(), 1);
+    // Nothing of the bar has filled: the whole base money, at least 1.
+    EXPECT_EQ(g_gameState->getGameMoney() - money, std::max(1, base));
+    EXPECT_EQ(g_gameState->getInt("count_press_on_next_wave_button", 0), presses + 1);
+    // Nobody was killed: the early call writes no save.
+    EXPECT_FALSE(battleSaveExists());
+}
+
 TEST_F(GameTest, WithoutTowersTheCastleFallsAndTheBattleIsLost)
 {
     battle.start();

@@ -32,6 +32,13 @@ class cPath;
 class cTowerBase;
 class gfxIsometryAnimation;
 
+// A timed status of an enemy: the countdown and the one value it carries
+// (slow coefficient, damage multiplier, damage per second, starting health).
+struct sTimedStatus {
+    sCountDown countDown;
+    float value = 0.0f;
+};
+
 class cEnemyBase : public iTarget
 {
   public:
@@ -96,12 +103,6 @@ class cEnemyBase : public iTarget
     const sUnitRecord& getRecord() const { return getUnitRecord(m_unitId); }
 
   private:
-    // A timed status: the countdown and the one value it carries.
-    struct sTimedStatus {
-        sCountDown countDown;
-        float value = 0.0f;
-    };
-
     void move(float dt);
     void fireAtCastle();
     void updateTracks();

@@ -99,6 +99,9 @@ class cBattleWorld
             everyUnit += groupText(unit, 1);
         files.writeData("game/worlds/m2.xml", levelText(waveText(everyUnit)));
         files.writeData("game/game.xml", gameText());
+        files.writeData("game/confirmation_exit.xml",
+                        "<c><btnleft><button><out texture='ui/a.png' rect='0 0 8 8'"
+                        " position='100 100'/></button></btnleft></c>");
         constants.strings["game/profiles"] = "profiles";
     }
     ~cBattleWorld() { stop(); }
