@@ -156,6 +156,9 @@ void onRender()
 {
     gfxRenderer* renderer = gfxRenderer::getInstance();
     renderer->beginFrame();
+    // A new screen size shows the battle field fitted to it again.
+    if (g_screenSizeChanged && battleCameraHolder)
+        battleCameraHolder->fit();
     if (loadingScreenHolder) {
         loadingScreenHolder->draw();
     } else if (g_modeSwitchState != kModeSwitchNotStarted) {

@@ -11,6 +11,8 @@
 #include "system/GameStateKeys.h"
 #include "xml/XML.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -85,9 +87,13 @@ std::string getBattleSavePath()
     const Engine::cProfile* profile = Engine::cProfile::instance();
     if (profile == nullptr)
         return {};
+    // Beside the profile's own files, so that deleting the profile deletes
+    // its battle too; the folder comes lower-cased already.
     try {
-        return Engine::cProfile::getProfilesFolder() + "game/" + profile->getCurrentProfileId() +
-               ".save";
+        std::string id = profile->getCurrentProfileId();
+        std::transform(id.begin(), id.end(), id.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return Engine::cProfile::getProfilesFolder() + id + ".save";
     } catch (const char*) {
         return {};
     }

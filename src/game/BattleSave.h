@@ -1,4 +1,4 @@
-// The saved battle of the current profile: "<profiles folder>game/<ID>.save",
+// The saved battle of the current profile: "<profiles folder><ID>.save",
 // written through the enciphered-file layer at a wave start while the field is
 // clear, so the player can leave and resume the mission at that wave with the
 // castle, towers, spells and money as they were. Enemies are not saved.

@@ -10,6 +10,7 @@
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "common/gfxSprite.h"
+#include "events/Analytics.h"
 #include "game/BattleCamera.h"
 #include "game/BattleSave.h"
 #include "game/ExplodingManager.h"
@@ -19,6 +20,7 @@
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
 #include "game/units/EnemiesManager.h"
+#include "game/units/UnitsCatalogue.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
@@ -118,12 +120,18 @@ bool cGame::initMission()
     setInfoPanelVisible(true);
     m_over = false;
     m_state = 0;
+    // A save that is refused (its reason logged) is dropped here, before it
+    // can name the mission: the battle starts fresh.
     std::string savedMission;
     std::string savedWorld;
-    if (readBattleSaveHeader(savedMission, savedWorld)) {
-        g_gameState->setMissionName(savedMission);
-        if (!savedWorld.empty())
-            g_gameState->setWorldName(savedWorld);
+    if (battleSaveExists()) {
+        if (readBattleSaveHeader(savedMission, savedWorld)) {
+            g_gameState->setMissionName(savedMission);
+            if (!savedWorld.empty())
+                g_gameState->setWorldName(savedWorld);
+        } else {
+            deleteBattleSave();
+        }
     }
     m_waveProgress.reset();
     if (guiProgressBar* bar = getProgressBar())
@@ -140,8 +148,11 @@ bool cGame::initMission()
         }
     }
 
-    if (!m_world->loadLevel(mission)) {
-        Engine::debugPrintString("(EE) The battle cannot start: the level of mission \"" + mission +
+    // A units file with a unit that cannot walk, shoot or be drawn has already
+    // logged which one; the battle does not start on it.
+    cUnitsCatalogue& units = getUnitsCatalogueObject();
+    if ((!units.isLoaded() && !units.loadFile()) || !m_world->loadLevel(mission)) {
+        Engine::debugPrintString("(EE) The battle cannot start: mission \"" + mission +
                                  "\" did not load; back to the mission selection.");
         m_levelFailed = true;
         return false;
@@ -167,6 +178,8 @@ bool cGame::initMission()
         startWave(0, false);
         m_hooks->setWaveText(g_gameState->getWaveIndex() + 1, m_world->getWavesCount());
     }
+    setWhereisContext(2, 0);
+    reportPlayMission();
     Engine::traceEvent("battle", "start " + mission);
     return true;
 }

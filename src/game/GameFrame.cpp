@@ -109,11 +109,11 @@ int cGame::update(float dt)
     const float speed = g_gameState->isFastSpeed() ? g_gameState->getFastSpeedFactor() : 1.0f;
     const int used = m_buttons->update(dt, nullptr);
     if (used == 0 && isBackRequested()) {
+        // The back key asks whether to leave the battle. (The in-battle
+        // options dialog, which would offer leaving and restarting, has no
+        // screen yet.)
         clearBackRequest();
-        if (optionsHolder)
-            showOptionsDialog();
-        else
-            confirmExit();
+        confirmExit();
     }
     applyControl(used);
     if (m_state == 0 && !m_confirmation) {
@@ -187,7 +187,8 @@ void cGame::updateBattle(float time)
                             ? g_gameState->getFastSpeedFactor()
                             : normalGameSpeed();
     time = std::min(time, maxBattleTime(speed));
-    while (time > 0.0f) {
+    // Less than a microsecond left over is rounding, not a step of its own.
+    while (time > 1e-6f) {
         const float step = std::min(time, kStep);
         time -= step;
         if (!stepBattle(step))

@@ -272,7 +272,7 @@ TEST_F(GameFrameTest, TheShutdownHookDeletesEveryObjectButTheEventStore)
     EXPECT_STREQ(getCurrentMusic(), "");
 }
 
-TEST_F(GameFrameTest, ModesZeroOneTwoThreeOnePrecacheTheirScenesWithMenuMusicAndUnload)
+TEST_F(GameFrameTest, ModesZeroOneTwoThreeTwoOnePrecacheTheirScenesWithMenuMusicAndUnload)
 {
     cTraceCapture trace;
     struct sReports {
@@ -304,20 +304,29 @@ TEST_F(GameFrameTest, ModesZeroOneTwoThreeOnePrecacheTheirScenesWithMenuMusicAnd
     settle();
     EXPECT_TRUE(g_selectionManager->isLoaded());
 
-    tap();
+    pointer.press(100, 100);
+    onUpdate(kDt);
     ASSERT_EQ(g_gameMode, 3);
     EXPECT_TRUE(g_selectionManager->getLoaded().empty());
     EXPECT_EQ(infoPanelHolder->getLogic()->getMode(), 3);
     EXPECT_EQ(trace.count("analytics", "go_to_batle"), isFirstGameSession() ? 1u : 0u);
+    // This data holds no level for the mission: the battle's first frame
+    // leaves for the mission selection again.
+    pointer.release();
+    onUpdate(kDt);
+    ASSERT_EQ(g_gameMode, 2);
+    EXPECT_EQ(g_previousGameMode, 3);
+    EXPECT_EQ(trace.count("debug", "(EE) The battle cannot start"), 1u);
     settle();
     playMusic("music/battle.ogg");
 
-    tap();
+    onKeyFilter(27, nullptr);
+    onUpdate(kDt);
     ASSERT_EQ(g_gameMode, 1);
-    EXPECT_EQ(g_previousGameMode, 3);
+    EXPECT_EQ(g_previousGameMode, 2);
     EXPECT_STREQ(getCurrentMusic(), "music/menu.ogg");
     EXPECT_EQ(trace.count("music", "music/menu.ogg"), 2u);
-    EXPECT_EQ(trace.count("mode", ""), 5u);
+    EXPECT_EQ(trace.count("mode", ""), 6u);
     for (const char* line :
          {"Precaching resources for mode: 0", "Precaching resources for mode: 1",
           "Precaching resources for mode: 2", "Precaching resources for mode: 3"})

@@ -228,8 +228,7 @@ TEST(GameStateProfile, DamagedProfileIsKeptAsideAndThePlayerTold)
     gameStateTest::cGameStateWorld::closeProfile();
     world.files.plant("00000001.xml", "damaged value file");
     world.files.plant("00000001.xml.backup", "damaged backup");
-    std::filesystem::create_directories(world.files.folder() + "game");
-    world.files.plant("game/00000001.save", "battle");
+    world.files.plant("00000001.save", "battle");
     world.restartState();
 
     EXPECT_FALSE(g_gameState->checkProfileFile());
@@ -237,7 +236,7 @@ TEST(GameStateProfile, DamagedProfileIsKeptAsideAndThePlayerTold)
     ASSERT_NE(getDefectiveProfileDlg(), nullptr);
     EXPECT_TRUE(getDefectiveProfileDlg()->isShown());
     EXPECT_EQ(g_gameState->getStars(), 0) << "new-profile values";
-    EXPECT_FALSE(world.files.has("game/00000001.save")) << "the battle save is deleted";
+    EXPECT_FALSE(world.files.has("00000001.save")) << "the battle save is deleted";
 
     g_gameState->SaveGame();
     g_gameState->SaveGame();

@@ -16,6 +16,7 @@
 #include "game/path/SplinePath.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
+#include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/MissionList.h"
 #include "sound/SoundManager.h"
@@ -190,11 +191,8 @@ cWorld::~cWorld()
 
 void cWorld::stopAmbientSound()
 {
-    if (m_ambientSound != nullptr) {
-        m_ambientSound->stop();
-        delete m_ambientSound;
-        m_ambientSound = nullptr;
-    }
+    // The handle stops its sound when it goes.
+    m_ambientSound.reset();
 }
 
 void cWorld::setWaveHost(iWaveHost* host)
@@ -211,8 +209,13 @@ bool cWorld::loadLevel(const std::string& level)
         refuse(file, "not a plain level name");
         return false;
     }
+    // The resource manager answers a missing file with an empty document; ask
+    // the files first so the log names the real reason.
+    const Engine::iFileManager* files = Engine::iFileManager::instance();
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-    Engine::cXML* root = resources != nullptr ? resources->getXML(file) : nullptr;
+    Engine::cXML* root = resources != nullptr && (files == nullptr || files->exists(file))
+                             ? resources->getXML(file)
+                             : nullptr;
     if (root == nullptr) {
         Engine::releaseXmlByName(file);
         refuse(file, "missing or unreadable");
@@ -259,7 +262,7 @@ bool cWorld::loadLevelFrom(const Engine::cXML& root, const std::string& level,
     if (!sound.empty()) {
         stopAmbientSound();
         if (Engine::cSoundManager* sounds = Engine::cSoundManager::instance()) {
-            m_ambientSound = sounds->createSound(sound, false);
+            m_ambientSound.reset(sounds->createSound(sound, false));
             if (m_ambientSound != nullptr)
                 m_ambientSound->play();
         }

@@ -1,0 +1,190 @@
+// End to end: the game itself, headless, seeded and with a fixed frame time,
+// reaches a battle the way a player does (a tap in the main menu, a tap in
+// the mission selection), plays the shipped first mission without towers
+// until the castle falls, and resumes a saved battle at its wave even after
+// the program was killed in the middle of it.
+#include "support/ProgramRunner.h"
+
+#include "file/CryptFile.h"
+#include "file/RealFile.h"
+#include "game/BattleSaveFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Into the battle, then the play key: a mission always starts paused.
+const char* const kToBattle = "60 click 480 320\n"
+                              "80 click 480 320\n"
+                              "100 key SPACE\n";
+
+std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
+                                 const std::string& trace)
+{
+    return {"--headless",
+            "--frames",
+            frames,
+            "--fixed-dt",
+            "0.016",
+            "--seed",
+            "5",
+            "--input",
+            run.writeFile("input.txt", kToBattle),
+            "--trace",
+            trace,
+            "--user-dir",
+            run.path("user")};
+}
+
+std::string profilesFolder(const zdtest::cProgramRunner& run)
+{
+    return run.path("user") + "/Zirudorave/profiles/";
+}
+
+std::string decipher(const std::string& path)
+{
+    Engine::cCryptFile file(std::make_unique<Engine::cRealFile>(path, Engine::fileAccessRead,
+                                                                Engine::fileOpenExisting));
+    std::string content(static_cast<size_t>(file.getSize()), '\0');
+    const int got = file.read(content.data(), static_cast<int>(content.size()));
+    content.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return content;
+}
+
+void encipher(const std::string& path, const std::string& content)
+{
+    std::filesystem::remove(path);
+    Engine::cCryptFile file(std::make_unique<Engine::cRealFile>(
+        path, Engine::fileAccessRead | Engine::fileAccessWrite, Engine::fileCreateAlways));
+    file.write(content.data(), static_cast<int>(content.size()));
+}
+
+// The frame of the first trace line holding the text; -1 without one.
+int frameOf(const std::string& lines, const std::string& text)
+{
+    const size_t at = lines.find(text);
+    if (at == std::string::npos)
+        return -1;
+    const size_t start = lines.rfind('\n', at);
+    return std::stoi(lines.substr(start == std::string::npos ? 0 : start + 1));
+}
+
+} // namespace
+
+TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run(runArgs(run, "5000", trace)), 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    const std::vector<std::string> events = zdtest::traceEvents(lines, {"mode", "battle"});
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"mode\t0", "mode\t1", "mode\t2", "mode\t3",
+                                        "battle\tstart forest_1", "battle\tdefeat", "mode\t2"}))
+        << lines;
+    const std::vector<std::string> waves = zdtest::traceEvents(lines, {"wave"});
+    ASSERT_GE(waves.size(), 2u) << lines;
+    EXPECT_EQ(waves[0], "wave\t1");
+    EXPECT_EQ(waves[1], "wave\t2");
+    // No wave start found the field clear: nothing was saved.
+    for (const std::string& wave : waves)
+        EXPECT_EQ(wave.find("saved"), std::string::npos) << wave;
+    EXPECT_FALSE(std::filesystem::exists(profilesFolder(run) + "00000001.save"));
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+
+    // The same seed and frame time play the same battle.
+    zdtest::cProgramRunner again;
+    const std::string trace2 = again.path("trace.txt");
+    ASSERT_EQ(again.run(runArgs(again, "5000", trace2)), 0) << again.output();
+    const std::string lines2 = zdtest::readFile(trace2);
+    EXPECT_GT(frameOf(lines, "\tbattle\tdefeat"), frameOf(lines, "\twave\t2"));
+    EXPECT_EQ(frameOf(lines2, "\tbattle\tdefeat"), frameOf(lines, "\tbattle\tdefeat"));
+    EXPECT_EQ(frameOf(lines2, "\twave\t2"), frameOf(lines, "\twave\t2"));
+}
+
+TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
+{
+    zdtest::cProgramRunner run;
+    // A first battle makes the profile.
+    ASSERT_EQ(run.run(runArgs(run, "200", run.path("first.txt"))), 0) << run.output();
+    const std::string values = profilesFolder(run) + "00000001.xml";
+    std::string profile = decipher(values);
+    const size_t end = profile.rfind("</props>");
+    ASSERT_NE(end, std::string::npos) << profile;
+    // The profile marks the save's layout, as the save's writer does.
+    profile.insert(end, "<p n=\"save_version\" v=\"2\" t=\"Int\" />\n");
+    encipher(values, profile);
+    std::filesystem::remove(values + ".backup");
+    sBattleSaveData save;
+    save.mission = "forest_1";
+    save.wave = 1;
+    save.castle.health = 40.0f;
+    save.money = 555;
+    const std::vector<uint8_t> bytes = encodeBattleSave(save);
+    encipher(profilesFolder(run) + "00000001.save", std::string(bytes.begin(), bytes.end()));
+
+    // The battle resumes at wave 2; the program is killed while it runs.
+    const std::string second = run.path("second.txt");
+    run.start(runArgs(run, "1000000", second));
+    bool started = false;
+    for (int i = 0; i < 300 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        started = zdtest::readFile(second).find("\twave\t") != std::string::npos;
+    }
+    run.stop(SIGKILL);
+    run.wait();
+    ASSERT_TRUE(started) << zdtest::readFile(second);
+    const std::vector<std::string> resumed =
+        zdtest::traceEvents(zdtest::readFile(second), {"wave"});
+    ASSERT_FALSE(resumed.empty());
+    EXPECT_EQ(resumed.front(), "wave\t2");
+
+    // The next start resumes there again: the save outlived the kill.
+    const std::string third = run.path("third.txt");
+    ASSERT_EQ(run.run(runArgs(run, "300", third)), 0) << run.output();
+    const std::string lines = zdtest::readFile(third);
+    const std::vector<std::string> waves = zdtest::traceEvents(lines, {"wave"});
+    ASSERT_FALSE(waves.empty()) << lines;
+    EXPECT_EQ(waves.front(), "wave\t2");
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
+TEST(ProgramBattle, ASaveNamingAPathIsRefusedAndTheMissionStartsFresh)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(run.run(runArgs(run, "200", run.path("first.txt"))), 0) << run.output();
+    const std::string values = profilesFolder(run) + "00000001.xml";
+    std::string profile = decipher(values);
+    profile.insert(profile.rfind("</props>"), "<p n=\"save_version\" v=\"2\" t=\"Int\" />\n");
+    encipher(values, profile);
+    std::filesystem::remove(values + ".backup");
+    sBattleSaveData save;
+    save.mission = "forest_1";
+    save.wave = 1;
+    std::vector<uint8_t> bytes = encodeBattleSave(save);
+    // "forest_1" becomes "../../x1": a level file outside the worlds.
+    std::copy_n("../../x1", 8, bytes.begin() + 4);
+    const std::string savePath = profilesFolder(run) + "00000001.save";
+    encipher(savePath, std::string(bytes.begin(), bytes.end()));
+
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run(runArgs(run, "200", trace)), 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_NE(lines.find("(EE) Battle save"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("not a plain name"), std::string::npos) << lines;
+    const std::vector<std::string> waves = zdtest::traceEvents(lines, {"wave", "battle"});
+    ASSERT_GE(waves.size(), 2u) << lines;
+    EXPECT_EQ(waves[0], "wave\t1");
+    EXPECT_EQ(waves[1], "battle\tstart forest_1");
+    EXPECT_FALSE(std::filesystem::exists(savePath));
+}
