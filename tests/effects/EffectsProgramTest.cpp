@@ -36,7 +36,8 @@ TEST(EffectsProgram, EveryShippedEffectSpawnsAndPlaysHeadless)
     args.push_back("--headless");
     const std::string output = run.path("output.txt");
     ASSERT_EQ(zdtest::runProgram(ZD_EFFECTS_DEMO, args, output, 60), 0) << zdtest::readFile(output);
-    const std::vector<std::string> events = zdtest::traceEvents(zdtest::readFile(trace), {"effects"});
+    const std::vector<std::string> events =
+        zdtest::traceEvents(zdtest::readFile(trace), {"effects"});
     ASSERT_EQ(events.size(), 2u);
     int spawned = 0, names = 0, particles = 0;
     ASSERT_EQ(std::sscanf(events[0].c_str(), "effects\tspawned %d of %d", &spawned, &names), 2);
