@@ -31,7 +31,6 @@
 #include "system/Splash.h"
 #include "ui/DialogsManager.h"
 #include "ui/ToolTip.h"
-#include "ui/guiButtonParticles.h"
 
 cDialogsManager* g_dialogsManager = nullptr;
 cPurchaseCatalog* g_purchaseCatalog = nullptr;
@@ -98,7 +97,6 @@ void runStep(int step)
     case 7:
         battleCameraHolder = std::make_unique<cBattleCamera>();
         g_explodingManager = new cExplodingManager();
-        setExplodingManager(g_explodingManager);
         gfxRenderer::setParticleFlush([] {
             if (g_explodingManager != nullptr)
                 g_explodingManager->flushParticles();
@@ -185,7 +183,6 @@ void deleteGameObjects()
     commandersStorageHolder.reset();
     playMusic(nullptr);
     gfxRenderer::setParticleFlush(nullptr);
-    setExplodingManager(nullptr);
     deleteAndClear(g_explodingManager);
     Engine::deleteImageLoader(g_imageLoader);
     g_imageLoader = nullptr;

@@ -347,6 +347,9 @@ sEffectsSpeed cExplodingManager::currentSpeed() const
 
 void cExplodingManager::update(float dt)
 {
+    // The update opens the frame's effect work, so the emitters' cost
+    // counters start again here.
+    cEmitter::counters() = {};
     if (dt == 0.0f)
         return;
     const sEffectsSpeed speed = currentSpeed();

@@ -1,5 +1,7 @@
 #include "BlazeWriter.h"
 
+#include "PictureShapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -241,7 +243,7 @@ float coverage(const std::string& kind, float x, float y, float phase)
         const float wobble = 0.1f * std::sin(5.0f * std::atan2(y, x) + phase * 3.0f);
         return 0.8f * std::pow(std::clamp(1.0f - r + wobble, 0.0f, 1.0f), 2.0f);
     }
-    throw std::runtime_error("unknown picture kind '" + kind + "'");
+    return shapeCoverage(kind, x, y, phase);
 }
 
 } // namespace

@@ -105,6 +105,12 @@ class cParser
                 effect.version = uint32_t(std::strtoul(word(line, 1).c_str(), nullptr, 0));
             } else if (key == "loop") {
                 effect.loop = toInt(line, 1);
+            } else if (key == "period") {
+                effect.period = toFloat(line, 1);
+            } else if (key == "ignore_pause") {
+                effect.ignorePause = toBool(line, 1);
+            } else if (key == "without_acceleration") {
+                effect.withoutAcceleration = toBool(line, 1);
             } else if (key == "picture") {
                 effect.pictures.push_back(parsePicture(word(line, 1)));
             } else if (key == "emitter") {

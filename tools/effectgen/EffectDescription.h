@@ -110,6 +110,11 @@ struct sEffect {
     uint32_t version = 0x28000;
     // Catalogue entry: how often the effect plays (-1 endless).
     int loop = 1;
+    // Seconds between runs, and whether the effect plays on while the game
+    // is paused (menus) or ignores the speed-up.
+    float period = 0.0f;
+    bool ignorePause = false;
+    bool withoutAcceleration = false;
     std::vector<sPicture> pictures;
     std::vector<std::unique_ptr<sEmitter>> emitters;
 };

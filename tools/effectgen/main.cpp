@@ -51,7 +51,14 @@ int writeAll(const std::filesystem::path& descriptions, const std::filesystem::p
         zdtools::writeFile(data, relative, effectgen::writeBlaze(effect, effect.version));
         catalogue += "    <effect name=\"" + zdtools::xmlEscape(effect.name) + "\" filename=\"" +
                      zdtools::xmlEscape(relative) + "\" loop=\"" + std::to_string(effect.loop) +
-                     "\"/>\n";
+                     "\"";
+        if (effect.period > 0.0f)
+            catalogue += " period=\"" + std::to_string(int(effect.period)) + "\"";
+        if (effect.ignorePause)
+            catalogue += " ignore_game_pause=\"1\"";
+        if (effect.withoutAcceleration)
+            catalogue += " without_acceleration=\"1\"";
+        catalogue += "/>\n";
     }
     catalogue += "  </particles>\n</root>\n";
     zdtools::writeText(data, "particles/particles.xml", catalogue);

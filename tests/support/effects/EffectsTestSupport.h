@@ -43,21 +43,28 @@ inline std::string streamEffect(const std::string& name, int rate)
 
 struct sEffectsFixture {
     // catalogue: the children of the "particles" element; effects: file path
-    // to description text. A path without a description does not open.
+    // to description text. A path without a description does not open. The
+    // particles draw on `device` (a null device of the fixture's own when
+    // none is given).
     sEffectsFixture(const std::string& catalogue, const std::map<std::string, std::string>& effects,
-                    const std::string& particlesAttributes = "")
+                    const std::string& particlesAttributes = "",
+                    Engine::platform::gpu::iRecordingDevice* device = nullptr)
     {
-        Engine::platform::gpu::sPresentParameters params;
-        params.width = 960;
-        params.height = 640;
-        gpu = Engine::platform::gpu::createNullDevice(params);
+        if (device == nullptr) {
+            Engine::platform::gpu::sPresentParameters params;
+            params.width = 960;
+            params.height = 640;
+            ownDevice = Engine::platform::gpu::createNullDevice(params);
+            device = ownDevice.get();
+        }
+        gpu = device;
         for (const auto& [path, description] : effects)
             files[path] = effectgen::writeBlaze(effectgen::parseEffect(description), 0x28000);
         const std::string text =
             "<root><particles " + particlesAttributes + ">" + catalogue + "</particles></root>";
         document = std::make_unique<Engine::cXML>(text.c_str(), text.size());
         manager = std::make_unique<cExplodingManager>(
-            *gpu, document.get(), [this](const std::string& path) {
+            *device, document.get(), [this](const std::string& path) {
                 ++opened[path];
                 const auto file = files.find(path);
                 return file != files.end() ? BlazeParticles::CreateMemoryFileIO(file->second)
@@ -66,7 +73,8 @@ struct sEffectsFixture {
         manager->setSpeedSource([this] { return speed; });
     }
 
-    std::unique_ptr<Engine::platform::gpu::iRecordingDevice> gpu;
+    std::unique_ptr<Engine::platform::gpu::iRecordingDevice> ownDevice;
+    Engine::platform::gpu::iRecordingDevice* gpu = nullptr;
     std::map<std::string, std::vector<uint8_t>> files;
     std::map<std::string, int> opened;
     std::unique_ptr<Engine::cXML> document;

@@ -1,0 +1,80 @@
+// The effect layer per frame: 30 emitters of the effects manager holding
+// 3,000 live particles, advanced with the game's speed rules, staged and
+// drawn on the null device (goal: at most 300 us a frame). The kit's own
+// frame, with its heap count, is measured in particles_bench.cpp.
+#if defined(ZD_HAVE_EFFECTGEN)
+
+#include "support/effects/EffectsTestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+// 100 particles a second living one second: 100 live per emitter, in two
+// layers of different blending as the game's effects have.
+const char* const kEffect = R"(
+effect glow
+loop -1
+picture dot
+  image dot 16
+end
+emitter glow
+  spread 6.283
+  shape ellipse
+  shape_width 40
+  shape_height 20
+  layer glow
+    picture 1
+    additive 1
+    rate 60
+    life 50
+    velocity 80
+    velocity_var 0.3
+    motion 200
+    spin 1
+    size_life 0:1 1:0.3
+    visibility_life 0:1 1:0
+    gradient 0:1,1,0.6,1 1:1,0.3,0,1
+  end
+  layer smoke
+    picture 1
+    additive 0
+    rate 40
+    life 50
+    velocity 30
+    weight 0.05
+    visibility_life 0:0.8 1:0
+  end
+end
+)";
+
+void BM_EffectsManagerFrame(benchmark::State& state)
+{
+    effectstest::sEffectsFixture fx(R"(<e name="glow" filename="glow.blaze" loop="-1"/>)",
+                                    {{"glow.blaze", kEffect}});
+    effectstest::sFrameRate rate(60.0f);
+    BlazeParticles::SeedRandom(1);
+    for (int i = 0; i < 30; ++i) {
+        const Engine::cVector2 at(40.0f + 30.0f * float(i), 320.0f);
+        fx.manager->addEmitter("glow", &at);
+    }
+    auto frame = [&] {
+        fx.manager->update(1.0f / 60.0f);
+        fx.manager->draw();
+        fx.manager->flushParticles();
+        fx.gpu->clearRecords();
+    };
+    // Two seconds to reach the steady state and grow the particle pool.
+    for (int i = 0; i < 120; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+    state.counters["particles"] = double(fx.manager->getLiveParticles());
+    state.counters["emitters"] = double(fx.manager->getOwnedEmitters().size());
+}
+BENCHMARK(BM_EffectsManagerFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+#endif

@@ -1,0 +1,104 @@
+// The effects demo on the engine: every shipped effect of the catalogue loads,
+// spawns and plays in a scripted headless run, and on offscreen OpenGL the
+// screen full of effects matches a picture that was checked by eye
+// (tests/data/effects/effects_demo.png; ZD_WRITE_GOLDEN=1 rewrites it).
+#include "graphics/ImageDecoding.h"
+#include "support/ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#if defined(ZD_DATA_DIR) && defined(ZD_EFFECTS_DEMO)
+
+namespace
+{
+
+const std::filesystem::path golden =
+    std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "effects" / "effects_demo.png";
+
+std::vector<std::string> demoArgs(zdtest::cProgramRunner& run, const std::string& trace)
+{
+    return {"--frames",  "26",         "--fixed-dt", "0.016",   "--data",
+            ZD_DATA_DIR, "--user-dir", run.folder(), "--trace", trace};
+}
+
+} // namespace
+
+TEST(EffectsProgram, EveryShippedEffectSpawnsAndPlaysHeadless)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    std::vector<std::string> args = demoArgs(run, trace);
+    args.push_back("--headless");
+    const std::string output = run.path("output.txt");
+    ASSERT_EQ(zdtest::runProgram(ZD_EFFECTS_DEMO, args, output, 60), 0) << zdtest::readFile(output);
+    const std::vector<std::string> events =
+        zdtest::traceEvents(zdtest::readFile(trace), {"effects"});
+    ASSERT_EQ(events.size(), 2u);
+    int spawned = 0, names = 0, particles = 0;
+    ASSERT_EQ(std::sscanf(events[0].c_str(), "effects\tspawned %d of %d", &spawned, &names), 2);
+    EXPECT_EQ(spawned, names) << "every catalogue effect made an emitter";
+    EXPECT_GE(names, 40);
+    ASSERT_EQ(std::sscanf(events[1].c_str(), "effects\tparticles %d", &particles), 1);
+    EXPECT_GT(particles, 300);
+    EXPECT_EQ(zdtest::readFile(trace).find("can't be loaded"), std::string::npos);
+}
+
+TEST(EffectsProgram, AScreenFullOfEffectsOnOffscreenOpenGlMatchesThePicture)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    const std::string shot = run.path("shot.png");
+    std::vector<std::string> args = demoArgs(run, trace);
+    args.insert(args.end(), {"--screenshot", "25:" + shot});
+    const std::string output = run.path("output.txt");
+    // Mesa keeps driver state it never frees (see ProgramRunTest); the
+    // headless run checks the program's own memory.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+    const int result = zdtest::runProgram(ZD_EFFECTS_DEMO, args, output, 60);
+    unsetenv("LSAN_OPTIONS");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (result != 0 && zdtest::readFile(output).find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << zdtest::readFile(output);
+    ASSERT_EQ(result, 0) << zdtest::readFile(output);
+
+    const std::string png = zdtest::readFile(shot);
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> bgra;
+    ASSERT_NO_THROW(Engine::decodePngFamily(reinterpret_cast<const uint8_t*>(png.data()),
+                                            png.size(), w, h, bgra));
+    if (const char* write = std::getenv("ZD_WRITE_GOLDEN"); write != nullptr && *write == '1')
+        std::ofstream(golden, std::ios::binary).write(png.data(), std::streamsize(png.size()));
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << "no picture at " << golden;
+    const std::vector<uint8_t> expectedPng((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    uint32_t gw = 0, gh = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_NO_THROW(
+        Engine::decodePngFamily(expectedPng.data(), expectedPng.size(), gw, gh, expected));
+    ASSERT_EQ(gw, w);
+    ASSERT_EQ(gh, h);
+    // Lit pixels: the background is a flat dark blue, so a blank or thinly
+    // drawn frame fails here before the comparison.
+    size_t lit = 0, off = 0;
+    for (size_t i = 0; i < bgra.size(); i += 4) {
+        lit += int(bgra[i]) + bgra[i + 1] + bgra[i + 2] > 0x29 + 0x1C + 0x17 + 60;
+        for (size_t c = 0; c < 3; ++c) {
+            if (std::abs(int(bgra[i + c]) - int(expected[i + c])) > 24) {
+                ++off;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(lit, size_t(w) * h / 20);
+    // Optimisation levels may move a particle by a fraction of a pixel.
+    EXPECT_LE(off, size_t(w) * h / 50) << "pixels differing from " << golden;
+}
+
+#endif

@@ -1,0 +1,84 @@
+// Particles and sprites on one device: staged particles are drawn before a
+// glow changes the device, and sprites drawn after particles get their own
+// texture and vertex format back although the renderer had cached them.
+#include "effects/Glow.h"
+
+#include "support/common/RendererTestSupport.h"
+#include "support/effects/EffectsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#if defined(ZD_HAVE_EFFECTGEN)
+
+using namespace effectstest;
+namespace gpu = Engine::platform::gpu;
+
+namespace
+{
+
+struct sParticlesAmongSprites : ::testing::Test {
+    sParticlesAmongSprites()
+        : effects(R"(<e name="pop" filename="pop.blaze"/>)",
+                  {{"pop.blaze", burstEffect("pop", 20, 50)}}, "", &renderer.recorder())
+    {
+        setExplodingManager(effects.manager.get());
+        gfxRenderer::setParticleFlush([this] { effects.manager->flushParticles(); });
+    }
+    ~sParticlesAmongSprites() override
+    {
+        gfxRenderer::setParticleFlush(nullptr);
+        setExplodingManager(nullptr);
+    }
+
+    // Spawns the burst and stages its particles.
+    void stageParticles()
+    {
+        ASSERT_NE(effects.manager->addEmitter("pop", nullptr), nullptr);
+        effects.manager->update(0.05f);
+        effects.manager->draw();
+    }
+
+    rendererTest::cRendererFixture renderer;
+    sEffectsFixture effects;
+};
+
+} // namespace
+
+TEST_F(sParticlesAmongSprites, SpritesAfterParticlesGetTheirTextureAndFormatBack)
+{
+    renderer.renderer->addQuad(rendererTest::quadAt(0, 0, 4, 4, nullptr));
+    stageParticles();
+    // The next sprite sends the staged particles out first.
+    renderer.renderer->addQuad(rendererTest::quadAt(8, 0, 4, 4, nullptr));
+    renderer.renderer->flush();
+    const auto& draws = renderer.recorder().draws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].textures[0], nullptr);
+    EXPECT_NE(draws[1].textures[0], nullptr) << "the particles' picture";
+    EXPECT_EQ(draws[1].primitiveCount, 40u);
+    EXPECT_EQ(draws[2].textures[0], nullptr) << "the sprite's own (no) texture again";
+    EXPECT_EQ(draws[2].vertexFormat, draws[0].vertexFormat);
+    EXPECT_EQ(draws[2].stride, draws[0].stride);
+}
+
+TEST_F(sParticlesAmongSprites, AGlowDrawsTheStagedParticlesBeforeItTints)
+{
+    stageParticles();
+    ASSERT_TRUE(renderer.recorder().draws().empty());
+    cGlow glow(1.0f, 0.0f, 0.0f);
+    glow.begin();
+    EXPECT_TRUE(renderer.recorder().draws().empty()) << "an unlit glow changes nothing";
+    glow.setEnabled(true);
+    glow.begin();
+    ASSERT_EQ(renderer.recorder().draws().size(), 1u);
+    EXPECT_EQ(renderer.recorder().draws()[0].stageStates[1][gpu::kTssColorOp],
+              uint32_t(gpu::kTopDisable))
+        << "drawn before the tint was set";
+    EXPECT_EQ(renderer.recorder().getTextureStageState(1, gpu::kTssColorOp),
+              uint32_t(gpu::kTopAdd));
+    glow.end();
+    EXPECT_EQ(renderer.recorder().getTextureStageState(1, gpu::kTssColorOp),
+              uint32_t(gpu::kTopDisable));
+}
+
+#endif
