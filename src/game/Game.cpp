@@ -171,6 +171,7 @@ bool cGame::initMission()
     g_gameState->setPaused(true);
     updateButtons();
     m_enemies->emptyHook();
+    traceSpeed();
 
     if (g_gameState->getInt(getStateKey(55), 0) < 2)
         deleteBattleSave();

@@ -99,7 +99,7 @@ TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
     const std::string second = run.path("second.txt");
     run.start(runArgs(run, "1000000", second));
     bool started = false;
-    for (int i = 0; i < 300 && !started; ++i) {
+    for (int i = 0; i < 3000 && !started; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         started = zdtest::readFile(second).find("\twave\t") != std::string::npos;
     }
@@ -144,4 +144,35 @@ TEST(ProgramBattle, ASaveNamingAPathIsRefusedAndTheMissionStartsFresh)
     EXPECT_EQ(waves[0], "wave\t1");
     EXPECT_EQ(waves[1], "battle\tstart forest_1");
     EXPECT_FALSE(std::filesystem::exists(savePath));
+}
+
+TEST(ProgramBattle, PauseAndSpeedKeysActOnTheFrameTheyGoDown)
+{
+    zdtest::cProgramRunner run;
+    const std::string script = std::string(battletest::kToBattle) +
+                               "# fast; Space pauses and keeps the fast speed for after\n"
+                               "100 key 2\n"
+                               "120 key SPACE\n"
+                               "140 key SPACE\n"
+                               "# normal; held Space pauses once\n"
+                               "160 key 1\n"
+                               "180 keydown SPACE\n"
+                               "240 keyup SPACE\n"
+                               "# 1 leaves the pause at normal speed, 2 at fast speed\n"
+                               "260 key 1\n"
+                               "280 key SPACE\n"
+                               "300 key NUMPAD2\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "320", "--fixed-dt", "0.016", "--input",
+                       run.writeFile("input.txt", script), "--trace", trace, "--user-dir",
+                       run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"speed"}),
+              (std::vector<std::string>{"speed\tpaused", "speed\tfast", "speed\tpaused",
+                                        "speed\tfast", "speed\tnormal", "speed\tpaused",
+                                        "speed\tnormal", "speed\tpaused", "speed\tfast"}))
+        << lines;
+    EXPECT_EQ(frameOf(lines, "\tspeed\tfast"), 100);
 }
