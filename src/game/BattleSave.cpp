@@ -190,6 +190,8 @@ bool writeBattleSave()
     const std::vector<uint8_t> bytes = encodeBattleSave(save);
 
     g_gameState->setInt(getStateKey(55), 2);
+    // The file layer writes to a temporary file that replaces the save only
+    // when it closes complete; reading the save back tells whether it did.
     bool written = false;
     try {
         std::unique_ptr<Engine::iFile> file = files->openCryptFile(path, true);
@@ -198,6 +200,14 @@ bool writeBattleSave()
         file->close();
     } catch (...) {
         written = false;
+    }
+    if (written) {
+        std::unique_ptr<Engine::iFile> file = files->openFile(path, Engine::fileAccessRead);
+        std::vector<uint8_t> back(bytes.size() + 1);
+        written = file &&
+                  file->read(back.data(), static_cast<int>(back.size())) ==
+                      static_cast<int>(bytes.size()) &&
+                  std::equal(bytes.begin(), bytes.end(), back.begin());
     }
     if (!written)
         Engine::debugPrintString("(EE) Battle save " + path +

@@ -243,6 +243,27 @@ TEST_F(GameTest, AWaveStartWritesTheSaveAndTheNextStartResumesThere)
     EXPECT_EQ(again, save);
 }
 
+TEST_F(GameTest, ASaveThatCannotBeWrittenWholeKeepsThePreviousOne)
+{
+    battle.start();
+    play();
+    castle().resurrect(0.0f, 1e6f);
+    ASSERT_TRUE(battle.runUntil([&] { return world().noWaveSpawning(); }));
+    ASSERT_TRUE(battle.game->startWave(1, true));
+    sBattleSaveData first;
+    ASSERT_TRUE(readBattleSave(first));
+    ASSERT_EQ(first.wave, 1);
+    ASSERT_TRUE(battle.game->startWave(2, false));
+    {
+        // The disk fills up: no file may grow past 64 bytes.
+        fileTest::cFileSizeLimit full(64);
+        EXPECT_FALSE(writeBattleSave());
+    }
+    sBattleSaveData kept;
+    ASSERT_TRUE(readBattleSave(kept));
+    EXPECT_EQ(kept, first);
+}
+
 TEST_F(GameTest, OnlyAWaveStartAskedToSaveWithTheFieldClearWritesTheSave)
 {
     battle.start();
