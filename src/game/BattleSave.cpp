@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "Profile.h"
 #include "game/Game.h"
+#include "game/level/World.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/MissionList.h"
@@ -225,6 +226,17 @@ bool loadBattleSave()
     if (!readBattleSave(save)) {
         deleteBattleSave();
         return false;
+    }
+    // Every tower stands on a place of the level now loaded.
+    const size_t places = game->getWorld() != nullptr ? game->getWorld()->getPlaceCount() : 0;
+    for (const std::vector<sSavedTower>* list : {&save.towers, &save.ruins}) {
+        for (const sSavedTower& tower : *list) {
+            if (tower.place < 0 || static_cast<size_t>(tower.place) >= places) {
+                logRefusal("the level has no tower place " + std::to_string(tower.place));
+                deleteBattleSave();
+                return false;
+            }
+        }
     }
     std::string world;
     worldNameOf(save, world);

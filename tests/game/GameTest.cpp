@@ -301,6 +301,7 @@ TEST_F(GameTest, DamagedSavesAreRefusedAndTheBattleStartsFresh)
         {"unknown mission", {}, "is not one of the game's"},
         {"path in the mission", {}, "plain name"},
         {"unknown world", {}, "no world has the index"},
+        {"tower off the level's places", {}, "no tower place 5"},
     };
     sBattleSaveData other = good;
     other.mission = "m9";
@@ -310,6 +311,11 @@ TEST_F(GameTest, DamagedSavesAreRefusedAndTheBattleStartsFresh)
     other = good;
     other.worldIndex = 3;
     cases[4].bytes = encodeBattleSave(other);
+    other = good;
+    other.towers.resize(1);
+    other.towers[0].node = "archer_0";
+    other.towers[0].place = 5;
+    cases[5].bytes = encodeBattleSave(other);
 
     for (const sCase& c : cases) {
         plantSave(c.bytes);
