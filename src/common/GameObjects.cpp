@@ -47,7 +47,6 @@ cPerks* g_perks = nullptr;
 cToolTip* g_toolTip = nullptr;
 cSplash* g_splash = nullptr;
 cGameGuide* g_gameGuide = nullptr;
-cExplodingManager* g_explodingManager = nullptr;
 
 std::unique_ptr<cEventStorage> g_eventStorage;
 std::unique_ptr<Commanders::cCommandersStorage> commandersStorageHolder;

@@ -166,6 +166,8 @@ bool gfxRenderer::beginFrame()
 
 void gfxRenderer::endFrame()
 {
+    // Particles staged after the last sprite would otherwise miss the frame.
+    flushParticles();
     flush();
     ++m_frames;
     double now = engineSeconds();
@@ -316,9 +318,10 @@ void gfxRenderer::draw(uint32_t type, uint32_t count, uint32_t stride, const voi
 void gfxRenderer::setTexture(iTexture* texture, uint32_t stage)
 {
     stage %= 2;
-    if (texture == m_stageTextures[stage])
+    if (texture == m_stageTextures[stage] && !m_stageUnknown[stage])
         return;
     m_stageTextures[stage] = texture;
+    m_stageUnknown[stage] = false;
     if (m_device == nullptr)
         return;
     int32_t result = m_device->setTexture(stage, texture);
@@ -328,9 +331,10 @@ void gfxRenderer::setTexture(iTexture* texture, uint32_t stage)
 
 void gfxRenderer::setAlphaBlend(bool on)
 {
-    if (on == m_alphaBlend)
+    if (on == m_alphaBlend && !m_alphaBlendUnknown)
         return;
     m_alphaBlend = on;
+    m_alphaBlendUnknown = false;
     if (m_device != nullptr)
         m_device->setRenderState(kRsAlphaBlendEnable, on ? 1 : 0);
 }
@@ -345,6 +349,14 @@ void gfxRenderer::setBlendFunc(uint32_t src, uint32_t dst)
         m_device->setRenderState(kRsSrcBlend, src);
         m_device->setRenderState(kRsDestBlend, dst);
     }
+}
+
+void gfxRenderer::forgetDeviceState()
+{
+    m_stageUnknown[0] = m_stageUnknown[1] = true;
+    m_alphaBlendUnknown = true;
+    m_srcBlend = m_dstBlend = ~0u;
+    m_sentVertexFormat = ~0u;
 }
 
 void gfxRenderer::setViewOffset(float x, float y)

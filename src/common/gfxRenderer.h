@@ -83,6 +83,10 @@ class gfxRenderer
     // Staged particles are drawn before any later quad and before a view change,
     // so they keep their place in the drawing order. Set by the particle effects.
     static void setParticleFlush(std::function<void()> flush);
+    // The particles drew through the device directly: the texture, blend and
+    // vertex format it holds are no longer the ones cached here, so each is
+    // sent again when next needed.
+    void forgetDeviceState();
     // The shadow angle in degrees. It is asked on the first shadow after it is
     // installed and kept until another source is installed; null leaves
     // shadows unskewed.
@@ -104,6 +108,8 @@ class gfxRenderer
     uint32_t m_vertexFormat = Engine::platform::gpu::kFvfQuad;
     uint32_t m_sentVertexFormat = ~0u;
     bool m_alphaBlend = false;
+    bool m_stageUnknown[2] = {false, false};
+    bool m_alphaBlendUnknown = false;
 
     Engine::cTexture* m_batchTexture = nullptr;
     uint32_t m_batchSrcBlend = 0;

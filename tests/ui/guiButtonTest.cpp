@@ -1,6 +1,7 @@
 // Buttons: state groups and their looks under the pointer, the click with its
 // sound and listeners, listener sets, captions, the particle effect, placing,
 // and what bad layouts and self-deleting listeners get.
+#include "support/effects/EffectsTestSupport.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/guiButton.h"
@@ -449,68 +450,46 @@ TEST_F(guiButtonTest, LayoutWithoutAButtonElementGivesAnInertButton)
     EXPECT_EQ(missingChild.getState(), 0);
 }
 
-namespace
-{
-
-class cFakeEmitter final : public cEmitter
-{
-  public:
-    explicit cFakeEmitter(std::vector<std::string>& log) : m_log(log) {}
-    ~cFakeEmitter() override { m_log.push_back("deleted"); }
-    void update(float) override {}
-    void restart() override { m_log.push_back("restart"); }
-    void draw(int count) override { m_log.push_back("draw " + std::to_string(count)); }
-    void reloadResources() override { m_log.push_back("reload"); }
-    void setOrigin(const cVector2& origin) override
-    {
-        m_log.push_back("origin " + std::to_string(int(origin.x)) + " " +
-                        std::to_string(int(origin.y)));
-    }
-
-  private:
-    std::vector<std::string>& m_log;
-};
-
-class cFakeEffects final : public cExplodingManager
-{
-  public:
-    cEmitter* createEmitter(const std::string& name, const cVector2* position) override
-    {
-        log.push_back("create " + name + (position != nullptr ? " at" : ""));
-        return name == "sparks" ? new cFakeEmitter(log) : nullptr;
-    }
-    std::vector<std::string> log;
-};
-
-} // namespace
+#if defined(ZD_HAVE_EFFECTGEN)
 
 TEST_F(guiButtonTest, ParticleEffectFollowsTheButtonAndHidesWithTheDisabledLook)
 {
     rendererTest::cRendererFixture renderer;
-    cFakeEffects effects;
-    setExplodingManager(&effects);
+    effectstest::sEffectsFixture effects(
+        R"(<e name="sparks" filename="sparks.blaze" loop="-1"/>)",
+        {{"sparks.blaze", effectstest::streamEffect("sparks", 50)}});
+    setExplodingManager(effects.manager.get());
     const std::string layout = R"(<button>
         <button><out position="10 20" anchor="1" rect="0 0 4 4"/>
                 <disabled position="10 20" rect="0 0 4 4"/></button>
         <particle name="sparks" delta="3 4"/>
       </button>)";
     guiButton* button = addButton(layout);
-    ASSERT_NE(button->getEmitter(), nullptr);
+    cEmitter* emitter = button->getEmitter();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_TRUE(emitter->isCallerOwned());
     // Right-anchored: x measured inward from the screen's right edge.
-    EXPECT_EQ(effects.log, (std::vector<std::string>{"create sparks", "origin 953 24"}));
+    EXPECT_EQ(emitter->getTransform().at(0, 3), 953.0f);
+    EXPECT_EQ(emitter->getTransform().at(1, 3), 24.0f);
 
-    effects.log.clear();
+    effects.manager->update(0.2f);
+    ASSERT_GT(emitter->getParticlesToDraw(), 0);
+    auto particleDraws = [&] {
+        effects.gpu->clearRecords();
+        button->draw();
+        effects.manager->flushParticles();
+        return effects.gpu->draws().size();
+    };
     button->setOffset(cVector2(-5, 5));
-    button->draw();
-    EXPECT_EQ(effects.log, (std::vector<std::string>{"origin 958 29", "draw -1"}));
+    EXPECT_EQ(particleDraws(), 1u);
+    EXPECT_EQ(emitter->getTransform().at(0, 3), 958.0f);
+    EXPECT_EQ(emitter->getTransform().at(1, 3), 29.0f);
 
-    effects.log.clear();
     button->setEnable(false);
-    button->draw();
-    EXPECT_TRUE(effects.log.empty());
+    EXPECT_EQ(particleDraws(), 0u) << "the disabled look shows no particles";
     button->reloadResources();
     button->reset();
-    EXPECT_EQ(effects.log, (std::vector<std::string>{"reload", "restart"}));
+    EXPECT_EQ(emitter->getTime(), 0.0f) << "a reset starts the effect again";
 
     // An effect the catalogue lacks, and no effects manager at all: no emitter.
     guiButton* unknown = addButton(R"(<button><button><out rect="0 0 4 4"/></button>
@@ -522,12 +501,15 @@ TEST_F(guiButtonTest, ParticleEffectFollowsTheButtonAndHidesWithTheDisabledLook)
     EXPECT_EQ(without->getEmitter(), nullptr);
 
     // A particle without an out picture has nowhere to go.
-    setExplodingManager(&effects);
+    setExplodingManager(effects.manager.get());
     addButton(R"(<button><particle name="sparks"/></button>)", 10);
     EXPECT_TRUE(m_trace.has("debug", "(WW:guiButton::load) No 'out' section available."));
     m_manager.clear();
+    EXPECT_TRUE(effects.manager->getCallerEmitters().empty()) << "the buttons deleted theirs";
     setExplodingManager(nullptr);
 }
+
+#endif
 
 TEST_F(guiButtonTest, GlowPulsesOnlyWhileOnAndTintsTheButtonsDrawing)
 {

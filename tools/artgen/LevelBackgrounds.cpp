@@ -93,8 +93,8 @@ std::vector<Vec2> roadCurve(const std::vector<Vec2>& base)
     c.push_back({2 * base[n - 1].x - base[n - 2].x, 2 * base[n - 1].y - base[n - 2].y});
     std::vector<Vec2> out;
     for (size_t i = 0; i + 3 < c.size(); ++i) {
-        for (int k = 0; k <= 16; ++k) {
-            const float t = static_cast<float>(k) / 16.0f;
+        for (int k = 0; k <= 6; ++k) {
+            const float t = static_cast<float>(k) / 6.0f;
             const float u = 1 - t;
             const float wa = u * u * u;
             const float wb = 3 * t * t * t - 6 * t * t + 4;
@@ -128,7 +128,7 @@ void drawTree(Canvas& canvas, Vec2 at, float size, bool winter)
 {
     using namespace palette;
     canvas.fill(ellipse({at.x + size * 0.25f, at.y + size * 0.55f}, size * 0.8f, size * 0.35f),
-                withAlpha(ink, 0.25f), size * 0.3f);
+                withAlpha(ink, 0.25f), 1.5f);
     canvas.fill(roundedRect(at.x - size * 0.12f, at.y, size * 0.24f, size * 0.6f, 2), woodDark);
     const Color leaves = winter ? hex(0x3E6B5A) : grassDark;
     const Color light = winter ? hex(0xE8F1F8) : grass;
@@ -145,16 +145,19 @@ void drawBackground(Canvas& canvas, const LevelLook& look)
     const float h = levelBackgroundHeight;
     const Color groundTop = look.winter ? hex(0xDCE8F2) : hex(0x6FB34A);
     const Color groundBottom = look.winter ? hex(0xB9CCDD) : hex(0x4E8F32);
-    canvas.fill(roundedRect(0, 0, w, h, 0), vertical(0, h, groundTop, groundBottom));
+    // Flat colours with clean edges: they read well under the units and keep
+    // the pictures small and quick to pack.
+    canvas.fill(roundedRect(0, 0, w, h, 0), mix(groundTop, groundBottom, 0.5f));
 
     Random random(look.seed);
     // Soft patches of lighter and darker ground.
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 14; ++i) {
         const Vec2 at{random.range(0, w), random.range(0, h)};
-        const float r = random.range(30, 90);
+        const float r = random.range(40, 90);
         const Color patch =
             random.unit() < 0.5f ? shade(groundTop, 0.12f) : shade(groundBottom, -0.1f);
-        canvas.fill(ellipse(at, r, r * 0.6f), withAlpha(patch, 0.5f), r * 0.6f);
+        canvas.fill(ellipse(at, r, r * 0.6f), mix(patch, mix(groundTop, groundBottom, 0.5f), 0.5f),
+                    1.5f);
     }
 
     std::vector<std::vector<Vec2>> curves;
@@ -163,14 +166,17 @@ void drawBackground(Canvas& canvas, const LevelLook& look)
     const Color edge = look.winter ? hex(0x9FB3C6) : hex(0x8A6A3E);
     const Color dirt = look.winter ? hex(0xEEF3F8) : hex(0xC9A66B);
     for (const auto& curve : curves)
-        drawRoad(canvas, curve, 64, withAlpha(edge, 0.8f), 6);
+        drawRoad(canvas, curve, 60, edge, 1.5f);
     for (const auto& curve : curves)
-        drawRoad(canvas, curve, 50, dirt, 3);
+        drawRoad(canvas, curve, 50, dirt, 1.5f);
     for (const auto& curve : curves)
-        drawRoad(canvas, curve, 18, withAlpha(shade(dirt, 0.15f), 0.6f), 8);
+        drawRoad(canvas, curve, 18, mix(shade(dirt, 0.15f), dirt, 0.4f), 1.5f);
 
     // The castle's clearing.
-    canvas.fill(ellipse(look.castle, 120, 90), withAlpha(dirt, 0.9f), 20);
+    canvas.fill(ellipse(look.castle, 125, 95), edge, 1.5f);
+    for (const auto& curve : curves)
+        drawRoad(canvas, curve, 50, dirt, 1.5f);
+    canvas.fill(ellipse(look.castle, 120, 90), dirt, 1.5f);
 
     // Trees away from the roads and the clearing.
     for (int i = 0; i < 140; ++i) {

@@ -191,11 +191,8 @@ cWorld::~cWorld()
 
 void cWorld::stopAmbientSound()
 {
-    if (m_ambientSound != nullptr) {
-        m_ambientSound->stop();
-        delete m_ambientSound;
-        m_ambientSound = nullptr;
-    }
+    // The handle stops its sound when it goes.
+    m_ambientSound.reset();
 }
 
 void cWorld::setWaveHost(iWaveHost* host)
@@ -265,7 +262,7 @@ bool cWorld::loadLevelFrom(const Engine::cXML& root, const std::string& level,
     if (!sound.empty()) {
         stopAmbientSound();
         if (Engine::cSoundManager* sounds = Engine::cSoundManager::instance()) {
-            m_ambientSound = sounds->createSound(sound, false);
+            m_ambientSound.reset(sounds->createSound(sound, false));
             if (m_ambientSound != nullptr)
                 m_ambientSound->play();
         }

@@ -126,7 +126,7 @@ class cWorld
     std::unique_ptr<cWaves> m_waves;
     std::vector<Engine::cVector2> m_cellPositions;
     std::vector<std::unique_ptr<cTowerPlace>> m_places;
-    Engine::sSoundHandle* m_ambientSound = nullptr;
+    std::unique_ptr<Engine::sSoundHandle> m_ambientSound;
     std::vector<std::unique_ptr<cPath>> m_paths;
     bool m_cellGlowOn = false;
     float m_cellGlowTime = 0.0f;

@@ -5,6 +5,7 @@
 #include "common/PointerInput.h"
 #include "common/gfxAnimation2.h"
 #include "game/ExplodingManager.h"
+#include "game/map/BattleMapHost.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "ui/guiButtonParticles.h"
@@ -94,7 +95,8 @@ uint32_t hashMapFileName(const std::string& name)
 }
 
 cMapWithObjects::cMapWithObjects(const std::string& levelName, iMapHost* host)
-    : m_buildings(std::make_unique<cNeutralBuildings>()), m_host(host)
+    : m_buildings(std::make_unique<cNeutralBuildings>()),
+      m_host(host != nullptr ? host : &getBattleMapHost())
 {
     m_layers.resize(kLayerCount);
     const std::string path = "game/worlds/" + levelName + "_map.xml";

@@ -25,8 +25,8 @@ class cXML;
 class cEmitter;
 class gfxAnimation2;
 
-// What the map needs of the running battle for clicks. Without a host the map
-// ignores the pointer.
+// What the map needs of the running battle for clicks. A map built from
+// documents without a host ignores the pointer.
 class iMapHost
 {
   public:
@@ -65,6 +65,7 @@ class cMapWithObjects : public iMap
     static constexpr float kReferenceWidth = 1024.0f;
     static constexpr float kReferenceHeight = 768.0f;
 
+    // Without a host the running battle's (BattleMapHost.h) takes the clicks.
     explicit cMapWithObjects(const std::string& levelName, iMapHost* host = nullptr);
     // From documents already loaded (tests, tools); the map file may be null.
     cMapWithObjects(const Engine::cXML* mapRoot, const Engine::cXML* objectsRoot,

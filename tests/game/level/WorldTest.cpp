@@ -2,10 +2,12 @@
 // hit test, the wave questions and the finish reward.
 #include "game/level/World.h"
 
+#include "Profile.h"
 #include "common/AppSettings.h"
 #include "game/castle/Castle.h"
 #include "game/level/TowerPlace.h"
 #include "game/path/SplinePath.h"
+#include "system/GameState.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
@@ -263,4 +265,49 @@ TEST_F(WorldTest, FinishMoneyFromTheThreeRewardParts)
         EXPECT_EQ(world.getFinishMoney(c.percent), c.money) << c.percent;
     }
     appSettingsMap = saved;
+}
+
+TEST_F(WorldTest, DifficultyFactorsScaleTheGroupsAndNeverZeroThem)
+{
+    g_gameState = new cGameState();
+    const std::string castlePaths = std::string("<castle/><pathes>") + pathA + "</pathes>";
+    struct sCase {
+        const char* world;
+        const char* record;
+        float health, speed;
+    };
+    const sCase cases[] = {
+        {"dangerousForest", "factor_health=\"2\" factor_speed_move=\"0.5\"", 2.0f * 1.5f, 0.5f},
+        // Zero factors of the data count as 1.
+        {"dangerousForest", "factor_health=\"0\" factor_speed_move=\"1\"", 1.5f, 1.0f},
+        {"dangerousForest", "factor_health=\"1\" factor_speed_move=\"0\"", 1.5f, 1.0f},
+        // A world without a record plays with neutral factors.
+        {"winter_world", "factor_health=\"0\" factor_speed_move=\"0\"", 1.5f, 1.0f},
+    };
+    for (const sCase& c : cases) {
+        const std::string text =
+            std::string("<complexity><own_complexity>"
+                        "<easy factor_health=\"1.5\" factor_hit_power=\"1\" "
+                        "factor_speed_attack=\"1\" factor_speed_move=\"1\"/>"
+                        "<hard factor_health=\"3\" factor_hit_power=\"1\" "
+                        "factor_speed_attack=\"1\" factor_speed_move=\"1\"/>"
+                        "</own_complexity><auto_balance_complexity>"
+                        "<dangerousForest factor_hit_power=\"1\" factor_speed_attack=\"1\" ") +
+            c.record + "/></auto_balance_complexity></complexity>";
+        Engine::cXML complexity(text.c_str(), text.size());
+        g_gameState->loadComplexityFrom(complexity);
+        g_gameState->setComplexity(0);
+        g_gameState->setWorldName(c.world);
+        ASSERT_TRUE(load(level(background(castlePaths)))) << c.world << " " << c.record;
+        const sWaveFactors& f = world.getWaves()->getWave(0)->getGroups()[0].factors;
+        EXPECT_FLOAT_EQ(f.factorHealth, c.health) << c.record;
+        EXPECT_FLOAT_EQ(f.factorSpeedMove, c.speed) << c.record;
+    }
+    // In a tournament nothing is scaled.
+    g_gameState->setTournamentBattle(true);
+    ASSERT_TRUE(load(level(background(castlePaths))));
+    EXPECT_FLOAT_EQ(world.getWaves()->getWave(0)->getGroups()[0].factors.factorHealth, 1.0f);
+    delete g_gameState;
+    g_gameState = nullptr;
+    Engine::cProfile::clearValues();
 }

@@ -141,6 +141,13 @@ TEST(SplinePath, DirectionOfTheStepIntoASample)
     cSplinePath empty;
     EXPECT_EQ(empty.getDirection(0), 0.0f);
     EXPECT_EQ(empty.getDirection(3), 0.0f);
+    const cSplinePath standing = built({{50, 60}, {50, 60}, {50, 60}, {50, 60}});
+    ASSERT_EQ(standing.getSampleCount(), 1u);
+    EXPECT_EQ(standing.getDirection(0), 0.0f);
+    EXPECT_EQ(standing.getDirection(1), 0.0f);
+    Engine::cVector2 at;
+    ASSERT_TRUE(standing.getPoint(0.5f, at));
+    EXPECT_EQ(at, Engine::cVector2(50, 60));
 }
 
 TEST(SplinePath, RouteKeepsItsIdAndMarkerSettings)

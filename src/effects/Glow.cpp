@@ -1,8 +1,9 @@
-// The buttons' pulsing highlight (see guiButtonGlow.h).
-#include "ui/guiButtonGlow.h"
+// The pulsing highlight (see Glow.h).
+#include "effects/Glow.h"
 
 #include "GpuDevice.h"
 #include "common/gfxRenderer.h"
+#include "game/ExplodingManager.h"
 #include "interfaces/IGraphics.h"
 
 #include <cmath>
@@ -16,6 +17,16 @@ iDevice* device()
 {
     auto* graphics = Engine::iGraphics::instance();
     return graphics != nullptr ? graphics->getDevice() : nullptr;
+}
+
+// What was drawn before begin, or inside the glow before end, is sent out
+// first: queued sprites and staged particles alike, or the tint would reach
+// them too (or miss them).
+void flushQueued()
+{
+    if (cExplodingManager* manager = getExplodingManager())
+        manager->flushParticles();
+    gfxRenderer::getInstance()->flush();
 }
 
 uint32_t channel(float component, float k)
@@ -60,8 +71,7 @@ void cGlow::begin()
 {
     if (!m_on)
         return;
-    // What was queued before must not be lightened.
-    gfxRenderer::getInstance()->flush();
+    flushQueued();
     iDevice* d = device();
     if (d == nullptr)
         return;
@@ -75,7 +85,7 @@ void cGlow::end()
 {
     if (!m_on)
         return;
-    gfxRenderer::getInstance()->flush();
+    flushQueued();
     restoreStage();
 }
 

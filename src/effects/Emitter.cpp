@@ -1,0 +1,198 @@
+// A live particle effect (see Emitter.h).
+#include "effects/Emitter.h"
+
+#include "Platform.h"
+#include "blazeparticles/BlazeParticles.h"
+#include "common/gfxRenderer.h"
+#include "game/ExplodingManager.h"
+#include "math/Random.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace
+{
+
+std::function<float()>& frameRateSource()
+{
+    static std::function<float()> source;
+    return source;
+}
+
+float currentFrameRate()
+{
+    if (frameRateSource())
+        return frameRateSource()();
+    // Creating the renderer only to ask it would give its start value anyway.
+    return gfxRenderer::exists() ? gfxRenderer::getInstance()->getFps() : 60.0f;
+}
+
+// The cost counters are diagnostics only, so they may read the processor's
+// clock directly instead of the game's frame clock.
+int64_t microsecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+} // namespace
+
+cEmitter::cEmitter(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emitter,
+                   const Engine::cVector2* position, bool callerOwned, const std::string& name,
+                   bool accelerate, bool ignoreGamePause)
+    : m_emitter(std::move(emitter)), m_callerOwned(callerOwned), m_name(name),
+      m_accelerate(accelerate), m_ignoreGamePause(ignoreGamePause)
+{
+    m_transform.setAxis(0.0f, 0.0f, 1.0f);
+    if (position != nullptr)
+        m_emitPosition = *position;
+}
+
+cEmitter::~cEmitter()
+{
+    m_emitter.reset();
+    if (m_manager != nullptr)
+        m_manager->removeEmitter(this);
+    else if (m_callerOwned)
+        Engine::debugPrint("exploding manager not exist!");
+}
+
+void cEmitter::detachFromManager()
+{
+    m_emitter.reset();
+    m_manager = nullptr;
+    m_active = false;
+    m_loopsLeft = 0;
+    m_delay = 0.0f;
+}
+
+bool cEmitter::update(float step)
+{
+    if (!m_active || !m_emitter)
+        return false;
+    const float s = std::min(step, kMaxStep);
+    m_time += s;
+
+    const auto start = std::chrono::steady_clock::now();
+    m_emitter->Prepare(m_time, s);
+    if (m_emitPosition)
+        m_emitter->Move(m_time, s, m_emitPosition->x, m_emitPosition->y, 0.0f, m_state == 0);
+    else
+        m_emitter->Update(m_time, s);
+    counters().updateMicroseconds += microsecondsSince(start);
+
+    m_particlesToDraw = m_emitter->GetNumParticles();
+    if (currentFrameRate() < kThinningFps)
+        m_particlesToDraw = int(float(m_particlesToDraw) * kThinnedShare);
+    counters().particlesDrawn += m_particlesToDraw;
+
+    if (m_state == 0) {
+        if (m_delay > 0.0f)
+            m_delay -= s;
+        if (m_delay <= 0.0f && !m_emitter->HasParticles()) {
+            if (m_loopsLeft > 0)
+                --m_loopsLeft;
+            if (m_loopsLeft == -1 || m_loopsLeft > 0) {
+                m_delay =
+                    m_random ? Engine::randomFloat(m_randomMin, m_randomMax) : float(m_period);
+                m_state = 1;
+            }
+        }
+    } else {
+        m_delay -= s;
+        if (m_delay <= 0.0f)
+            restart();
+    }
+    return isAlive();
+}
+
+void cEmitter::restart()
+{
+    if (!m_emitter)
+        return;
+    m_state = 0;
+    m_time = 0.0f;
+    m_delay = 1.0f;
+    m_emitter->Reset();
+}
+
+int64_t cEmitter::draw(int count)
+{
+    if (!m_emitter)
+        return 0;
+    const auto start = std::chrono::steady_clock::now();
+    if (count < 0)
+        m_emitter->Render(m_particlesToDraw, false);
+    else
+        m_emitter->Render(count, true);
+    const int64_t spent = microsecondsSince(start);
+    counters().drawMicroseconds += spent;
+    return spent;
+}
+
+void cEmitter::setEmitPosition(const Engine::cVector2* point)
+{
+    if (point != nullptr)
+        m_emitPosition = *point;
+    else
+        m_emitPosition.reset();
+}
+
+void cEmitter::setOrigin(const Engine::cVector2& origin)
+{
+    m_transform.setTranslation(origin.x, origin.y, m_transform.at(2, 3));
+    if (m_emitter)
+        m_emitter->SetTransform(m_transform.rows());
+}
+
+void cEmitter::setRotation(float angle)
+{
+    m_transform.setRotation(angle);
+    if (m_emitter)
+        m_emitter->SetTransform(m_transform.rows());
+}
+
+void cEmitter::setAngle(float angle)
+{
+    if (m_emitter)
+        m_emitter->SetAngle(angle);
+}
+
+bool cEmitter::isAlive() const
+{
+    if (m_loopsLeft > 0 || m_loopsLeft == -1 || m_delay > 0.0f)
+        return true;
+    return m_emitter && m_emitter->HasParticles();
+}
+
+int cEmitter::getParticleCount() const
+{
+    return m_emitter ? m_emitter->GetNumParticles() : 0;
+}
+
+void cEmitter::setRepetition(int loops, int period, bool random, float randomMin, float randomMax)
+{
+    m_loopsLeft = loops;
+    m_period = period;
+    m_random = random;
+    m_randomMin = randomMin;
+    m_randomMax = randomMax;
+}
+
+void cEmitter::startWaiting(float delay)
+{
+    m_state = 1;
+    m_delay = delay;
+}
+
+void cEmitter::setFrameRateSource(std::function<float()> source)
+{
+    frameRateSource() = std::move(source);
+}
+
+sEmitterCounters& cEmitter::counters()
+{
+    static sEmitterCounters counters;
+    return counters;
+}

@@ -1,0 +1,122 @@
+// One live particle effect of the game: a kit emitter plus the catalogue's
+// repetition rules (runs, pause between runs, random pause), an emission
+// point or a transform its owner moves it with, and its own cost counters.
+// Only the effects manager makes emitters. It advances every emitter each
+// frame; fire-and-forget ones it also draws and deletes, the others belong to
+// their caller, who draws and deletes them.
+#pragma once
+
+#include "Math.h"
+#include "effects/EffectMatrix.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace BlazeParticles
+{
+class IBlazeParticleEmitter;
+}
+
+class cExplodingManager;
+
+// What every emitter adds up during a frame; the frame update resets them.
+struct sEmitterCounters {
+    int64_t updateMicroseconds = 0;
+    int64_t drawMicroseconds = 0;
+    int64_t particlesDrawn = 0;
+};
+
+class cEmitter
+{
+  public:
+    // A step longer than this counts as this much: a long frame (loading,
+    // a stall) must not fast-forward an effect through its whole life.
+    static constexpr float kMaxStep = 0.3f;
+    // Below this frame rate only kThinnedShare of the particles are drawn.
+    static constexpr float kThinningFps = 20.0f;
+    static constexpr float kThinnedShare = 0.3f;
+
+    cEmitter(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emitter,
+             const Engine::cVector2* position, bool callerOwned, const std::string& name,
+             bool accelerate, bool ignoreGamePause);
+    cEmitter(const cEmitter&) = delete;
+    cEmitter& operator=(const cEmitter&) = delete;
+    virtual ~cEmitter();
+
+    // Advances by step seconds (already scaled by the game speed); false once
+    // the effect has ended: no runs left and no particle alive.
+    virtual bool update(float step);
+    // Starts the effect again from its beginning; live particles vanish.
+    virtual void restart();
+    // Stages count particles for drawing (a negative count: as many as the
+    // last update allows); returns the microseconds spent.
+    virtual int64_t draw(int count);
+    virtual void reloadResources() {}
+
+    // Where new particles are born; null lets the kit emitter keep its own.
+    void setEmitPosition(const Engine::cVector2* point);
+    // Moves the emitter together with the particles it already emitted.
+    void setOrigin(const Engine::cVector2& origin);
+    void setRotation(float angle);
+    // Turns the emission direction by angle on top of its animation.
+    void setAngle(float angle);
+    bool isAlive() const;
+
+    // Switched by the particle widget when it is enabled or disabled; an
+    // inactive emitter does not advance.
+    void setActive(bool active) { m_active = active; }
+    bool isActive() const { return m_active; }
+
+    const std::string& getName() const { return m_name; }
+    bool isCallerOwned() const { return m_callerOwned; }
+    bool accelerates() const { return m_accelerate; }
+    bool ignoresGamePause() const { return m_ignoreGamePause; }
+    int getState() const { return m_state; }
+    float getTime() const { return m_time; }
+    float getDelay() const { return m_delay; }
+    int getLoopsLeft() const { return m_loopsLeft; }
+    int getParticlesToDraw() const { return m_particlesToDraw; }
+    int getParticleCount() const;
+    const cMatrix& getTransform() const { return m_transform; }
+    const std::optional<Engine::cVector2>& getEmitPosition() const { return m_emitPosition; }
+    BlazeParticles::IBlazeParticleEmitter* getKitEmitter() const { return m_emitter.get(); }
+
+    // The catalogue's repetition rules, set by the manager when it spawns.
+    void setRepetition(int loops, int period, bool random, float randomMin, float randomMax);
+    // Begins in the waiting state, starting after delay seconds.
+    void startWaiting(float delay);
+
+    // The frame rate the thinning reads (the renderer's measurement unless
+    // replaced; tests and headless runs install their own). Null restores it.
+    static void setFrameRateSource(std::function<float()> source);
+    static sEmitterCounters& counters();
+
+  private:
+    friend class cExplodingManager;
+    // The manager is going away before this emitter: its kit emitter (which
+    // lives in the manager's effect files) goes now, and the emitter stays
+    // inert until its owner deletes it.
+    void detachFromManager();
+
+    std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> m_emitter;
+    cExplodingManager* m_manager = nullptr;
+    bool m_callerOwned;
+    int m_state = 0;
+    float m_time = 0.0f;
+    float m_delay = 1.0f;
+    bool m_random = false;
+    int m_loopsLeft = 1;
+    int m_period = 0;
+    cMatrix m_transform;
+    std::optional<Engine::cVector2> m_emitPosition;
+    std::string m_name;
+    bool m_active = true;
+    int m_particlesToDraw = 0;
+    bool m_accelerate;
+    bool m_ignoreGamePause;
+    float m_randomMin = 0.0f;
+    float m_randomMax = 0.0f;
+};

@@ -1,0 +1,334 @@
+// The effects manager: the catalogue and its ids, spawning by name with world
+// variants and random variants, the repetition rules, the step cap, pause and
+// speed, drawing order and thinning, unloading, and what broken files,
+// unknown names and emitters that outlive the manager get.
+#include "support/effects/EffectsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#if defined(ZD_HAVE_EFFECTGEN)
+
+using namespace effectstest;
+using Engine::cVector2;
+namespace gpu = Engine::platform::gpu;
+
+namespace
+{
+
+// Steps the manager by dt until `seconds` have passed.
+void run(cExplodingManager& manager, float seconds, float dt = 0.05f)
+{
+    for (float t = 0.0f; t < seconds - 1e-4f; t += dt)
+        manager.update(dt);
+}
+
+} // namespace
+
+TEST(ExplodingManager, EffectIdsAreFnvHashesOfTheNamesWithTheWorldsVariantFirst)
+{
+    EXPECT_EQ(cExplodingManager::hashName(""), 0x811C9DC5u);
+    EXPECT_EQ(cExplodingManager::hashName("a"), 0xE40C292Cu);
+    EXPECT_EQ(cExplodingManager::hashName("foobar"), 0xBF9CF968u);
+
+    sEffectsFixture fx(
+        R"(<e name="burst" filename="b.blaze"/>
+                          <e name="burst_winter" filename="bw.blaze"/>)",
+        {{"b.blaze", burstEffect("plain", 4, 25)}, {"bw.blaze", burstEffect("snowy", 4, 25)}});
+    std::string postfix;
+    fx.manager->setPostfixSource([&] { return postfix; });
+    struct sCase {
+        const char* postfix;
+        const char* name;
+        uint32_t id;
+    };
+    const sCase cases[] = {
+        {"", "burst", cExplodingManager::hashName("burst")},
+        {"winter", "burst", cExplodingManager::hashName("burst_winter")},
+        {"desert", "burst", cExplodingManager::hashName("burst")},
+        {"winter", "burst_winter", cExplodingManager::hashName("burst_winter")},
+        {"winter", "nothing", 0u},
+    };
+    for (const sCase& c : cases) {
+        postfix = c.postfix;
+        EXPECT_EQ(fx.manager->getParticleId(c.name), c.id) << c.postfix << " " << c.name;
+    }
+    postfix = "winter";
+    cEmitter* emitter = fx.manager->addEmitter("burst", nullptr);
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->getName(), "burst_winter");
+    EXPECT_STREQ(emitter->getKitEmitter()->GetName(), "snowy");
+}
+
+TEST(ExplodingManager, SpawnsFireAndForgetAndCallerOwnedEmittersAndReportsUnknownNamesOnce)
+{
+    widgetTest::cTrace trace;
+    sEffectsFixture fx(R"(<e name="pop" filename="pop.blaze" position="5 6" offset="1 2"/>)",
+                       {{"pop.blaze", burstEffect("pop", 4, 25)}}, "max_particles=\"900\"");
+    EXPECT_EQ(fx.manager->getMaxParticles(), 900);
+    EXPECT_EQ(fx.manager->getCatalogueSize(), 1u);
+
+    cEmitter* lent = fx.manager->addEmitter("pop", nullptr);
+    ASSERT_NE(lent, nullptr);
+    EXPECT_FALSE(lent->isCallerOwned());
+    ASSERT_TRUE(lent->getEmitPosition().has_value());
+    EXPECT_EQ(lent->getEmitPosition()->x, 5.0f) << "the entry's position";
+    float x = 0, y = 0, z = 0;
+    lent->getKitEmitter()->GetOffset(&x, &y, &z);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(y, 2.0f);
+
+    const cVector2 at(70, 80);
+    std::unique_ptr<cEmitter> owned(fx.manager->createEmitter("pop", &at));
+    ASSERT_NE(owned, nullptr);
+    EXPECT_TRUE(owned->isCallerOwned());
+    EXPECT_EQ(owned->getEmitPosition()->x, 70.0f);
+    EXPECT_EQ(fx.manager->getOwnedEmitters().size(), 1u);
+    EXPECT_EQ(fx.manager->getCallerEmitters().size(), 1u);
+    EXPECT_EQ(fx.opened["pop.blaze"], 1) << "one file shared by every spawn";
+
+    const uint32_t id = fx.manager->getParticleId("pop");
+    std::unique_ptr<cEmitter> byId(fx.manager->createEmitterById(id, nullptr));
+    EXPECT_NE(byId, nullptr);
+    EXPECT_NE(fx.manager->addEmitterById(id, nullptr), nullptr);
+    EXPECT_EQ(fx.manager->addEmitterById(0, nullptr), nullptr);
+    EXPECT_EQ(fx.manager->addEmitterById(12345, nullptr), nullptr);
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fx.manager->addEmitter("nothing", nullptr), nullptr);
+        EXPECT_EQ(fx.manager->createEmitter("nothing", nullptr), nullptr);
+    }
+    EXPECT_EQ(trace.count("debug", "can't find particle 'nothing'"), 1u);
+
+    // An owner deleting its emitter takes it off the manager's list.
+    owned.reset();
+    byId.reset();
+    EXPECT_TRUE(fx.manager->getCallerEmitters().empty());
+}
+
+TEST(ExplodingManager, EntriesSharingANameAreChosenAtRandom)
+{
+    sEffectsFixture fx(R"(<a name="spark" filename="a.blaze"/><b name="spark" filename="b.blaze"/>
+                          <c name="spark" filename="c.blaze"/>)",
+                       {{"a.blaze", burstEffect("a", 1, 5)},
+                        {"b.blaze", burstEffect("b", 1, 5)},
+                        {"c.blaze", burstEffect("c", 1, 5)}});
+    std::map<std::string, int> chosen;
+    for (int i = 0; i < 600; ++i) {
+        std::unique_ptr<cEmitter> emitter(fx.manager->createEmitter("spark", nullptr));
+        ASSERT_NE(emitter, nullptr);
+        ++chosen[emitter->getKitEmitter()->GetName()];
+    }
+    ASSERT_EQ(chosen.size(), 3u);
+    for (const auto& [name, count] : chosen) {
+        EXPECT_GT(count, 140) << name;
+        EXPECT_LT(count, 260) << name;
+    }
+}
+
+TEST(ExplodingManager, RunsPausesAndRandomStartsFollowTheCatalogue)
+{
+    // The burst's particles live half a second; a run lasts at least a second.
+    struct sCase {
+        const char* attributes;
+        float aliveAt;
+        float goneBy;
+        int runs;
+    };
+    const sCase cases[] = {
+        {R"(loop="1" period="2.7")", 0.9f, 1.2f, 1},
+        {R"(loop="2")", 1.9f, 2.3f, 2},
+        {R"(loop="3" period="2.7")", 6.9f, 7.3f, 3},
+        {R"(loop="1" random="1" min_random_value="1.5" max_random_value="1.5")", 2.4f, 2.8f, 1},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        sEffectsFixture fx(std::string("<e name=\"pop\" filename=\"pop.blaze\" ") + c.attributes +
+                               "/>",
+                           {{"pop.blaze", burstEffect("pop", 3, 25)}});
+        cEmitter* emitter = fx.manager->addEmitter("pop", nullptr);
+        ASSERT_NE(emitter, nullptr);
+        int runs = 0;
+        bool hadParticles = false;
+        float t = 0.0f;
+        for (; t < c.aliveAt; t += 0.05f) {
+            fx.manager->update(0.05f);
+            const bool has = emitter->getParticleCount() > 0;
+            runs += has && !hadParticles;
+            hadParticles = has;
+        }
+        ASSERT_EQ(fx.manager->getOwnedEmitters().size(), 1u) << "still alive at " << c.aliveAt;
+        EXPECT_EQ(runs, c.runs);
+        run(*fx.manager, c.goneBy - t);
+        EXPECT_TRUE(fx.manager->getOwnedEmitters().empty()) << "gone by " << c.goneBy;
+    }
+}
+
+TEST(ExplodingManager, EndlessEffectsRepeatAndAStreamNeverStartsASecondRun)
+{
+    sEffectsFixture fx(
+        R"(<e name="pop" filename="pop.blaze" loop="-1"/>
+                          <e name="flow" filename="flow.blaze" loop="2"/>)",
+        {{"pop.blaze", burstEffect("pop", 3, 25)}, {"flow.blaze", streamEffect("flow", 20)}});
+    cEmitter* pop = fx.manager->addEmitter("pop", nullptr);
+    cEmitter* flow = fx.manager->addEmitter("flow", nullptr);
+    ASSERT_NE(pop, nullptr);
+    ASSERT_NE(flow, nullptr);
+    int restarts = 0;
+    for (int i = 0; i < 400; ++i) {
+        const float before = pop->getTime();
+        fx.manager->update(0.05f);
+        restarts += pop->getTime() < before;
+    }
+    EXPECT_EQ(fx.manager->getOwnedEmitters().size(), 2u);
+    EXPECT_GE(restarts, 15);
+    EXPECT_EQ(flow->getState(), 0);
+    EXPECT_EQ(flow->getLoopsLeft(), 2);
+    EXPECT_NEAR(flow->getTime(), 20.0f, 0.01f);
+}
+
+TEST(ExplodingManager, AStepIsCappedAndFollowsThePauseAndTheSpeedUp)
+{
+    sEffectsFixture fx(R"(<e name="plain" filename="pop.blaze" loop="-1"/>
+                          <e name="menu" filename="pop.blaze" loop="-1" ignore_game_pause="1"/>
+                          <e name="steady" filename="pop.blaze" loop="-1" without_acceleration="1"/>)",
+                       {{"pop.blaze", streamEffect("pop", 10)}});
+    std::unique_ptr<cEmitter> plain(fx.manager->createEmitter("plain", nullptr));
+    std::unique_ptr<cEmitter> menu(fx.manager->createEmitter("menu", nullptr));
+    std::unique_ptr<cEmitter> steady(fx.manager->createEmitter("steady", nullptr));
+    struct sCase {
+        bool paused, fast;
+        float factor, dt;
+        float plain, menu, steady;
+    };
+    const sCase cases[] = {
+        {false, false, 1.0f, 0.1f, 0.1f, 0.1f, 0.1f}, {false, false, 1.0f, 1.0f, 0.3f, 0.3f, 0.3f},
+        {true, false, 1.0f, 0.1f, 0.0f, 0.1f, 0.0f},  {false, true, 2.0f, 0.1f, 0.2f, 0.2f, 0.1f},
+        {false, true, 5.0f, 0.1f, 0.3f, 0.3f, 0.1f},  {true, true, 2.0f, 0.1f, 0.0f, 0.1f, 0.0f},
+        {false, false, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const sCase& c : cases) {
+        fx.speed = {c.paused, c.fast, c.factor};
+        const float t0[] = {plain->getTime(), menu->getTime(), steady->getTime()};
+        fx.manager->update(c.dt);
+        EXPECT_NEAR(plain->getTime() - t0[0], c.plain, 1e-5f) << c.paused << c.fast << c.dt;
+        EXPECT_NEAR(menu->getTime() - t0[1], c.menu, 1e-5f) << c.paused << c.fast << c.dt;
+        EXPECT_NEAR(steady->getTime() - t0[2], c.steady, 1e-5f) << c.paused << c.fast << c.dt;
+    }
+}
+
+TEST(ExplodingManager, DrawsInSpawnOrderAndThinsParticlesBelowTwentyFramesASecond)
+{
+    sEffectsFixture fx(R"(<e name="glow" filename="glow.blaze"/>
+                          <e name="smoke" filename="smoke.blaze"/>)",
+                       {{"glow.blaze", burstEffect("glow", 100, 50, true)},
+                        {"smoke.blaze", burstEffect("smoke", 100, 50, false)}});
+    struct sCase {
+        float fps;
+        uint32_t quads;
+    };
+    for (const sCase c : {sCase{60.0f, 100u}, sCase{19.0f, 30u}}) {
+        sFrameRate rate(c.fps);
+        fx.manager->clearEmitters();
+        ASSERT_NE(fx.manager->addEmitter("smoke", nullptr), nullptr);
+        ASSERT_NE(fx.manager->addEmitter("glow", nullptr), nullptr);
+        fx.manager->update(0.02f);
+        fx.gpu->clearRecords();
+        fx.manager->draw();
+        fx.manager->flushParticles();
+        const auto& draws = fx.gpu->draws();
+        ASSERT_EQ(draws.size(), 2u) << c.fps;
+        EXPECT_EQ(draws[0].renderStates[gpu::kRsDestBlend], uint32_t(gpu::kBlendInvSrcAlpha));
+        EXPECT_EQ(draws[1].renderStates[gpu::kRsDestBlend], uint32_t(gpu::kBlendOne));
+        EXPECT_EQ(draws[0].primitiveCount, 2 * c.quads) << c.fps;
+        EXPECT_EQ(draws[1].primitiveCount, 2 * c.quads) << c.fps;
+    }
+}
+
+TEST(ExplodingManager, ALimitOnLiveParticlesHoldsAgainstBursts)
+{
+    sEffectsFixture fx(R"(<e name="big" filename="big.blaze"/>)",
+                       {{"big.blaze", burstEffect("big", 400, 50)}}, "max_particles=\"250\"");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(fx.manager->addEmitter("big", nullptr), nullptr);
+    fx.manager->update(0.02f);
+    EXPECT_EQ(fx.manager->getLiveParticles(), 250);
+}
+
+TEST(ExplodingManager, UnusedFilesAreUnloadedAndBrokenOnesGiveNoEmitter)
+{
+    widgetTest::cTrace trace;
+    sEffectsFixture fx(
+        R"(<e name="pop" filename="pop.blaze"/><e name="kept" filename="kept.blaze"/>
+                          <e name="missing" filename="missing.blaze"/>
+                          <e name="broken" filename="broken.blaze"/>)",
+        {{"pop.blaze", burstEffect("pop", 3, 10)}, {"kept.blaze", burstEffect("kept", 3, 10)}});
+    fx.files["broken.blaze"] = {'B', 'L', 'A', 'Z', 0, 0x80, 2, 0, 0};
+    ASSERT_NE(fx.manager->addEmitter("pop", nullptr), nullptr);
+    std::unique_ptr<cEmitter> kept(fx.manager->createEmitter("kept", nullptr));
+    run(*fx.manager, 1.5f);
+    EXPECT_TRUE(fx.manager->getOwnedEmitters().empty());
+    fx.manager->freeUnusedParticles();
+    EXPECT_EQ(fx.manager->findParticle(fx.manager->getParticleId("pop"))->file, nullptr);
+    EXPECT_NE(fx.manager->findParticle(fx.manager->getParticleId("kept"))->file, nullptr)
+        << "a live caller-owned emitter keeps its file";
+    EXPECT_TRUE(trace.has("debug", "1 particles unloaded"));
+    ASSERT_NE(fx.manager->addEmitter("pop", nullptr), nullptr);
+    EXPECT_EQ(fx.opened["pop.blaze"], 2);
+
+    for (const char* name : {"missing", "broken"}) {
+        EXPECT_EQ(fx.manager->addEmitter(name, nullptr), nullptr) << name;
+        EXPECT_EQ(fx.manager->createEmitter(name, nullptr), nullptr) << name;
+    }
+    EXPECT_EQ(fx.opened["broken.blaze"], 2) << "the next spawn tries again";
+    EXPECT_TRUE(trace.has("debug", "** Particle 'broken.blaze' can't be loaded"));
+    fx.manager->restoreTextures();
+    EXPECT_NE(fx.manager->addEmitter("pop", nullptr), nullptr);
+}
+
+TEST(ExplodingManager, ACallerOwnedEmitterOutlivingTheManagerStaysInert)
+{
+    widgetTest::cTrace trace;
+    auto fx = std::make_unique<sEffectsFixture>(
+        R"(<e name="pop" filename="pop.blaze" loop="-1"/>)",
+        std::map<std::string, std::string>{{"pop.blaze", burstEffect("pop", 3, 25)}});
+    std::unique_ptr<cEmitter> emitter(fx->manager->createEmitter("pop", nullptr));
+    ASSERT_NE(emitter, nullptr);
+    fx->manager->update(0.1f);
+    fx->manager.reset();
+    EXPECT_FALSE(emitter->update(0.1f));
+    EXPECT_EQ(emitter->draw(-1), 0);
+    emitter->setOrigin(cVector2(1, 2));
+    emitter->restart();
+    EXPECT_FALSE(emitter->isAlive());
+    emitter.reset();
+    EXPECT_TRUE(trace.has("debug", "exploding manager not exist!"));
+}
+
+TEST(ExplodingManager, AMissingCatalogueGivesNoEffectsAndTheSimplifiedOneServesSlowDevices)
+{
+    widgetTest::cTrace trace;
+    gpu::sPresentParameters params;
+    auto device = gpu::createNullDevice(params);
+    cExplodingManager manager(*device, nullptr, [](const std::string&) { return nullptr; });
+    EXPECT_EQ(manager.getCatalogueSize(), 0u);
+    EXPECT_EQ(manager.addEmitter("anything", nullptr), nullptr);
+    EXPECT_TRUE(trace.has("debug", "can't find particless xml"));
+
+    struct sCase {
+        int level;
+        bool exists;
+        const char* path;
+    };
+    const sCase cases[] = {{0, true, "particlesSimplified/particles.xml"},
+                           {-1, true, "particlesSimplified/particles.xml"},
+                           {0, false, "particles/particles.xml"},
+                           {1, true, "particles/particles.xml"},
+                           {2, true, "particles/particles.xml"}};
+    for (const sCase& c : cases)
+        EXPECT_EQ(cExplodingManager::cataloguePath(c.level, c.exists), c.path) << c.level;
+}
+
+#endif
