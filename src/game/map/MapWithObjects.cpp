@@ -270,8 +270,13 @@ void cMapWithObjects::clickAt(const Engine::cVector2& point)
             sActiveMapObject record{raw, nullptr, click->effectLayer};
             if (click->animate)
                 raw->setPlaying(true);
-            if (!click->effect.empty() && (click->effectKind == 1 || click->effectKind == 2))
-                record.emitter.reset(makeEmitter(click->effect, at + click->effectOffset));
+            const Engine::cVector2 effectAt = at + click->effectOffset;
+            if (!click->effect.empty() && g_explodingManager != nullptr) {
+                if (click->effectKind == 1)
+                    g_explodingManager->addEmitter(click->effect, &effectAt);
+                else if (click->effectKind == 2)
+                    record.emitter.reset(makeEmitter(click->effect, effectAt));
+            }
             if (!click->sound.empty() && m_host != nullptr)
                 m_host->playSound(click->sound);
             m_active.push_back(std::move(record));

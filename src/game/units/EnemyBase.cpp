@@ -385,6 +385,7 @@ void cEnemyBase::damage(float amount, int damageKind, cTowerBase* tower)
 {
     if (m_health <= 0.0f || amount == 0.0f || !isAlive())
         return;
+    showHitEffect(damageKind);
     iEnemyBattle* battle = m_manager != nullptr ? m_manager->getBattle() : nullptr;
     if (battle != nullptr && tower != nullptr)
         amount = battle->applyDamageBonus(amount, tower);
@@ -399,6 +400,22 @@ void cEnemyBase::damage(float amount, int damageKind, cTowerBase* tower)
     if (damageKind == kFire && m_unitId == 0 && battle != nullptr)
         battle->countGoblinKilledByFire();
     die(tower);
+}
+
+void cEnemyBase::showHitEffect(int damageKind)
+{
+    if (g_explodingManager == nullptr)
+        return;
+    if (damageKind == kHit) {
+        static const char* const byKind[] = {"hit_soldier", "hit_tecnics", "hit_air"};
+        const float r1 = Engine::randomFloat(0.0f, 10.0f);
+        const float r2 = Engine::randomFloat(0.0f, 10.0f);
+        const Engine::cVector2 at = m_position + Engine::cVector2(5.0f - r1, 5.0f - r2);
+        if (m_kind >= kUnitSoldier && m_kind <= kUnitAir)
+            g_explodingManager->addEmitter(byKind[m_kind], &at);
+    } else if (damageKind == kRainCloud) {
+        g_explodingManager->addEmitter("mage_attack_rain_cloud_hit", &m_position);
+    }
 }
 
 void cEnemyBase::slowDown(float coefficient, float seconds, const std::string& frontEffect,

@@ -107,6 +107,7 @@ class cEnemyBase : public iTarget
     void fireAtCastle();
     void updateTracks();
     void die(cTowerBase* tower);
+    void showHitEffect(int damageKind);
     bool needsAttackLoop() const;
     gfxIsometryAnimation* currentAnimation() const;
     void restartAnimation(gfxIsometryAnimation* animation);
