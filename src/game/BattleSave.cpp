@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "Profile.h"
 #include "game/Game.h"
+#include "game/level/World.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/MissionList.h"
@@ -190,6 +191,8 @@ bool writeBattleSave()
     const std::vector<uint8_t> bytes = encodeBattleSave(save);
 
     g_gameState->setInt(getStateKey(55), 2);
+    // The file layer writes to a temporary file that replaces the save only
+    // when it closes complete; reading the save back tells whether it did.
     bool written = false;
     try {
         std::unique_ptr<Engine::iFile> file = files->openCryptFile(path, true);
@@ -198,6 +201,14 @@ bool writeBattleSave()
         file->close();
     } catch (...) {
         written = false;
+    }
+    if (written) {
+        std::unique_ptr<Engine::iFile> file = files->openFile(path, Engine::fileAccessRead);
+        std::vector<uint8_t> back(bytes.size() + 1);
+        written = file &&
+                  file->read(back.data(), static_cast<int>(back.size())) ==
+                      static_cast<int>(bytes.size()) &&
+                  std::equal(bytes.begin(), bytes.end(), back.begin());
     }
     if (!written)
         Engine::debugPrintString("(EE) Battle save " + path +
@@ -215,6 +226,17 @@ bool loadBattleSave()
     if (!readBattleSave(save)) {
         deleteBattleSave();
         return false;
+    }
+    // Every tower stands on a place of the level now loaded.
+    const size_t places = game->getWorld() != nullptr ? game->getWorld()->getPlaceCount() : 0;
+    for (const std::vector<sSavedTower>* list : {&save.towers, &save.ruins}) {
+        for (const sSavedTower& tower : *list) {
+            if (tower.place < 0 || static_cast<size_t>(tower.place) >= places) {
+                logRefusal("the level has no tower place " + std::to_string(tower.place));
+                deleteBattleSave();
+                return false;
+            }
+        }
     }
     std::string world;
     worldNameOf(save, world);

@@ -171,6 +171,7 @@ bool cGame::initMission()
     g_gameState->setPaused(true);
     updateButtons();
     m_enemies->emptyHook();
+    traceSpeed();
 
     if (g_gameState->getInt(getStateKey(55), 0) < 2)
         deleteBattleSave();
@@ -219,6 +220,11 @@ void cGame::saveState(sBattleSaveData& save) const
 void cGame::loadState(const sBattleSaveData& save)
 {
     m_state = save.endState;
+    // The towers are not part of the battle yet: saved ones are not rebuilt.
+    if (!save.towers.empty() || !save.ruins.empty())
+        Engine::debugPrint("(WW) The battle save holds %zu towers and %zu ruins; they are not "
+                           "rebuilt.",
+                           save.towers.size(), save.ruins.size());
     // The score restarts with the mission: the saved one is not restored.
     if (m_world && m_world->getCastle() != nullptr)
         m_world->getCastle()->loadState(save.castle);

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class cBattleHooks;
 class cDialog;
@@ -132,6 +133,7 @@ class cGame : public cResourceLoader
     static void onConfirmationCancelled(int);
     void applyControl(int id);
     void readKeys();
+    void traceSpeed();
     // One step of the field; false once the battle is lost.
     bool stepBattle(float step);
 
@@ -155,4 +157,6 @@ class cGame : public cResourceLoader
     // The mission has ended; nothing more runs until the scene unloads.
     bool m_over = false;
     long m_stepCount = 0;
+    // The speed last reported to the trace: "paused", "normal" or "fast".
+    std::string m_tracedSpeed;
 };

@@ -5,6 +5,7 @@
 #include "game/Game.h"
 
 #include "Platform.h"
+#include "Trace.h"
 #include "common/AppSettings.h"
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
@@ -129,7 +130,21 @@ int cGame::update(float dt)
             invoke->setEnable(m_world->invokeNextWave() && m_waveProgress &&
                               m_waveProgress->isWaveSpawnDone());
     }
+    traceSpeed();
     return 0;
+}
+
+void cGame::traceSpeed()
+{
+    // Scripted runs see the battle's speed, as it stands at a frame's end,
+    // through the trace.
+    const char* speed = g_gameState->isPaused()      ? "paused"
+                        : g_gameState->isFastSpeed() ? "fast"
+                                                     : "normal";
+    if (m_tracedSpeed != speed) {
+        m_tracedSpeed = speed;
+        Engine::traceEvent("speed", speed);
+    }
 }
 
 void cGame::applyControl(int id)
@@ -271,6 +286,7 @@ void cGame::updateButtons()
         return;
     const bool paused = g_gameState->isPaused();
     const bool fast = g_gameState->isFastSpeed();
+
     if (m_buttons->find(kPauseTitle) != nullptr) {
         m_buttons->setVisible(kPauseTitle, paused);
         m_buttons->find(kPauseTitle)->reset();

@@ -243,6 +243,27 @@ TEST_F(GameTest, AWaveStartWritesTheSaveAndTheNextStartResumesThere)
     EXPECT_EQ(again, save);
 }
 
+TEST_F(GameTest, ASaveThatCannotBeWrittenWholeKeepsThePreviousOne)
+{
+    battle.start();
+    play();
+    castle().resurrect(0.0f, 1e6f);
+    ASSERT_TRUE(battle.runUntil([&] { return world().noWaveSpawning(); }));
+    ASSERT_TRUE(battle.game->startWave(1, true));
+    sBattleSaveData first;
+    ASSERT_TRUE(readBattleSave(first));
+    ASSERT_EQ(first.wave, 1);
+    ASSERT_TRUE(battle.game->startWave(2, false));
+    {
+        // The disk fills up: no file may grow past 64 bytes.
+        fileTest::cFileSizeLimit full(64);
+        EXPECT_FALSE(writeBattleSave());
+    }
+    sBattleSaveData kept;
+    ASSERT_TRUE(readBattleSave(kept));
+    EXPECT_EQ(kept, first);
+}
+
 TEST_F(GameTest, OnlyAWaveStartAskedToSaveWithTheFieldClearWritesTheSave)
 {
     battle.start();
@@ -280,6 +301,7 @@ TEST_F(GameTest, DamagedSavesAreRefusedAndTheBattleStartsFresh)
         {"unknown mission", {}, "is not one of the game's"},
         {"path in the mission", {}, "plain name"},
         {"unknown world", {}, "no world has the index"},
+        {"tower off the level's places", {}, "no tower place 5"},
     };
     sBattleSaveData other = good;
     other.mission = "m9";
@@ -289,6 +311,11 @@ TEST_F(GameTest, DamagedSavesAreRefusedAndTheBattleStartsFresh)
     other = good;
     other.worldIndex = 3;
     cases[4].bytes = encodeBattleSave(other);
+    other = good;
+    other.towers.resize(1);
+    other.towers[0].node = "archer_0";
+    other.towers[0].place = 5;
+    cases[5].bytes = encodeBattleSave(other);
 
     for (const sCase& c : cases) {
         plantSave(c.bytes);

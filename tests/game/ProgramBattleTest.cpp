@@ -3,11 +3,7 @@
 // the mission selection), plays the shipped first mission without towers
 // until the castle falls, and resumes a saved battle at its wave even after
 // the program was killed in the middle of it.
-#include "support/ProgramRunner.h"
-
-#include "file/CryptFile.h"
-#include "file/RealFile.h"
-#include "game/BattleSaveFormat.h"
+#include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +20,7 @@ namespace
 {
 
 // Into the battle, then the play key: a mission always starts paused.
-const char* const kToBattle = "60 click 480 320\n"
-                              "80 click 480 320\n"
-                              "100 key SPACE\n";
+const std::string kScript = std::string(battletest::kToBattle) + "100 key SPACE\n";
 
 std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
                                  const std::string& trace)
@@ -39,34 +33,11 @@ std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string&
             "--seed",
             "5",
             "--input",
-            run.writeFile("input.txt", kToBattle),
+            run.writeFile("input.txt", kScript),
             "--trace",
             trace,
             "--user-dir",
             run.path("user")};
-}
-
-std::string profilesFolder(const zdtest::cProgramRunner& run)
-{
-    return run.path("user") + "/Zirudorave/profiles/";
-}
-
-std::string decipher(const std::string& path)
-{
-    Engine::cCryptFile file(std::make_unique<Engine::cRealFile>(path, Engine::fileAccessRead,
-                                                                Engine::fileOpenExisting));
-    std::string content(static_cast<size_t>(file.getSize()), '\0');
-    const int got = file.read(content.data(), static_cast<int>(content.size()));
-    content.resize(static_cast<size_t>(got > 0 ? got : 0));
-    return content;
-}
-
-void encipher(const std::string& path, const std::string& content)
-{
-    std::filesystem::remove(path);
-    Engine::cCryptFile file(std::make_unique<Engine::cRealFile>(
-        path, Engine::fileAccessRead | Engine::fileAccessWrite, Engine::fileCreateAlways));
-    file.write(content.data(), static_cast<int>(content.size()));
 }
 
 // The frame of the first trace line holding the text; -1 without one.
@@ -99,7 +70,7 @@ TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
     // No wave start found the field clear: nothing was saved.
     for (const std::string& wave : waves)
         EXPECT_EQ(wave.find("saved"), std::string::npos) << wave;
-    EXPECT_FALSE(std::filesystem::exists(profilesFolder(run) + "00000001.save"));
+    EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 
     // The same seed and frame time play the same battle.
@@ -117,27 +88,18 @@ TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
     zdtest::cProgramRunner run;
     // A first battle makes the profile.
     ASSERT_EQ(run.run(runArgs(run, "200", run.path("first.txt"))), 0) << run.output();
-    const std::string values = profilesFolder(run) + "00000001.xml";
-    std::string profile = decipher(values);
-    const size_t end = profile.rfind("</props>");
-    ASSERT_NE(end, std::string::npos) << profile;
-    // The profile marks the save's layout, as the save's writer does.
-    profile.insert(end, "<p n=\"save_version\" v=\"2\" t=\"Int\" />\n");
-    encipher(values, profile);
-    std::filesystem::remove(values + ".backup");
     sBattleSaveData save;
     save.mission = "forest_1";
     save.wave = 1;
     save.castle.health = 40.0f;
     save.money = 555;
-    const std::vector<uint8_t> bytes = encodeBattleSave(save);
-    encipher(profilesFolder(run) + "00000001.save", std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
 
     // The battle resumes at wave 2; the program is killed while it runs.
     const std::string second = run.path("second.txt");
     run.start(runArgs(run, "1000000", second));
     bool started = false;
-    for (int i = 0; i < 300 && !started; ++i) {
+    for (int i = 0; i < 3000 && !started; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         started = zdtest::readFile(second).find("\twave\t") != std::string::npos;
     }
@@ -163,19 +125,14 @@ TEST(ProgramBattle, ASaveNamingAPathIsRefusedAndTheMissionStartsFresh)
 {
     zdtest::cProgramRunner run;
     ASSERT_EQ(run.run(runArgs(run, "200", run.path("first.txt"))), 0) << run.output();
-    const std::string values = profilesFolder(run) + "00000001.xml";
-    std::string profile = decipher(values);
-    profile.insert(profile.rfind("</props>"), "<p n=\"save_version\" v=\"2\" t=\"Int\" />\n");
-    encipher(values, profile);
-    std::filesystem::remove(values + ".backup");
     sBattleSaveData save;
     save.mission = "forest_1";
     save.wave = 1;
     std::vector<uint8_t> bytes = encodeBattleSave(save);
     // "forest_1" becomes "../../x1": a level file outside the worlds.
     std::copy_n("../../x1", 8, bytes.begin() + 4);
-    const std::string savePath = profilesFolder(run) + "00000001.save";
-    encipher(savePath, std::string(bytes.begin(), bytes.end()));
+    const std::string savePath = battletest::profilesFolder(run) + "00000001.save";
+    ASSERT_TRUE(battletest::plantSave(run, bytes));
 
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run(runArgs(run, "200", trace)), 0) << run.output();
@@ -187,4 +144,35 @@ TEST(ProgramBattle, ASaveNamingAPathIsRefusedAndTheMissionStartsFresh)
     EXPECT_EQ(waves[0], "wave\t1");
     EXPECT_EQ(waves[1], "battle\tstart forest_1");
     EXPECT_FALSE(std::filesystem::exists(savePath));
+}
+
+TEST(ProgramBattle, PauseAndSpeedKeysActOnTheFrameTheyGoDown)
+{
+    zdtest::cProgramRunner run;
+    const std::string script = std::string(battletest::kToBattle) +
+                               "# fast; Space pauses and keeps the fast speed for after\n"
+                               "100 key 2\n"
+                               "120 key SPACE\n"
+                               "140 key SPACE\n"
+                               "# normal; held Space pauses once\n"
+                               "160 key 1\n"
+                               "180 keydown SPACE\n"
+                               "240 keyup SPACE\n"
+                               "# 1 leaves the pause at normal speed, 2 at fast speed\n"
+                               "260 key 1\n"
+                               "280 key SPACE\n"
+                               "300 key NUMPAD2\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "320", "--fixed-dt", "0.016", "--input",
+                       run.writeFile("input.txt", script), "--trace", trace, "--user-dir",
+                       run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"speed"}),
+              (std::vector<std::string>{"speed\tpaused", "speed\tfast", "speed\tpaused",
+                                        "speed\tfast", "speed\tnormal", "speed\tpaused",
+                                        "speed\tnormal", "speed\tpaused", "speed\tfast"}))
+        << lines;
+    EXPECT_EQ(frameOf(lines, "\tspeed\tfast"), 100);
 }

@@ -1,0 +1,65 @@
+// What the program's battle tests share: the way into the shipped first
+// battle, and a saved battle planted in a run's per-user folder the way the
+// game writes it (enciphered, with the profile marking the save's layout).
+#pragma once
+
+#include "support/ProgramRunner.h"
+
+#include "file/CryptFile.h"
+#include "file/RealFile.h"
+#include "game/BattleSaveFormat.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace battletest
+{
+
+// Into the battle (a tap in the main menu, a tap in the mission selection).
+inline const char* const kToBattle = "60 click 480 320\n"
+                                     "80 click 480 320\n";
+
+inline std::string profilesFolder(const zdtest::cProgramRunner& run)
+{
+    return run.path("user") + "/Zirudorave/profiles/";
+}
+
+inline std::string decipher(const std::string& path)
+{
+    Engine::cCryptFile file(std::make_unique<Engine::cRealFile>(path, Engine::fileAccessRead,
+                                                                Engine::fileOpenExisting));
+    std::string content(static_cast<size_t>(file.getSize()), '\0');
+    const int got = file.read(content.data(), static_cast<int>(content.size()));
+    content.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return content;
+}
+
+inline void encipher(const std::string& path, const std::string& content)
+{
+    std::filesystem::remove(path);
+    Engine::cCryptFile file(std::make_unique<Engine::cRealFile>(
+        path, Engine::fileAccessRead | Engine::fileAccessWrite, Engine::fileCreateAlways));
+    file.write(content.data(), static_cast<int>(content.size()));
+}
+
+// The save as the first profile's, with "save_version" 2 in that profile (as
+// the save's writer leaves it); false when the run made no profile.
+inline bool plantSave(const zdtest::cProgramRunner& run, const std::vector<uint8_t>& save)
+{
+    const std::string values = profilesFolder(run) + "00000001.xml";
+    if (!std::filesystem::exists(values))
+        return false;
+    std::string profile = decipher(values);
+    const size_t end = profile.rfind("</props>");
+    if (end == std::string::npos)
+        return false;
+    profile.insert(end, "<p n=\"save_version\" v=\"2\" t=\"Int\" />\n");
+    encipher(values, profile);
+    std::filesystem::remove(values + ".backup");
+    encipher(profilesFolder(run) + "00000001.save", std::string(save.begin(), save.end()));
+    return true;
+}
+
+} // namespace battletest
