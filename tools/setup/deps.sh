@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang-format-14
+  build-essential cmake ninja-build ccache mold pkg-config clang-format-14
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
   libexpat1-dev libminizip-dev zlib1g-dev
   libopenal-dev libopenal1 libvorbis-dev libogg-dev

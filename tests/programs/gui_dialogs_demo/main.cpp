@@ -15,11 +15,11 @@
 // Usage: gui_dialogs_demo [--headless] --frames N --fixed-dt S [--data DIR]
 //        [--user-dir DIR] [--input FILE] [--trace FILE] [--screenshot FRAME:FILE]
 #include "EngineString.h"
-#include "Platform.h"
 #include "TextConversions.h"
 #include "Trace.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSpriteResources.h"
+#include "demo/DemoProgram.h"
 #include "interfaces/IEngine.h"
 #include "interfaces/IInput.h"
 #include "interfaces/ILogic.h"
@@ -222,39 +222,15 @@ bool onShutdown(void*)
     return true;
 }
 
-bool parseArguments(int argc, char** argv)
-{
-    Engine::platform::sRunOptions& options = Engine::platform::runOptions();
-    std::string error;
-    if (Engine::platform::parseRunSwitches(argc, argv, options, error) !=
-        Engine::platform::eSwitches::run)
-        return false;
-    return options.frames > 0 && options.fixedDt > 0.0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!parseArguments(argc, argv)) {
-        std::fputs("usage: gui_dialogs_demo --frames N --fixed-dt S [--headless] [--data DIR] "
-                   "[--user-dir DIR] [--input FILE] [--trace FILE]\n",
-                   stderr);
-        return 2;
-    }
-    const Engine::platform::sRunOptions& options = Engine::platform::runOptions();
-    Engine::platform::prepareRunEnvironment(options);
-    if (!options.traceFile.empty() && !Engine::traceOpen(options.traceFile)) {
-        std::fprintf(stderr, "gui_dialogs_demo: cannot write %s\n", options.traceFile.c_str());
-        return 2;
-    }
-    Engine::sEngineParams params;
-    params.m_startHook = onStart;
-    params.m_shutdownHook = onShutdown;
-    params.m_singleInstance = false;
-    const int code = Engine::runEngine(params, [](const std::string& message) {
-        std::fprintf(stderr, "gui_dialogs_demo: %s\n", message.c_str());
-    });
-    Engine::traceClose();
-    return code;
+    demo::sDemoProgram program;
+    program.name = "gui_dialogs_demo";
+    program.usage = "usage: gui_dialogs_demo --frames N --fixed-dt S [--headless] [--data DIR] "
+                    "[--user-dir DIR] [--input FILE] [--trace FILE]\n";
+    program.startHook = onStart;
+    program.shutdownHook = onShutdown;
+    return demo::runDemo(argc, argv, program);
 }

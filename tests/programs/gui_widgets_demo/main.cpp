@@ -15,6 +15,7 @@
 #include "Trace.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
+#include "demo/DemoProgram.h"
 #include "graphics/Texture.h"
 #include "interfaces/IEngine.h"
 #include "interfaces/ILogic.h"
@@ -27,7 +28,6 @@
 #include "ui/guiUnion.h"
 #include "ui/guiWidgets.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,43 +121,23 @@ bool onShutdown(void*)
     return true;
 }
 
-// The engine's test switches plus --layout; a run needs a layout, a number of
-// frames and a fixed frame time.
-bool parseArguments(int argc, char** argv)
+bool layoutGiven()
 {
-    Engine::platform::sRunOptions& options = Engine::platform::runOptions();
-    const Engine::platform::sExtraSwitch layout[] = {{"--layout", &g_layoutPath}};
-    std::string error;
-    if (Engine::platform::parseRunSwitches(argc, argv, options, error, layout) !=
-        Engine::platform::eSwitches::run)
-        return false;
-    return !g_layoutPath.empty() && options.frames > 0 && options.fixedDt > 0.0;
+    return !g_layoutPath.empty();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!parseArguments(argc, argv)) {
-        std::fputs("usage: gui_widgets_demo --layout PATH --frames N --fixed-dt S [--headless] "
-                   "[--data DIR] [--user-dir DIR] [--input FILE] [--trace FILE]\n",
-                   stderr);
-        return 2;
-    }
-    const Engine::platform::sRunOptions& options = Engine::platform::runOptions();
-    Engine::platform::prepareRunEnvironment(options);
-    if (!options.traceFile.empty() && !Engine::traceOpen(options.traceFile)) {
-        std::fprintf(stderr, "gui_widgets_demo: cannot write %s\n", options.traceFile.c_str());
-        return 2;
-    }
-
-    Engine::sEngineParams params;
-    params.m_startHook = onStart;
-    params.m_shutdownHook = onShutdown;
-    params.m_singleInstance = false;
-    const int code = Engine::runEngine(params, [](const std::string& message) {
-        std::fprintf(stderr, "gui_widgets_demo: %s\n", message.c_str());
-    });
-    Engine::traceClose();
-    return code;
+    const Engine::platform::sExtraSwitch layout[] = {{"--layout", &g_layoutPath}};
+    demo::sDemoProgram program;
+    program.name = "gui_widgets_demo";
+    program.usage = "usage: gui_widgets_demo --layout PATH --frames N --fixed-dt S [--headless] "
+                    "[--data DIR] [--user-dir DIR] [--input FILE] [--trace FILE]\n";
+    program.extraSwitches = layout;
+    program.ownSwitchesComplete = layoutGiven;
+    program.startHook = onStart;
+    program.shutdownHook = onShutdown;
+    return demo::runDemo(argc, argv, program);
 }
