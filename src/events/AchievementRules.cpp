@@ -201,12 +201,16 @@ void checkTowerUpgradeAchievements(const std::array<int, 4>& upgrades)
 
 void checkMissionAchievements()
 {
+    checkMissionAchievements(getCurrentWorldType());
+}
+
+void checkMissionAchievements(const sWorldType& world)
+{
     if (g_gameState == nullptr)
         return;
     const Engine::cXML* missions = nullptr;
     if (!getEventDocument("game/briefing/mission_descriptions.xml").getChild("missions", missions))
         return;
-    const sWorldType world = getCurrentWorldType();
     int total = 0;
     std::array<int, 3> reached{};
     for (const auto& [mission, element] : missions->children()) {

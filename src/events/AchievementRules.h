@@ -44,8 +44,11 @@ void checkMagicLevelAchievement(int spellType);
 // upgrades[t]: the upgrades bought for tower type t (the node count of its
 // tree minus one).
 void checkTowerUpgradeAchievements(const std::array<int, 4>& upgrades);
-// The world-progress rule over the current world's missions.
+struct sWorldType;
+// The world-progress rule over the current world's missions: the world's
+// bronze, silver and gold achievements get the share of its missions won.
 void checkMissionAchievements();
+void checkMissionAchievements(const sWorldType& world);
 void checkMoneyAchievements(int money);
 // placedCommanders: commanders of the storage that sit in a tower of this
 // battle. Only in a battle.
