@@ -187,13 +187,30 @@ std::string cEventsWorld::storePath() const
     return root + "Home/Saves/" + getEventStorageFileName();
 }
 
-std::string cEventsWorld::storeFile() const
+namespace
 {
-    if (!fileTest::fileExists(storePath()))
+
+std::string decipheredFile(const std::string& path)
+{
+    if (!fileTest::fileExists(path))
         return "<none>";
-    Engine::cCryptFile file(std::make_unique<Engine::cRealFile>(storePath(), Engine::fileAccessRead,
+    Engine::cCryptFile file(std::make_unique<Engine::cRealFile>(path, Engine::fileAccessRead,
                                                                 Engine::fileOpenExisting));
     return fileTest::readAll(file);
+}
+
+} // namespace
+
+std::string cEventsWorld::storeFile() const
+{
+    return decipheredFile(storePath());
+}
+
+std::string cEventsWorld::profileFile() const
+{
+    const std::string& data = widgets.dataFolder();
+    const std::string root = data.substr(0, data.size() - std::string("data/").size());
+    return decipheredFile(root + "Home/Saves/" + Engine::cProfile::instance()->getFilePath());
 }
 
 void cEventsWorld::frames(int count, float dt)

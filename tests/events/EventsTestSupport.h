@@ -43,6 +43,8 @@ class cEventsWorld
     std::string storeFile() const;
     // The per-user path of the store's file.
     std::string storePath() const;
+    // The current profile's value file as it lies on disk, deciphered.
+    std::string profileFile() const;
     // Runs store updates (one frame each).
     void frames(int count, float dt = 0.016f);
 
