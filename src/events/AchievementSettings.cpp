@@ -99,8 +99,12 @@ gfxSprite* createAchievementIcon(int id, gfxSprite* placeholder)
 {
     auto* icon = new gfxSprite(getAchievementSettings(id));
     if (placeholder != nullptr) {
-        icon->setSize(static_cast<float>(placeholder->drawnWidth()),
-                      static_cast<float>(placeholder->drawnHeight()), true);
+        sSpriteRect rect;
+        icon->getRect(rect);
+        // An icon without a picture rectangle cannot be scaled to any size.
+        if (rect.width >= 1.0f && rect.height >= 1.0f)
+            icon->setSize(static_cast<float>(placeholder->drawnWidth()),
+                          static_cast<float>(placeholder->drawnHeight()), true);
         icon->setPosition(*placeholder->getPosition());
         const Engine::cPoint* hotspot = placeholder->getHotspot();
         icon->setHotspot(static_cast<int32_t>(hotspot->x), static_cast<int32_t>(hotspot->y));

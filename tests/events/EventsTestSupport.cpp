@@ -24,8 +24,8 @@ const char* const font = R"(font="fonts/block.fnt" texture="fonts/block.png" spa
 
 std::string achievement(const std::string& name, const std::string& attributes)
 {
-    return "<" + name + " texture=\"fonts/block.png\" title=\"" + name + " title\" " + attributes +
-           "/>";
+    return "<" + name + " texture=\"fonts/block.png\" rect=\"0 0 8 8\" title=\"" + name +
+           " title\" " + attributes + "/>";
 }
 
 } // namespace
