@@ -1,8 +1,8 @@
 // The message centre's row handlers and the mail entry.
 //
 // Subscribing and telling a friend pay only once the player's click has
-// actually handed a mail to the desktop's mail program: the game cannot see
-// whether the mail was sent, and paying on the bare click would pay for
+// actually opened the page that writes the mail: the game cannot see whether
+// the mail was sent, and paying on a click that opened nothing would pay for
 // nothing at all.
 #include "events/EventActions.h"
 
@@ -27,8 +27,8 @@ namespace
 
 constexpr int kFreeMoneyTutorial = 8;
 const char* const gamesPageUrl = "https://zirudorave.org/games.html";
-const char* const subscribeMailUrl = "mailto:news@zirudorave.org?subject=Subscribe";
-const char* const tellAFriendMailUrl = "mailto:?subject=Zirudorave";
+const char* const subscribeMailUrl = "https://zirudorave.org/subscribe.html";
+const char* const tellAFriendMailUrl = "https://zirudorave.org/tell-a-friend.html";
 
 void completeFreeMoneyTutorial()
 {

@@ -45,8 +45,11 @@ std::u16string composeMessage(const char* prefix, int count)
 
 } // namespace
 
+// A clock that was never started would measure from the clock's origin; an
+// expired one makes the first cycle begin at the first update.
 cReminder::cReminder()
 {
+    m_countDown.start(0.0f);
     load(getEventDocument("common/reminder.xml"));
 }
 
@@ -109,6 +112,7 @@ void cReminder::compose()
 
 cWinter1014Reminder::cWinter1014Reminder()
 {
+    m_countDown.start(0.0f);
     load(getEventDocument("common/winter_2014_reminder.xml"));
     computeActive();
 }
