@@ -184,6 +184,44 @@ TEST_F(EventStorageTest, ShareChallengeFromTheFileChangesOfferAmountsWhileItRuns
     EXPECT_EQ(subscribe->getRewardAmount(), 20);
 }
 
+// The challenge of the default events runs 2 hours, pays 7 stars and lists
+// "subscribe" and "tellafriend".
+TEST_F(EventStorageTest, AShareChallengePaysOnlyWhenItsOffersAreDoneInTime)
+{
+    struct sCase {
+        const char* name;
+        int64_t waitMs;
+        int paid;
+    };
+    for (const sCase& c :
+         std::vector<sCase>{{"in time", 60 * 1000, 7}, {"too late", int64_t(3) * 3600 * 1000, 0}}) {
+        world.store->removeAll(false);
+        world.store->mergeDefaults();
+        cRealTimeCountDown twoHours;
+        twoHours.start(7200.0f);
+        const std::string text =
+            "<event event_type=\"4\" unique_name=\"shareWithFriends\" finish_time=\"" +
+            std::to_string(static_cast<long long>(twoHours.getFinishTime())) + "\"/>";
+        const Engine::cXML element(text.c_str(), text.size());
+        world.store->postChange(createEventFromXml(element).release(), kEventAdded);
+        world.frames(1);
+        cEventInfo* share = find("shareWithFriends");
+        ASSERT_NE(share, nullptr);
+        EXPECT_FALSE(share->isDone()) << c.name;
+        world.clock.advanceMs(c.waitMs);
+        const int stars = g_gameState->getStars();
+        if (c.paid != 0) {
+            find("tellafriend")->complete(false);
+            find("subscribe")->complete(false);
+            EXPECT_EQ(g_gameState->getStars(), stars + 30) << "the challenge's amount";
+        }
+        const int before = g_gameState->getStars();
+        world.frames(2);
+        EXPECT_TRUE(share->isDone()) << c.name;
+        EXPECT_EQ(g_gameState->getStars(), before + c.paid) << c.name;
+    }
+}
+
 TEST_F(EventStorageTest, TheFilterAndDuplicateIdsAreRefusedOnLoad)
 {
     const std::string file = R"(<?xml version="1.0" encoding="utf-8"?><main>
