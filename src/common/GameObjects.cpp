@@ -29,6 +29,7 @@
 #include "system/GameStateKeys.h"
 #include "system/MainMenu.h"
 #include "system/Splash.h"
+#include "ui/CheatsPanel.h"
 #include "ui/DialogsManager.h"
 #include "ui/ToolTip.h"
 #include "ui/guiButtonParticles.h"
@@ -175,6 +176,7 @@ void deleteGameObjects()
     deleteAndClear(g_toolTip);
     deleteAndClear(g_perks);
     optionsHolder.reset();
+    deleteAndClear(g_cheatsPanel);
     infoPanelHolder.reset();
     battleCameraHolder.reset();
     towersHierarchyHolder.reset();

@@ -1,6 +1,7 @@
 // Buttons: state groups and their looks under the pointer, the click with its
 // sound and listeners, listener sets, captions, the particle effect, placing,
 // and what bad layouts and self-deleting listeners get.
+#include "support/ui/FakeEffects.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/guiButton.h"
@@ -449,40 +450,7 @@ TEST_F(guiButtonTest, LayoutWithoutAButtonElementGivesAnInertButton)
     EXPECT_EQ(missingChild.getState(), 0);
 }
 
-namespace
-{
-
-class cFakeEmitter final : public cEmitter
-{
-  public:
-    explicit cFakeEmitter(std::vector<std::string>& log) : m_log(log) {}
-    ~cFakeEmitter() override { m_log.push_back("deleted"); }
-    void update(float) override {}
-    void restart() override { m_log.push_back("restart"); }
-    void draw(int count) override { m_log.push_back("draw " + std::to_string(count)); }
-    void reloadResources() override { m_log.push_back("reload"); }
-    void setOrigin(const cVector2& origin) override
-    {
-        m_log.push_back("origin " + std::to_string(int(origin.x)) + " " +
-                        std::to_string(int(origin.y)));
-    }
-
-  private:
-    std::vector<std::string>& m_log;
-};
-
-class cFakeEffects final : public cExplodingManager
-{
-  public:
-    cEmitter* createEmitter(const std::string& name, const cVector2* position) override
-    {
-        log.push_back("create " + name + (position != nullptr ? " at" : ""));
-        return name == "sparks" ? new cFakeEmitter(log) : nullptr;
-    }
-    std::vector<std::string> log;
-};
-
-} // namespace
+using zdtest::gui::cFakeEffects;
 
 TEST_F(guiButtonTest, ParticleEffectFollowsTheButtonAndHidesWithTheDisabledLook)
 {

@@ -4,6 +4,7 @@
 // and sorting, the slider's value, track drag and tap rules, and bad layouts.
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "support/ui/FakeEffects.h"
 #include "support/ui/GuiTestSupport.h"
 #include "ui/FlickScroll.h"
 #include "ui/guiImage.h"
@@ -11,6 +12,7 @@
 #include "ui/guiManager.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiSlider.h"
+#include "ui/guiUnion.h"
 
 #include <gtest/gtest.h>
 
@@ -298,4 +300,44 @@ TEST(cFlickScrollTest, TapThresholdAndGlideDecay)
     still.update(0.0f);
     EXPECT_EQ(still.getSpeed(), 0.0f);
     pointer.release();
+}
+
+// The developer overlay hears of the masked screen once the mask is written
+// and again after the items, each time as the whole screen on channel 4.
+TEST_F(guiListTest, TheOverlayGetsTheMaskedScreenAroundTheItems)
+{
+    static zdtest::gui::tCallLog s_log;
+    s_log.clear();
+    guiUnion::setFrameDrawer(
+        [](int channel, float x, float y, float w, float h, uint32_t argb, float, bool) {
+            char line[80];
+            std::snprintf(line, sizeof line, "frame %d %g %g %g %g %08X", channel, double(x),
+                          double(y), double(w), double(h), argb);
+            s_log.push_back(line);
+        });
+    m_list->addItem(new cProbeWidget(1, Engine::cVector2(0, 0), Engine::cPoint(90, 40), &s_log));
+    m_renderer.renderer->beginFrame();
+    zdtest::gui::cScopedScreen screen(1024, 768);
+    m_list->draw();
+    guiUnion::setFrameDrawer(nullptr);
+    const std::string frame = "frame 4 0 0 1024 768 3200C800";
+    EXPECT_EQ(s_log, (zdtest::gui::tCallLog{frame, "draw 1", frame}));
+}
+
+// A slider's particle effect is carried with the thumb.
+TEST(guiSliderTest, TheParticleEffectFollowsTheThumb)
+{
+    rendererTest::cRendererFixture renderer;
+    zdtest::gui::cScopedFakeEffects fake;
+    const auto node = parseXml(R"(<slider>
+        <button length="300" position="0 60"><out rect="0 0 10 10"/></button>
+        <particle name="sparks" delta="2 3"/></slider>)");
+    guiSlider slider(1, node.get(), nullptr);
+    ASSERT_NE(slider.getEmitter(), nullptr);
+    slider.setOffset(Engine::cVector2(10, 20));
+    slider.setValue(50);
+    fake.effects.log.clear();
+    renderer.renderer->beginFrame();
+    slider.draw();
+    EXPECT_EQ(fake.effects.log, (zdtest::gui::tCallLog{"origin 162 83", "draw -1"}));
 }
