@@ -4,6 +4,7 @@
 // and sorting, the slider's value, track drag and tap rules, and bad layouts.
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "support/AllocationCounter.h"
 #include "support/ui/FakeEffects.h"
 #include "support/ui/GuiTestSupport.h"
 #include "ui/FlickScroll.h"
@@ -340,4 +341,32 @@ TEST(guiSliderTest, TheParticleEffectFollowsTheThumb)
     renderer.renderer->beginFrame();
     slider.draw();
     EXPECT_EQ(fake.effects.log, (zdtest::gui::tCallLog{"origin 162 83", "draw -1"}));
+}
+
+// Scrolling a list of pictures frame after frame (update, layout, mask and
+// drawing) takes nothing from the heap.
+TEST_F(guiListTest, ScrollingFramesAllocateNothing)
+{
+    const auto item = parseXml(R"(<item rect="0 0 90 40"/>)");
+    for (int i = 0; i < 50; ++i) {
+        auto* image = new guiImage(i + 1, item.get());
+        image->setPosition(Engine::cVector2(float(i * 100), 0));
+        m_list->addItem(image);
+    }
+    const auto scrollFrame = [&](int frame) {
+        m_list->getSlider()->setValue(float(frame % 40) * 0.25f);
+        m_renderer.renderer->beginFrame();
+        m_list->update(kDt);
+        m_list->draw();
+        m_renderer.renderer->endFrame();
+        // The recording device keeps every draw until told otherwise.
+        m_renderer.recorder().clearRecords();
+    };
+    for (int frame = 0; frame < 40; ++frame)
+        scrollFrame(frame);
+    const zdtest::cAllocationCounter counter;
+    for (int frame = 40; frame < 100; ++frame)
+        scrollFrame(frame);
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_NE(itemX(0), 0.0f) << "the list did scroll";
 }
