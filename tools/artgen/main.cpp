@@ -6,12 +6,14 @@
 #include "Files.h"
 #include "Pictures.h"
 #include "Png.h"
+#include "TipAndDialSprites.h"
 #include "UiSprites.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -41,7 +43,10 @@ int main(int argc, char** argv)
         const std::filesystem::path dir = argv[1];
         std::vector<std::string> atlases;
         std::vector<art::TextureEntry> textures;
-        art::buildAtlasSet({"ui/ui", 1024, art::uiSprites()}, dir, atlases, textures);
+        std::vector<art::SpriteDef> uiPage = art::uiSprites();
+        for (art::SpriteDef& sprite : art::tipAndDialSprites())
+            uiPage.push_back(std::move(sprite));
+        art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);

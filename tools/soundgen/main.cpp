@@ -2,6 +2,7 @@
 // Writes the game's sounds into the data folder: sounds/<name>.ogg for every
 // effect (plus sounds/<name>.wav for the interface clicks) and the looping
 // menu music music/menu.ogg.
+#include "DialogSounds.h"
 #include "Effects.h"
 #include "Encoders.h"
 #include "Files.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -35,7 +38,10 @@ int main(int argc, char** argv)
     }
     try {
         namespace snd = zdtools::sound;
-        for (const auto& effect : snd::makeEffects()) {
+        std::vector<snd::Effect> effects = snd::makeEffects();
+        for (snd::Effect& effect : snd::makeDialogSounds())
+            effects.push_back(std::move(effect));
+        for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;
             zdtools::writeFile(
                 argv[1], base + ".ogg",
