@@ -1,8 +1,9 @@
 // Compares a part of a screenshot with a committed picture that was checked
 // by eye. ZD_WRITE_GOLDEN=1 writes the part as the new picture instead (with
 // full alpha: the screenshot keeps the frame buffer's alpha, which viewers
-// would show as paler colours). Colours may differ by a few steps on up to 1 %
-// of the pixels, as rasterisers differ on edges.
+// would show as paler colours). Colours may differ by a few steps on up to
+// 0.3 % of the pixels, as rasterisers differ on edges; a radial bar filled 5 %
+// more or less already changes more than that.
 #pragma once
 
 #include "graphics/ImageDecoding.h"
@@ -72,7 +73,7 @@ inline std::string compareWithGolden(const std::filesystem::path& shot, sPicture
                 ++off;
                 break;
             }
-    if (off > size_t(area.width) * area.height / 100)
+    if (off * 1000 > size_t(area.width) * area.height * 3)
         return std::to_string(off) + " pixels differ from " + golden.string();
     return {};
 }
