@@ -72,7 +72,7 @@ std::vector<SpriteDef> tipAndDialSprites()
          [](Canvas& c) { drawBubblePiece(c, kCap + kMiddle, kCap); }},
         {"ui/tooltip_arrow_up.png", 24, 16, [](Canvas& c) { drawArrow(c, true); }},
         {"ui/tooltip_arrow_dn.png", 24, 16, [](Canvas& c) { drawArrow(c, false); }},
-        {"ui/radial_dial.png", 96, 96, [](Canvas& c) { drawDial(c, 96); }},
+        {"ui/radial_dial.png", 72, 72, [](Canvas& c) { drawDial(c, 72); }},
     };
 }
 

@@ -2,8 +2,8 @@
 // by eye. ZD_WRITE_GOLDEN=1 writes the part as the new picture instead (with
 // full alpha: the screenshot keeps the frame buffer's alpha, which viewers
 // would show as paler colours). Colours may differ by a few steps on up to
-// 0.3 % of the pixels, as rasterisers differ on edges; a radial bar filled 5 %
-// more or less already changes more than that.
+// 0.1 % of the pixels, as rasterisers differ on edges; one 72-pixel radial bar
+// filled 5 % more or less already changes more than that.
 #pragma once
 
 #include "graphics/ImageDecoding.h"
@@ -73,7 +73,7 @@ inline std::string compareWithGolden(const std::filesystem::path& shot, sPicture
                 ++off;
                 break;
             }
-    if (off * 1000 > size_t(area.width) * area.height * 3)
+    if (off * 1000 > size_t(area.width) * area.height)
         return std::to_string(off) + " pixels differ from " + golden.string();
     return {};
 }
