@@ -47,11 +47,8 @@ void BM_ListOf500Scrolling(benchmark::State& state)
     const Engine::cXML itemLayout(kItem, std::char_traits<char>::length(kItem));
     guiList list(1, &listLayout);
     const int count = int(state.range(0));
-    for (int i = 0; i < count; ++i) {
-        auto* item = new guiImage(i + 1, &itemLayout);
-        item->setPosition(Engine::cVector2(0.0f, float(i * 60)));
-        list.addItem(item);
-    }
+    for (int i = 0; i < count; ++i)
+        list.addItem(new guiImage(i + 1, &itemLayout));
     guiSlider* slider = list.getSlider();
     const float top = slider->getMax();
     int frame = 0;
