@@ -12,14 +12,6 @@ namespace
 
 cMailButton::tUrlOpener g_urlOpener = Engine::openUrl;
 
-const Engine::cXML* childOf(const Engine::cXML* parent, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (parent != nullptr)
-        parent->getChild(name, child);
-    return child;
-}
-
 } // namespace
 
 void cMailButton::setUrlOpener(tUrlOpener opener)
@@ -35,13 +27,15 @@ cMailButton::cMailButton(int id, const Engine::cXML* node) : guiButtonEx(id, nod
 cMailButton::cMailButton(int id, const Engine::cXML* parent, const char* childName)
     : guiButtonEx(id, parent, childName)
 {
-    if (const Engine::cXML* child = childOf(parent, childName))
+    const Engine::cXML* child = nullptr;
+    if (parent != nullptr && childName != nullptr && parent->getChild(childName, child))
         cMailButton::load(child);
 }
 
 void cMailButton::load(const Engine::cXML* node)
 {
-    if (const Engine::cXML* message = childOf(node, "message")) {
+    const Engine::cXML* message = nullptr;
+    if (node != nullptr && node->getChild("message", message)) {
         m_messageFile = wideToUtf8(message->getAttribute("message_file"));
         m_url = wideToUtf8(message->getAttribute("url"));
     }

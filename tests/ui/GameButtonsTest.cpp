@@ -1,9 +1,9 @@
 // The game's small button kinds: the glowing check box, the mail button and
 // the (inert) Facebook button.
 #include "support/common/RendererTestSupport.h"
+#include "support/ui/NetworkEngine.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
-#include "interfaces/IEngine.h"
 #include "ui/FacebookButton.h"
 #include "ui/GlowCheckBox.h"
 #include "ui/MailButton.h"
@@ -79,17 +79,6 @@ TEST(GlowCheckBoxTest, TheHintPointIsTheAnchoredPictureMovedByTheOffset)
     EXPECT_FLOAT_EQ(untouched.x, -1) << "no picture: the point stays";
 }
 
-// An engine whose network answer the test sets.
-class cNetworkEngine : public Engine::iEngine
-{
-  public:
-    void run() override {}
-    void* getWindowHandle() override { return nullptr; }
-    void* getInstanceHandle() override { return nullptr; }
-    bool isNetworkAvailable() override { return online; }
-    bool online = true;
-};
-
 class MailButtonTest : public ::testing::Test
 {
   protected:
@@ -117,7 +106,7 @@ class MailButtonTest : public ::testing::Test
     static inline std::vector<std::string> s_opened;
     cTrace m_trace;
     cPointer m_pointer;
-    cNetworkEngine m_engine;
+    zdtest::gui::cNetworkEngine m_engine;
     std::unique_ptr<cXML> m_doc;
     guiManager m_manager;
 };

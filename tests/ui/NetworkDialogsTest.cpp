@@ -1,9 +1,9 @@
 // The network message dialogs: a one-shot dialog from its layout that the
 // dialogs manager deletes after it closes; nothing without a manager; the
 // no-Internet dialog only while the engine reports no network.
+#include "support/ui/NetworkEngine.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
-#include "interfaces/IEngine.h"
 #include "ui/DialogsManager.h"
 #include "ui/NetworkDialogs.h"
 #include "ui/TemplateDialog.h"
@@ -40,29 +40,13 @@ TEST(NetworkDialogsTest, ServerErrorDialogIsShownAndDeletedAfterItCloses)
     EXPECT_FALSE(showNoInternetDialogIfOffline());
 }
 
-namespace
-{
-
-// An engine whose network answer the test sets.
-class cNetworkEngine : public Engine::iEngine
-{
-  public:
-    void run() override {}
-    void* getWindowHandle() override { return nullptr; }
-    void* getInstanceHandle() override { return nullptr; }
-    bool isNetworkAvailable() override { return online; }
-    bool online = true;
-};
-
-} // namespace
-
 TEST(NetworkDialogsTest, OfflineTheNoInternetDialogIsShownOnceAskedAndOnlineNothing)
 {
     cWidgetWorld world;
     world.addFile("options/nointernet.xml", R"(<dialog tag="nointernet"/>)");
     world.start();
     registerGuiWidgets();
-    cNetworkEngine engine;
+    zdtest::gui::cNetworkEngine engine;
     cDialogsManager manager(sDialogAppearTiming{});
     EXPECT_FALSE(showNoInternetDialogIfOffline());
     EXPECT_TRUE(manager.getStack().empty());

@@ -102,6 +102,17 @@ class guiWidgetsGlTest : public ::testing::Test
         ASSERT_TRUE(m_world->recorder().readBackBuffer(m_frame, m_width, height));
         renderer->endFrame();
     }
+    struct sProbe {
+        int x, y;
+        uint32_t rgb;
+        const char* what;
+    };
+    // Each point of the drawn frame has its colour.
+    template <size_t N> void expectColours(const sProbe (&probes)[N]) const
+    {
+        for (const sProbe& p : probes)
+            EXPECT_EQ(rgb(p.x, p.y), p.rgb) << p.what << " at " << p.x << ", " << p.y;
+    }
     uint32_t rgb(int x, int y) const
     {
         const uint8_t* p = m_frame.data() + (size_t(y) * m_width + size_t(x)) * 4;
@@ -129,11 +140,6 @@ TEST_F(guiWidgetsGlTest, ScreenFromItsLayoutShowsEveryWidgetAndEachButtonLook)
     m_screen->update(0.016f);
     drawFrame();
 
-    struct sProbe {
-        int x, y;
-        uint32_t rgb;
-        const char* what;
-    };
     const sProbe probes[] = {
         {70, 50, 0xFF0000, "image"},
         {130, 50, 0x000000, "right of the image"},
@@ -151,8 +157,7 @@ TEST_F(guiWidgetsGlTest, ScreenFromItsLayoutShowsEveryWidgetAndEachButtonLook)
         {260, 220, 0x808080, "button disabled"},
         {340, 220, 0x808080, "check box not ticked"},
     };
-    for (const sProbe& p : probes)
-        EXPECT_EQ(rgb(p.x, p.y), p.rgb) << p.what << " at " << p.x << ", " << p.y;
+    expectColours(probes);
 }
 
 TEST_F(guiWidgetsGlTest, GlowLightensTheButtonAtFullPulse)
@@ -196,11 +201,6 @@ TEST_F(guiWidgetsGlTest, AListShowsItsItemsOnlyInsideItsWindow)
     list->update(0.016f);
     drawFrame();
 
-    struct sProbe {
-        int x, y;
-        uint32_t rgb;
-        const char* what;
-    };
     const sProbe probes[] = {
         {75, 320, 0x000000, "item 0 left of the window"},
         {120, 320, 0xFF0000, "item 0 inside"},
@@ -210,6 +210,5 @@ TEST_F(guiWidgetsGlTest, AListShowsItsItemsOnlyInsideItsWindow)
         {350, 320, 0x000000, "item 3, wholly outside"},
         {120, 345, 0x000000, "below the items"},
     };
-    for (const sProbe& p : probes)
-        EXPECT_EQ(rgb(p.x, p.y), p.rgb) << p.what << " at " << p.x << ", " << p.y;
+    expectColours(probes);
 }
