@@ -21,11 +21,8 @@ cCheatsPanel::cCheatsPanel(int id, const Engine::cXML* node)
     m_arranger = std::make_unique<cSlider>(m_template.get(), nullptr);
 }
 
-cCheatsPanel::~cCheatsPanel()
-{
-    // The arranger only points at the buttons, which the container deletes.
-    m_arranger.reset();
-}
+// The arranger only points at the buttons; the container deletes them.
+cCheatsPanel::~cCheatsPanel() = default;
 
 guiObject* cCheatsPanel::createObject(const Engine::cXML* node, const std::string& elementName)
 {
