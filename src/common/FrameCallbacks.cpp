@@ -30,6 +30,7 @@
 #include "system/GameState.h"
 #include "system/MainMenu.h"
 #include "system/Splash.h"
+#include "ui/CheatsPanel.h"
 #include "ui/Dialog.h"
 #include "ui/DialogsManager.h"
 #include "ui/ToolTip.h"
@@ -130,6 +131,8 @@ void updateLoadedMode(float dt)
     }
     if (g_gameSoundManager != nullptr)
         g_gameSoundManager->update(dt);
+    if (g_cheatsPanel != nullptr)
+        g_cheatsPanel->updateHotkeys();
     bool blocked = g_toolTip != nullptr && g_toolTip->update(dt);
     if (g_transactionsNotifier != nullptr) {
         g_transactionsNotifier->update(dt);

@@ -29,6 +29,7 @@
 #include "system/GameStateKeys.h"
 #include "system/MainMenu.h"
 #include "system/Splash.h"
+#include "ui/CheatsPanel.h"
 #include "ui/DialogsManager.h"
 #include "ui/ToolTip.h"
 
@@ -172,6 +173,7 @@ void deleteGameObjects()
     deleteAndClear(g_toolTip);
     deleteAndClear(g_perks);
     optionsHolder.reset();
+    deleteAndClear(g_cheatsPanel);
     infoPanelHolder.reset();
     battleCameraHolder.reset();
     towersHierarchyHolder.reset();

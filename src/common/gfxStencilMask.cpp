@@ -11,6 +11,8 @@
 using namespace Engine::platform::gpu;
 
 int32_t sStencilMask::s_activeReference = 0;
+uint64_t sStencilMask::s_clears = 0;
+uint64_t sStencilMask::s_activeClears = 0;
 
 namespace
 {
@@ -32,6 +34,17 @@ void set(iDevice* d, uint32_t state, uint32_t value)
                                    " failed with " + std::to_string(result));
 }
 
+// Draws only where ref <= the stored value.
+void maskWith(iDevice* d, int32_t ref)
+{
+    set(d, kRsStencilEnable, 1);
+    set(d, kRsStencilRef, uint32_t(ref));
+    set(d, kRsStencilFunc, kCmpLessEqual);
+    set(d, kRsStencilFail, kStencilKeep);
+    set(d, kRsStencilZFail, kStencilKeep);
+    set(d, kRsStencilPass, kStencilKeep);
+}
+
 iDevice* flushed()
 {
     gfxRenderer::getInstance()->flush();
@@ -49,6 +62,7 @@ void sStencilMask::clear()
 {
     if (!enabled)
         return;
+    ++s_clears;
     iDevice* d = flushed();
     if (d == nullptr)
         return;
@@ -96,25 +110,28 @@ void sStencilMask::beginMasked()
 {
     if (!enabled)
         return;
+    m_outerReference = s_activeReference;
+    m_outerClears = s_activeClears;
     s_activeReference = reference;
+    s_activeClears = s_clears;
     iDevice* d = flushed();
     if (d == nullptr)
         return;
-    set(d, kRsStencilEnable, 1);
-    set(d, kRsStencilRef, uint32_t(reference));
-    set(d, kRsStencilFunc, kCmpLessEqual);
-    set(d, kRsStencilFail, kStencilKeep);
-    set(d, kRsStencilZFail, kStencilKeep);
-    set(d, kRsStencilPass, kStencilKeep);
+    maskWith(d, reference);
 }
 
 void sStencilMask::end()
 {
     if (!enabled)
         return;
-    s_activeReference = 0;
+    const bool outerKept = m_outerReference != 0 && m_outerClears == s_clears;
+    s_activeReference = outerKept ? m_outerReference : 0;
+    s_activeClears = outerKept ? m_outerClears : 0;
     iDevice* d = flushed();
     if (d == nullptr)
         return;
-    set(d, kRsStencilEnable, 0);
+    if (outerKept)
+        maskWith(d, m_outerReference);
+    else
+        set(d, kRsStencilEnable, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 #include "Trace.h"
+#include "system/GameSoundManager.h"
 #include "ui/TemplateDialog.h"
 #include "ui/guiInput.h"
 
@@ -12,6 +13,16 @@ namespace
 {
 
 cDialogsManager* g_instance = nullptr;
+
+// The named sounds of a dialog entering and leaving the stack.
+constexpr const char* kOpenSound = "dialog_open";
+constexpr const char* kCloseSound = "dialog_close";
+
+void playSound(const char* name)
+{
+    if (cGameSoundManager* sounds = cGameSoundManager::instance())
+        sounds->play(name, false);
+}
 
 void traceDialog(const char* what, cTemplateDialog* dialog)
 {
@@ -64,6 +75,7 @@ void cDialogsManager::push(cTemplateDialog* dialog)
     m_stack.push_back(dialog);
     dialog->setActive(true);
     traceDialog("shown", dialog);
+    playSound(kOpenSound);
     cShowDialogEvent(true, dialog).send();
 }
 
@@ -85,6 +97,9 @@ void cDialogsManager::takeOut(cTemplateDialog* dialog, bool mayQueue)
         m_disappearing = nullptr;
     dialog->setActive(false);
     traceDialog("hidden", dialog);
+    // A dialog destroyed while open leaves silently.
+    if (mayQueue)
+        playSound(kCloseSound);
     if (mayQueue && dialog->isDeleteOnClose() &&
         std::find(m_deletionQueue.begin(), m_deletionQueue.end(), dialog) == m_deletionQueue.end())
         m_deletionQueue.push_back(dialog);

@@ -4,13 +4,20 @@
 #include "Conversions.h"
 #include "common/gfxFont.h"
 #include "common/gfxSprite.h"
+#include "system/GameState.h"
 #include "ui/guiButtonGlow.h"
 #include "xml/XML.h"
 
 namespace
 {
 
-cPriceButton::tMoneySource g_moneySource = nullptr;
+// The in-battle money of the player state; none (0) before it exists.
+int playerMoney()
+{
+    return g_gameState != nullptr ? g_gameState->getGameMoney() : 0;
+}
+
+cPriceButton::tMoneySource g_moneySource = playerMoney;
 
 const Engine::cXML* childOf(const Engine::cXML* parent, const char* name)
 {
@@ -24,7 +31,7 @@ const Engine::cXML* childOf(const Engine::cXML* parent, const char* name)
 
 void cPriceButton::setMoneySource(tMoneySource source)
 {
-    g_moneySource = source;
+    g_moneySource = source != nullptr ? source : playerMoney;
 }
 
 cPriceButton::cPriceButton(int id, const Engine::cXML* parent, const char* childName)
@@ -96,7 +103,7 @@ void cPriceButton::draw()
 {
     m_priceGlow->begin();
     if (m_moneyCheck != 0) {
-        const int money = g_moneySource != nullptr ? g_moneySource() : 0;
+        const int money = g_moneySource();
         setEnable(money >= m_price);
         updateSprite();
     }

@@ -13,7 +13,8 @@ class gfxFont;
 class cPriceButton : public guiButtonEx
 {
   public:
-    // The in-battle money, as the player state keeps it; null: none (0).
+    // Where the in-battle money is read; the player state's unless replaced
+    // (tests), null restores it.
     using tMoneySource = int (*)();
     static void setMoneySource(tMoneySource source);
 

@@ -10,6 +10,7 @@
 #include "ui/guiInput.h"
 #include "ui/guiManager.h"
 #include "ui/guiSlider.h"
+#include "ui/guiUnion.h"
 #include "ui/guiWidgetFactory.h"
 #include "xml/XML.h"
 
@@ -25,6 +26,10 @@ constexpr int kMaskId = 3;
 constexpr int kSliderId = 4;
 constexpr int kSliderBackId = 5;
 constexpr uint32_t kMaskColor = 0xFFFF00FFu;
+// The developer overlay's channel and colour (translucent green) for the screen
+// a list masks.
+constexpr int kOverlayChannel = 4;
+constexpr uint32_t kOverlayColor = 0x3200C800u;
 
 guiObject* createList(int id, const Engine::cXML* node)
 {
@@ -337,6 +342,15 @@ void guiList::drawSelection()
     m_selection->draw();
 }
 
+void guiList::markScreenOnOverlay()
+{
+    // The developer overlay shows, on its channel of container boxes, that a
+    // list's mask covers the whole screen while it draws.
+    const Engine::cPoint screen = getScreenSize();
+    guiUnion::drawFrame(kOverlayChannel, 0.0f, 0.0f, float(screen.x), float(screen.y),
+                        kOverlayColor);
+}
+
 void guiList::draw()
 {
     if (g_screenSizeChanged)
@@ -366,6 +380,7 @@ void guiList::draw()
     }
     mask.endWrite();
     mask.beginMasked();
+    markScreenOnOverlay();
     if (m_selectionBefore)
         drawSelection();
     for (guiObject* item : m_items)
@@ -373,6 +388,7 @@ void guiList::draw()
             item->draw();
     if (!m_selectionBefore)
         drawSelection();
+    markScreenOnOverlay();
     mask.end();
     m_front->draw();
 }

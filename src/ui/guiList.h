@@ -97,6 +97,7 @@ class guiList : public guiObject
     void updateRange();
     void detachAt(std::size_t index);
     void drawSelection();
+    void markScreenOnOverlay();
 
     guiManager* m_back;
     guiManager* m_front;

@@ -63,6 +63,11 @@ void guiUnion::setFrameDrawer(tFrameDrawer drawer)
     g_frameDrawer = drawer != nullptr ? drawer : drawOnDeveloperOverlay;
 }
 
+void guiUnion::drawFrame(int channel, float x, float y, float width, float height, uint32_t argb)
+{
+    g_frameDrawer(channel, x, y, width, height, argb, 0.0f, false);
+}
+
 guiUnion::guiUnion(int id)
     : guiObject(id, nullptr, nullptr), m_manager(new guiManager), m_screenSize(currentScreenSize())
 {
@@ -147,6 +152,19 @@ void guiUnion::reloadResources()
 {
     if (m_manager != nullptr)
         m_manager->reloadAll();
+}
+
+void guiUnion::onShow()
+{
+    // A page left inactive (a tab not chosen) keeps its children asleep.
+    if (m_manager != nullptr && m_visible && m_enabled)
+        m_manager->showAll();
+}
+
+void guiUnion::onHide()
+{
+    if (m_manager != nullptr)
+        m_manager->hideAll();
 }
 
 void guiUnion::load(const Engine::cXML* node)

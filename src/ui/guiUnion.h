@@ -29,6 +29,8 @@ class guiUnion : public guiObject
     using tFrameDrawer = void (*)(int channel, float x, float y, float width, float height,
                                   uint32_t argb, float angle, bool centred);
     static void setFrameDrawer(tFrameDrawer drawer);
+    // Hands one box to the current drawer (lists mark their window with it).
+    static void drawFrame(int channel, float x, float y, float width, float height, uint32_t argb);
 
     explicit guiUnion(int id);
     ~guiUnion() override;
@@ -42,6 +44,11 @@ class guiUnion : public guiObject
     int getAnchor() override;
     void setAnchor(int anchor) override;
     void reloadResources() override;
+    // A container shown or hidden inside its owner passes the news on, so that
+    // nested children (an edit box on a page of a dialog) start and stop
+    // listening with the whole screen.
+    void onShow() override;
+    void onHide() override;
 
     // Builds the container from a layout element; may be called again, which
     // rebuilds the children from scratch with ids from 1.

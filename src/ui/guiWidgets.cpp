@@ -1,6 +1,7 @@
 #include "ui/guiWidgets.h"
 
 #include "ui/AnimatedText.h"
+#include "ui/ParticleEffect.h"
 #include "ui/RadialProgressBar.h"
 #include "ui/guiAnimation.h"
 #include "ui/guiButton.h"
@@ -31,4 +32,5 @@ void registerGuiWidgets()
     guiList::registerElements();
     guiProgressBar::registerElements();
     cRadialProgressBar::registerElements();
+    cParticleEffect::registerElements();
 }

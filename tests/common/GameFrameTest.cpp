@@ -23,6 +23,7 @@
 #include "system/GameState.h"
 #include "system/MainMenu.h"
 #include "system/Splash.h"
+#include "ui/CheatsPanel.h"
 #include "ui/Dialog.h"
 #include "ui/DialogsManager.h"
 #include "ui/ToolTip.h"
@@ -270,6 +271,27 @@ TEST_F(GameFrameTest, TheShutdownHookDeletesEveryObjectButTheEventStore)
     EXPECT_EQ(g_gameGuide, nullptr);
     EXPECT_NE(g_eventStorage, nullptr);
     EXPECT_STREQ(getCurrentMusic(), "");
+}
+
+TEST_F(GameFrameTest, ACheatsPanelRunsItsHotKeysEachFrameAndGoesWithTheShutdown)
+{
+    reachSplash();
+    pointer.press(10, 10);
+    onUpdate(kDt);
+    pointer.release();
+    settle();
+    appSettingsMap["cheat_win"] = u"w";
+    const auto layout = zdtest::gui::parseXml("<cheats><cheat_button/></cheats>");
+    g_cheatsPanel = new cCheatsPanel(1, layout.get());
+    int runs = 0;
+    g_cheatsPanel->addCheat("win", [&runs] { ++runs; });
+    onKeyFilter('w', nullptr);
+    onUpdate(kDt);
+    EXPECT_EQ(runs, 1);
+    onUpdate(kDt);
+    EXPECT_EQ(runs, 1) << "typed keys last one frame";
+    onEngineShutdown(nullptr);
+    EXPECT_EQ(g_cheatsPanel, nullptr);
 }
 
 TEST_F(GameFrameTest, ModesZeroOneTwoThreeTwoOnePrecacheTheirScenesWithMenuMusicAndUnload)

@@ -55,6 +55,43 @@ TEST_F(gfxStencilMaskTest, EachStepSetsItsStatesAfterDrawingWhatWasQueued)
     EXPECT_EQ(0u, state(kRsStencilEnable));
 }
 
+// The nesting protocol: the inner shape raises the outer one's pixels to r + 1
+// and is drawn through r + 1; when it ends, the outer mask applies again. A
+// scope that clears the stencil buffer instead takes the outer shape away, so
+// masking ends with it.
+TEST_F(gfxStencilMaskTest, AnInnerMaskHandsMaskingBackToTheOuterOneUnlessItCleared)
+{
+    sStencilMask outer(1);
+    outer.clear();
+    outer.beginWrite(false);
+    outer.endWrite();
+    outer.beginMasked();
+
+    sStencilMask shape(1), inner(2);
+    shape.beginWrite(true);
+    shape.endWrite();
+    inner.beginMasked();
+    EXPECT_EQ(2, sStencilMask::activeReference());
+    EXPECT_EQ(2u, state(kRsStencilRef));
+    inner.end();
+    EXPECT_EQ(1, sStencilMask::activeReference());
+    EXPECT_EQ(1u, state(kRsStencilEnable));
+    EXPECT_EQ(1u, state(kRsStencilRef));
+    EXPECT_EQ(uint32_t(kCmpLessEqual), state(kRsStencilFunc));
+
+    sStencilMask own(1);
+    own.clear();
+    own.beginWrite(false);
+    own.endWrite();
+    own.beginMasked();
+    own.end();
+    EXPECT_EQ(0, sStencilMask::activeReference());
+    EXPECT_EQ(0u, state(kRsStencilEnable));
+    outer.end();
+    EXPECT_EQ(0, sStencilMask::activeReference());
+    EXPECT_EQ(0u, state(kRsStencilEnable));
+}
+
 TEST_F(gfxStencilMaskTest, ADisabledMaskDoesNothing)
 {
     sStencilMask mask(1);

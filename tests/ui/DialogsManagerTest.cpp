@@ -5,6 +5,7 @@
 #include "support/ui/GuiTestSupport.h"
 
 #include "support/common/RendererTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 #include "ui/DialogsManager.h"
 #include "ui/TemplateDialog.h"
 
@@ -120,6 +121,24 @@ TEST_F(DialogsManagerTest, StackOrderShowAgainAndBringToTop)
     EXPECT_TRUE(m_manager->hasVisibleDialog());
     m_manager->push(nullptr);
     EXPECT_EQ(m_manager->getStack().size(), 2u);
+}
+
+TEST_F(DialogsManagerTest, DialogsSoundAsTheyEnterAndLeaveTheStackButNotWhenDestroyed)
+{
+    widgetTest::cTrace trace;
+    widgetTest::cSounds sounds({"dialog_open", "dialog_close"});
+    auto a = std::make_unique<cTestDialog>("A");
+    cTestDialog b("B");
+    a->show();
+    settle();
+    a->show();
+    b.show();
+    settle();
+    EXPECT_EQ(trace.count("sound", "dialog_open"), 2u) << "showing an open dialog is silent";
+    b.hide();
+    EXPECT_EQ(trace.count("sound", "dialog_close"), 1u);
+    a.reset();
+    EXPECT_EQ(trace.count("sound", "dialog_close"), 1u) << "destroyed while open: silent";
 }
 
 TEST_F(DialogsManagerTest, TopDialogHidesTheOnesBelowUnlessItsLayoutSaysNot)

@@ -1,6 +1,7 @@
 // The network message dialogs: a one-shot dialog from its layout that the
-// dialogs manager deletes after it closes; nothing without a manager; no
-// no-Internet dialog while the engine cannot be asked.
+// dialogs manager deletes after it closes; nothing without a manager; the
+// no-Internet dialog only while the engine reports no network.
+#include "support/ui/NetworkEngine.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
 #include "ui/DialogsManager.h"
@@ -37,4 +38,21 @@ TEST(NetworkDialogsTest, ServerErrorDialogIsShownAndDeletedAfterItCloses)
     manager.update(0.02f);
     EXPECT_EQ(manager.queuedForDeletion(), 0u);
     EXPECT_FALSE(showNoInternetDialogIfOffline());
+}
+
+TEST(NetworkDialogsTest, OfflineTheNoInternetDialogIsShownOnceAskedAndOnlineNothing)
+{
+    cWidgetWorld world;
+    world.addFile("options/nointernet.xml", R"(<dialog tag="nointernet"/>)");
+    world.start();
+    registerGuiWidgets();
+    zdtest::gui::cNetworkEngine engine;
+    cDialogsManager manager(sDialogAppearTiming{});
+    EXPECT_FALSE(showNoInternetDialogIfOffline());
+    EXPECT_TRUE(manager.getStack().empty());
+    engine.online = false;
+    EXPECT_TRUE(showNoInternetDialogIfOffline());
+    ASSERT_EQ(manager.getStack().size(), 1u);
+    EXPECT_EQ(manager.getStack().front()->getTraceName(), "nointernet");
+    EXPECT_TRUE(manager.getStack().front()->isDeleteOnClose());
 }

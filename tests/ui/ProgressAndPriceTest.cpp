@@ -2,7 +2,9 @@
 // (cut, edge, clamping, the required image) and the radial bar's fan.
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "Profile.h"
 #include "common/gfxFont.h"
+#include "system/GameState.h"
 #include "ui/PriceButton.h"
 #include "ui/RadialProgressBar.h"
 #include "ui/guiImage.h"
@@ -82,6 +84,28 @@ TEST_F(ProgressAndPriceTest, MoneyCheckEnablesTheButtonOnlyWhenTheMoneyCovers)
     g_money = 100;
     button.draw();
     EXPECT_TRUE(button.isEnabled());
+}
+
+TEST_F(ProgressAndPriceTest, WithoutAReplacementTheMoneyIsThePlayerStatesInBattleMoney)
+{
+    cPriceButton::setMoneySource(nullptr);
+    const auto layout = parseXml(kPriceLayout);
+    cPriceButton button(1, layout.get(), "buy");
+    button.setPrice(100);
+    button.setMoneyCheck(1);
+    button.draw();
+    EXPECT_FALSE(button.isEnabled()) << "no player state: no money";
+
+    g_gameState = new cGameState();
+    g_gameState->setGameMoney(150);
+    button.draw();
+    EXPECT_TRUE(button.isEnabled());
+    g_gameState->setGameMoney(99);
+    button.draw();
+    EXPECT_FALSE(button.isEnabled());
+    delete g_gameState;
+    g_gameState = nullptr;
+    Engine::cProfile::clearValues();
 }
 
 TEST_F(ProgressAndPriceTest, ProgressCutsTheImageMovesTheEdgeAndClamps)

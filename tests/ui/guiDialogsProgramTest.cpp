@@ -4,8 +4,12 @@
 // dragging, switches tabs, moves a slider, types a name (with a non-ASCII
 // letter, a Cyrillic word, a backspace and a character the font lacks),
 // confirms, and closes the dialog with the back key; the trace shows each step.
+// On OpenGL two frames are compared with pictures checked by eye: the screen's
+// radial bars at 25, 50 and 75 % before the dialog opens, and the dialog in
+// the middle of its appear effect, at a fixed time.
 #include "support/ProgramRunner.h"
 #include "support/file/FileTestSupport.h"
+#include "support/ui/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +86,14 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
         const std::string savedDriver = previousDriver != nullptr ? previousDriver : "";
         const char* previousLsan = std::getenv("LSAN_OPTIONS");
         const std::string savedLsan = previousLsan != nullptr ? previousLsan : "";
+        const std::string barsShot = run.path("bars.png");
+        const std::string appearShot = run.path("appear.png");
         if (headless) {
             args.push_back("--headless");
         } else {
+            // The dialog opens at frame 6 and takes 10 frames to appear.
+            args.insert(args.end(),
+                        {"--screenshot", "3:" + barsShot, "--screenshot", "9:" + appearShot});
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             // Mesa's offscreen driver keeps a few bytes in its own globals
             // once frames are drawn (see ProgramGraphicsTest); the headless
@@ -107,5 +116,15 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
                       "demo\tname Zoë Лана", "demo\tname Zoë Лан", "demo\tname Zoë Лан!",
                       "click\tok", "demo\tconfirm Zoë Лан!", "dialog\thidden demo_dialog"}))
             << lines;
+        if (!headless) {
+            const std::filesystem::path goldens =
+                std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "ui";
+            EXPECT_EQ(zdtest::gui::compareWithGolden(barsShot, {160, 440, 640, 120},
+                                                     goldens / "radial_bars_25_50_75.png"),
+                      "");
+            EXPECT_EQ(zdtest::gui::compareWithGolden(appearShot, {300, 200, 360, 240},
+                                                     goldens / "dialog_mid_appear.png"),
+                      "");
+        }
     }
 }

@@ -4,6 +4,8 @@
 // and sorting, the slider's value, track drag and tap rules, and bad layouts.
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "support/AllocationCounter.h"
+#include "support/effects/EffectsTestSupport.h"
 #include "support/ui/GuiTestSupport.h"
 #include "ui/FlickScroll.h"
 #include "ui/guiImage.h"
@@ -11,6 +13,7 @@
 #include "ui/guiManager.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiSlider.h"
+#include "ui/guiUnion.h"
 
 #include <gtest/gtest.h>
 
@@ -298,4 +301,83 @@ TEST(cFlickScrollTest, TapThresholdAndGlideDecay)
     still.update(0.0f);
     EXPECT_EQ(still.getSpeed(), 0.0f);
     pointer.release();
+}
+
+// The developer overlay hears of the masked screen once the mask is written
+// and again after the items, each time as the whole screen on channel 4.
+TEST_F(guiListTest, TheOverlayGetsTheMaskedScreenAroundTheItems)
+{
+    static zdtest::gui::tCallLog s_log;
+    s_log.clear();
+    guiUnion::setFrameDrawer(
+        [](int channel, float x, float y, float w, float h, uint32_t argb, float, bool) {
+            char line[80];
+            std::snprintf(line, sizeof line, "frame %d %g %g %g %g %08X", channel, double(x),
+                          double(y), double(w), double(h), argb);
+            s_log.push_back(line);
+        });
+    m_list->addItem(new cProbeWidget(1, Engine::cVector2(0, 0), Engine::cPoint(90, 40), &s_log));
+    m_renderer.renderer->beginFrame();
+    zdtest::gui::cScopedScreen screen(1024, 768);
+    m_list->draw();
+    guiUnion::setFrameDrawer(nullptr);
+    const std::string frame = "frame 4 0 0 1024 768 3200C800";
+    EXPECT_EQ(s_log, (zdtest::gui::tCallLog{frame, "draw 1", frame}));
+}
+
+// A slider's particle effect is carried with the thumb.
+TEST(guiSliderTest, TheParticleEffectFollowsTheThumb)
+{
+    rendererTest::cRendererFixture renderer;
+    effectstest::sEffectsFixture effects(
+        R"(<e name="sparks" filename="sparks.blaze" loop="-1"/>)",
+        {{"sparks.blaze", effectstest::streamEffect("sparks", 50)}});
+    setExplodingManager(effects.manager.get());
+    const auto node = parseXml(R"(<slider>
+        <button length="300" position="0 60"><out rect="0 0 10 10"/></button>
+        <particle name="sparks" delta="2 3"/></slider>)");
+    {
+        guiSlider slider(1, node.get(), nullptr);
+        cEmitter* emitter = slider.getEmitter();
+        ASSERT_NE(emitter, nullptr);
+        slider.setOffset(Engine::cVector2(10, 20));
+        slider.setValue(50);
+        effects.manager->update(0.2f);
+        effects.gpu->clearRecords();
+        renderer.renderer->beginFrame();
+        slider.draw();
+        effects.manager->flushParticles();
+        EXPECT_EQ(emitter->getTransform().at(0, 3), 162.0f);
+        EXPECT_EQ(emitter->getTransform().at(1, 3), 83.0f);
+        EXPECT_EQ(effects.gpu->draws().size(), 1u) << "the thumb's particles are drawn";
+    }
+    setExplodingManager(nullptr);
+}
+
+// Scrolling a list of pictures frame after frame (update, layout, mask and
+// drawing) takes nothing from the heap.
+TEST_F(guiListTest, ScrollingFramesAllocateNothing)
+{
+    const auto item = parseXml(R"(<item rect="0 0 90 40"/>)");
+    for (int i = 0; i < 50; ++i) {
+        auto* image = new guiImage(i + 1, item.get());
+        image->setPosition(Engine::cVector2(float(i * 100), 0));
+        m_list->addItem(image);
+    }
+    const auto scrollFrame = [&](int frame) {
+        m_list->getSlider()->setValue(float(frame % 40) * 0.25f);
+        m_renderer.renderer->beginFrame();
+        m_list->update(kDt);
+        m_list->draw();
+        m_renderer.renderer->endFrame();
+        // The recording device keeps every draw until told otherwise.
+        m_renderer.recorder().clearRecords();
+    };
+    for (int frame = 0; frame < 40; ++frame)
+        scrollFrame(frame);
+    const zdtest::cAllocationCounter counter;
+    for (int frame = 40; frame < 100; ++frame)
+        scrollFrame(frame);
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_NE(itemX(0), 0.0f) << "the list did scroll";
 }

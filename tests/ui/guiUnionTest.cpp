@@ -387,6 +387,22 @@ TEST_F(GuiUnion, ActivationShowsAndHidesTheChildren)
     EXPECT_TRUE(root->isVisible());
 }
 
+// Nested containers pass showing and hiding on to their children, except that
+// an inactive page does not wake its children when its owner is shown.
+TEST_F(GuiUnion, NestedContainersPassShowAndHideOnUnlessTheyAreInactive)
+{
+    auto root = load(R"(<r>
+        <union tag="page"><image/><image/></union>
+        <union tag="asleep" visible="0"><image/></union>
+    </r>)");
+    root->setActive(false);
+    EXPECT_EQ(count("hide 1"), 2u) << "both pages' first images";
+    EXPECT_EQ(count("hide 2"), 1u);
+    root->setActive(true);
+    EXPECT_EQ(count("show 1"), 1u) << "only the active page's";
+    EXPECT_EQ(count("show 2"), 1u);
+}
+
 // Layouts of random elements with hostile values load, relay, route and draw
 // without a fault (run under the sanitizers).
 TEST_F(GuiUnion, RandomLayoutsNeverFault)

@@ -20,6 +20,8 @@
 #include "ui/guiButtonGlow.h"
 #include "ui/guiCheckBox.h"
 #include "ui/guiImage.h"
+#include "ui/guiList.h"
+#include "ui/guiSlider.h"
 #include "ui/guiText.h"
 #include "ui/guiTiledImage.h"
 #include "ui/guiUnion.h"
@@ -100,6 +102,17 @@ class guiWidgetsGlTest : public ::testing::Test
         ASSERT_TRUE(m_world->recorder().readBackBuffer(m_frame, m_width, height));
         renderer->endFrame();
     }
+    struct sProbe {
+        int x, y;
+        uint32_t rgb;
+        const char* what;
+    };
+    // Each point of the drawn frame has its colour.
+    template <size_t N> void expectColours(const sProbe (&probes)[N]) const
+    {
+        for (const sProbe& p : probes)
+            EXPECT_EQ(rgb(p.x, p.y), p.rgb) << p.what << " at " << p.x << ", " << p.y;
+    }
     uint32_t rgb(int x, int y) const
     {
         const uint8_t* p = m_frame.data() + (size_t(y) * m_width + size_t(x)) * 4;
@@ -127,11 +140,6 @@ TEST_F(guiWidgetsGlTest, ScreenFromItsLayoutShowsEveryWidgetAndEachButtonLook)
     m_screen->update(0.016f);
     drawFrame();
 
-    struct sProbe {
-        int x, y;
-        uint32_t rgb;
-        const char* what;
-    };
     const sProbe probes[] = {
         {70, 50, 0xFF0000, "image"},
         {130, 50, 0x000000, "right of the image"},
@@ -149,8 +157,7 @@ TEST_F(guiWidgetsGlTest, ScreenFromItsLayoutShowsEveryWidgetAndEachButtonLook)
         {260, 220, 0x808080, "button disabled"},
         {340, 220, 0x808080, "check box not ticked"},
     };
-    for (const sProbe& p : probes)
-        EXPECT_EQ(rgb(p.x, p.y), p.rgb) << p.what << " at " << p.x << ", " << p.y;
+    expectColours(probes);
 }
 
 TEST_F(guiWidgetsGlTest, GlowLightensTheButtonAtFullPulse)
@@ -167,4 +174,41 @@ TEST_F(guiWidgetsGlTest, GlowLightensTheButtonAtFullPulse)
     EXPECT_EQ(int(c >> 8 & 0xFF), 255);
     EXPECT_NEAR(int(c & 0xFF), 127, 1);
     EXPECT_EQ(rgb(160, 220), 0x00FF00u) << "the glow ends with its button";
+}
+
+// A list's window clips its items on the real device: a window 200 x 50 at
+// (100, 300), red items 90 x 40 every 100 pixels, scrolled by half an item
+// (and the list's 1-pixel lead). Item 0 starts 51 pixels left of the window
+// and item 2 runs 39 pixels past its right edge; only what lies inside the
+// window shows.
+TEST_F(guiWidgetsGlTest, AListShowsItsItemsOnlyInsideItsWindow)
+{
+    guiList::registerElements();
+    const auto layout = parseXml(R"(<screen size="800 600" hotspot="0 0">
+        <list tag="names" position="100 300" extents="200 50" item_offset="100">
+          <slider><button length="200" position="0 60"><out texture="ui/white.png"
+            rect="0 0 4 4" sprite_size="8 8"/></button></slider></list></screen>)");
+    const auto item =
+        parseXml(R"(<item texture="ui/red.png" rect="0 0 4 4" sprite_size="90 40"/>)");
+    m_screen = std::make_unique<guiUnion>(1);
+    m_screen->load(layout.get());
+    auto* list = dynamic_cast<guiList*>(m_screen->getChild("names"));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        list->addItem(new guiImage(i + 1, item.get()));
+    }
+    list->getSlider()->setValue(0.5f);
+    list->update(0.016f);
+    drawFrame();
+
+    const sProbe probes[] = {
+        {75, 320, 0x000000, "item 0 left of the window"},
+        {120, 320, 0xFF0000, "item 0 inside"},
+        {220, 320, 0xFF0000, "item 1"},
+        {290, 320, 0xFF0000, "item 2 inside"},
+        {320, 320, 0x000000, "item 2 right of the window"},
+        {350, 320, 0x000000, "item 3, wholly outside"},
+        {120, 345, 0x000000, "below the items"},
+    };
+    expectColours(probes);
 }

@@ -9,6 +9,7 @@
 #include "MapSprites.h"
 #include "Pictures.h"
 #include "Png.h"
+#include "TipAndDialSprites.h"
 #include "UiSprites.h"
 #include "UnitSprites.h"
 
@@ -16,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -45,7 +47,10 @@ int main(int argc, char** argv)
         const std::filesystem::path dir = argv[1];
         std::vector<std::string> atlases;
         std::vector<art::TextureEntry> textures;
-        art::buildAtlasSet({"ui/ui", 1024, art::uiSprites()}, dir, atlases, textures);
+        std::vector<art::SpriteDef> uiPage = art::uiSprites();
+        for (art::SpriteDef& sprite : art::tipAndDialSprites())
+            uiPage.push_back(std::move(sprite));
+        art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,

@@ -2,6 +2,7 @@
 // Writes the game's sounds into the data folder: sounds/<name>.ogg for every
 // effect (plus sounds/<name>.wav for the interface clicks) and the looping
 // menu music music/menu.ogg.
+#include "DialogSounds.h"
 #include "Effects.h"
 #include "Encoders.h"
 #include "EnemySounds.h"
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -36,8 +39,10 @@ int main(int argc, char** argv)
     }
     try {
         namespace snd = zdtools::sound;
-        auto effects = snd::makeEffects();
-        for (auto& effect : snd::makeEnemySounds())
+        std::vector<snd::Effect> effects = snd::makeEffects();
+        for (snd::Effect& effect : snd::makeEnemySounds())
+            effects.push_back(std::move(effect));
+        for (snd::Effect& effect : snd::makeDialogSounds())
             effects.push_back(std::move(effect));
         for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;

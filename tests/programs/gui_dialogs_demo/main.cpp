@@ -1,4 +1,5 @@
-// A small program on the engine that opens a dialog over a screen, for
+// A small program on the engine that opens a dialog over a screen (which
+// also shows three radial progress bars at 25, 50 and 75 per cent), for
 // scripted end-to-end runs of the dialogs and the scrolling widgets: the
 // pointer, the wheel and typed characters come from the engine's input
 // service (so from --input scripts), the back key (Escape) closes the top
@@ -25,6 +26,7 @@
 #include "interfaces/ILogic.h"
 #include "interfaces/IResourceManager.h"
 #include "ui/DialogsManager.h"
+#include "ui/RadialProgressBar.h"
 #include "ui/SimpleDialog.h"
 #include "ui/TabGroup.h"
 #include "ui/guiButtonEx.h"
@@ -191,6 +193,10 @@ bool onStart(void*)
     g_demo->screen = std::make_unique<guiUnion>(1);
     g_demo->screen->load(resources->getXML(kScreenLayout));
     g_demo->screen->setActive(true);
+    for (const int percent : {25, 50, 75})
+        if (auto* bar = dynamic_cast<cRadialProgressBar*>(
+                g_demo->screen->getChild("radial_" + std::to_string(percent))))
+            bar->setProgress(float(percent) / 100.0f);
     buildDialog();
     if (Engine::iInput* input = Engine::iInput::instance()) {
         input->addCharHandler(onCharacter, nullptr);
