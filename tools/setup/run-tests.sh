@@ -21,15 +21,12 @@ export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zirudorave-ccach
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 jobs=$(nproc 2>/dev/null || echo 2)
-# Unity batches: the tests, benchmarks, tools and programs compile about three
-# times faster eight files at a time (the engine and the game opt out).
-unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 
-bash "$root/tools/setup/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}"
+bash "$root/tools/setup/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ZD_BUILD_TARGETS=zirudorave_tests bash "$root/tools/setup/build.sh" "$root/build-asan" \
-  -DCMAKE_BUILD_TYPE=Debug -DZD_SANITIZE=ON -DZD_BUILD_BENCH=OFF "${unity[@]}"
+  -DCMAKE_BUILD_TYPE=Debug -DZD_SANITIZE=ON -DZD_BUILD_BENCH=OFF
 (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
