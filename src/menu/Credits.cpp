@@ -47,20 +47,21 @@ void cCredits::reload()
 
 guiObject* cCredits::createObject(const Engine::cXML* node, const std::string& elementName)
 {
+    if (elementName == "authors") {
+        auto* authors = new guiUnion(getFreeId());
+        authors->load(node);
+        const std::u16string& speed = node->getAttribute("speed");
+        if (!speed.empty())
+            Engine::fromWString(m_speed, speed);
+        m_authors = authors;
+        m_height = authors->getSize().y;
+        return authors;
+    }
     if (guiObject* made = cTemplateDialog::createObject(node, elementName))
         return made;
     if (elementName == "scissors")
         return new cGuiScissors(getFreeId(), node);
-    if (elementName != "authors")
-        return nullptr;
-    auto* authors = new guiUnion(getFreeId());
-    authors->load(node);
-    const std::u16string& speed = node->getAttribute("speed");
-    if (!speed.empty())
-        Engine::fromWString(m_speed, speed);
-    m_authors = authors;
-    m_height = authors->getSize().y;
-    return authors;
+    return nullptr;
 }
 
 int cCredits::update(float dt)

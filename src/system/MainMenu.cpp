@@ -18,6 +18,7 @@
 #include "interfaces/ISettings.h"
 #include "interfaces/IStringManager.h"
 #include "menu/CreateProfile.h"
+#include "menu/Credits.h"
 #include "menu/MenuLayout.h"
 #include "menu/Profiles.h"
 #include "missionselector/MissionList.h"
@@ -195,6 +196,9 @@ void cMainMenu::onButton(int id)
     case kPlay:
         play();
         return;
+    case kCredits:
+        openCreditsDialog();
+        break;
     case kOptions:
         showOptionsDialog();
         break;
