@@ -216,7 +216,7 @@ void cGameState::resetProfile()
     profile = new Engine::cProfile(name.c_str());
     createNewProfile();
     if (cEventStorage* events = cEventStorage::instance()) {
-        events->removeAll(1);
+        events->removeAll(true);
         events->mergeDefaults();
     }
     setInt(getStateKey(kDevolvationDone), 1);

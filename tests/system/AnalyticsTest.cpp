@@ -59,11 +59,12 @@ class cAnalyticsFixture : public ::testing::Test
     Engine::cReportSystem m_reports;
 };
 
-// An event store holding one event per unique name asked for, counting
-// completions.
+// The real event store holding one counting event per offer that a mail
+// completes; the store owns both.
 class cFakeEvent : public cEventInfo
 {
   public:
+    explicit cFakeEvent(const char* name) : cEventInfo(kEventFreeMoney, name) {}
     void complete(bool withPopup) override { completions += withPopup ? 1 : 100; }
     int completions = 0;
 };
@@ -71,12 +72,13 @@ class cFakeEvent : public cEventInfo
 class cFakeEventStorage : public cEventStorage
 {
   public:
-    cEventInfo* findByUniqueName(const std::string& name) override
+    cFakeEventStorage()
     {
-        return name == "subscribe" ? &subscribe : name == "tellafriend" ? &tellAFriend : nullptr;
+        postChange(&subscribe, kEventAdded);
+        postChange(&tellAFriend, kEventAdded);
     }
-    cFakeEvent subscribe;
-    cFakeEvent tellAFriend;
+    cFakeEvent& subscribe = *new cFakeEvent("subscribe");
+    cFakeEvent& tellAFriend = *new cFakeEvent("tellafriend");
 };
 
 using tLines = std::vector<std::string>;

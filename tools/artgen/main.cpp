@@ -3,6 +3,7 @@
 // (ui/ui_<n>.png, their _hd variants and map files), atlases.xml, textures.xml,
 // splash/splash.png, the main menu's pictures, ui/cursor.png and the program
 // icon in three sizes.
+#include "AchievementBadges.h"
 #include "Atlas.h"
 #include "Files.h"
 #include "MenuPictures.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         std::vector<std::string> atlases;
         std::vector<art::TextureEntry> textures;
         art::buildAtlasSet({"ui/ui", 1024, art::uiSprites()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);

@@ -1,5 +1,7 @@
 #include "Effects.h"
 
+#include "AchievementSound.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -263,6 +265,7 @@ std::vector<Effect> makeEffects()
     out.push_back({"invoke_wave", invokeWave(), false});
     out.push_back({"mission_completed", missionCompleted(), false});
     out.push_back({"game_over", gameOver(), false});
+    out.push_back({"joy_of_achievement", achievementJingle(), false});
     return out;
 }
 

@@ -1,0 +1,136 @@
+// The achievement catalogue over "game/achievements.xml".
+#include "events/AchievementSettings.h"
+
+#include "events/AchievementNames.h"
+#include "events/EventDocuments.h"
+#include "events/EventInfo.h"
+
+#include "common/gfxSprite.h"
+
+#include "Conversions.h"
+#include "Platform.h"
+#include "TextConversions.h"
+#include "interfaces/IStringManager.h"
+#include "xml/XML.h"
+
+#include <optional>
+
+namespace
+{
+
+std::optional<std::map<int, int>>& targetsTable()
+{
+    static std::optional<std::map<int, int>> table;
+    return table;
+}
+
+std::optional<std::map<int, sAchievementGroup>>& groupsTable()
+{
+    static std::optional<std::map<int, sAchievementGroup>> table;
+    return table;
+}
+
+const Engine::cXML& settingsDocument()
+{
+    return getEventDocument(achievementsFile);
+}
+
+std::u16string translate(const std::u16string& text)
+{
+    if (Engine::iStringManager* strings = Engine::iStringManager::instance())
+        return strings->translate(text);
+    return text;
+}
+
+} // namespace
+
+const std::map<int, int>& getAchievementTargets()
+{
+    auto& table = targetsTable();
+    if (!table) {
+        table.emplace();
+        for (const auto& [name, element] : settingsDocument().children()) {
+            const std::u16string& text = element->getAttribute("key_value");
+            if (text.empty())
+                continue;
+            int target = 0;
+            fromWString(target, text);
+            (*table)[getAchievementId(name)] = boundedAmount(target);
+        }
+    }
+    return *table;
+}
+
+int getAchievementTarget(int id)
+{
+    getAchievementTargets();
+    return (*targetsTable())[id];
+}
+
+const Engine::cXML* getAchievementSettings(int id)
+{
+    const Engine::cXML* element = nullptr;
+    if (!settingsDocument().getChild(getAchievementName(id), element) || id == noAchievement) {
+        Engine::debugPrint("can't find achievement settings");
+        return nullptr;
+    }
+    return element;
+}
+
+std::u16string getAchievementTitle(int id)
+{
+    const Engine::cXML* element = getAchievementSettings(id);
+    return element != nullptr ? translate(element->getAttribute("title")) : std::u16string();
+}
+
+std::u16string getAchievementDescription(int id)
+{
+    const Engine::cXML* element = getAchievementSettings(id);
+    if (element == nullptr)
+        return {};
+    std::u16string text = translate(element->getAttribute("description"));
+    const size_t at = text.find(u"%d");
+    if (at != std::u16string::npos)
+        text.replace(at, 2, toWString(getAchievementTarget(id)));
+    return text;
+}
+
+gfxSprite* createAchievementIcon(int id, gfxSprite* placeholder)
+{
+    auto* icon = new gfxSprite(getAchievementSettings(id));
+    if (placeholder != nullptr) {
+        sSpriteRect rect;
+        icon->getRect(rect);
+        // An icon without a picture rectangle cannot be scaled to any size.
+        if (rect.width >= 1.0f && rect.height >= 1.0f)
+            icon->setSize(static_cast<float>(placeholder->drawnWidth()),
+                          static_cast<float>(placeholder->drawnHeight()), true);
+        icon->setPosition(*placeholder->getPosition());
+        const Engine::cPoint* hotspot = placeholder->getHotspot();
+        icon->setHotspot(static_cast<int32_t>(hotspot->x), static_cast<int32_t>(hotspot->y));
+    }
+    return icon;
+}
+
+sAchievementGroup getAchievementGroup(int id)
+{
+    auto& table = groupsTable();
+    if (!table) {
+        table.emplace();
+        for (const auto& [name, element] : settingsDocument().children()) {
+            sAchievementGroup group;
+            group.groupId = wideToUtf8(element->getAttribute("group_id"));
+            if (group.groupId.empty())
+                continue;
+            group.priority = readIntAttribute(*element, "priority", 0);
+            table->emplace(getAchievementId(name), group);
+        }
+    }
+    return (*table)[id];
+}
+
+void resetAchievementSettings()
+{
+    targetsTable().reset();
+    groupsTable().reset();
+}

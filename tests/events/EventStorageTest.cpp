@@ -1,0 +1,339 @@
+// The event store: the change queue and its listeners, the file with every
+// event kind, the platform filter, the defaults, cool-downs on a manual clock,
+// and a save killed half-way.
+#include "events/EventsTestSupport.h"
+
+#include "events/AchievementEventInfo.h"
+#include "events/AchievementNames.h"
+#include "events/EventInfo.h"
+#include "events/MessageEvents.h"
+#include "system/GameState.h"
+
+#include "xml/XML.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+using eventsTest::cEventsWorld;
+
+// Every change the store reports, as "name:kind".
+class cRecorder : public iEventHandler
+{
+  public:
+    void onEventChanged(cEventInfo* event, int kind) override
+    {
+        seen.push_back(event->getUniqueName() + ":" + std::to_string(kind));
+    }
+    std::vector<std::string> seen;
+};
+
+class EventStorageTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { world.start(); }
+
+    cEventInfo* find(const std::string& name) { return world.store->findByUniqueName(name); }
+    // The file's elements as the reader sees them.
+    std::unique_ptr<Engine::cXML> fileElements()
+    {
+        const std::string text = world.storeFile();
+        return std::make_unique<Engine::cXML>(text.c_str(), text.size());
+    }
+
+    cEventsWorld world;
+};
+
+TEST_F(EventStorageTest, ANewProfileHoldsTheAdmittedDefaultsAndWritesThemAtOnce)
+{
+    EXPECT_NE(find("tellafriend"), nullptr);
+    EXPECT_NE(find("subscribe"), nullptr);
+    EXPECT_NE(find("sponsorpay"), nullptr);
+    EXPECT_EQ(find("rateme"), nullptr) << "refused by the platform filter";
+    EXPECT_EQ(find("moreourgames"), nullptr);
+    EXPECT_EQ(find("Messenger"), nullptr);
+    EXPECT_EQ(find("SparrowMail1"), nullptr);
+    EXPECT_NE(find("SparrowMail2"), nullptr);
+    // The unknown name would have become a second "MoneyCant".
+    int moneyCant = 0;
+    for (const auto& [id, event] : world.store->getEvents())
+        moneyCant += event->getUniqueName() == "MoneyCant";
+    EXPECT_EQ(moneyCant, 1);
+    EXPECT_EQ(world.store->getEvents().size(), 3u + achievementCount - 6u);
+
+    const auto file = fileElements();
+    EXPECT_EQ(file->countChildren("event"), world.store->getEvents().size());
+}
+
+TEST_F(EventStorageTest, KindsMergeUpwardsAndApplyInPostingOrder)
+{
+    cRecorder recorder;
+    world.store->addListener(&recorder);
+    ASSERT_EQ(recorder.seen.size(), world.store->getEvents().size()) << "replayed as added";
+    recorder.seen.clear();
+
+    auto* first = new cSimpleMessageEventInfo("first");
+    auto* second = new cSimpleMessageEventInfo("second");
+    auto* third = new cSimpleMessageEventInfo("third");
+    world.store->postChange(third, kEventAdded);
+    world.store->postChange(first, kEventProgress);
+    world.store->postChange(first, kEventAdded);
+    world.store->postChange(second, kEventAdded);
+    world.store->postChange(second, kEventDone);
+    EXPECT_TRUE(second->isDone()) << "kind 2 completes the event";
+    EXPECT_EQ(world.store->findById(third->getId()), nullptr) << "stored at the next update";
+    EXPECT_EQ(find("third"), third) << "but found by name at once";
+    world.frames(1);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"third:0", "first:1", "second:2"}));
+    EXPECT_EQ(world.store->findById(third->getId()), third);
+
+    recorder.seen.clear();
+    const uint32_t id = first->getId();
+    world.store->postChange(first, kEventRemoved);
+    world.store->postChange(first, kEventAdded);
+    world.frames(1);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"first:3"}));
+    EXPECT_EQ(world.store->findById(id), nullptr);
+    EXPECT_EQ(find("first"), nullptr);
+
+    world.store->removeListener(&recorder);
+    world.store->postChange(third, kEventProgress);
+    world.frames(1);
+    EXPECT_EQ(recorder.seen.size(), 1u);
+}
+
+TEST_F(EventStorageTest, NextFreeIdSkipsStoredAndPendingIds)
+{
+    world.store->removeAll(false);
+    struct sCase {
+        std::vector<uint32_t> stored;
+        std::vector<uint32_t> pending;
+        uint32_t expected;
+    };
+    for (const sCase& c :
+         std::vector<sCase>{{{}, {}, 1}, {{1, 2, 4}, {}, 3}, {{1, 2, 4}, {3}, 5}, {{2}, {1}, 3}}) {
+        world.store->removeAll(false);
+        for (uint32_t id : c.stored) {
+            auto* event = new cSimpleMessageEventInfo("s");
+            event->setId(id);
+            world.store->postChange(event, kEventAdded);
+        }
+        world.store->applyChanges(false);
+        for (uint32_t id : c.pending) {
+            auto* event = new cSimpleMessageEventInfo("p");
+            event->setId(id);
+            world.store->postChange(event, kEventAdded);
+        }
+        EXPECT_EQ(world.store->nextFreeId(), c.expected);
+    }
+}
+
+TEST_F(EventStorageTest, EveryEventKindRoundTripsThroughTheFile)
+{
+    find("tellafriend")->complete(true);
+    world.store->postChange(new cRecieveStarsEventInfo(12), kEventAdded);
+    auto* message = new cSimpleMessageEventInfo("spring_sale");
+    world.store->postChange(message, kEventAdded);
+    auto* achievement = find("MoneyCant2");
+    achievement->setOld(false);
+    world.store->postChange(achievement, kEventProgress);
+    world.frames(1);
+    const std::string before = world.storeFile();
+    ASSERT_NE(before.find("unique_name=\"spring_sale\""), std::string::npos);
+
+    world.restart();
+    world.frames(1);
+    EXPECT_EQ(world.storeFile(), before) << "read back and written again unchanged";
+    EXPECT_TRUE(find("tellafriend")->isDone());
+    EXPECT_FALSE(find("MoneyCant2")->isOld());
+    EXPECT_EQ(dynamic_cast<cAchievementEventInfo*>(find("MoneyCant"))->getAmount(), 50u)
+        << "reward from the settings, not the file";
+    bool stars = false;
+    for (const auto& [id, event] : world.store->getEvents()) {
+        if (const auto* grant = dynamic_cast<const cRecieveStarsEventInfo*>(event))
+            stars = grant->getStars() == 12;
+    }
+    EXPECT_TRUE(stars);
+}
+
+TEST_F(EventStorageTest, ShareChallengeFromTheFileChangesOfferAmountsWhileItRuns)
+{
+    world.store->removeAll(false);
+    const std::string file = R"(<main><event id="7" event_type="4" unique_name="shareWithFriends"
+        is_done="0" finish_time="999999999"/></main>)";
+    const Engine::cXML element(file.c_str(), file.size());
+    const Engine::cXML* event = nullptr;
+    ASSERT_TRUE(element.getChild("event", event));
+    auto share = createEventFromXml(*event);
+    auto* challenge = dynamic_cast<cShareWithFriendsEvent*>(share.get());
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(challenge->getReward(), 7);
+    EXPECT_EQ(challenge->getRewards().at("subscribe"), 10);
+    world.store->postChange(share.release(), kEventAdded);
+    auto* subscribe = new cFreeMoneyEventInfo("subscribe");
+    world.store->postChange(subscribe, kEventAdded);
+    world.store->applyChanges(false);
+    EXPECT_EQ(subscribe->getRewardAmount(), 10);
+    challenge->complete(true);
+    EXPECT_EQ(subscribe->getRewardAmount(), 20);
+}
+
+TEST_F(EventStorageTest, TheFilterAndDuplicateIdsAreRefusedOnLoad)
+{
+    const std::string file = R"(<?xml version="1.0" encoding="utf-8"?><main>
+        <event id="3" event_type="0" unique_name="tellafriend" is_done="1" is_old="0"/>
+        <event id="3" event_type="3" unique_name="intruder" is_done="0" is_old="0"/>
+        <event id="4" event_type="0" unique_name="rateme" is_done="0" is_old="0"/>
+        <event id="5" event_type="0" unique_name="moreourgames" is_done="0" is_old="0"/>
+        <event id="6" event_type="9" unique_name="strange" is_done="0" is_old="0"/>
+        <event id="8" event_type="3" unique_name="two words" action="open shop"/>
+        </main>)";
+    ASSERT_TRUE(Engine::cXML(file.c_str(), file.size()).save(getEventStorageFileName()));
+    world.restart();
+    cRecorder recorder;
+    world.store->addListener(&recorder);
+    EXPECT_EQ(world.store->findById(3), find("tellafriend"));
+    EXPECT_TRUE(find("tellafriend")->isDone()) << "the first holder of the id is untouched";
+    EXPECT_EQ(find("intruder"), nullptr);
+    EXPECT_EQ(find("rateme"), nullptr);
+    EXPECT_EQ(find("moreourgames"), nullptr);
+    EXPECT_EQ(find("strange"), nullptr);
+    auto* message = dynamic_cast<cSimpleMessageEventInfo*>(world.store->findById(8));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getUniqueName(), "two");
+    EXPECT_EQ(message->getAction(), "open");
+
+    world.store->removeAll(true);
+    EXPECT_TRUE(world.store->getEvents().empty());
+    EXPECT_EQ(fileElements()->countChildren("event"), 0u);
+}
+
+TEST_F(EventStorageTest, NothingChangedWritesNothing)
+{
+    world.frames(1);
+    const std::string path = world.storePath();
+    std::remove(path.c_str());
+    world.frames(3);
+    EXPECT_EQ(world.storeFile(), "<none>");
+    find("subscribe")->complete(false);
+    world.frames(1);
+    EXPECT_NE(world.storeFile(), "<none>");
+}
+
+TEST_F(EventStorageTest, AnOfferComesBackWhenItsCoolDownHasRunOut)
+{
+    cRecorder recorder;
+    world.store->addListener(&recorder);
+    recorder.seen.clear();
+    auto* offer = dynamic_cast<cFreeMoneyEventInfo*>(find("tellafriend"));
+    ASSERT_NE(offer, nullptr);
+    const int stars = g_gameState->getStars();
+    offer->complete(true);
+    EXPECT_EQ(g_gameState->getStars(), stars + 5);
+    offer->complete(true);
+    EXPECT_EQ(g_gameState->getStars(), stars + 5) << "paid once";
+    world.frames(1);
+
+    // The done offer and its clock survive a restart.
+    world.clock.advanceMs(3600 * 1000);
+    world.restart();
+    offer = dynamic_cast<cFreeMoneyEventInfo*>(find("tellafriend"));
+    ASSERT_TRUE(offer->isDone());
+    world.store->addListener(&recorder);
+    recorder.seen.clear();
+    world.clock.advanceMs(int64_t(23) * 3600 * 1000 - 2000);
+    world.frames(2);
+    EXPECT_TRUE(offer->isDone());
+    world.clock.advanceMs(3000);
+    world.frames(2);
+    EXPECT_FALSE(offer->isDone());
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"tellafriend:0"}));
+    world.store->removeListener(&recorder);
+
+    // An offer without a cool-down stays done.
+    find("subscribe")->complete(true);
+    world.clock.advanceMs(int64_t(1000) * 3600 * 1000);
+    world.frames(2);
+    EXPECT_TRUE(find("subscribe")->isDone());
+}
+
+// A child process grows the store by 50 messages and saves it, again and
+// again, and is killed at some moment; the file on disk is always one whole
+// store, as one of the saves wrote it.
+TEST_F(EventStorageTest, ASaveKilledHalfWayKeepsTheOldStoreWhole)
+{
+    for (int i = 0; i < 400; ++i)
+        world.store->postChange(new cSimpleMessageEventInfo("message" + std::to_string(i)),
+                                kEventAdded);
+    world.frames(1);
+    const size_t whole = world.store->getEvents().size();
+
+    for (int run = 0; run < 4; ++run) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            for (int step = 0;; ++step) {
+                for (int i = 0; i < 50; ++i)
+                    world.store->postChange(
+                        new cSimpleMessageEventInfo("grown" + std::to_string(step)), kEventAdded);
+                world.store->applyChanges(true);
+                if (step == 0 && write(saved[1], "s", 1) != 1)
+                    _exit(1);
+            }
+        }
+        char byte = 0;
+        ASSERT_EQ(read(saved[0], &byte, 1), 1);
+        close(saved[0]);
+        close(saved[1]);
+        // Somewhere inside one of the following saves.
+        usleep(static_cast<useconds_t>(1000 + 2700 * run));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::string text = world.storeFile();
+        Engine::cXML file;
+        std::string error;
+        EXPECT_TRUE(file.parse(text.c_str(), text.size(), error)) << error;
+        const size_t events = file.countChildren("event");
+        EXPECT_GT(events, whole) << "the child saved at least once";
+        EXPECT_EQ((events - whole) % 50, 0u) << "run " << run;
+    }
+}
+
+// A save whose writes fail half-way (the file size limit of a child process)
+// reports the failure and leaves the previous file exactly as it was.
+TEST_F(EventStorageTest, ASaveWhoseWritesFailKeepsThePreviousFile)
+{
+    for (int i = 0; i < 200; ++i)
+        world.store->postChange(new cSimpleMessageEventInfo("message" + std::to_string(i)),
+                                kEventAdded);
+    world.frames(1);
+    const std::string before = world.storeFile();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{before.size() / 2, before.size() / 2};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        // The change lies at the start of the file, inside what could be written.
+        find("tellafriend")->complete(false);
+        world.store->applyChanges(false);
+        _exit(world.store->save() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure is reported";
+    EXPECT_EQ(world.storeFile(), before);
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// The notifications: the pop-up slide at a fixed frame time, the queue, the
+// reward toasts' amount text, and achievement progress with its completion,
+// "great_mage", rewards collected once and group visibility.
+#include "events/EventsTestSupport.h"
+
+#include "events/AchievementEventInfo.h"
+#include "events/AchievementNames.h"
+#include "events/EventInfo.h"
+#include "events/Notification.h"
+#include "system/GameState.h"
+#include "ui/guiManager.h"
+#include "ui/guiText.h"
+
+#include "ReportSystem.h"
+#include "Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+using eventsTest::cEventsWorld;
+using cTraceCapture = widgetTest::cTrace;
+
+// 1/32 s frames with a speed of 640 move a pop-up 20 pixels per frame.
+constexpr float kDt = 0.03125f;
+
+class NotificationTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        world.setData(
+            "common/notifications.xml",
+            replace(eventsTest::defaultData()["common/notifications.xml"], "0,600", "0,640"));
+        world.start();
+        notification = g_gameState->getNotification();
+        ASSERT_NE(notification, nullptr);
+        Engine::g_reportSystem = &reports;
+    }
+    void TearDown() override { Engine::g_reportSystem = nullptr; }
+
+    static std::string replace(std::string text, const std::string& from, const std::string& to)
+    {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    }
+    cAchievementEventInfo* event(int id)
+    {
+        return dynamic_cast<cAchievementEventInfo*>(
+            world.store->findByUniqueName(getAchievementName(id)));
+    }
+    void queueToast(int id, int amount)
+    {
+        sAchievementPopup toast;
+        toast.id = id;
+        toast.textCallback = fillAmountText;
+        toast.amount = amount;
+        notification->completeAchievement(toast);
+    }
+    std::u16string message()
+    {
+        auto* text = dynamic_cast<guiText*>(notification->getWidgets().find(3));
+        return text != nullptr ? text->getText() : u"<none>";
+    }
+    // Frames until the state changes; the count of frames it took.
+    int framesInState()
+    {
+        const int state = notification->getState();
+        int frames = 0;
+        while (notification->getState() == state && frames < 1000) {
+            notification->update(kDt);
+            ++frames;
+        }
+        return frames;
+    }
+
+    cEventsWorld world;
+    cNotification* notification = nullptr;
+    Engine::cReportSystem reports;
+};
+
+TEST_F(NotificationTest, APopupSlidesInStaysAndSlidesOutThenTheNextOneStarts)
+{
+    queueToast(kPopupReceiveCoins, 25);
+    queueToast(kPopupReceiveStars, 3);
+    EXPECT_FALSE(notification->isIdle());
+    notification->update(kDt);
+    ASSERT_EQ(notification->getState(), 1);
+    EXPECT_EQ(notification->getCurrentId(), kPopupReceiveCoins);
+    EXPECT_EQ(notification->getPosition(), Engine::cVector2(-150.0f, -100.0f))
+        << "centred by the pop-up's own width";
+
+    EXPECT_EQ(framesInState(), 6) << "120 pixels at 20 per frame";
+    EXPECT_EQ(notification->getState(), 2);
+    EXPECT_EQ(notification->getPosition().y, 20.0f);
+    EXPECT_EQ(framesInState(), 32) << "idle_time 1 s";
+    EXPECT_EQ(framesInState(), 6);
+    EXPECT_EQ(notification->getState(), 0);
+    EXPECT_EQ(notification->getPosition().y, -100.0f);
+
+    notification->update(kDt);
+    EXPECT_EQ(notification->getCurrentId(), kPopupReceiveStars);
+    EXPECT_EQ(notification->getPosition().x, -200.0f) << "the default pop-up is 400 wide";
+    EXPECT_EQ(notification->getState(), 1);
+    while (!notification->isIdle())
+        notification->update(kDt);
+    notification->clearQueue();
+    EXPECT_TRUE(notification->isIdle());
+}
+
+TEST_F(NotificationTest, TheAmountTextIsTheSameOnEveryFrame)
+{
+    queueToast(kPopupReceiveCoins, 25);
+    notification->update(kDt);
+    EXPECT_EQ(message(), u"You got %d coins") << "the layout's text until the first slide step";
+    notification->update(kDt);
+    EXPECT_EQ(message(), u"You got 25 coins");
+    notification->update(kDt);
+    EXPECT_EQ(message(), u"You got 25 coins");
+
+    auto layout = widgetTest::parseXml(
+        R"(<p><m font="fonts/block.fnt" texture="fonts/block.png" string="%d stars"
+               string_before="+" string_after="!"/></p>)");
+    guiText text(1, layout.get(), "m");
+    fillAmountText(&text, 7);
+    EXPECT_EQ(text.getText(), u"+7 stars!");
+    text.setText(u"reward");
+    fillAmountText(&text, 7);
+    EXPECT_EQ(text.getText(), u"+7!") << "a text without %d becomes the number";
+}
+
+TEST_F(NotificationTest, ProgressOnlyRisesAndCompletionSavesAndQueuesOnce)
+{
+    struct sStep {
+        float percent;
+        int stored;
+    };
+    for (const sStep& step : std::vector<sStep>{{40.0f, 40},
+                                                {30.0f, 40},
+                                                {40.0f, 40},
+                                                {60.7f, 60},
+                                                {NAN, 60},
+                                                {INFINITY, 60},
+                                                {-5.0f, 60}}) {
+        notification->setAchievementProgress(0, step.percent);
+        EXPECT_EQ(getAchievementProgress(0), step.stored) << step.percent;
+        EXPECT_EQ(event(0)->getProgress(), static_cast<uint32_t>(step.stored));
+    }
+    EXPECT_TRUE(notification->isIdle());
+    EXPECT_TRUE(event(0)->isOld());
+
+    notification->setAchievementProgress(0, 100.0f);
+    EXPECT_EQ(getAchievementProgress(0), 100);
+    EXPECT_NE(world.profileFile().find("n=\"MoneyCant\" v=\"100\" t=\"UInt\""), std::string::npos)
+        << "the game is saved with the completion";
+    EXPECT_EQ(notification->getQueueSize(), 1u);
+    EXPECT_FALSE(event(0)->isDone()) << "a reward waits to be collected";
+    EXPECT_FALSE(event(0)->isOld());
+    notification->setAchievementProgress(0, 120.0f);
+    sAchievementPopup again;
+    again.id = 0;
+    notification->completeAchievement(again);
+    EXPECT_EQ(notification->getQueueSize(), 1u);
+
+    // Collected once: 50 coins and the coins toast.
+    const int coins = g_gameState->getCoins();
+    event(0)->complete(true);
+    event(0)->complete(true);
+    EXPECT_EQ(g_gameState->getCoins(), coins + 50);
+    EXPECT_EQ(notification->getQueueSize(), 2u);
+    world.frames(1);
+    world.restart();
+    EXPECT_TRUE(event(0)->isDone()) << "collected stays collected";
+    event(0)->complete(true);
+    EXPECT_EQ(g_gameState->getCoins(), coins + 50);
+}
+
+TEST_F(NotificationTest, AnAchievementWithoutRewardIsDoneAtOnceAndOnlyReportedUnlocked)
+{
+    cTraceCapture trace;
+    notification->setAchievementProgress(1, 100.0f);
+    EXPECT_TRUE(event(1)->isDone());
+    EXPECT_EQ(trace.count("analytics", "unlock_award award_id=MoneyCant2"), 1u);
+    EXPECT_EQ(trace.count("analytics", "use_get_free"), 0u);
+
+    event(0)->complete(true);
+    EXPECT_EQ(trace.count("analytics", "use_get_free item_id=MoneyCant"), 1u);
+}
+
+TEST_F(NotificationTest, GreatMageFollowsTheFourThirdSpellUpgrades)
+{
+    for (const int id : {52, 55, 58}) {
+        sAchievementPopup popup;
+        popup.id = id;
+        notification->completeAchievement(popup);
+    }
+    EXPECT_EQ(getAchievementProgress(kGreatMageId), 75);
+    EXPECT_FALSE(isAchievementComplete(kGreatMageId));
+    sAchievementPopup last;
+    last.id = 61;
+    notification->completeAchievement(last);
+    EXPECT_TRUE(isAchievementComplete(kGreatMageId));
+
+    std::vector<int> shown;
+    while (!notification->isIdle()) {
+        notification->update(kDt);
+        if (shown.empty() || shown.back() != notification->getCurrentId())
+            shown.push_back(notification->getCurrentId());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{52, 55, 58, 61, kGreatMageId}));
+
+    const int stars = g_gameState->getStars();
+    event(kGreatMageId)->complete(true);
+    EXPECT_EQ(g_gameState->getStars(), stars + 5);
+}
+
+TEST_F(NotificationTest, AGroupShowsOneMemberAtATime)
+{
+    EXPECT_TRUE(event(17)->isVisible());
+    EXPECT_FALSE(event(18)->isVisible());
+    EXPECT_FALSE(event(19)->isVisible());
+    notification->setAchievementProgress(17, 100.0f);
+    world.frames(1);
+    EXPECT_TRUE(event(18)->isVisible());
+    EXPECT_FALSE(event(19)->isVisible());
+    EXPECT_TRUE(event(0)->isVisible()) << "no group";
+}
+
+TEST_F(NotificationTest, LayoutsOfTheViewsComeFromTheItemOrTheDefault)
+{
+    const Engine::cXML* own = event(0)->getNotificationLayout("menu_notifications");
+    const Engine::cXML* fallback = event(1)->getNotificationLayout("menu_notifications");
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(own->getAttribute("kind"), u"own");
+    EXPECT_EQ(fallback->getAttribute("kind"), u"default");
+    EXPECT_EQ(event(0)->getNotificationLayout("uncollected_achievements"), nullptr);
+}
+
+} // namespace
