@@ -215,9 +215,11 @@ TEST_F(MainMenuWithoutLayoutTest, ATapOpensTheWorldMapAndAProfileIsMadeWithoutIt
     while (!g_mainMenu->prepare()) {
     }
     g_mainMenu->draw();
-    menu.click(100, 100, [] { g_mainMenu->update(kDt); });
+    g_mainMenu->update(kDt);
     ASSERT_NE(Engine::cProfile::instance(), nullptr);
     EXPECT_EQ(Engine::cProfile::instance()->getName(), "Player");
+    EXPECT_EQ(g_gameMode, 1);
+    menu.click(100, 100, [] { g_mainMenu->update(kDt); });
     EXPECT_EQ(g_gameMode, 2);
 }
 

@@ -59,13 +59,14 @@ class cMenuWorld
     // on whatever the updates route the pointer to.
     void click(float x, float y, const std::function<void()>& update)
     {
-        beginInputFrame();
+        // The input arrives before the frame's update, as the window's events do.
         pointer.press(x, y);
+        beginInputFrame();
         update();
         endInputFrame();
         pointer.nextFrame();
-        beginInputFrame();
         pointer.release();
+        beginInputFrame();
         update();
         endInputFrame();
         pointer.nextFrame();
