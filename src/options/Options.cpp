@@ -21,9 +21,6 @@
 namespace
 {
 
-// What the hidden device-id button shows and copies.
-constexpr const char* kPlatformName = "linux";
-
 void logTap(const std::string& name)
 {
     if (Engine::g_reportSystem != nullptr)
@@ -63,7 +60,7 @@ void cOptions::reload()
     }
     refreshSliders();
     if (auto* device = dynamic_cast<guiButton*>(getChild("device_id")))
-        device->setCaption(utf8ToWide(kPlatformName), 0);
+        device->setCaption(utf8ToWide(Engine::getDeviceId()), 0);
     refreshButtons(g_gameMode);
     Engine::releaseXml(layout);
 }
@@ -164,7 +161,7 @@ void cOptions::onClick(const std::string& name)
         if (g_mainMenu != nullptr)
             openProfilesDialog();
     } else if (name == "device_id") {
-        Engine::copyToClipboard(kPlatformName);
+        Engine::copyToClipboard(Engine::getDeviceId());
     }
     logTap(name);
 }

@@ -22,12 +22,15 @@
 #include "menu/MenuLayout.h"
 #include "menu/Profiles.h"
 #include "missionselector/MissionList.h"
+#include "net/IHttpTransport.h"
 #include "system/GameState.h"
 #include "system/PerformanceLevel.h"
+#include "ui/Dialog.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiImage.h"
 #include "ui/guiManager.h"
+#include "ui/guiText.h"
 #include "xml/XML.h"
 
 #include <chrono>
@@ -58,6 +61,12 @@ std::u16string translate(const std::u16string& id)
 {
     Engine::iStringManager* strings = Engine::iStringManager::instance();
     return strings != nullptr ? strings->translate(id) : id;
+}
+
+void onMessagesReply(Engine::sHttpRequest* /*request*/, std::vector<uint8_t>* body, void* userData)
+{
+    if (body != nullptr && userData != nullptr)
+        static_cast<cMainMenu*>(userData)->onServerMessage(*body);
 }
 
 void resumeSavedBattle(cSimpleDialog* dialog)
@@ -111,6 +120,8 @@ void cMainMenu::startLoading()
 void cMainMenu::unloadResources()
 {
     cResourceLoader::unloadResources();
+    // A request still in flight is dropped with its transport.
+    m_transport.reset();
     m_widgets.reset();
     m_logo.reset();
     m_logoText.reset();
@@ -123,6 +134,12 @@ bool cMainMenu::prepare()
 {
     if (isLoading() && !loadStep())
         return false;
+    if (!m_transport && !getMessagesUrl().empty()) {
+        Engine::sHttpTransportOptions options = Engine::defaultHttpTransportOptions();
+        options.m_maxReplyBytes = kMaxMessageReplyBytes;
+        m_transport.reset(Engine::createHttpTransport(options));
+        postMessagesRequest(*m_transport, onMessagesReply, this);
+    }
     m_widgets.reset(new guiManager());
     Engine::cXML* layout = getMenuLayout(kLayoutPath);
     // Without its layout the menu keeps the game playable: a tap anywhere
@@ -158,6 +175,8 @@ bool cMainMenu::prepare()
 
 int cMainMenu::update(float dt)
 {
+    if (m_transport)
+        m_transport->update();
     if (Engine::cProfile::instance() == nullptr && !m_createProfile) {
         m_createProfile = std::make_unique<cCreateProfile>(false);
         if (m_createProfile->isLoaded()) {
@@ -171,6 +190,14 @@ int cMainMenu::update(float dt)
             if (Engine::cProfile::instance() == nullptr && g_gameState != nullptr)
                 g_gameState->loadProfile();
         }
+    }
+    if (m_giftDialog) {
+        if (m_giftDialog->update(dt)) {
+            m_giftDialog.reset();
+            queueGiftPopups(m_pendingGift);
+            m_pendingGift.clear();
+        }
+        return 0;
     }
     if (m_createProfile) {
         if (m_createProfile->update(dt))
@@ -260,6 +287,34 @@ void cMainMenu::draw()
     }
     if (m_createProfile)
         m_createProfile->draw();
+    if (m_giftDialog)
+        m_giftDialog->draw();
+}
+
+void cMainMenu::onServerMessage(const std::vector<uint8_t>& body)
+{
+    if (g_gameState == nullptr || g_gameState->getNotification() == nullptr)
+        return;
+    sServerMessage message;
+    if (!readServerMessage(body, message))
+        return;
+    // Credited now, announced when the player closes the dialog.
+    m_pendingGift = parseGiftList(message.gift);
+    creditGifts(m_pendingGift);
+    g_gameState->SaveGame();
+    m_giftDialog = std::make_unique<cStarsDialog>(kGiftDialogPath, 0, 0);
+    if (!m_giftDialog->isLoaded()) {
+        // A dialog that cannot be closed would hold the menu: the gifts are
+        // announced at once instead.
+        m_giftDialog.reset();
+        queueGiftPopups(m_pendingGift);
+        m_pendingGift.clear();
+        return;
+    }
+    if (auto* text = dynamic_cast<guiText*>(m_giftDialog->findObject(kGiftTextId)))
+        text->setText(utf8ToWide(message.text));
+    m_giftDialog->show(true);
+    Engine::traceEvent("dialog", kGiftDialogPath);
 }
 
 void cMainMenu::measurePerformance()

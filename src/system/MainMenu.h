@@ -10,12 +10,19 @@
 #pragma once
 
 #include "common/ResourceLoader.h"
+#include "menu/ServerMessages.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+namespace Engine
+{
+class iHttpTransport;
+}
 class cCreateProfile;
+class cStarsDialog;
 class gfxFont;
 class gfxSprite;
 class guiImage;
@@ -67,7 +74,12 @@ class cMainMenu : public cResourceLoader
     // The analytics name of a button id; empty outside 1 to 12.
     static const char* getButtonName(int id);
 
+    // The message server's reply: a gift dialog and the gifts credited.
+    void onServerMessage(const std::vector<uint8_t>& body);
+
     guiManager* getWidgets() const { return m_widgets.get(); }
+    Engine::iHttpTransport* getTransport() const { return m_transport.get(); }
+    cStarsDialog* getGiftDialog() const { return m_giftDialog.get(); }
     cCreateProfile* getCreateProfile() const { return m_createProfile.get(); }
     const std::u16string& getDefaultProfileName() const { return m_defaultProfileName; }
     int getFrameCounter() const { return m_frameCounter; }
@@ -86,6 +98,9 @@ class cMainMenu : public cResourceLoader
     std::unique_ptr<gfxSprite> m_logoText;
     std::unique_ptr<gfxFont> m_logoText2;
     std::unique_ptr<cCreateProfile> m_createProfile;
+    std::unique_ptr<Engine::iHttpTransport> m_transport;
+    std::unique_ptr<cStarsDialog> m_giftDialog;
+    std::vector<sGiftToken> m_pendingGift;
     std::u16string m_defaultProfileName = u"Player";
     bool m_hasLayout = false;
     int m_frameCounter = 0;
