@@ -41,7 +41,7 @@ class EventsFrameTest : public ::testing::Test
                            <achievements><a name="MoneyCant"/></achievements></d>)");
         world.writeData("common/notifications.xml",
                         R"(<n idle_time="0.1" speed="0,1200" start="0,-100" target="0,20">
-                           <items><default><pop_up width="200"><image texture="ui/a.png"/>
+                           <items><default><pop_up width="200"><image position="4 4"/>
                            </pop_up></default></items></n>)");
         world.start();
         clearEventDocuments();

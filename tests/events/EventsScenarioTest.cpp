@@ -56,6 +56,8 @@ class EventsScenarioTest : public ::testing::Test
             world.frames(1, kDt);
             notification->update(kDt);
             notification->draw();
+            // The frame's present ends every batch before the next update.
+            world.widgets.renderer()->flush();
             if (states.empty() || states.back() != notification->getState())
                 states.push_back(notification->getState());
         }
@@ -99,6 +101,7 @@ TEST_F(EventsScenarioTest, MoneyEarnsAnAchievementThatPopsUpAndPaysOnce)
     playPopup();
 
     world.restart();
+    notification = g_gameState->getNotification();
     EXPECT_TRUE(moneyCant()->isDone());
     EXPECT_TRUE(isAchievementComplete(0));
     EXPECT_EQ(g_gameState->getCoins(), coins + 20);

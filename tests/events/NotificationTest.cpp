@@ -3,10 +3,12 @@
 // "great_mage", rewards collected once and group visibility.
 #include "events/EventsTestSupport.h"
 
+#include "common/GameObjects.h"
 #include "events/AchievementEventInfo.h"
 #include "events/AchievementNames.h"
 #include "events/EventInfo.h"
 #include "events/Notification.h"
+#include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "ui/guiManager.h"
 #include "ui/guiText.h"
@@ -238,6 +240,22 @@ TEST_F(NotificationTest, LayoutsOfTheViewsComeFromTheItemOrTheDefault)
     EXPECT_EQ(own->getAttribute("kind"), u"own");
     EXPECT_EQ(fallback->getAttribute("kind"), u"default");
     EXPECT_EQ(event(0)->getNotificationLayout("uncollected_achievements"), nullptr);
+}
+
+TEST_F(NotificationTest, AnAchievementPopupPlaysTheJingleAndAToastDoesNot)
+{
+    // A table without the sound: each play names it in a warning.
+    const std::string table = "<soundmanager><sounds/></soundmanager>";
+    const Engine::cXML document(table.c_str(), table.size());
+    cGameSoundManager sounds(document);
+    g_gameSoundManager = &sounds;
+    cTraceCapture trace;
+    queueToast(kPopupReceiveCoins, 5);
+    notification->setAchievementProgress(1, 100.0f);
+    while (!notification->isIdle())
+        notification->update(kDt);
+    g_gameSoundManager = nullptr;
+    EXPECT_EQ(trace.count("debug", achievementSoundName), 1u);
 }
 
 } // namespace
