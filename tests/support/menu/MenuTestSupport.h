@@ -1,6 +1,8 @@
 // A game world for the menu tests: the shipped menu layouts (copied into the
 // world's data folder, where a test may replace one), the game's objects made
-// by the staged creation, and a pointer that clicks.
+// by the staged creation, and a pointer that clicks. Textures are the engine's
+// own kind: the menus' sprites read them as such. Their pictures are not in the
+// world's data folder, so each is an empty texture, drawn as nothing.
 #pragma once
 
 #include "common/FrameTestSupport.h"
@@ -10,6 +12,8 @@
 #include "common/GameObjects.h"
 #include "common/PointerInput.h"
 #include "events/EventStorage.h"
+#include "graphics/Texture.h"
+#include "graphics/WebTexture.h"
 #include "system/GameHooks.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +47,7 @@ class cMenuWorld
     void start()
     {
         world.start();
+        useRealTextures();
         onEngineStart(nullptr);
         while (!createGameObjectsStep()) {
         }
@@ -77,6 +82,23 @@ class cMenuWorld
     zdtest::gui::cScriptedPointer pointer;
 
   private:
+    void useRealTextures()
+    {
+        const auto markAtlas = [](Engine::iResource& texture) {
+            static_cast<Engine::cTexture&>(texture).setAtlas(true);
+        };
+        world.resources->registerLoader(Engine::RESOURCE_TEXTURE,
+                                        {[](const std::string& name) -> Engine::iResource* {
+                                             return new Engine::cTexture(name);
+                                         },
+                                         markAtlas});
+        world.resources->registerWebTextureLoader(
+            {[](const std::string& url) -> Engine::iResource* {
+                 return new Engine::cWebTexture(url);
+             },
+             markAtlas});
+    }
+
     bool m_started = true;
 };
 
