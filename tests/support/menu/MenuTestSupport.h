@@ -36,7 +36,7 @@ class cMenuWorld
              {"mainmenu/mainmenu.xml", "mainmenu/profile_create.xml", "mainmenu/profiles.xml",
               "mainmenu/credits.xml", "mainmenu/confirmation_exit.xml", "options/options.xml",
               "game/resume_saved_game_confirmation.xml", "common/gift_msg.xml",
-              "common/app_settings.xml", "common/precached_pathes.xml",
+              "common/notifications.xml", "common/app_settings.xml", "common/precached_pathes.xml",
               "progressbar/progressbar.xml", "sys/constants.xml", "sys/settings.xml",
               "sys/strings.xml", "game/complexity.xml"})
             world.writeData(path,
