@@ -56,7 +56,7 @@ bool prepareCurrentScene()
         if (g_mainMenu == nullptr)
             return true;
         const bool ready = g_mainMenu->prepare();
-        g_mainMenu->refreshProfileName();
+        g_mainMenu->updateProfileButtonCaption();
         return ready;
     }
     case 2:

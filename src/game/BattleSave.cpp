@@ -6,11 +6,10 @@
 #include "game/Game.h"
 #include "game/level/World.h"
 #include "interfaces/IFileManager.h"
-#include "interfaces/IResourceManager.h"
 #include "missionselector/MissionList.h"
+#include "missionselector/WorldTypes.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
-#include "xml/XML.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,60 +19,25 @@
 namespace
 {
 
-constexpr const char* kWorldTypesPath = "missionselector/world_types.xml";
-
-// The worlds the save can name, from the world types' "name" and "index";
-// empty while the game ships no world types.
-struct sWorldIndex {
-    std::string name;
-    int index = -1;
-};
-
-std::vector<sWorldIndex> readWorldIndexes()
-{
-    std::vector<sWorldIndex> worlds;
-    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-    if (resources == nullptr)
-        return worlds;
-    Engine::cXML* document = resources->getXML(kWorldTypesPath);
-    Engine::cXML* child = nullptr;
-    for (unsigned i = 0; document->getChildAt(i, child); ++i) {
-        sWorldIndex world;
-        child->getString("name", world.name);
-        int index = -1;
-        if (child->getInt("index", index))
-            world.index = index;
-        worlds.push_back(world);
-    }
-    Engine::releaseXml(document);
-    return worlds;
-}
-
 int32_t worldIndexOf(const std::string& name)
 {
-    for (const sWorldIndex& world : readWorldIndexes()) {
-        if (world.name == name)
-            return world.index >= 0 ? world.index : 0;
-    }
-    return 0;
+    const sWorldType* world = getWorldTypes().empty() ? nullptr : findWorldType(name);
+    return world != nullptr && world->index >= 0 ? world->index : 0;
 }
 
 // The world the save names: the world type of that index, or, while the game
 // has no world types, the mission's own world (index 0 only).
 bool worldNameOf(const sBattleSaveData& save, std::string& world)
 {
-    const std::vector<sWorldIndex> worlds = readWorldIndexes();
-    if (worlds.empty()) {
+    if (getWorldTypes().empty()) {
         world = getMissionLevelType(save.mission);
         return save.worldIndex == 0;
     }
-    for (const sWorldIndex& known : worlds) {
-        if (known.index == save.worldIndex && !known.name.empty()) {
-            world = known.name;
-            return true;
-        }
-    }
-    return false;
+    const sWorldType* known = findWorldTypeByIndex(save.worldIndex);
+    if (known == nullptr || known->name.empty())
+        return false;
+    world = known->name;
+    return true;
 }
 
 void logRefusal(const std::string& reason)

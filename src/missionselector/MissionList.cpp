@@ -117,14 +117,3 @@ std::string getMissionLevelType(const std::string& mission)
     const auto found = list.levelTypes.find(mission);
     return found != list.levelTypes.end() ? found->second : std::string();
 }
-
-sWorldType getCurrentWorldType()
-{
-    sWorldType type;
-    if (g_gameState != nullptr) {
-        type.name = getMissionLevelType(g_gameState->getMissionName());
-        if (type.name.empty())
-            type.name = g_gameState->getWorldName();
-    }
-    return type;
-}

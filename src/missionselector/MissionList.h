@@ -4,6 +4,8 @@
 // so a name read from a profile or a save is checked here before use.
 #pragma once
 
+#include "missionselector/WorldTypes.h"
+
 #include <string>
 #include <vector>
 
@@ -11,15 +13,6 @@ namespace Engine
 {
 class cXML;
 }
-
-// The world type of the current mission: its name is the level type of the
-// mission, else the player state's world name.
-struct sWorldType {
-    std::string name;
-    std::string castle;
-    bool castleIsTorch = false;
-    int achievements[3] = {110, 110, 110};
-};
 
 // The app setting "first_mission_name", read once; without it the first
 // mission of the descriptions.
@@ -33,7 +26,6 @@ bool isPlainName(const std::string& name);
 bool isKnownMission(const std::string& name);
 // The level type the descriptions give a mission; empty when unknown.
 std::string getMissionLevelType(const std::string& mission);
-sWorldType getCurrentWorldType();
 
 // Replaces the known missions with those of a descriptions document (null:
 // read the data file again on next use), and forgets the first mission name.

@@ -1,25 +1,110 @@
-// The main menu, the scene of mode 1. Until its screen exists it is empty: a
-// tap plays (goes on to the mission selection), and the back key asks whether
-// to leave the game.
+// The main menu, the scene of mode 1: background, logo and a column of
+// buttons (play, options, profiles, achievements, credits, exit). Play starts
+// the first battle on a profile's very first play, offers a saved battle, or
+// opens the world map. While no profile exists the profile creation dialog
+// stays open over the menu. On its first visit of a run the menu measures how
+// fast the machine draws (unless the settings already hold a level).
+//
+// One object lives from the staged creation to the shutdown; each entry into
+// mode 1 loads its screen (mainmenu/mainmenu.xml) and leaving it unloads it.
 #pragma once
 
 #include "common/ResourceLoader.h"
+#include "menu/ServerMessages.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class iHttpTransport;
+}
+class cCreateProfile;
+class cStarsDialog;
+class gfxFont;
+class gfxSprite;
+class guiImage;
+class guiManager;
 
 class cMainMenu : public cResourceLoader
 {
   public:
-    cMainMenu();
+    static constexpr const char* kLayoutPath = "mainmenu/mainmenu.xml";
+    static constexpr const char* kResumeDialogPath = "game/resume_saved_game_confirmation.xml";
 
+    enum eButtonId : int {
+        kCredits = 1,
+        kOptions = 2,
+        kPlay = 3,
+        kSubscribe = 4,
+        kProfiles = 5,
+        kAchievements = 6,
+        kExit = 7,
+        kGift = 8,
+        kMessageCenter = 9,
+        kMoreGames = 10,
+        kPresentFriend = 11,
+        kTournament = 12,
+    };
+
+    // The clock the performance measurement reads, in ticks of `frequency` per
+    // second; the default is the monotonic clock in nanoseconds.
+    using tPerformanceCounter = int64_t (*)();
+    static void setPerformanceCounter(tPerformanceCounter counter, int64_t frequency);
+
+    cMainMenu();
+    ~cMainMenu() override;
+
+    void startLoading() override;
+    void unloadResources() override;
+    // Builds the screen; false while the precache is unfinished.
     virtual bool prepare();
-    // 1 to go to the mission selection, 0 to stay.
+    // Always 0: Play and the resume dialog switch modes themselves.
     virtual int update(float dt);
     virtual void draw();
-    // Shows the current player's name on the profile button.
-    virtual void refreshProfileName() {}
 
-    // Set when the measured frame rate changed the performance setting.
+    void setButtonsVisible(bool visible);
+    // The profile button shows the current profile's name.
+    void updateProfileButtonCaption();
+    // Makes a profile under the default name when none can be loaded.
+    void ensureDefaultProfile();
+
+    // The analytics name of a button id; empty outside 1 to 12.
+    static const char* getButtonName(int id);
+
+    // The message server's reply: a gift dialog and the gifts credited.
+    void onServerMessage(const std::vector<uint8_t>& body);
+
+    guiManager* getWidgets() const { return m_widgets.get(); }
+    Engine::iHttpTransport* getTransport() const { return m_transport.get(); }
+    cStarsDialog* getGiftDialog() const { return m_giftDialog.get(); }
+    cCreateProfile* getCreateProfile() const { return m_createProfile.get(); }
+    const std::u16string& getDefaultProfileName() const { return m_defaultProfileName; }
+    int getFrameCounter() const { return m_frameCounter; }
+
+    // Set when the measurement changed the stored performance level.
     bool m_performanceChanged = false;
 
   private:
-    bool m_reported = false;
+    void onButton(int id);
+    void play();
+    void measurePerformance();
+
+    std::unique_ptr<guiImage> m_background;
+    std::unique_ptr<guiManager, void (*)(guiManager*)> m_widgets;
+    std::unique_ptr<gfxSprite> m_logo;
+    std::unique_ptr<gfxSprite> m_logoText;
+    std::unique_ptr<gfxFont> m_logoText2;
+    std::unique_ptr<cCreateProfile> m_createProfile;
+    std::unique_ptr<Engine::iHttpTransport> m_transport;
+    std::unique_ptr<cStarsDialog> m_giftDialog;
+    std::vector<sGiftToken> m_pendingGift;
+    std::u16string m_defaultProfileName = u"Player";
+    bool m_hasLayout = false;
+    int m_frameCounter = 0;
+    int64_t m_measurementStart = 0;
+    int64_t m_measurementEnd = 0;
+    int64_t m_counterFrequency = 0;
 };

@@ -50,13 +50,13 @@ TEST(ProgramBattleGl, WavesOfEveryKindWalkThePathsOfTheFittedMap)
     ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
 
     // Key 2: out of the pause at fast speed.
-    const std::string script = std::string(battletest::kToBattle) + "100 key 2\n";
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
     const std::string shot = run.path("battle.png");
     const int code = run.runWithEnvironment(
         {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-        {"--frames", "541", "--fixed-dt", "0.06", "--seed", "7", "--input",
+        {"--frames", "551", "--fixed-dt", "0.06", "--seed", "7", "--input",
          run.writeFile("second.txt", script), "--trace", run.path("trace.txt"), "--user-dir",
-         run.path("user"), "--screenshot", "540:" + shot});
+         run.path("user"), "--screenshot", "550:" + shot});
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(code, 0) << run.output();

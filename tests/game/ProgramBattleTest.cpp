@@ -21,9 +21,10 @@ namespace
 
 // Into the battle, then the play key: a mission always starts paused.
 const std::string kScript = std::string(battletest::kToBattle) + "100 key SPACE\n";
+const std::string kResumeScript = std::string(battletest::kToSavedBattle) + "110 key SPACE\n";
 
 std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
-                                 const std::string& trace)
+                                 const std::string& trace, const std::string& script = kScript)
 {
     return {"--headless",
             "--frames",
@@ -33,7 +34,7 @@ std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string&
             "--seed",
             "5",
             "--input",
-            run.writeFile("input.txt", kScript),
+            run.writeFile("input.txt", script),
             "--trace",
             trace,
             "--user-dir",
@@ -60,8 +61,8 @@ TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
     const std::string lines = zdtest::readFile(trace);
     const std::vector<std::string> events = zdtest::traceEvents(lines, {"mode", "battle"});
     EXPECT_EQ(events,
-              (std::vector<std::string>{"mode\t0", "mode\t1", "mode\t2", "mode\t3",
-                                        "battle\tstart forest_1", "battle\tdefeat", "mode\t2"}))
+              (std::vector<std::string>{"mode\t0", "mode\t1", "mode\t3", "battle\tstart forest_1",
+                                        "battle\tdefeat", "mode\t2"}))
         << lines;
     const std::vector<std::string> waves = zdtest::traceEvents(lines, {"wave"});
     ASSERT_GE(waves.size(), 2u) << lines;
@@ -97,7 +98,7 @@ TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
 
     // The battle resumes at wave 2; the program is killed while it runs.
     const std::string second = run.path("second.txt");
-    run.start(runArgs(run, "1000000", second));
+    run.start(runArgs(run, "1000000", second, kResumeScript));
     bool started = false;
     for (int i = 0; i < 3000 && !started; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -113,7 +114,7 @@ TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
 
     // The next start resumes there again: the save outlived the kill.
     const std::string third = run.path("third.txt");
-    ASSERT_EQ(run.run(runArgs(run, "300", third)), 0) << run.output();
+    ASSERT_EQ(run.run(runArgs(run, "300", third, kResumeScript)), 0) << run.output();
     const std::string lines = zdtest::readFile(third);
     const std::vector<std::string> waves = zdtest::traceEvents(lines, {"wave"});
     ASSERT_FALSE(waves.empty()) << lines;
@@ -135,7 +136,7 @@ TEST(ProgramBattle, ASaveNamingAPathIsRefusedAndTheMissionStartsFresh)
     ASSERT_TRUE(battletest::plantSave(run, bytes));
 
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(runArgs(run, "200", trace)), 0) << run.output();
+    ASSERT_EQ(run.run(runArgs(run, "200", trace, kResumeScript)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_NE(lines.find("(EE) Battle save"), std::string::npos) << lines;
     EXPECT_NE(lines.find("not a plain name"), std::string::npos) << lines;

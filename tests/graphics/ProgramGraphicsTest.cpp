@@ -71,7 +71,8 @@ bool hasLine(const std::string& text, const std::string& line)
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
-// Every pixel the same opaque colour: the whole back buffer was presented.
+// Every pixel the same opaque colour: what a headless run, which draws no
+// picture, presents of the whole back buffer.
 bool evenlyDrawn(const sPicture& picture)
 {
     if (picture.bgra.size() < 4 || picture.bgra[3] != 0xFF)
@@ -82,10 +83,37 @@ bool evenlyDrawn(const sPicture& picture)
     return true;
 }
 
+// The splash picture, scaled to the screen, covers every pixel: the whole
+// back buffer was presented opaque, and it holds a picture, not one colour.
+bool wholePictureShown(const sPicture& picture)
+{
+    if (picture.bgra.size() < 8)
+        return false;
+    bool varied = false;
+    for (size_t i = 0; i < picture.bgra.size(); i += 4) {
+        if (picture.bgra[i + 3] != 0xFF)
+            return false;
+        varied = varied || std::memcmp(picture.bgra.data(), picture.bgra.data() + i, 3) != 0;
+    }
+    return varied;
+}
+
+// Two frames of the same screen in the same window size, pixel for pixel.
+bool samePicture(const sPicture& a, const sPicture& b)
+{
+    return a.width == b.width && a.height == b.height && !a.bgra.empty() && a.bgra == b.bgra;
+}
+
 class ProgramGraphics : public ::testing::TestWithParam<bool>
 {
   protected:
     bool headless() const { return GetParam(); }
+    // The whole back buffer was presented: evenly without pictures, else the
+    // splash across every pixel.
+    bool presented(const sPicture& picture) const
+    {
+        return headless() ? evenlyDrawn(picture) : wholePictureShown(picture);
+    }
 
     // Runs the program for the frames with the script; a run that finds no
     // OpenGL context skips the test.
@@ -142,10 +170,11 @@ TEST_P(ProgramGraphics, AltEnterSwitchesToFullScreenAndBackInOneRun)
     // Full screen presents at the desktop's own resolution, which is larger.
     EXPECT_GT(full.width, 960u);
     EXPECT_GT(full.height, 640u);
-    EXPECT_TRUE(evenlyDrawn(full));
+    EXPECT_TRUE(presented(full));
     EXPECT_EQ(960u, back.width);
     EXPECT_EQ(640u, back.height);
-    EXPECT_TRUE(evenlyDrawn(back));
+    // The splash still shows, so the window looks as it did before.
+    EXPECT_TRUE(samePicture(windowed, back));
     EXPECT_EQ("0", storedFullscreen(run));
 }
 
@@ -161,7 +190,7 @@ TEST_P(ProgramGraphics, TheStoredModeIsTheNextStartsMode)
     ASSERT_FALSE(HasFatalFailure());
     const sPicture first = shot("5"), later = shot("30");
     EXPECT_GT(first.width, 960u);
-    EXPECT_TRUE(evenlyDrawn(first));
+    EXPECT_TRUE(presented(first));
     EXPECT_EQ(960u, later.width);
     EXPECT_EQ(640u, later.height);
     EXPECT_EQ("0", storedFullscreen(run));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,35 +31,38 @@ TEST(ProgramFrame, SplashToMainMenuByItselfThenScriptedModeSwitchesAndACleanExit
 {
     zdtest::cProgramRunner run;
     const std::string script =
-        run.writeFile("input.txt", "# play, start a battle, a tap on the field does nothing\n"
-                                   "60 click 480 320\n"
-                                   "80 click 480 320\n"
-                                   "100 click 480 320\n"
+        run.writeFile("input.txt", "# a first run: name the player, play the first battle\n"
+                                   "400 text Ada\n"
+                                   "405 click 480 444\n"
+                                   "420 click 480 302\n"
                                    "# leave the battle: the question, its confirming button\n"
-                                   "120 key ESCAPE\n"
-                                   "140 click 366 376\n"
-                                   "# back to the main menu, then leave\n"
-                                   "160 key ESCAPE\n"
-                                   "180 key ESCAPE\n");
+                                   "440 key ESCAPE\n"
+                                   "460 click 366 376\n"
+                                   "# back to the main menu, then leave and confirm\n"
+                                   "480 key ESCAPE\n"
+                                   "500 key ESCAPE\n"
+                                   "510 click 380 394\n");
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "1000", "--fixed-dt", "0.016", "--input", script,
                        "--trace", trace, "--user-dir", run.path("user")}),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
-    EXPECT_EQ(linesOf(lines, "mode"), (std::vector<std::string>{"0", "1", "2", "3", "2", "1"}))
-        << lines;
-    EXPECT_EQ(linesOf(lines, "dialog"), (std::vector<std::string>{"game/confirmation_exit.xml"}));
-    EXPECT_EQ(linesOf(lines, "battle"), (std::vector<std::string>{"start forest_1"}));
-    // The splash hands over to the main menu before the first tap.
+    EXPECT_EQ(linesOf(lines, "mode"), (std::vector<std::string>{"0", "1", "3", "2", "1"})) << lines;
+    // The splash hands over to the main menu before the first input.
     const size_t toMenu = lines.find("\tmode\t1");
     ASSERT_NE(toMenu, std::string::npos);
-    EXPECT_LT(std::stoi(lines.substr(lines.rfind('\n', toMenu) + 1)), 60);
+    EXPECT_LT(std::stoi(lines.substr(lines.rfind('\n', toMenu) + 1)), 400);
     EXPECT_EQ(linesOf(lines, "music").front(), "music/menu.ogg");
     EXPECT_EQ(linesOf(lines, "music").back(), "stop");
-    // The second back key ended the run long before its last frame.
-    EXPECT_NE(lines.find("180\tdebug\t --- mainmenu/confirmation_exit.xml is not there"),
-              std::string::npos);
+    EXPECT_EQ(linesOf(lines, "battle"), (std::vector<std::string>{"start forest_1"}));
+    const std::vector<std::string> dialogs = linesOf(lines, "dialog");
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "mainmenu/profile_create.xml"), 1);
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "game/confirmation_exit.xml"), 1);
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "mainmenu/confirmation_exit.xml"), 1);
+    // The confirmed exit ended the run long before its last frame.
+    const size_t last = lines.rfind('\n', lines.size() - 2);
+    EXPECT_LT(std::stoi(lines.substr(last + 1)), 600) << lines.substr(last + 1);
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
     EXPECT_EQ(run.output().find("(EE)"), std::string::npos) << run.output();
 }

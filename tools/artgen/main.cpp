@@ -1,12 +1,14 @@
 // artgen DATA_DIR
 // Writes the game's pictures into the data folder: the interface atlas pages
 // (ui/ui_<n>.png, their _hd variants and map files), atlases.xml, textures.xml,
-// splash/splash.png, ui/cursor.png and the program icon in three sizes.
+// splash/splash.png, the main menu's pictures, ui/cursor.png and the program
+// icon in three sizes.
 #include "AchievementBadges.h"
 #include "Atlas.h"
 #include "Files.h"
 #include "LevelBackgrounds.h"
 #include "MapSprites.h"
+#include "MenuPictures.h"
 #include "Pictures.h"
 #include "Png.h"
 #include "TipAndDialSprites.h"
@@ -59,6 +61,25 @@ int main(int argc, char** argv)
             {"splash/splash.png", "splash/splash.png",
              "0 0 " + std::to_string(art::splashWidth) + " " + std::to_string(art::splashHeight),
              "", ""});
+        struct sMenuPicture {
+            const char* name;
+            int width;
+            int height;
+            void (*draw)(zdtools::Canvas&);
+        };
+        const sMenuPicture menuPictures[] = {
+            {"mainmenu/background.png", art::menuBackgroundWidth, art::menuBackgroundHeight,
+             art::drawMenuBackground},
+            {"mainmenu/crest.png", art::menuCrestSize, art::menuCrestSize, art::drawMenuCrest},
+            {"mainmenu/ribbon.png", art::menuRibbonWidth, art::menuRibbonHeight,
+             art::drawMenuRibbon}};
+        for (const sMenuPicture& picture : menuPictures) {
+            writePicture(dir, picture.name, picture.width, picture.height, 1.0f, picture.draw);
+            textures.push_back(
+                {picture.name, picture.name,
+                 "0 0 " + std::to_string(picture.width) + " " + std::to_string(picture.height), "",
+                 ""});
+        }
         writePicture(dir, "ui/cursor.png", art::cursorSize, art::cursorSize, 1.0f, art::drawCursor);
         for (const int size : {32, 64, 256})
             writePicture(dir, "icon/zirudorave_" + std::to_string(size) + ".png", art::iconSize,

@@ -63,6 +63,8 @@ class iSettings : public cSingleton<iSettings>
     virtual void setInt(const std::string& section, const std::string& key, const int& value) = 0;
     // "1" or "0".
     virtual void setBool(const std::string& section, const std::string& key, const bool& value) = 0;
+    // Writes the settings file now (a failed write is logged, never thrown).
+    virtual void save() {}
 };
 
 } // namespace Engine

@@ -54,7 +54,7 @@ class cSettings final : public iSettings
 
     // Replaces the per-user file whole; the old file stays when the save
     // fails (the failure is logged). Never throws.
-    void save();
+    void save() override;
     // Adds what the file holds to the values in memory. A file that is not
     // well-formed XML, or is empty, is not trusted in part: nothing of it is
     // used, a copy of a per-user one is kept beside it with ".damaged" added

@@ -1,7 +1,7 @@
 // End to end: in the first level's battle, a click on the windmill pays coins
 // with the money sound and starts its creak; a second click while the
 // building cools down stops the mill without sound or coins.
-#include "support/ProgramRunner.h"
+#include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,12 @@
 TEST(ProgramMap, TheMillPaysOnceAndStopsOnTheSecondClick)
 {
     zdtest::cProgramRunner run;
-    // Main menu, mission selection, the battle, its play button; then the
-    // mill, which the fitted camera shows at about (108, 455).
-    const std::string script = run.writeFile("input.txt", "150 click 480 320\n"
-                                                          "260 click 480 320\n"
-                                                          "300 click 764 35\n"
-                                                          "400 click 108 455\n"
-                                                          "500 click 108 455\n");
+    // A first run into the battle, its play button; then the mill, which the
+    // fitted camera shows at about (108, 455).
+    const std::string script =
+        run.writeFile("input.txt", std::string(battletest::kToBattle) + "300 click 764 35\n"
+                                                                        "400 click 108 455\n"
+                                                                        "500 click 108 455\n");
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "560", "--fixed-dt", "0.016", "--input", script,
                        "--trace", trace, "--user-dir", run.path("user")}),
@@ -26,7 +25,9 @@ TEST(ProgramMap, TheMillPaysOnceAndStopsOnTheSecondClick)
     const std::string lines = zdtest::readFile(trace);
     ASSERT_NE(lines.find("battle\tstart forest_1"), std::string::npos) << lines;
     const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
-    const std::vector<std::string> expected = {"sound\tui_button_click", "sound\tmoney_saund",
+    // The profile's button, Play and the battle's play button click; then the mill.
+    const std::vector<std::string> expected = {"sound\tui_button_click", "sound\tui_button_click",
+                                               "sound\tui_button_click", "sound\tmoney_saund",
                                                "sound\tmill_creak"};
     EXPECT_EQ(sounds, expected) << lines;
 }

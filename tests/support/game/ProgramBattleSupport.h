@@ -17,9 +17,18 @@
 namespace battletest
 {
 
-// Into the battle (a tap in the main menu, a tap in the mission selection).
-inline const char* const kToBattle = "60 click 480 320\n"
-                                     "80 click 480 320\n";
+// A first run into the battle: a tap through the splash, a profile named
+// "Ada", then Play, which takes a new profile straight into its first mission.
+inline const char* const kToBattle = "12 click 480 320\n"
+                                     "40 text Ada\n"
+                                     "50 click 480 444\n"
+                                     "70 click 480 302\n";
+
+// A later run with a saved battle: through the splash, Play, and the resume
+// question's "Resume" button.
+inline const char* const kToSavedBattle = "12 click 480 320\n"
+                                          "70 click 480 302\n"
+                                          "90 click 380 394\n";
 
 inline std::string profilesFolder(const zdtest::cProgramRunner& run)
 {

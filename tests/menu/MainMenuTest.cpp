@@ -1,0 +1,226 @@
+// The main menu: Play's three ways (the first battle of a new profile, the
+// saved battle offered, the world map), the analytics of its buttons, the
+// measurement of the drawing rate, and a menu without its layout.
+#include "support/menu/MenuTestSupport.h"
+
+#include "Profile.h"
+#include "ReportSystem.h"
+#include "common/GameModes.h"
+#include "game/BattleSave.h"
+#include "interfaces/IFile.h"
+#include "interfaces/IFileManager.h"
+#include "interfaces/ISettings.h"
+#include "logic/Settings.h"
+#include "missionselector/MissionList.h"
+#include "system/GameState.h"
+#include "system/MainMenu.h"
+#include "system/PerformanceLevel.h"
+#include "ui/DialogsManager.h"
+
+namespace
+{
+
+using zdtest::frame::cTraceCapture;
+using zdtest::menu::cMenuWorld;
+using zdtest::menu::kDt;
+
+constexpr float kPlayX = 480, kPlayY = 302;
+constexpr float kOptionsX = 360, kOptionsY = 382;
+
+struct sReports {
+    sReports() { Engine::g_reportSystem = &system; }
+    ~sReports() { Engine::g_reportSystem = nullptr; }
+    Engine::cReportSystem system;
+};
+
+class MainMenuTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        loadMissionList(nullptr);
+        menu.start();
+        // A profile exists, so the menu opens no creation dialog.
+        new Engine::cProfile("Ada");
+        g_gameState->loadProfile();
+        enterMenu();
+    }
+    void enterMenu()
+    {
+        g_gameMode = 1;
+        g_mainMenu->startLoading();
+        while (!g_mainMenu->prepare()) {
+        }
+    }
+    void clickMenu(float x, float y)
+    {
+        menu.click(x, y, [] { EXPECT_EQ(g_mainMenu->update(kDt), 0); });
+    }
+
+    cMenuWorld menu;
+};
+
+TEST_F(MainMenuTest, TheFirstPlayOfAProfileGoesStraightIntoTheFirstBattle)
+{
+    ASSERT_EQ(g_gameState->getInt("first_time_game_started", 1), 1);
+    clickMenu(kPlayX, kPlayY);
+    EXPECT_EQ(g_gameMode, 3);
+    EXPECT_EQ(g_gameState->getInt("first_time_game_started", 1), 0);
+    EXPECT_EQ(g_gameState->getMissionName(), "forest_1");
+    EXPECT_EQ(g_gameState->getWorldName(), "dangerousForest");
+}
+
+TEST_F(MainMenuTest, LaterPlaysOpenTheWorldMapOrOfferTheSavedBattle)
+{
+    g_gameState->setInt("first_time_game_started", 0);
+    clickMenu(kPlayX, kPlayY);
+    EXPECT_EQ(g_gameMode, 2);
+
+    // With a saved battle on disk nothing happens before the player answers.
+    {
+        std::unique_ptr<Engine::iFile> save =
+            Engine::iFileManager::instance()->openCryptFile(getBattleSavePath(), true);
+        ASSERT_NE(save, nullptr);
+        ASSERT_EQ(save->write("saved", 5), 5);
+        save->close();
+    }
+    ASSERT_TRUE(battleSaveExists());
+    enterMenu();
+    g_gameMode = 1;
+    clickMenu(kPlayX, kPlayY);
+    EXPECT_EQ(g_gameMode, 1);
+    ASSERT_TRUE(g_dialogsManager->hasVisibleDialog());
+    EXPECT_TRUE(battleSaveExists());
+}
+
+TEST_F(MainMenuTest, EveryButtonButPlayReportsItsName)
+{
+    cTraceCapture trace;
+    sReports reports;
+    clickMenu(kOptionsX, kOptionsY);
+    EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=options"), 1u);
+    EXPECT_EQ(trace.count("analytics", "show_options"), 1u);
+    g_gameState->setInt("first_time_game_started", 0);
+    if (g_dialogsManager != nullptr)
+        g_dialogsManager->removeAll();
+    clickMenu(kPlayX, kPlayY);
+    EXPECT_EQ(trace.count("analytics", "tap_button"), 1u);
+    for (int id = 1; id <= 12; ++id)
+        EXPECT_STRNE(cMainMenu::getButtonName(id), "") << id;
+    EXPECT_STREQ(cMainMenu::getButtonName(0), "");
+    EXPECT_STREQ(cMainMenu::getButtonName(13), "");
+}
+
+// The fake clock: the first read gives 0, the second the interval.
+int64_t s_interval = 0;
+int s_reads = 0;
+int64_t fakeCounter()
+{
+    return s_reads++ == 0 ? 0 : s_interval;
+}
+
+struct sRateCase {
+    const char* name;
+    int64_t microseconds;
+    int level;
+    bool stored;
+};
+
+class PerformanceMeasurementTest : public MainMenuTest,
+                                   public ::testing::WithParamInterface<sRateCase>
+{
+  protected:
+    void SetUp() override
+    {
+        MainMenuTest::SetUp();
+        settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
+    }
+    void TearDown() override
+    {
+        cMainMenu::setPerformanceCounter(nullptr, 0);
+        settings.reset();
+    }
+    std::unique_ptr<Engine::cSettings> settings;
+};
+
+// Two frames from the 15th to the 17th drawn frame: 2 frames in 125 ms is
+// 16 per second.
+TEST_P(PerformanceMeasurementTest, TheRateBetweenFramesFifteenAndSeventeenChoosesTheLevel)
+{
+    settings->setInt("device", "performance", -1);
+    s_interval = GetParam().microseconds;
+    s_reads = 0;
+    cMainMenu::setPerformanceCounter(fakeCounter, 1000000);
+    setPerformanceLevel(PERFOMANCE_NORMAL);
+    cMainMenu measured;
+    measured.startLoading();
+    while (!measured.prepare()) {
+    }
+    for (int frame = 0; frame < 40; ++frame)
+        measured.draw();
+    EXPECT_EQ(s_reads, 2);
+    EXPECT_EQ(performanceLevel, GetParam().level);
+    int stored = -5;
+    settings->getInt("device", "performance", stored);
+    EXPECT_EQ(stored, GetParam().stored ? GetParam().level : -1);
+    EXPECT_LT(measured.getFrameCounter(), 0);
+
+    // A stored level is taken as it is: nothing is measured again.
+    if (GetParam().stored) {
+        s_reads = 0;
+        cMainMenu next;
+        EXPECT_EQ(next.getFrameCounter(), -1);
+        next.startLoading();
+        while (!next.prepare()) {
+        }
+        for (int frame = 0; frame < 40; ++frame)
+            next.draw();
+        EXPECT_EQ(s_reads, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, PerformanceMeasurementTest,
+    ::testing::Values(sRateCase{"Below16", 125079, PERFOMANCE_LOW, true},
+                      sRateCase{"Exactly16", 125000, PERFOMANCE_NORMAL, true},
+                      sRateCase{"Below25", 80001, PERFOMANCE_NORMAL, true},
+                      sRateCase{"Exactly25", 80000, PERFOMANCE_MAX, true},
+                      sRateCase{"Fast", 1000, PERFOMANCE_MAX, true},
+                      // A clock that did not move keeps the level and stores nothing.
+                      sRateCase{"NoTimePassed", 0, PERFOMANCE_NORMAL, false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(PerfIntervalTest, MicrosecondsOfLongIntervalsAndOddFrequencies)
+{
+    EXPECT_EQ(sPerfInterval::getMicroseconds(0, 1000000000, 1000000000), 1000000);
+    EXPECT_EQ(sPerfInterval::getMicroseconds(5, 5 + 3, 3), 1000000);
+    EXPECT_EQ(sPerfInterval::getMicroseconds(0, INT64_C(9000000000000000000), 1000000000),
+              INT64_C(9000000000000000));
+    EXPECT_EQ(sPerfInterval::getMicroseconds(0, 100, 0), 0);
+}
+
+class MainMenuWithoutLayoutTest : public ::testing::Test
+{
+  protected:
+    cMenuWorld menu;
+};
+
+TEST_F(MainMenuWithoutLayoutTest, ATapOpensTheWorldMapAndAProfileIsMadeWithoutItsDialog)
+{
+    menu.world.writeData("mainmenu/mainmenu.xml", "");
+    menu.world.writeData("mainmenu/profile_create.xml", "");
+    menu.start();
+    g_gameMode = 1;
+    g_mainMenu->startLoading();
+    while (!g_mainMenu->prepare()) {
+    }
+    g_mainMenu->draw();
+    g_mainMenu->update(kDt);
+    ASSERT_NE(Engine::cProfile::instance(), nullptr);
+    EXPECT_EQ(Engine::cProfile::instance()->getName(), "Player");
+    EXPECT_EQ(g_gameMode, 1);
+    menu.click(100, 100, [] { g_mainMenu->update(kDt); });
+    EXPECT_EQ(g_gameMode, 2);
+}
+
+} // namespace

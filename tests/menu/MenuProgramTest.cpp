@@ -1,0 +1,177 @@
+// The first minutes of the game as a player meets them, headless and on
+// OpenGL (SDL's offscreen driver): the splash, tapped through, leads to the
+// main menu, which asks for a name; the player picks hard, sets the music to
+// 30 in the options, reads the credits and presses Play, which starts the
+// first battle. The OpenGL run's screenshots of each screen are compared with
+// the pictures kept in tests/data/menus (ZD_WRITE_GOLDEN=1 rewrites them).
+#include "support/ProgramRunner.h"
+
+#include "file/CryptFile.h"
+#include "file/MemoryFile.h"
+#include "graphics/ImageDecoding.h"
+#include "graphics/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char* const kScript = R"(# tap through the splash
+12 click 480 320
+# name the profile and choose hard
+40 text Ada
+45 click 490 324
+50 click 480 444
+# options: the music slider from 70 down to 30
+80 click 360 382
+100 down
+100 move 610 222
+101 move 600 222
+102 move 550 222
+103 move 490 222
+104 up
+120 click 736 146
+# the credits, closed by their button
+140 click 360 462
+220 click 736 146
+# play: a new profile's first battle
+250 click 480 302
+)";
+
+// Frame and name of each screen's picture.
+const std::pair<int, const char*> kShots[] = {
+    {8, "splash"}, {47, "profile_create"}, {75, "main_menu"}, {110, "options"}, {200, "credits"}};
+
+std::vector<std::string> linesOf(const std::string& trace, const std::string& kind)
+{
+    std::vector<std::string> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && line.compare(tab + 1, kind.size() + 1, kind + "\t") == 0)
+            out.push_back(line.substr(tab + kind.size() + 2));
+    }
+    return out;
+}
+
+// The plain text of every enciphered profile value file of the run.
+std::string profileTexts(const std::string& userFolder)
+{
+    std::string all;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(userFolder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml" ||
+            name == "profiles.xml" || name == "settings.xml")
+            continue;
+        const std::string bytes = zdtest::readFile(entry.path().string());
+        Engine::cCryptFile file(std::make_unique<Engine::cMemoryFile>(
+            std::vector<uint8_t>(bytes.begin(), bytes.end())));
+        char block[4096];
+        for (int got; (got = file.read(block, int(sizeof block))) > 0;)
+            all.append(block, size_t(got));
+    }
+    return all;
+}
+
+class MenuProgram : public ::testing::TestWithParam<bool>
+{
+  protected:
+    bool headless() const { return GetParam(); }
+    int play(bool withShots)
+    {
+        std::vector<std::string> args = {"--frames",   "300",
+                                         "--fixed-dt", "0.016",
+                                         "--input",    run.writeFile("input.txt", kScript),
+                                         "--trace",    run.path("trace.txt"),
+                                         "--user-dir", run.path("user")};
+        if (withShots)
+            for (const auto& [frame, name] : kShots)
+                args.insert(args.end(), {"--screenshot", std::to_string(frame) + ":" +
+                                                             run.path(std::string(name) + ".png")});
+        if (headless()) {
+            args.insert(args.begin(), "--headless");
+            return run.run(args);
+        }
+        // Mesa's window-system state is never freed; see ProgramGraphicsTest.
+        const int code = run.runWithEnvironment(
+            {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"}, args);
+        if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+            noGl = true;
+        return code;
+    }
+
+    zdtest::cProgramRunner run;
+    bool noGl = false;
+};
+
+TEST_P(MenuProgram, ANewPlayerNamesAProfileSetsTheMusicReadsTheCreditsAndPlays)
+{
+    const int code = play(!headless());
+    if (noGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(linesOf(trace, "mode"), (std::vector<std::string>{"0", "1", "3"})) << trace;
+    const std::vector<std::string> dialogs = linesOf(trace, "dialog");
+    for (const char* dialog : {"mainmenu/profile_create.xml", "shown options", "hidden options",
+                               "shown credits", "hidden credits"})
+        EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), dialog), dialogs.end()) << dialog;
+    const std::vector<std::string> analytics = linesOf(trace, "analytics");
+    for (const char* event :
+         {"tap_button location=mainmenu button=options", "tap_button location=options button=close",
+          "show_credits", "tap_button location=mainmenu button=credits"})
+        EXPECT_NE(std::find(analytics.begin(), analytics.end(), event), analytics.end()) << event;
+    EXPECT_EQ(trace.find("(EE)"), std::string::npos) << trace;
+
+    // The profile on disk: hard, the music at 30, the first play done.
+    const std::string profile = profileTexts(run.path("user"));
+    for (const char* value : {R"(n="complexity" v="1")", R"(n="Music" v="0.3")",
+                              R"(n="first_time_game_started" v="0")"})
+        EXPECT_NE(profile.find(value), std::string::npos) << value << "\n" << profile;
+
+    if (headless())
+        return;
+    const std::filesystem::path goldens = std::filesystem::path(ZD_SOURCE_DIR) / "tests/data/menus";
+    const char* write = std::getenv("ZD_WRITE_GOLDEN");
+    for (const auto& [frame, name] : kShots) {
+        const std::string shot = zdtest::readFile(run.path(std::string(name) + ".png"));
+        ASSERT_FALSE(shot.empty()) << name;
+        const std::filesystem::path golden = goldens / (std::string(name) + ".png");
+        if (write != nullptr && *write == '1')
+            std::ofstream(golden, std::ios::binary)
+                .write(shot.data(), std::streamsize(shot.size()));
+        const std::string kept = zdtest::readFile(golden.string());
+        ASSERT_FALSE(kept.empty()) << "no picture at " << golden;
+        uint32_t w = 0, h = 0, gw = 0, gh = 0;
+        std::vector<uint8_t> got, expected;
+        Engine::decodePngFamily(reinterpret_cast<const uint8_t*>(shot.data()), shot.size(), w, h,
+                                got);
+        Engine::decodePngFamily(reinterpret_cast<const uint8_t*>(kept.data()), kept.size(), gw, gh,
+                                expected);
+        ASSERT_EQ(w, gw) << name;
+        ASSERT_EQ(h, gh) << name;
+        // Rasterisers may differ on edge pixels by a step or two.
+        size_t off = 0;
+        for (size_t i = 0; i + 3 < got.size() && i + 3 < expected.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(int(got[i + c]) - int(expected[i + c])) > 6) {
+                    ++off;
+                    break;
+                }
+        EXPECT_LE(off, size_t(w) * h / 100) << "pixels differing from " << golden;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, MenuProgram, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Headless" : "OpenGl";
+                         });
+
+} // namespace
