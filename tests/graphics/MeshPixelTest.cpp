@@ -89,12 +89,6 @@ TEST_F(MeshPixelTest, ALitMeshShowsItsLightConfiguration)
 
 TEST_F(MeshPixelTest, FacesWoundTheOtherWayAreCulled)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers the leak checker's tracer crashes at this process's
-    // exit while Mesa's threads wind down (only when the tests run in
-    // parallel); the normal build runs it.
-    GTEST_SKIP() << "leak checker crash at exit under the sanitizers";
-#endif
     auto front = std::unique_ptr<iMesh>(makeMesh("front.mesh", litSquare(100, 100, 200, 200)));
     auto back = std::unique_ptr<iMesh>(makeMesh("back.mesh", litSquare(300, 100, 400, 200, true)));
     sMeshInstance a, b;

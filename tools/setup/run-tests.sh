@@ -26,6 +26,11 @@ bash "$root/tools/setup/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInf
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# The leak checker stops every thread at exit to scan them; Mesa's software
+# rasterizer threads and its shader-cache thread, still winding down then,
+# crash its tracer. Offscreen-GL tests draw on one thread without the cache.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ZD_BUILD_TARGETS=zirudorave_tests bash "$root/tools/setup/build.sh" "$root/build-asan" \
   -DCMAKE_BUILD_TYPE=Debug -DZD_SANITIZE=ON -DZD_BUILD_BENCH=OFF
