@@ -177,9 +177,27 @@ void cTowersManager::addTower(std::unique_ptr<cTowerBase> tower)
     m_towers.push_back(std::move(tower));
 }
 
+namespace
+{
+
+// The next sub-level of the tower's own node, or a branch once the tower is at
+// the node's last sub-level: nothing else is paid for.
+bool isUpgradeOf(const cTowerBase& tower, const cNode* node)
+{
+    const cNode* own = tower.getNode();
+    if (own == nullptr || node == nullptr)
+        return false;
+    const bool atLast = tower.getSubLevel() >= own->getLastSubLevel();
+    if (node == own)
+        return !atLast;
+    return atLast && (own->getChild(0) == node || own->getChild(1) == node);
+}
+
+} // namespace
+
 cTowerBase* cTowersManager::requestUpgrade(cTowerBase* tower, cNode* node)
 {
-    if (tower == nullptr || node == nullptr || !isTowerAlive(tower, true))
+    if (tower == nullptr || !isTowerAlive(tower, true) || !isUpgradeOf(*tower, node))
         return nullptr;
     if (tower->hasFreeUpgrade())
         return upgradeTower(tower, node);
@@ -193,7 +211,7 @@ cTowerBase* cTowersManager::requestUpgrade(cTowerBase* tower, cNode* node)
 
 cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
 {
-    if (tower == nullptr || node == nullptr)
+    if (tower == nullptr || !isUpgradeOf(*tower, node))
         return nullptr;
     auto it = m_towers.begin();
     while (it != m_towers.end() && it->get() != tower)
@@ -209,10 +227,6 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
         else
             closeInfo();
     } else {
-        // Only a branch of the tower's node is an upgrade.
-        if (tower->getNode() == nullptr ||
-            (tower->getNode()->getChild(0) != node && tower->getNode()->getChild(1) != node))
-            return nullptr;
         cTowerPlace* place = tower->getPlace();
         const auto commander = tower->getCommander();
         if (m_info && m_info->getTower() == tower)
