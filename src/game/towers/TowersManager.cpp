@@ -323,10 +323,15 @@ void cTowersManager::update(float dt)
     int chosen = -1;
     if (m_menu && m_menu->isOpen()) {
         chosen = m_menu->update(dt, menuConsumed);
+        // A purchase closes the menu whether or not the pointer is still down
+        // (a button reports its click on release).
         if (chosen != -1) {
-            requestBuild(chosen, m_menu->getPlace());
+            if (requestBuild(chosen, m_menu->getPlace()))
+                m_menu->floatBonusText();
             consumeInput(0);
             menuConsumed = true;
+            playSound("click_slot");
+            m_menu->close();
         }
     }
 
@@ -339,6 +344,7 @@ void cTowersManager::update(float dt)
                 !place->hitTest(at, m_world->getCellRadius()))
                 continue;
             placeHit = true;
+            consumeInput(0);
             cTowerBase* standing = place->getTower();
             if (standing == nullptr || standing->getHealth() <= 0.0f) {
                 closeInfo();
@@ -351,15 +357,16 @@ void cTowersManager::update(float dt)
             }
         }
     }
-    if (!placeHit && m_menu && m_menu->isOpen() && pressed && (!menuConsumed || chosen != -1)) {
+    // A press outside the open menu closes it.
+    if (!placeHit && m_menu && m_menu->isOpen() && pressed && !menuConsumed) {
         consumeInput(0);
         playSound("click_slot");
-        if (chosen != -1)
-            m_menu->floatBonusText();
         m_menu->close();
     }
-    if (pressed && !(infoConsumed && infoResult == 0) && !placeHit) {
+    if (pressed && !(infoConsumed && infoResult == 0) && !placeHit && chosen == -1) {
         cTowerBase* shown = m_info ? m_info->getTower() : nullptr;
+        if (clicked != nullptr)
+            consumeInput(0);
         if (clicked != shown) {
             if (clicked != nullptr)
                 playSound("click_slot");
