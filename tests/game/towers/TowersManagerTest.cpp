@@ -12,6 +12,7 @@
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
+#include "system/GameStateKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,21 @@ TEST_F(TowersManagerTest, TowersNearThePointsGiveWayAndClearEmptiesEverything)
     EXPECT_TRUE(towers()->isOnlyFirstType());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(place(i)->getTower(), nullptr);
+}
+
+TEST_F(TowersManagerTest, OnlyTheFirstArcherOfTheFirstMissionIsFlagged)
+{
+    appSettingsMap["first_mission_name"] = u"m1";
+    const std::string key = formatStateKeyInt(43, 0);
+    EXPECT_FALSE(build(1, 0)->isFirstTower()) << "only archers";
+    EXPECT_TRUE(build(0, 1)->isFirstTower());
+    EXPECT_EQ(g_gameState->getInt(key.c_str(), 0), 1);
+    EXPECT_FALSE(build(0, 2)->isFirstTower()) << "the first one only";
+
+    g_gameState->setInt(key.c_str(), 0);
+    appSettingsMap["first_mission_name"] = u"m2";
+    towers()->clear();
+    EXPECT_FALSE(build(0, 0)->isFirstTower()) << "another mission";
 }
 
 } // namespace
