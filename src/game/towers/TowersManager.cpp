@@ -16,6 +16,7 @@
 #include "game/towers/Angles.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersHierarchy.h"
+#include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/WorldTypes.h"
 #include "system/GameSoundManager.h"
@@ -218,6 +219,9 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
         ++it;
     if (it == m_towers.end())
         return nullptr;
+    // An upgrade done is the upgrade lesson learnt.
+    if (g_gameState != nullptr && g_gameState->getTutorialManager() != nullptr)
+        g_gameState->getTutorialManager()->completeTutorial(6, true);
     const bool free = tower->hasFreeUpgrade();
     cTowerBase* result = tower;
     if (node == tower->getNode()) {

@@ -12,6 +12,7 @@
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
+#include "help/TutorialManager.h"
 #include "system/GameStateKeys.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +125,12 @@ TEST_F(TowersManagerTest, UpgradesPayTheirCostAndABranchReplacesTheTower)
     EXPECT_EQ(towers()->requestUpgrade(tower, root(2)->getChild(0)), nullptr)
         << "a branch only from the last sub-level";
     EXPECT_EQ(money(), 100);
+    ASSERT_NE(g_gameState->getTutorialManager(), nullptr);
+    EXPECT_FALSE(g_gameState->getTutorialManager()->isTutorialComplete(6));
     EXPECT_EQ(towers()->requestUpgrade(tower, root(2)), tower);
     EXPECT_EQ(money(), 100 - 20 - 3);
+    EXPECT_TRUE(g_gameState->getTutorialManager()->isTutorialComplete(6))
+        << "the upgrade lesson is learnt";
     EXPECT_EQ(tower->getSubLevel(), 1);
     EXPECT_EQ(tower->getHealth(), tower->getMaxHealth()) << "an upgrade refills health";
     EXPECT_EQ(towers()->requestUpgrade(tower, root(2)), tower);
