@@ -323,6 +323,30 @@ TEST_F(TowersManagerTest, TowersNearThePointsGiveWayAndClearEmptiesEverything)
         EXPECT_EQ(place(i)->getTower(), nullptr);
 }
 
+TEST_F(TowersManagerTest, AResurrectedRuinStandsAgainHalfHealedAndImmortal)
+{
+    cTowerBase* mage = build(3, 1);
+    destroy(mage);
+    ASSERT_EQ(towers()->getRuins().size(), 1u);
+    EXPECT_EQ(towers()->findTowerForEnemy(mage->getPosition() + Engine::cVector2(-10.0f, 0.0f),
+                                          100.0f, 0.0f, 90.0f),
+              nullptr)
+        << "a ruin is no target";
+    mage->resurrect(0.5f, 3.0f);
+    towers()->reviveTower(mage);
+    EXPECT_TRUE(towers()->isTowerAlive(mage, true));
+    EXPECT_TRUE(towers()->getRuins().empty());
+    EXPECT_FLOAT_EQ(mage->getHealth(), 50.0f);
+    EXPECT_TRUE(mage->isImmortal());
+    EXPECT_EQ(place(1)->getTower(), mage);
+    EXPECT_FALSE(towers()->isOnlyFirstType());
+    mage->hit(20.0f);
+    EXPECT_FLOAT_EQ(mage->getHealth(), 50.0f);
+
+    towers()->reviveTower(mage);
+    EXPECT_EQ(towers()->getTowers().size(), 1u) << "a live tower is not revived twice";
+}
+
 TEST_F(TowersManagerTest, OnlyTheFirstArcherOfTheFirstMissionIsFlagged)
 {
     appSettingsMap["first_mission_name"] = u"m1";
