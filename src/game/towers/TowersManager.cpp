@@ -488,6 +488,32 @@ void cTowersManager::reviveTower(cTowerBase* tower)
     }
 }
 
+bool cTowersManager::resurrectRuinNear(const Engine::cVector2& point, float radius,
+                                       float healthFraction, float immortalSeconds)
+{
+    cTowerBase* nearest = nullptr;
+    float best = radius * radius;
+    for (const std::unique_ptr<cTowerBase>& ruin : m_ruins) {
+        const Engine::cVector2 d = ruin->getPosition() - point;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < best) {
+            best = distance;
+            nearest = ruin.get();
+        }
+    }
+    if (nearest == nullptr)
+        return false;
+    reviveTower(nearest);
+    nearest->resurrect(healthFraction, immortalSeconds);
+    return true;
+}
+
+void cTowersManager::startHealing(float rate, float seconds)
+{
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        tower->startHealing(rate, seconds);
+}
+
 void cTowersManager::removeTowersAt(const std::vector<Engine::cVector2>& points)
 {
     for (auto it = m_towers.begin(); it != m_towers.end();) {
