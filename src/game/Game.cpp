@@ -73,6 +73,8 @@ bool cGame::prepare()
     }
 
     m_dissolving = std::make_unique<cDissolvingManager>();
+    // Towers of an earlier battle stand on the places of the world replaced here.
+    m_towers.reset();
     m_world = std::make_unique<cWorld>();
     if (battleCameraHolder)
         battleCameraHolder->setMaxScale(m_zoomInFactor);
