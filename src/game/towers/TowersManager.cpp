@@ -308,8 +308,8 @@ void cTowersManager::update(float dt)
         if (tower->update(dt, active)) {
             if (m_info && m_info->getTower() == tower)
                 closeInfo();
-            m_ruins.push_back(std::move(*it));
-            it = m_towers.erase(it);
+            // Moved between the lists without allocating.
+            m_ruins.splice(m_ruins.end(), m_towers, it++);
             continue;
         }
         if (pressed) {
