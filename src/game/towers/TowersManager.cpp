@@ -247,6 +247,16 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
     }
     if (free)
         result->fillExperience();
+    if (isFirstGameSession() && g_gameState != nullptr && Engine::g_reportSystem != nullptr) {
+        const std::string type = std::to_string(result->getType());
+        const std::string subLevel = std::to_string(result->getSubLevel());
+        const std::string cell =
+            std::to_string(result->getPlace() != nullptr ? result->getPlace()->getIndex() : -1);
+        Engine::g_reportSystem->logEventWithParams(
+            "upgrade_on_field", "tower_type", type.c_str(), "node_name",
+            result->getNode()->getName().c_str(), "new_sub_level", subLevel.c_str(), "mission",
+            g_gameState->getMissionName().c_str(), "cell", cell.c_str(), nullptr);
+    }
     playSound("upgrade_tower");
     playEffect(*result, "upgrade_effect");
     return result;
