@@ -155,8 +155,6 @@ bool cGame::initMission()
         }
     }
 
-    // A units file with a unit that cannot walk, shoot or be drawn has already
-    // logged which one; the battle does not start on it.
     // The towers stand on the places of the level about to be replaced.
     if (m_towers)
         m_towers->clear();
@@ -164,6 +162,8 @@ bool cGame::initMission()
     if (getTowersHierarchy() == nullptr)
         loadTowersHierarchy();
     const cTowersHierarchy* hierarchy = getTowersHierarchy();
+    // A units file with a unit that cannot walk, shoot or be drawn has already
+    // logged which one; the battle does not start on it.
     cUnitsCatalogue& units = getUnitsCatalogueObject();
     if (hierarchy == nullptr || !hierarchy->isValid() || (!units.isLoaded() && !units.loadFile()) ||
         !m_world->loadLevel(mission)) {
