@@ -16,6 +16,7 @@
 #include "game/ExplodingManager.h"
 #include "game/GameHooks.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/WaveInfoEffect.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
@@ -138,6 +139,7 @@ bool cGame::initMission()
         m_waveProgress =
             std::make_unique<cWaveProgressBarUpdater>(bar, m_world.get(), m_hooks.get());
     setScore(0.0f);
+    m_waveInfo = std::make_unique<cWaveInfoEffect>();
     const std::string mission = g_gameState->getMissionName();
 
     m_invokeAvailable = g_gameState->isUnlocked("mission_to_invoke_next_wave");
@@ -204,6 +206,8 @@ bool cGame::startWave(int n, bool save)
     if (saving)
         writeBattleSave();
     m_world->startWave(n);
+    if (m_waveInfo)
+        m_waveInfo->start(n + 1);
     Engine::traceEvent("wave", std::to_string(n + 1) + (saving ? " saved" : ""));
     return true;
 }

@@ -15,6 +15,7 @@
 #include "game/BattleCamera.h"
 #include "game/GameHooks.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/WaveInfoEffect.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
@@ -123,6 +124,8 @@ int cGame::update(float dt)
         readKeys();
         updateBattle(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
     }
+    if (m_waveInfo)
+        m_waveInfo->update(dt);
     if (m_state == 1)
         onGameOver(true);
     if (m_invokeAvailable) {
@@ -368,6 +371,8 @@ void cGame::draw()
         m_overlay->draw(0.0f, 0.0f, 0.0f, width / static_cast<float>(m_overlay->drawnWidth()),
                         height / static_cast<float>(m_overlay->drawnHeight()));
     }
+    if (m_waveInfo)
+        m_waveInfo->draw();
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
     if (!dialogShown)
         m_buttons->draw();
