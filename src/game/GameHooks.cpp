@@ -2,8 +2,10 @@
 #include "game/GameHooks.h"
 
 #include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
 #include "game/Game.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/InfoPanelLogic.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/World.h"
 #include "game/path/SplinePath.h"
@@ -90,8 +92,11 @@ void cBattleHooks::startWave(int n, bool save)
     m_game.startWave(n, save);
 }
 
-// The info panel shows no wave counter yet; the wave start is traced.
-void cBattleHooks::setWaveText(int /*current*/, int /*count*/) {}
+void cBattleHooks::setWaveText(int current, int count)
+{
+    if (cInfoPanelLogic* panel = getInfoPanelLogic())
+        panel->setWaveText(current, count);
+}
 
 // The game guide does not point at the button yet; its glow does.
 void cBattleHooks::showInvokeHint()

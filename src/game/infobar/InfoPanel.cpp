@@ -38,6 +38,13 @@ void cInfoPanel::loadLayout(const Engine::cXML* layout)
     logic->attach(this, true);
 }
 
+guiObject* cInfoPanel::createObject(const Engine::cXML* node, const std::string& elementName)
+{
+    if (elementName == "health_settings" || elementName == "stars_and_coins_pulse")
+        return nullptr;
+    return cConfigurableGuiUnion::createObject(node, elementName);
+}
+
 cInfoPanelLogic* cInfoPanel::getLogic()
 {
     return static_cast<cInfoPanelLogic*>(getCommandHandler());

@@ -29,4 +29,6 @@ class cInfoPanel : public cConfigurableGuiUnion
     // Removes every widget and builds the panel and a new logic from the layout.
     void loadLayout(const Engine::cXML* layout);
     cInfoPanelLogic* getLogic();
+    // The settings elements of the layout make no widget.
+    guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
 };

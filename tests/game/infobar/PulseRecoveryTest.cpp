@@ -38,7 +38,8 @@ class cFakeLevel : public iPulseRecoveryLevel
 std::string layout(const std::string& attributes)
 {
     return "<pulse_recovery " + attributes +
-           "><button tag='pulse_recovery_btn_stand'><out position='400 300' rect='0 0 60 30'/>"
+           "><button tag='pulse_recovery_btn_stand'><button><out position='400 300' rect='0 0 60 "
+           "30'/></button>"
            "<caption/></button></pulse_recovery>";
 }
 
@@ -175,12 +176,16 @@ TEST_F(PulseRecoveryTest, VictoryWaitsForTheEndDelayOrAFullCastle)
     EXPECT_TRUE(offer->isShown());
     EXPECT_FALSE(offer->isEndReady());
     // The button starts to leave when half a second of the end delay is
-    // left; victory comes when the end delay has run out.
+    // left, upward at length_move over the rest of the delay's period;
+    // victory comes when the end delay has run out.
+    const float home = offer->getButton()->getPosition().y;
+    EXPECT_FLOAT_EQ(home, 300.0f);
     for (int i = 0; i < 190; ++i) {
         offer->update(0.01f);
         EXPECT_TRUE(std::isfinite(offer->getButton()->getPosition().y));
     }
     EXPECT_FALSE(offer->isShown());
+    EXPECT_NEAR(offer->getButton()->getPosition().y, home - 0.4f * 40.0f, 0.5f);
     EXPECT_FALSE(offer->isEndReady());
     for (int i = 0; i < 20; ++i)
         offer->update(0.01f);

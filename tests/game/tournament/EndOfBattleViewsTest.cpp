@@ -43,8 +43,10 @@ class cFakeBattle : public iResurrectionBattle
 
 const char* const kDialog =
     "<dialog resurect_healt='60' resurect_cost='50' time_for_kill_enemies='2.5'>"
-    "<button tag='ok'><out position='100 100' rect='0 0 40 20'/><caption/></button>"
-    "<button tag='cancel'><out position='200 100' rect='0 0 40 20'/></button></dialog>";
+    "<button tag='ok'><button><out position='100 100' rect='0 0 40 "
+    "20'/></button><caption/></button>"
+    "<button tag='cancel'><button><out position='200 100' rect='0 0 40 "
+    "20'/></button></button></dialog>";
 
 class EndOfBattleViewsTest : public ::testing::Test
 {
