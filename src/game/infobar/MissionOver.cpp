@@ -230,18 +230,10 @@ void cMissionOver::continueToMap(bool completeTutorial)
             tutorials->completeTutorial(kContinueTutorial, true);
 }
 
-int cMissionOver::update(float dt)
+void cMissionOver::onChildClicked(const std::string& name)
 {
-    if (m_banner != nullptr) {
-        m_banner->update(dt);
-        if (!m_banner->isVisible())
-            m_banner.reset();
-        return 0;
-    }
-    const int clicked = cTemplateDialog::update(dt);
-    if (clicked == 0)
-        return 0;
-    const std::string& name = getChildName(clicked);
+    if (m_banner != nullptr)
+        return;
     if (name == "continue") {
         continueToMap(true);
     } else if (name == "close") {
@@ -253,6 +245,20 @@ int cMissionOver::update(float dt)
         setInfoPanelVisible(true);
         close(false);
     }
+}
+
+int cMissionOver::update(float dt)
+{
+    if (m_banner != nullptr) {
+        m_banner->update(dt);
+        if (!m_banner->isVisible())
+            m_banner.reset();
+        return 0;
+    }
+    const int clicked = cTemplateDialog::update(dt);
+    if (clicked == 0)
+        return 0;
+    onChildClicked(getChildName(clicked));
     return getId();
 }
 

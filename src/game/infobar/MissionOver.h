@@ -36,6 +36,8 @@ class cMissionOver : public cTemplateDialog
     void load(const Engine::cXML* node) override;
     guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
 
+    // What a click on the named child does once the banner has finished.
+    void onChildClicked(const std::string& name);
     // The feed post went out: its reward, once per mission result.
     void onPost();
 

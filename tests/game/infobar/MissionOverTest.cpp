@@ -7,8 +7,11 @@
 #include "support/xml/XMLTestSupport.h"
 
 #include "common/AppSettings.h"
+#include "common/GameModes.h"
 #include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
 #include "game/infobar/InfoPanel.h"
+#include "help/TutorialManager.h"
 #include "system/GameState.h"
 #include "ui/AnimatedText.h"
 #include "ui/guiProgressBar.h"
@@ -194,4 +197,33 @@ TEST_F(MissionOverTest, BannerFirstThenTheResultAndThePostRewardOncePerResult)
     EXPECT_EQ(better.getPostText(), "Three: 1500");
     better.onPost();
     EXPECT_EQ(g_gameState->getCoins(), 150);
+}
+
+TEST_F(MissionOverTest, ContinueLeavesForTheMissionSelectionAndCompletesItsTutorial)
+{
+    const std::string layout = "<dialog><button tag='continue'><button>"
+                               "<out position='100 500' rect='0 0 40 20'/></button></button>"
+                               "<text_animated tag='score'/></dialog>";
+    auto document = xmltest::parseText(layout);
+    const int oldMode = g_gameMode;
+    g_gameMode = 3;
+    cTutorialManager* tutorials = getTutorialManager();
+    ASSERT_NE(tutorials, nullptr);
+    ASSERT_FALSE(tutorials->isTutorialComplete(21));
+    {
+        cMissionOver dialog(true, "m1", 2, 4, 100, document.get());
+        dialog.setActive(true);
+        // Clicks during the banner do nothing.
+        dialog.onChildClicked("continue");
+        EXPECT_EQ(g_gameMode, 3);
+        for (int i = 0; i < 70 && dialog.isBannerShown(); ++i)
+            EXPECT_EQ(dialog.update(0.05f), 0);
+        ASSERT_FALSE(dialog.isBannerShown());
+        dialog.onChildClicked("continue");
+        EXPECT_EQ(g_gameMode, 2);
+        EXPECT_TRUE(infoPanelHolder->isVisible());
+        EXPECT_FALSE(dialog.isVisible()) << "closed at once";
+        EXPECT_TRUE(tutorials->isTutorialComplete(21));
+    }
+    g_gameMode = oldMode;
 }
