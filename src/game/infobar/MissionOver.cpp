@@ -17,6 +17,7 @@
 #include "interfaces/IStringManager.h"
 #include "system/GameState.h"
 #include "ui/AnimatedText.h"
+#include "ui/DialogsManager.h"
 #include "ui/guiButton.h"
 #include "ui/guiMultiText.h"
 #include "xml/XML.h"
@@ -268,4 +269,14 @@ void cMissionOver::draw()
         m_banner->draw();
     else
         cTemplateDialog::draw();
+}
+
+void showMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+                     int score)
+{
+    if (getDialogsManager() == nullptr)
+        return;
+    auto* dialog = new cMissionOver(win, mission, previousState, resultLevel, score);
+    dialog->setDeleteOnClose(true);
+    dialog->show();
 }

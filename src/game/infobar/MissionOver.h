@@ -70,3 +70,8 @@ class cMissionOver : public cTemplateDialog
     guiUnion* m_notLogged = nullptr;
     bool m_win;
 };
+
+// The end of a mission opens the dialog over the battle; the dialogs manager
+// owns it and deletes it when it closes. Nothing without a dialogs manager.
+void showMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+                     int score);

@@ -14,6 +14,7 @@
 #include "help/TutorialManager.h"
 #include "system/GameState.h"
 #include "ui/AnimatedText.h"
+#include "ui/DialogsManager.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiWidgets.h"
 
@@ -226,4 +227,16 @@ TEST_F(MissionOverTest, ContinueLeavesForTheMissionSelectionAndCompletesItsTutor
         EXPECT_TRUE(tutorials->isTutorialComplete(21));
     }
     g_gameMode = oldMode;
+}
+
+TEST_F(MissionOverTest, TheEndOfAMissionOpensTheDialogOverTheBattle)
+{
+    showMissionOver(true, "m1", 2, 5, 300);
+    {
+        cDialogsManager dialogs;
+        infoPanelHolder->setVisible(true);
+        showMissionOver(false, "m1", 2, 2, 0);
+        EXPECT_TRUE(dialogs.hasVisibleDialog());
+        EXPECT_FALSE(infoPanelHolder->isVisible());
+    }
 }
