@@ -175,6 +175,31 @@ TEST_F(InfoPanelTest, FewerThanThreeStarPositionsShowNoEffect)
     }
 }
 
+TEST_F(InfoPanelTest, UnchangedNumbersAreNotWrittenAgain)
+{
+    auto panel = make();
+    cInfoPanelLogic& logic = *panel->getLogic();
+    logic.onModeChanged(3);
+    castle.takeDamage(20.0f);
+    logic.updateLives(&castle);
+    logic.setWaveText(2, 5);
+    ASSERT_EQ(text(*panel, "lives"), u"80 / 100");
+    // Marks the texts: a frame that wrote them again would put them back.
+    dynamic_cast<guiText*>(panel->getChild("lives"))->setText(u"mark");
+    dynamic_cast<guiText*>(panel->getChild("waves"))->setText(u"mark");
+    for (int frame = 0; frame < 3; ++frame) {
+        logic.updateLives(&castle);
+        logic.setWaveText(2, 5);
+    }
+    EXPECT_EQ(text(*panel, "lives"), u"mark");
+    EXPECT_EQ(text(*panel, "waves"), u"mark");
+    castle.takeDamage(1.0f);
+    logic.updateLives(&castle);
+    logic.setWaveText(3, 5);
+    EXPECT_EQ(text(*panel, "lives"), u"79 / 100");
+    EXPECT_EQ(text(*panel, "waves"), u"3/5");
+}
+
 TEST_F(InfoPanelTest, WaveTextAndTournament)
 {
     auto panel = make();
