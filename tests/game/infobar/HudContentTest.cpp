@@ -67,6 +67,8 @@ TEST(HudContent, ShippedLayoutsBuildWithTheirWidgets)
     battletest::cBattleWorld world;
     world.start();
     infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
+    // Errors of the battle world itself are not the layouts'.
+    const int errorsBefore = world.debugLinesWith("(EE)");
     {
         auto load = [](const char* layout) {
             const std::string text = readText(shipped / layout);
@@ -110,11 +112,7 @@ TEST(HudContent, ShippedLayoutsBuildWithTheirWidgets)
         EXPECT_EQ(resurrect.getCost(), 98);
         EXPECT_NE(resurrect.getChild("ok"), nullptr);
 
-        // This world holds no pictures, so the progress bars' images have no
-        // sprite; the battle picture test shows them drawn.
-        EXPECT_EQ(world.debugLinesWith("(EE)"),
-                  world.debugLinesWith("(EE) Progress bar without its 'progress' image."))
-            << world.trace.text();
+        EXPECT_EQ(world.debugLinesWith("(EE)"), errorsBefore) << world.trace.text();
     }
     infoPanelHolder.reset();
     world.stop();
