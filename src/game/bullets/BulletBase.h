@@ -52,7 +52,8 @@ class cBulletBase
     cBulletBase& operator=(const cBulletBase&) = delete;
 
     virtual void setSpeed(float speed) { m_speed = speed; }
-    virtual void setTarget(iTarget* target) { m_target = target; }
+    // A tower projectile's target is a live enemy when it is set.
+    virtual void setTarget(iTarget* target);
     virtual void setShooter(cTowerBase* tower);
     virtual cTowerBase* getShooter() const;
     virtual cTowerBase* getShooterIfAlive() const { return getShooter(); }
@@ -79,6 +80,7 @@ class cBulletBase
     bool isFinished() const { return m_finished; }
     int getTargetType() const { return m_targetType; }
     iTarget* getTarget() const { return m_target; }
+    cEnemyBase* getEnemyTarget() const { return m_enemy; }
     unsigned getLevel() const { return m_level; }
     const cNode* getShooterNode() const { return m_node; }
 
@@ -118,6 +120,9 @@ class cBulletBase
     Engine::cVector2 m_start;
     cTowerBase* m_shooter = nullptr;
     iTarget* m_target = nullptr;
+    // The target as an enemy, taken while it lived: later it is only
+    // compared with the manager's enemies, never converted again.
+    cEnemyBase* m_enemy = nullptr;
     float m_range = 0.0f;
     float m_power = 0.0f;
     bool m_percentDamage = false;

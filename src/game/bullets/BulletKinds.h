@@ -18,8 +18,7 @@ class cPiercingBullet : public cBulletBase
 {
   public:
     cPiercingBullet(const Engine::cXML* description, const Engine::cVector2& from,
-                    const Engine::cVector2& to, unsigned level, const cNode* node,
-                    iTarget* target);
+                    const Engine::cVector2& to, unsigned level, const cNode* node, iTarget* target);
     ~cPiercingBullet() override;
 
     void setShooter(cTowerBase* tower) override;
@@ -61,8 +60,8 @@ class cBulletLightning : public cBulletBase
     static constexpr float kDefaultOptimalDistance = 50.0f;
     static constexpr int kDefaultCharges = 3;
 
-    cBulletLightning(const Engine::cXML* description, const Engine::cVector2& from,
-                     unsigned level, const cNode* node, iTarget* target);
+    cBulletLightning(const Engine::cXML* description, const Engine::cVector2& from, unsigned level,
+                     const cNode* node, iTarget* target);
     ~cBulletLightning() override;
 
     void draw() override;
@@ -120,8 +119,7 @@ class cBulletWeakness : public cBulletBase
 {
   public:
     cBulletWeakness(const Engine::cXML* description, const Engine::cVector2& from,
-                    const Engine::cVector2& to, unsigned level, const cNode* node,
-                    iTarget* target);
+                    const Engine::cVector2& to, unsigned level, const cNode* node, iTarget* target);
     ~cBulletWeakness() override;
 
     bool update(float dt) override;

@@ -22,12 +22,13 @@ class cBulletsManager;
 class cEnemyBase;
 class cNode;
 class cTowerBase;
+class iTarget;
 
 // The values of one tower-hierarchy node at one sub-level that a shot reads.
-// Lists are borrowed from the node and stay valid while the node lives; an
-// empty or null list reads as "no value" (coefficient 0, no slow, no
-// explosion). The hit-coefficient row is the one of the sub-level, clamped to
-// the rows the node has.
+// Lists are borrowed from the battle and stay valid until its next
+// getShotValues call; an empty or null list reads as "no value"
+// (coefficient 0, no slow, no explosion). The hit-coefficient row is the one of the sub-level,
+// clamped to the rows the node has.
 struct sShotValues {
     float attackRadius = 0.0f;
     float slow = 1.0f;
@@ -66,6 +67,10 @@ class iBulletsBattle
     virtual bool getShotValues(const cNode* node, unsigned level, sShotValues& out) const = 0;
 
     virtual const cNode* getTowerNode(const cTowerBase* tower) const = 0;
+    // The tower of the towers manager (live or destroyed) that is this
+    // target, or null: found by comparing pointers, so a target that is gone
+    // is never read.
+    virtual cTowerBase* asTower(iTarget* target) const = 0;
     // The tower is one of the towers manager's, live or destroyed.
     virtual bool isTowerAlive(const cTowerBase* tower) const = 0;
     virtual float applyTowerBonuses(float value, int kind, const cTowerBase* tower) const = 0;
@@ -89,6 +94,10 @@ class iBulletsBattle
     virtual Engine::sSoundHandle* playSound(const std::string& name, bool loop) = 0;
     virtual void stopSound(Engine::sSoundHandle* handle) = 0;
 };
+
+// A developer message of damage and experience (channel 0 of the overlay);
+// formatted only while that channel is shown.
+void devMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The battle that guns and projectiles see, or null outside a battle.
 iBulletsBattle* getBulletsBattle();

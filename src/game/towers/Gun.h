@@ -85,8 +85,13 @@ class cGun
     // active: the battle is not paused (a paused gun still turns).
     virtual void update(float dt, bool active);
 
-    // Shots per second of the tower at its sub-level.
+    // Shots per second of the tower at its sub-level; 0 or less keeps the
+    // period (no division by zero).
     void setAttackSpeed(float shotsPerSecond);
+    void setReloadPeriod(float seconds);
+    // Both the angle aimed at and the angle pointed at (an upgraded tower's
+    // new guns keep the old ones' direction).
+    void setAngles(float angle);
     void setSubLevel(unsigned subLevel) { m_subLevel = subLevel; }
     // One turning step towards the target angle; true when aimed.
     bool turnToTarget(float dt);
@@ -105,6 +110,8 @@ class cGun
 
   protected:
     void setMuzzleEmission(bool on);
+    Engine::cVector2 muzzlePoint() const;
+    void fire(const Engine::cVector2& muzzle);
 
     const cNode* m_node = nullptr;
     float m_targetAngle = 0.0f;
