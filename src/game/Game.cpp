@@ -15,6 +15,8 @@
 #include "game/BattleSave.h"
 #include "game/ExplodingManager.h"
 #include "game/GameHooks.h"
+#include "game/bullets/BulletsManager.h"
+#include "game/bullets/GameBulletsBattle.h"
 #include "game/castle/Castle.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
@@ -72,6 +74,10 @@ bool cGame::prepare()
 
     m_dissolving = std::make_unique<cDissolvingManager>();
     m_world = std::make_unique<cWorld>();
+    m_shots = std::make_unique<cGameBulletsBattle>(*this);
+    setBulletsBattle(m_shots.get());
+    registerGunFactory();
+    m_bullets = std::make_unique<cBulletsManager>();
     if (battleCameraHolder)
         battleCameraHolder->setMaxScale(m_zoomInFactor);
 
@@ -165,6 +171,8 @@ bool cGame::initMission()
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
+    if (m_bullets)
+        m_bullets->clear();
 
     g_gameState->setFastSpeed(false);
     updateButtons();
@@ -335,6 +343,10 @@ void cGame::unloadResources()
     // The enemies go before the level: they hold its paths.
     m_waveProgress.reset();
     m_dissolving.reset();
+    m_bullets.reset();
+    if (getBulletsBattle() == m_shots.get())
+        setBulletsBattle(nullptr);
+    m_shots.reset();
     m_enemies.reset();
     m_world.reset();
     m_buttons.reset();

@@ -23,9 +23,11 @@
 #include <string>
 
 class cBattleHooks;
+class cBulletsManager;
 class cDialog;
 class cDissolvingManager;
 class cEnemiesManager;
+class cGameBulletsBattle;
 class cWorld;
 class gfxSprite;
 class guiManager;
@@ -113,6 +115,7 @@ class cGame : public cResourceLoader
 
     cWorld* getWorld() const { return m_world.get(); }
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
+    cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
     guiManager* getButtons() const { return m_buttons.get(); }
@@ -148,6 +151,9 @@ class cGame : public cResourceLoader
     bool m_invokeAvailable = false;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cEnemiesManager> m_enemies;
+    // What guns and projectiles see of this battle, and the projectiles.
+    std::unique_ptr<cGameBulletsBattle> m_shots;
+    std::unique_ptr<cBulletsManager> m_bullets;
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
