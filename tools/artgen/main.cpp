@@ -5,6 +5,7 @@
 // icon in three sizes.
 #include "AchievementBadges.h"
 #include "Atlas.h"
+#include "BulletSprites.h"
 #include "Files.h"
 #include "LevelBackgrounds.h"
 #include "MapSprites.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
         art::writeUnitSheets(dir);
         art::writeLevelBackgrounds(dir);
         art::writeMapPictures(dir);
+        art::writeBulletSprites(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));
