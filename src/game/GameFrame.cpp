@@ -19,6 +19,7 @@
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
+#include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IGraphics.h"
@@ -227,6 +228,8 @@ bool cGame::stepBattle(float step)
         castle->updateWhileStopped(step);
         return true;
     }
+    if (m_towers)
+        m_towers->update(step);
     if (paused) {
         if (castle != nullptr)
             castle->updateWhileStopped(step);
@@ -357,6 +360,10 @@ void cGame::draw()
         m_dissolving->draw();
     m_enemies->drawGround();
     m_world->drawOverlay();
+    if (m_towers) {
+        m_towers->drawPlatformsAndRuins();
+        m_towers->drawTowers();
+    }
     if (m_bullets)
         m_bullets->draw();
     m_enemies->drawFlying();
@@ -375,6 +382,8 @@ void cGame::draw()
         m_overlay->draw(0.0f, 0.0f, 0.0f, width / static_cast<float>(m_overlay->drawnWidth()),
                         height / static_cast<float>(m_overlay->drawnHeight()));
     }
+    if (m_towers)
+        m_towers->drawPopups();
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
     if (!dialogShown)
         m_buttons->draw();
