@@ -13,6 +13,7 @@
 #include "Pictures.h"
 #include "Png.h"
 #include "TipAndDialSprites.h"
+#include "TowerSprites.h"
 #include "UiSprites.h"
 #include "UnitSprites.h"
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
         art::writeLevelBackgrounds(dir);
         art::writeMapPictures(dir);
         art::writeBulletSprites(dir);
+        art::writeTowerSprites(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));

@@ -30,9 +30,9 @@ class cFakeGun : public iTowerGun
     cEnemyBase* findTarget(const std::vector<cEnemyBase*>& chosen) override
     {
         seen = chosen;
-        for (cEnemyBase* target : offered)
-            if (std::find(chosen.begin(), chosen.end(), target) == chosen.end())
-                return target;
+        for (cEnemyBase* enemy : offered)
+            if (std::find(chosen.begin(), chosen.end(), enemy) == chosen.end())
+                return enemy;
         return nullptr;
     }
     void setTarget(cEnemyBase* chosenTarget) override { target = chosenTarget; }
