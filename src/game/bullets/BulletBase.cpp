@@ -41,10 +41,12 @@ const std::string kGroundEffect = "hit_ground";
 namespace
 {
 // Free blocks by size; the few projectile classes give a few sizes.
+// Never destroyed: a projectile deleted while the program ends (by an owner
+// that outlives this file's statics) still has a list to go back to.
 std::unordered_map<size_t, std::vector<void*>>& freeBlocks()
 {
-    static std::unordered_map<size_t, std::vector<void*>> blocks;
-    return blocks;
+    static auto* blocks = new std::unordered_map<size_t, std::vector<void*>>();
+    return *blocks;
 }
 
 std::unordered_map<const Engine::cXML*, gfxSprite>& spriteCache()
