@@ -247,6 +247,16 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
     }
     if (free)
         result->fillExperience();
+    if (isFirstGameSession() && g_gameState != nullptr && Engine::g_reportSystem != nullptr) {
+        const std::string type = std::to_string(result->getType());
+        const std::string subLevel = std::to_string(result->getSubLevel());
+        const std::string cell =
+            std::to_string(result->getPlace() != nullptr ? result->getPlace()->getIndex() : -1);
+        Engine::g_reportSystem->logEventWithParams(
+            "upgrade_on_field", "tower_type", type.c_str(), "node_name",
+            result->getNode()->getName().c_str(), "new_sub_level", subLevel.c_str(), "mission",
+            g_gameState->getMissionName().c_str(), "cell", cell.c_str(), nullptr);
+    }
     playSound("upgrade_tower");
     playEffect(*result, "upgrade_effect");
     return result;
@@ -308,8 +318,8 @@ void cTowersManager::update(float dt)
         if (tower->update(dt, active)) {
             if (m_info && m_info->getTower() == tower)
                 closeInfo();
-            m_ruins.push_back(std::move(*it));
-            it = m_towers.erase(it);
+            // Moved between the lists without allocating.
+            m_ruins.splice(m_ruins.end(), m_towers, it++);
             continue;
         }
         if (pressed) {
@@ -486,6 +496,32 @@ void cTowersManager::reviveTower(cTowerBase* tower)
         addTower(std::move(revived));
         return;
     }
+}
+
+bool cTowersManager::resurrectRuinNear(const Engine::cVector2& point, float radius,
+                                       float healthFraction, float immortalSeconds)
+{
+    cTowerBase* nearest = nullptr;
+    float best = radius * radius;
+    for (const std::unique_ptr<cTowerBase>& ruin : m_ruins) {
+        const Engine::cVector2 d = ruin->getPosition() - point;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < best) {
+            best = distance;
+            nearest = ruin.get();
+        }
+    }
+    if (nearest == nullptr)
+        return false;
+    reviveTower(nearest);
+    nearest->resurrect(healthFraction, immortalSeconds);
+    return true;
+}
+
+void cTowersManager::startHealing(float rate, float seconds)
+{
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        tower->startHealing(rate, seconds);
 }
 
 void cTowersManager::removeTowersAt(const std::vector<Engine::cVector2>& points)
