@@ -15,6 +15,8 @@
 #include "game/BattleSave.h"
 #include "game/ExplodingManager.h"
 #include "game/GameHooks.h"
+#include "game/bullets/BulletsManager.h"
+#include "game/bullets/GameBulletsBattle.h"
 #include "game/castle/Castle.h"
 #include "game/infobar/WaveInfoEffect.h"
 #include "game/level/DissolvingManager.h"
@@ -74,7 +76,13 @@ bool cGame::prepare()
     }
 
     m_dissolving = std::make_unique<cDissolvingManager>();
+    // Towers of an earlier battle stand on the places of the world replaced here.
+    m_towers.reset();
     m_world = std::make_unique<cWorld>();
+    m_shots = std::make_unique<cGameBulletsBattle>(*this);
+    setBulletsBattle(m_shots.get());
+    registerGunFactory();
+    m_bullets = std::make_unique<cBulletsManager>();
     if (battleCameraHolder)
         battleCameraHolder->setMaxScale(m_zoomInFactor);
 
@@ -155,8 +163,6 @@ bool cGame::initMission()
         }
     }
 
-    // A units file with a unit that cannot walk, shoot or be drawn has already
-    // logged which one; the battle does not start on it.
     // The towers stand on the places of the level about to be replaced.
     if (m_towers)
         m_towers->clear();
@@ -164,6 +170,8 @@ bool cGame::initMission()
     if (getTowersHierarchy() == nullptr)
         loadTowersHierarchy();
     const cTowersHierarchy* hierarchy = getTowersHierarchy();
+    // A units file with a unit that cannot walk, shoot or be drawn has already
+    // logged which one; the battle does not start on it.
     cUnitsCatalogue& units = getUnitsCatalogueObject();
     if (hierarchy == nullptr || !hierarchy->isValid() || (!units.isLoaded() && !units.loadFile()) ||
         !m_world->loadLevel(mission)) {
@@ -180,6 +188,8 @@ bool cGame::initMission()
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
+    if (m_bullets)
+        m_bullets->clear();
     if (m_towers)
         m_towers->loadDeadTowerSprite();
 
@@ -355,8 +365,13 @@ void cGame::unloadResources()
     // The enemies go before the level: they hold its paths.
     m_waveProgress.reset();
     m_dissolving.reset();
+    m_bullets.reset();
     m_enemies.reset();
     m_towers.reset();
+    // After the towers: their guns let go of what they hold in the battle.
+    if (getBulletsBattle() == m_shots.get())
+        setBulletsBattle(nullptr);
+    m_shots.reset();
     m_world.reset();
     m_buttons.reset();
     m_confirmation.reset();

@@ -22,9 +22,11 @@
 #include <string>
 
 class cBattleHooks;
+class cBulletsManager;
 class cDialog;
 class cDissolvingManager;
 class cEnemiesManager;
+class cGameBulletsBattle;
 class cTowersManager;
 class cWorld;
 class gfxSprite;
@@ -114,6 +116,7 @@ class cGame : public cResourceLoader
 
     cWorld* getWorld() const { return m_world.get(); }
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
+    cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
     cTowersManager* getTowersManager() const { return m_towers.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
@@ -150,6 +153,9 @@ class cGame : public cResourceLoader
     bool m_invokeAvailable = false;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cEnemiesManager> m_enemies;
+    // What guns and projectiles see of this battle, and the projectiles.
+    std::unique_ptr<cGameBulletsBattle> m_shots;
+    std::unique_ptr<cBulletsManager> m_bullets;
     // Holds towers standing on the world's places: goes before the world.
     std::unique_ptr<cTowersManager> m_towers;
     float m_score = 0.0f;

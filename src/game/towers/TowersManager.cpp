@@ -270,6 +270,16 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
     }
     if (free)
         result->fillExperience();
+    if (isFirstGameSession() && g_gameState != nullptr && Engine::g_reportSystem != nullptr) {
+        const std::string type = std::to_string(result->getType());
+        const std::string subLevel = std::to_string(result->getSubLevel());
+        const std::string cell =
+            std::to_string(result->getPlace() != nullptr ? result->getPlace()->getIndex() : -1);
+        Engine::g_reportSystem->logEventWithParams(
+            "upgrade_on_field", "tower_type", type.c_str(), "node_name",
+            result->getNode()->getName().c_str(), "new_sub_level", subLevel.c_str(), "mission",
+            g_gameState->getMissionName().c_str(), "cell", cell.c_str(), nullptr);
+    }
     playSound("upgrade_tower");
     playEffect(*result, "upgrade_effect");
     return result;
@@ -331,8 +341,8 @@ void cTowersManager::update(float dt)
         if (tower->update(dt, active)) {
             if (m_info && m_info->getTower() == tower)
                 closeInfo();
-            m_ruins.push_back(std::move(*it));
-            it = m_towers.erase(it);
+            // Moved between the lists without allocating.
+            m_ruins.splice(m_ruins.end(), m_towers, it++);
             continue;
         }
         if (pressed) {
