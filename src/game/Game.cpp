@@ -15,7 +15,10 @@
 #include "game/BattleSave.h"
 #include "game/ExplodingManager.h"
 #include "game/GameHooks.h"
+#include "game/bullets/BulletsManager.h"
+#include "game/bullets/GameBulletsBattle.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/WaveInfoEffect.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
@@ -76,6 +79,10 @@ bool cGame::prepare()
     // Towers of an earlier battle stand on the places of the world replaced here.
     m_towers.reset();
     m_world = std::make_unique<cWorld>();
+    m_shots = std::make_unique<cGameBulletsBattle>(*this);
+    setBulletsBattle(m_shots.get());
+    registerGunFactory();
+    m_bullets = std::make_unique<cBulletsManager>();
     if (battleCameraHolder)
         battleCameraHolder->setMaxScale(m_zoomInFactor);
 
@@ -145,6 +152,7 @@ bool cGame::initMission()
         m_waveProgress =
             std::make_unique<cWaveProgressBarUpdater>(bar, m_world.get(), m_hooks.get());
     setScore(0.0f);
+    m_waveInfo = std::make_unique<cWaveInfoEffect>();
     const std::string mission = g_gameState->getMissionName();
 
     m_invokeAvailable = g_gameState->isUnlocked("mission_to_invoke_next_wave");
@@ -180,6 +188,8 @@ bool cGame::initMission()
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
+    if (m_bullets)
+        m_bullets->clear();
     if (m_towers)
         m_towers->loadDeadTowerSprite();
 
@@ -221,6 +231,8 @@ bool cGame::startWave(int n, bool save)
     if (saving)
         writeBattleSave();
     m_world->startWave(n);
+    if (m_waveInfo)
+        m_waveInfo->start(n + 1);
     Engine::traceEvent("wave", std::to_string(n + 1) + (saving ? " saved" : ""));
     return true;
 }
@@ -353,8 +365,13 @@ void cGame::unloadResources()
     // The enemies go before the level: they hold its paths.
     m_waveProgress.reset();
     m_dissolving.reset();
+    m_bullets.reset();
     m_enemies.reset();
     m_towers.reset();
+    // After the towers: their guns let go of what they hold in the battle.
+    if (getBulletsBattle() == m_shots.get())
+        setBulletsBattle(nullptr);
+    m_shots.reset();
     m_world.reset();
     m_buttons.reset();
     m_confirmation.reset();

@@ -22,9 +22,11 @@
 #include <string>
 
 class cBattleHooks;
+class cBulletsManager;
 class cDialog;
 class cDissolvingManager;
 class cEnemiesManager;
+class cGameBulletsBattle;
 class cTowersManager;
 class cWorld;
 class gfxSprite;
@@ -32,6 +34,7 @@ class guiManager;
 class guiProgressBar;
 
 class cWaveProgressBarUpdater;
+class cWaveInfoEffect;
 
 namespace Engine
 {
@@ -113,6 +116,7 @@ class cGame : public cResourceLoader
 
     cWorld* getWorld() const { return m_world.get(); }
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
+    cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
     cTowersManager* getTowersManager() const { return m_towers.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
@@ -149,11 +153,16 @@ class cGame : public cResourceLoader
     bool m_invokeAvailable = false;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cEnemiesManager> m_enemies;
+    // What guns and projectiles see of this battle, and the projectiles.
+    std::unique_ptr<cGameBulletsBattle> m_shots;
+    std::unique_ptr<cBulletsManager> m_bullets;
     // Holds towers standing on the world's places: goes before the world.
     std::unique_ptr<cTowersManager> m_towers;
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
+    // The number of the wave just started, over the field.
+    std::unique_ptr<cWaveInfoEffect> m_waveInfo;
     float m_zoomInFactor = 1.0f;
     // The level of the mission did not load: the next frame leaves.
     bool m_levelFailed = false;

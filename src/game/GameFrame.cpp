@@ -14,7 +14,9 @@
 #include "common/gfxSprite.h"
 #include "game/BattleCamera.h"
 #include "game/GameHooks.h"
+#include "game/bullets/BulletsManager.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/WaveInfoEffect.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
@@ -124,6 +126,8 @@ int cGame::update(float dt)
         readKeys();
         updateBattle(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
     }
+    if (m_waveInfo)
+        m_waveInfo->update(dt);
     if (m_state == 1)
         onGameOver(true);
     if (m_invokeAvailable) {
@@ -237,6 +241,8 @@ bool cGame::stepBattle(float step)
     if (m_dissolving)
         m_dissolving->update(step);
     m_enemies->update(step);
+    if (m_bullets)
+        m_bullets->update(step);
     const bool wavesDone = m_world->update(step);
     if (wavesDone && m_enemies->getEnemies().empty() && m_enemies->getQueued().empty() &&
         m_world->isLastWave())
@@ -361,9 +367,13 @@ void cGame::draw()
         m_towers->drawPlatformsAndRuins();
         m_towers->drawTowers();
     }
+    if (m_bullets)
+        m_bullets->draw();
     m_enemies->drawFlying();
     m_enemies->drawBars();
     m_world->drawTop();
+    if (m_bullets)
+        m_bullets->drawAfterEffects();
     if (battleCameraHolder)
         battleCameraHolder->apply(false);
 
@@ -377,6 +387,8 @@ void cGame::draw()
     }
     if (m_towers)
         m_towers->drawPopups();
+    if (m_waveInfo)
+        m_waveInfo->draw();
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
     if (!dialogShown)
         m_buttons->draw();

@@ -5,7 +5,9 @@
 // icon in three sizes.
 #include "AchievementBadges.h"
 #include "Atlas.h"
+#include "BulletSprites.h"
 #include "Files.h"
+#include "HudSprites.h"
 #include "LevelBackgrounds.h"
 #include "MapSprites.h"
 #include "MenuPictures.h"
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
         std::vector<art::SpriteDef> uiPage = art::uiSprites();
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
             uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::hudSprites())
+            uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
 
@@ -89,6 +93,7 @@ int main(int argc, char** argv)
         art::writeUnitSheets(dir);
         art::writeLevelBackgrounds(dir);
         art::writeMapPictures(dir);
+        art::writeBulletSprites(dir);
         art::writeTowerSprites(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));

@@ -11,6 +11,7 @@
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
+#include "game/healthbar/HealthBar.h"
 #include "game/level/TowerPlace.h"
 #include "game/level/World.h"
 #include "game/towers/Angles.h"
@@ -30,6 +31,26 @@
 
 namespace
 {
+
+// What the status bars show of a tower.
+sTowerBars towerBars(const cTowerBase& tower)
+{
+    sTowerBars bars;
+    bars.position = tower.getPosition();
+    bars.readyForUpgrade = tower.isReadyForUpgrade();
+    bars.healthPercent = tower.getHealthPercent();
+    bars.repairCost = tower.getRepairCost();
+    bars.lifetime = tower.getLifetime();
+    bars.experience = tower.getExperience();
+    if (const cNode* node = tower.getNode()) {
+        const int subLevel = tower.getSubLevel();
+        bars.lowerThreshold = node->getExperienceThreshold(subLevel);
+        bars.upperThreshold = node->getExperienceThreshold(subLevel + 1);
+        bars.fullyUpgraded = subLevel >= node->getLastSubLevel() && node->getChild(0) == nullptr &&
+                             node->getChild(1) == nullptr;
+    }
+    return bars;
+}
 
 const char* const kGroups[cTowersHierarchy::kTypes] = {"tower_a", "tower_b", "tower_c", "tower_d",
                                                        "tower_on_base"};
@@ -88,6 +109,8 @@ cTowersManager::cTowersManager(cWorld* world)
 {
     const float radius = getAppSettingFloat("tower_selection_area_radius", 50.0f);
     m_selectionRadiusSq = radius * radius;
+    if (Engine::iResourceManager::instance() != nullptr)
+        m_healthBar = std::make_unique<cHealthBar>();
 }
 
 cTowersManager::~cTowersManager()
@@ -432,8 +455,12 @@ void cTowersManager::drawPlatformsAndRuins()
 
 void cTowersManager::drawTowers()
 {
-    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+    const cTowerBase* selected = m_info ? m_info->getTower() : nullptr;
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers) {
         tower->draw();
+        if (m_healthBar)
+            m_healthBar->drawTower(towerBars(*tower), tower.get() == selected);
+    }
 }
 
 void cTowersManager::drawPopups()

@@ -24,6 +24,7 @@ namespace Engine
 class cXML;
 }
 class cGlow;
+class cHealthBar;
 class cNode;
 class cTowerBase;
 class cTowerPlace;
@@ -168,5 +169,7 @@ class cTowersManager
     std::unique_ptr<iBuyMenu> m_menu;
     std::unique_ptr<gfxSprite> m_ruinSprite;
     std::unique_ptr<cGlow> m_glow;
+    // The towers' status bars; only a battle with its resources draws them.
+    std::unique_ptr<cHealthBar> m_healthBar;
     bool m_onlyFirstType = true;
 };
