@@ -186,12 +186,17 @@ void cTowerSelectionMenu::fillBonusText()
         Engine::debugPrintString("(WW:cTowerSelectionMenu) wrong bonus");
         return;
     }
-    if (m_bonusText.empty())
-        return;
+    m_bonusText = formatBonus(m_bonusText, m_place->getBonusValue());
+}
+
+std::u16string cTowerSelectionMenu::formatBonus(const std::u16string& caption, float factor)
+{
     // The caption is translated text: it is searched, never used as a format.
-    const size_t at = m_bonusText.find(u"%d");
+    std::u16string text = caption;
+    const size_t at = text.find(u"%d");
     if (at != std::u16string::npos)
-        m_bonusText.replace(at, 2, toWString(bonusPercent(m_place->getBonusValue())));
+        text.replace(at, 2, toWString(bonusPercent(factor)));
+    return text;
 }
 
 void cTowerSelectionMenu::resetButtons()

@@ -82,6 +82,10 @@ class cTowerSelectionMenu
     // The place on screen, held inside the border margins.
     Engine::cVector2 getScreenAnchor() const;
 
+    // A bonus caption with the percentage of a place factor in place of its
+    // first "%d" (1.2 gives 20).
+    static std::u16string formatBonus(const std::u16string& caption, float factor);
+
     // Where bonus texts float up ("floating3" of the battle); not owned, may be null.
     void setFloatingTexts(cFloatingTexts* texts, const Engine::cVector2& offset);
 
