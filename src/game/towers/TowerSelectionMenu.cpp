@@ -12,6 +12,7 @@
 #include "game/towers/BuyTowerButton.h"
 #include "game/towers/PopupAnchor.h"
 #include "game/towers/TowerDescriptionView.h"
+#include "game/towers/TowersHierarchy.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "system/GameState.h"
@@ -64,6 +65,16 @@ int bonusPercent(float factor)
 
 } // namespace
 
+tTowerOffers readTowerOffers()
+{
+    tTowerOffers offers;
+    cTowersHierarchy* hierarchy = getTowersHierarchy();
+    for (int kind = 0; kind < 4 && hierarchy != nullptr; ++kind)
+        if (const cNode* root = hierarchy->getRootNode(kind))
+            offers[static_cast<size_t>(kind)] = {root->m_price[0], root->m_attackRadius[0]};
+    return offers;
+}
+
 cTowerSelectionMenu::cTowerSelectionMenu(const tTowerOffers& offers)
     : m_buttons(new guiManager(), &guiManager::destroy), m_offers(offers)
 {
@@ -101,7 +112,7 @@ void cTowerSelectionMenu::load(const Engine::cXML* layout)
     m_bonusLabel = std::make_unique<guiText>(0, layout, "bonus_text");
     m_bonusLabel->setVisible(false);
     m_bonusLabel->setEnable(false);
-    m_border.fromString(layout->getAttribute("border_delta"));
+    arrayFromString(m_border, layout->getAttribute("border_delta"));
     m_rangeSprite = std::make_unique<gfxSprite>(layout, "range");
     const Engine::cXML* slots = nullptr;
     if (layout->getChild("slots", slots) && slots != nullptr)

@@ -15,7 +15,8 @@
 #pragma once
 
 #include "common/AppearEffect.h"
-#include "common/FloatArray.h"
+#include "game/towers/Array.h"
+#include "game/towers/TowersManager.h"
 #include "math/Vector2.h"
 
 #include <array>
@@ -41,8 +42,10 @@ struct sTowerOffer {
     float range = 0.0f;
 };
 using tTowerOffers = std::array<sTowerOffer, 4>;
+// The offers of the loaded tower hierarchy; kinds without a root offer 0.
+tTowerOffers readTowerOffers();
 
-class cTowerSelectionMenu
+class cTowerSelectionMenu : public iBuyMenu
 {
   public:
     static constexpr const char* kPath = "game/tower_selection_menu.xml";
@@ -57,20 +60,27 @@ class cTowerSelectionMenu
                         const Engine::cXML* descriptions);
     cTowerSelectionMenu(const cTowerSelectionMenu&) = delete;
     cTowerSelectionMenu& operator=(const cTowerSelectionMenu&) = delete;
-    ~cTowerSelectionMenu();
+    ~cTowerSelectionMenu() override;
 
     // Opens at a place (true, the place, its field position) or closes
     // (false, null, 0, 0).
     void show(bool show, cTowerPlace* place, float x, float y);
+    // The towers manager's way: open at a place, close.
+    void show(cTowerPlace* place, const Engine::cVector2& at) override
+    {
+        show(true, place, at.x, at.y);
+    }
+    void close() override { show(false, nullptr, 0.0f, 0.0f); }
+    bool isOpen() const override { return m_shown; }
     // -1, or the tower kind 0 to 3 that the check button confirmed. consumed
     // tells whether one of the menu's widgets holds the pointer.
-    int update(float dt, bool& consumed);
-    void draw();
+    int update(float dt, bool& consumed) override;
+    void draw() override;
     // Floats the bonus text up from the menu (after a purchase) and clears it.
-    void floatBonusText();
+    void floatBonusText() override;
 
     const Engine::cVector2& getPosition() const { return m_placePosition; }
-    cTowerPlace* getPlace() const { return m_place; }
+    cTowerPlace* getPlace() const override { return m_place; }
     bool isShown() const { return m_shown; }
     int getSelectedKind() const { return m_selectedKind; }
     float getRange() const { return m_range; }

@@ -7,11 +7,11 @@
 
 #include "Profile.h"
 #include "common/AppSettings.h"
-#include "common/FloatArray.h"
 #include "common/PointerInput.h"
 #include "effects/FloatingTexts.h"
 #include "game/level/TowerPlace.h"
 #include "game/towers/BuyTowerButton.h"
+#include "game/towers/PopupAnchor.h"
 #include "game/towers/TowerDescriptionView.h"
 #include "game/towers/TowerSelectionMenu.h"
 #include "missionselector/MissionList.h"
@@ -159,10 +159,10 @@ TEST(FloatArrayTest, ReadsFourNumbersSkippingOneSeparatorAndZeroesTheRest)
     };
     for (const sCase& c : cases) {
         cArray<float, 4> values;
-        values.fromString(u"9 9 9 9");
-        values.fromString(c.text);
+        values.fill(9.0f);
+        arrayFromString(values, c.text);
         for (size_t i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(values[i], c.expected[i])
+            EXPECT_FLOAT_EQ(values[static_cast<long long>(i)], c.expected[i])
                 << "text '"
                 << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text))
                 << "' value " << i;
@@ -337,8 +337,9 @@ TEST_F(TowerSelectionMenuTest, BonusCaptionShowsThePercentageAndFloatsUpOnce)
         menu->show(true, place.get(), 400, 300);
         EXPECT_EQ(menu->getBonusText(), c.text);
         EXPECT_EQ(menu->getBonusLabel()->isVisible(), c.bonus != 0);
-        if (c.bonus != 0)
+        if (c.bonus != 0) {
             EXPECT_EQ(menu->getBonusLabel()->getPosition(), Engine::cVector2(400, 280));
+        }
         menu->show(false, nullptr, 0, 0);
         EXPECT_FALSE(menu->getBonusLabel()->isVisible());
     }
