@@ -9,9 +9,8 @@
 // the drawing; cBattleHooks (GameHooks.h) answers what the enemies and the
 // wave progress ask of the battle.
 //
-// Towers, projectiles and spells are not part of the battle yet: enemies find
-// no tower to attack, their shots reach the castle at once, and the save holds
-// no towers and empty spell slots.
+// Projectiles and spells are not part of the battle yet: enemy shots reach
+// the castle and the towers at once, and the save holds empty spell slots.
 #pragma once
 
 #include "common/ResourceLoader.h"
@@ -26,6 +25,7 @@ class cBattleHooks;
 class cDialog;
 class cDissolvingManager;
 class cEnemiesManager;
+class cTowersManager;
 class cWorld;
 class gfxSprite;
 class guiManager;
@@ -113,6 +113,7 @@ class cGame : public cResourceLoader
 
     cWorld* getWorld() const { return m_world.get(); }
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
+    cTowersManager* getTowersManager() const { return m_towers.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
     guiManager* getButtons() const { return m_buttons.get(); }
@@ -148,6 +149,8 @@ class cGame : public cResourceLoader
     bool m_invokeAvailable = false;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cEnemiesManager> m_enemies;
+    // Holds towers standing on the world's places: goes before the world.
+    std::unique_ptr<cTowersManager> m_towers;
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
