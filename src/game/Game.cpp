@@ -15,10 +15,14 @@
 #include "game/BattleSave.h"
 #include "game/ExplodingManager.h"
 #include "game/GameHooks.h"
+#include "game/bullets/BulletsManager.h"
+#include "game/bullets/GameBulletsBattle.h"
 #include "game/castle/Castle.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
+#include "game/towers/TowerInfoPopup.h"
+#include "game/towers/TowerSelectionMenu.h"
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
@@ -74,6 +78,10 @@ bool cGame::prepare()
 
     m_dissolving = std::make_unique<cDissolvingManager>();
     m_world = std::make_unique<cWorld>();
+    m_shots = std::make_unique<cGameBulletsBattle>(*this);
+    setBulletsBattle(m_shots.get());
+    registerGunFactory();
+    m_bullets = std::make_unique<cBulletsManager>();
     if (battleCameraHolder)
         battleCameraHolder->setMaxScale(m_zoomInFactor);
 
@@ -178,8 +186,14 @@ bool cGame::initMission()
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
-    if (m_towers)
+    if (m_towers) {
         m_towers->loadDeadTowerSprite();
+        // The buy menu's prices come from the hierarchy, its unlocks from the mission.
+        m_towers->setTowerInfo(std::make_unique<cTowerInfo>(m_towers.get()));
+        m_towers->setBuyMenu(std::make_unique<cTowerSelectionMenu>(readTowerOffers()));
+    }
+    if (m_bullets)
+        m_bullets->clear();
 
     g_gameState->setFastSpeed(false);
     updateButtons();
@@ -351,6 +365,10 @@ void cGame::unloadResources()
     // The enemies go before the level: they hold its paths.
     m_waveProgress.reset();
     m_dissolving.reset();
+    m_bullets.reset();
+    if (getBulletsBattle() == m_shots.get())
+        setBulletsBattle(nullptr);
+    m_shots.reset();
     m_enemies.reset();
     m_towers.reset();
     m_world.reset();

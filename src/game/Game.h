@@ -22,10 +22,12 @@
 #include <string>
 
 class cBattleHooks;
+class cBulletsManager;
 class cDialog;
 class cDissolvingManager;
 class cEnemiesManager;
 class cTowersManager;
+class cGameBulletsBattle;
 class cWorld;
 class gfxSprite;
 class guiManager;
@@ -114,6 +116,7 @@ class cGame : public cResourceLoader
     cWorld* getWorld() const { return m_world.get(); }
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
     cTowersManager* getTowersManager() const { return m_towers.get(); }
+    cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
     guiManager* getButtons() const { return m_buttons.get(); }
@@ -151,6 +154,9 @@ class cGame : public cResourceLoader
     std::unique_ptr<cEnemiesManager> m_enemies;
     // Holds towers standing on the world's places: goes before the world.
     std::unique_ptr<cTowersManager> m_towers;
+    // What guns and projectiles see of this battle, and the projectiles.
+    std::unique_ptr<cGameBulletsBattle> m_shots;
+    std::unique_ptr<cBulletsManager> m_bullets;
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;

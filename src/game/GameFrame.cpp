@@ -14,6 +14,7 @@
 #include "common/gfxSprite.h"
 #include "game/BattleCamera.h"
 #include "game/GameHooks.h"
+#include "game/bullets/BulletsManager.h"
 #include "game/castle/Castle.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
@@ -237,6 +238,8 @@ bool cGame::stepBattle(float step)
     if (m_dissolving)
         m_dissolving->update(step);
     m_enemies->update(step);
+    if (m_bullets)
+        m_bullets->update(step);
     const bool wavesDone = m_world->update(step);
     if (wavesDone && m_enemies->getEnemies().empty() && m_enemies->getQueued().empty() &&
         m_world->isLastWave())
@@ -361,9 +364,13 @@ void cGame::draw()
         m_towers->drawPlatformsAndRuins();
         m_towers->drawTowers();
     }
+    if (m_bullets)
+        m_bullets->draw();
     m_enemies->drawFlying();
     m_enemies->drawBars();
     m_world->drawTop();
+    if (m_bullets)
+        m_bullets->drawAfterEffects();
     if (battleCameraHolder)
         battleCameraHolder->apply(false);
 

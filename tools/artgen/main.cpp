@@ -5,6 +5,7 @@
 // icon in three sizes.
 #include "AchievementBadges.h"
 #include "Atlas.h"
+#include "BuyMenuSprites.h"
 #include "Files.h"
 #include "LevelBackgrounds.h"
 #include "MapSprites.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
         std::vector<art::TextureEntry> textures;
         std::vector<art::SpriteDef> uiPage = art::uiSprites();
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
+            uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::buyMenuSprites())
             uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);

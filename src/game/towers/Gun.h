@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Math.h"
+#include "game/towers/TowerGun.h"
 #include "game/units/EnemiesManager.h"
 #include "system/CountDown.h"
 
@@ -64,43 +65,44 @@ class cGunAnimated2
     std::unique_ptr<gfxIsometryAnimation> m_animations[2];
 };
 
-class cGun
+class cGun : public iTowerGun
 {
   public:
     static constexpr float kDefaultRotationSpeed = 15.0f;
 
     cGun(cTowerBase* tower, const Engine::cXML* element);
-    virtual ~cGun();
+    ~cGun() override;
     cGun(const cGun&) = delete;
     cGun& operator=(const cGun&) = delete;
 
-    virtual float getReloadLeft() const { return m_reload.m_remaining; }
+    float getReloadLeft() const override { return m_reload.m_remaining; }
     // The tower moved to that point.
-    virtual void setPosition(const Engine::cVector2& towerPosition);
-    virtual void setTarget(cEnemyBase* target);
+    void setPosition(const Engine::cVector2& towerPosition) override;
+    void setTarget(cEnemyBase* target) override;
     // The battle's choice for this gun; null outside a battle.
-    virtual cEnemyBase* findTarget(const tEnemyList& taken);
+    cEnemyBase* findTarget(const tEnemyList& taken) override;
     // Layer 0 the sprite, layer 1 the muzzle effect.
-    virtual void draw(int layer);
+    void draw(int layer) override;
     // active: the battle is not paused (a paused gun still turns).
-    virtual void update(float dt, bool active);
+    void update(float dt, bool active) override;
 
     // Shots per second of the tower at its sub-level; 0 or less keeps the
     // period (no division by zero).
     void setAttackSpeed(float shotsPerSecond);
-    void setReloadPeriod(float seconds);
+    void setReloadPeriod(float seconds) override;
+    float getReloadPeriod() const override { return m_reloadPeriod; }
     // Both the angle aimed at and the angle pointed at (an upgraded tower's
     // new guns keep the old ones' direction).
-    void setAngles(float angle);
-    void setSubLevel(unsigned subLevel) { m_subLevel = subLevel; }
+    void setAngles(float angle) override;
+    // Also takes the tower's node again (an upgrade within the node).
+    void setSubLevel(int subLevel) override;
+    Engine::cVector2 getPosition() const override { return m_position; }
+    float getAngle() const override { return m_angle; }
     // One turning step towards the target angle; true when aimed.
     bool turnToTarget(float dt);
 
     cEnemyBase* getTarget() const { return m_target; }
-    const Engine::cVector2& getPosition() const { return m_position; }
-    float getAngle() const { return m_angle; }
     float getTargetAngle() const { return m_targetAngle; }
-    float getReloadPeriod() const { return m_reloadPeriod; }
     const Engine::cVector2& getMuzzleOffset() const { return m_muzzleOffset; }
     const std::string& getBulletName() const { return m_bulletName; }
     unsigned getSubLevel() const { return m_subLevel; }
