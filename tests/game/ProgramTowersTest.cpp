@@ -6,7 +6,9 @@
 // tower of the first mission cannot be sold, a second one can, after the
 // confirmation, for its sell price. On OpenGL the buy menu and the pop-up are
 // compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes them anew; look at
-// them before keeping them).
+// them before keeping them). A heavy battle, with a tower on every place of
+// the third forest mission and its later waves on the field, draws each frame
+// in at most 60 draw calls on the headless device.
 #include "support/game/ProgramBattleSupport.h"
 
 #include "game/towers/TowersHierarchy.h"
@@ -151,4 +153,62 @@ TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
     ASSERT_EQ(code, 0) << run.output();
     expectLikeGolden(menuShot, "towers_buy_menu.png");
     expectLikeGolden(popupShot, "towers_popup.png");
+}
+
+TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
+{
+    zdtest::cProgramRunner run;
+    // A first battle makes the profile the save belongs to.
+    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
+                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
+                       run.path("user")}),
+              0)
+        << run.output();
+    // The third mission at its fourth wave, the castle out of reach of harm, a
+    // tower of each kind and of each upgrade branch on its eight places.
+    sBattleSaveData save;
+    save.mission = "forest_3";
+    save.wave = 3;
+    save.castle.health = 100.0f;
+    save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
+    save.money = 5000;
+    const struct {
+        int type;
+        const char* node;
+        float x, y;
+    } towers[] = {{0, "archer", 230, 260},        {1, "flame", 420, 330},
+                  {2, "balista", 440, 140},       {3, "mage", 600, 380},
+                  {0, "archer_sniper", 300, 450}, {1, "flame_inferno", 620, 590},
+                  {2, "balista_heavy", 780, 300}, {3, "mage_storm", 780, 480}};
+    for (size_t i = 0; i < std::size(towers); ++i) {
+        sSavedTower tower;
+        tower.type = towers[i].type;
+        tower.node = towers[i].node;
+        tower.place = static_cast<int32_t>(i);
+        tower.x = towers[i].x;
+        tower.y = towers[i].y;
+        tower.health = 100.0f;
+        save.towers.push_back(tower);
+    }
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+
+    // Key 2: out of the pause at fast speed.
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"},
+                                     {"--headless", "--frames", "700", "--fixed-dt", "0.06",
+                                      "--seed", "7", "--input", run.writeFile("second.txt", script),
+                                      "--trace", trace, "--user-dir", run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    ASSERT_NE(lines.find("\tbattle\tstart forest_3"), std::string::npos) << lines;
+    int most = 0;
+    int frames = 0;
+    for (const std::string& event : zdtest::traceEvents(lines, {"draws"})) {
+        most = std::max(most, std::stoi(event.substr(event.find('\t') + 1)));
+        ++frames;
+    }
+    EXPECT_GT(frames, 600);
+    EXPECT_LE(most, 60) << "draw calls of the heaviest frame";
 }
