@@ -67,6 +67,22 @@ void archerPrices(int& price, int& sellPrice)
     sellPrice = archer->m_sellPrice[0];
 }
 
+// An integer value added to the first profile, as the game writes one.
+bool addProfileValue(const zdtest::cProgramRunner& run, const std::string& key, int value)
+{
+    const std::string values = battletest::profilesFolder(run) + "00000001.xml";
+    if (!std::filesystem::exists(values))
+        return false;
+    std::string profile = battletest::decipher(values);
+    const size_t end = profile.rfind("</props>");
+    if (end == std::string::npos)
+        return false;
+    profile.insert(end, "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n");
+    battletest::encipher(values, profile);
+    std::filesystem::remove(values + ".backup");
+    return true;
+}
+
 // Compares a screenshot with the kept picture of that name.
 void expectLikeGolden(const std::string& shot, const char* name)
 {
@@ -211,4 +227,67 @@ TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
     }
     EXPECT_GT(frames, 600);
     EXPECT_LE(most, 60) << "draw calls of the heaviest frame";
+}
+
+TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
+{
+    const std::string text =
+        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+    const Engine::cXML document(text.c_str(), text.size());
+    const cTowersHierarchy hierarchy(&document);
+    const cNode* archer = hierarchy.getRootNode(0);
+    ASSERT_NE(archer, nullptr);
+    // Half its health gone: the repair costs half the repair price, rounded.
+    const float maxHealth = archer->m_health[0];
+    const int repairCost =
+        static_cast<int>(static_cast<float>(archer->m_repairPrice[0]) * 0.5f + 0.5f);
+    const int upgradeCost = archer->m_price[1];
+
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
+                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
+                       run.path("user")}),
+              0)
+        << run.output();
+    sBattleSaveData save;
+    save.mission = "forest_3";
+    save.wave = 1;
+    save.castle.health = 100.0f;
+    save.money = 1000;
+    sSavedTower tower;
+    tower.type = 0;
+    tower.node = "archer";
+    tower.place = 0;
+    tower.x = 230;
+    tower.y = 260;
+    tower.health = maxHealth / 2;
+    // Enough experience for its next sub-level.
+    tower.experience = archer->m_experience[0] + 1.0f;
+    save.towers.push_back(tower);
+    // The archer's second sub-level bought in the shop: upgrades need it.
+    ASSERT_TRUE(addProfileValue(run, "tower_0_level_0_sublevel", 2));
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+
+    // The battle stays paused. The tower stands at (198, 196) on screen; its
+    // pop-up's repair button 40 left of and 48 below it, the centre upgrade
+    // button 92 above it. A repair closes the pop-up.
+    const std::string script = std::string(battletest::kToSavedBattle) + "130 click 198 196\n"
+                                                                         "160 click 158 244\n"
+                                                                         "190 click 198 196\n"
+                                                                         "220 click 198 104\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "260", "--fixed-dt", "0.016", "--seed", "3",
+                       "--input", run.writeFile("second.txt", script), "--trace", trace,
+                       "--user-dir", run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"money"}),
+              (std::vector<std::string>{"money\trepaired left " + std::to_string(1000 - repairCost),
+                                        "money\tpaid " + std::to_string(upgradeCost) + " left " +
+                                            std::to_string(1000 - repairCost - upgradeCost)}))
+        << lines;
+    const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\trepair_tower"), 1) << lines;
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tupgrade_tower"), 1) << lines;
 }
