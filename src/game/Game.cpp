@@ -77,6 +77,8 @@ bool cGame::prepare()
     }
 
     m_dissolving = std::make_unique<cDissolvingManager>();
+    // Towers of an earlier battle stand on the places of the world replaced here.
+    m_towers.reset();
     m_world = std::make_unique<cWorld>();
     m_shots = std::make_unique<cGameBulletsBattle>(*this);
     setBulletsBattle(m_shots.get());
@@ -161,8 +163,6 @@ bool cGame::initMission()
         }
     }
 
-    // A units file with a unit that cannot walk, shoot or be drawn has already
-    // logged which one; the battle does not start on it.
     // The towers stand on the places of the level about to be replaced.
     if (m_towers)
         m_towers->clear();
@@ -170,6 +170,8 @@ bool cGame::initMission()
     if (getTowersHierarchy() == nullptr)
         loadTowersHierarchy();
     const cTowersHierarchy* hierarchy = getTowersHierarchy();
+    // A units file with a unit that cannot walk, shoot or be drawn has already
+    // logged which one; the battle does not start on it.
     cUnitsCatalogue& units = getUnitsCatalogueObject();
     if (hierarchy == nullptr || !hierarchy->isValid() || (!units.isLoaded() && !units.loadFile()) ||
         !m_world->loadLevel(mission)) {

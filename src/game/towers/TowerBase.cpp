@@ -35,24 +35,32 @@ std::unique_ptr<gfxSprite> spriteChild(const Engine::cXML* description, const ch
     return std::make_unique<gfxSprite>(child);
 }
 
+sTowerHealthListener healthListener;
+
+void forget(const cTowerBase* tower)
+{
+    if (healthListener.forgotten != nullptr)
+        healthListener.forgotten(tower);
+}
+
 void playEffect(const char* name, const Engine::cVector2& at)
 {
     if (g_explodingManager != nullptr)
         g_explodingManager->addEmitter(name, &at);
 }
 
-float hitDelay()
-{
-    static const float delay = getAppSettingFloat("tower_hit_delay", 0.0f);
-    return delay;
-}
-
 } // namespace
+
+void setTowerHealthListener(const sTowerHealthListener& listener)
+{
+    healthListener = listener;
+}
 
 cTowerBase::cTowerBase(const Engine::cXML* description, const Engine::cXML* burn, int type,
                        cNode* node, cTowerPlace* place)
     : m_type(type), m_node(node), m_burn(std::make_unique<cBurn>(burn)),
-      m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f)), m_place(place)
+      m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f)), m_place(place),
+      m_hitDelay(getAppSettingFloat("tower_hit_delay", 0.0f))
 {
     m_platform = spriteChild(description, "platform");
     m_platform2 = spriteChild(description, "platform2");
@@ -82,6 +90,7 @@ cTowerBase::cTowerBase(const Engine::cXML* description, const Engine::cXML* burn
 
 cTowerBase::~cTowerBase()
 {
+    forget(this);
     if (m_place != nullptr && m_place->getTower() == this)
         m_place->setTower(nullptr);
     delete m_healingEffect;
@@ -104,7 +113,8 @@ int cTowerBase::getHealthPercent() const
     const float maximum = getMaxHealth();
     if (!(maximum > 0.0f))
         return 0;
-    return static_cast<int>(std::ceil(m_health * 100.0f / maximum));
+    // A ruin's health may lie below 0; its percent does not.
+    return std::max(0, static_cast<int>(std::ceil(m_health * 100.0f / maximum)));
 }
 
 int cTowerBase::getRepairCost() const
@@ -112,7 +122,8 @@ int cTowerBase::getRepairCost() const
     const float maximum = getMaxHealth();
     if (m_node == nullptr || !(maximum > 0.0f))
         return 0;
-    const float missing = std::max(0.0f, 1.0f - m_health / maximum);
+    // A ruin costs at most the full repair price.
+    const float missing = std::clamp(1.0f - m_health / maximum, 0.0f, 1.0f);
     return static_cast<int>(static_cast<float>(m_node->m_repairPrice[m_subLevel]) * missing + 0.5f);
 }
 
@@ -145,6 +156,7 @@ void cTowerBase::setSubLevel(int subLevel)
     const int last = m_node != nullptr ? m_node->getLastSubLevel() : 0;
     m_subLevel = static_cast<unsigned>(std::clamp(subLevel, 0, last));
     m_health = getMaxHealth();
+    forget(this);
     m_attackSpeed = m_node != nullptr ? applyTowerBonuses(m_node->m_attackSpeed[m_subLevel],
                                                           kBonusAttackSpeed, this)
                                       : 0.0f;
@@ -221,12 +233,12 @@ bool cTowerBase::isAtLastUpgrade() const
 
 bool cTowerBase::canBeHit() const
 {
-    return m_health > 0.0f && m_timeSinceHit > hitDelay();
+    return m_health > 0.0f && m_timeSinceHit > m_hitDelay;
 }
 
 void cTowerBase::hit(float damage)
 {
-    if (!(m_timeSinceHit > hitDelay()))
+    if (!(m_timeSinceHit > m_hitDelay))
         return;
     if (isImmortal()) {
         playEffect("immortality_tower", m_position);
@@ -236,6 +248,11 @@ void cTowerBase::hit(float damage)
     if (m_health > 0.0f)
         playEffect("hit_tower", m_position);
     m_health -= applyTowerBonuses(damage, kBonusDamageTaken, this);
+    const float maximum = getMaxHealth();
+    if (m_health > 0.0f && healthListener.damaged != nullptr)
+        healthListener.damaged(this, maximum > 0.0f ? m_health / maximum : 0.0f);
+    else if (m_health <= 0.0f)
+        forget(this);
     updateBurn();
     if (m_health <= 0.0f) {
         playEffect("explode_tower", m_position);
@@ -260,6 +277,7 @@ void cTowerBase::repair(int amount)
 {
     if (m_node == nullptr)
         return;
+    forget(this);
     const int price = m_node->m_repairPrice[m_subLevel];
     const float maximum = getMaxHealth();
     if (price <= 0) {
@@ -276,6 +294,7 @@ void cTowerBase::repair(int amount)
 
 void cTowerBase::startHealing(float rate, float seconds)
 {
+    forget(this);
     if (!m_healing)
         m_healing = std::make_unique<sCountDown>();
     m_healing->init(seconds);

@@ -39,8 +39,19 @@ class cBurn;
 class cEmitter;
 class cGlow;
 class cNode;
+class cTowerBase;
 class cTowerPlace;
 class gfxSprite;
+
+// Who follows the towers' damage (the repair spell's hints): a tower reports
+// each damaging hit it survives with its health fraction, and is forgotten
+// when it is destroyed, repaired, healed, upgraded or deleted. Either callback
+// may be null.
+struct sTowerHealthListener {
+    void (*damaged)(const cTowerBase* tower, float healthFraction) = nullptr;
+    void (*forgotten)(const cTowerBase* tower) = nullptr;
+};
+void setTowerHealthListener(const sTowerHealthListener& listener);
 
 class cTowerBase : public iTarget
 {
@@ -176,6 +187,8 @@ class cTowerBase : public iTarget
     int m_placeBonusKind = 0;
     float m_placeBonusValue = 1.0f;
     cTowerPlace* m_place = nullptr;
+    // "tower_hit_delay": hits closer together than this do nothing.
+    float m_hitDelay = 0.0f;
     bool m_showReload = false;
     bool m_freeUpgrade = false;
     bool m_firstTower = false;

@@ -131,6 +131,15 @@ class cTowersManager
     void setMagicMode(bool on);
     // Resurrection: a ruin back to the live towers.
     void reviveTower(cTowerBase* tower);
+    bool hasRuins() const { return !m_ruins.empty(); }
+    // The resurrection spell at a point: the ruin nearest to it within the
+    // radius (the first of equals) stands again with that share of its
+    // health, immortal for the seconds. False when no ruin is that close.
+    bool resurrectRuinNear(const Engine::cVector2& point, float radius, float healthFraction,
+                           float immortalSeconds);
+    // The repair spell: every live tower heals rate x its maximum health a
+    // second for that long.
+    void startHealing(float rate, float seconds);
     // Deletes the live towers within 5 of any of the points on both axes.
     void removeTowersAt(const std::vector<Engine::cVector2>& points);
     cTowerBase* findReadyTowerForTutorial(cTowerBase* tower) const;
