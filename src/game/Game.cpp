@@ -370,11 +370,12 @@ void cGame::unloadResources()
     m_waveProgress.reset();
     m_dissolving.reset();
     m_bullets.reset();
+    m_enemies.reset();
+    m_towers.reset();
+    // After the towers: their guns let go of what they hold in the battle.
     if (getBulletsBattle() == m_shots.get())
         setBulletsBattle(nullptr);
     m_shots.reset();
-    m_enemies.reset();
-    m_towers.reset();
     m_world.reset();
     m_buttons.reset();
     m_confirmation.reset();

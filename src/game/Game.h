@@ -26,8 +26,8 @@ class cBulletsManager;
 class cDialog;
 class cDissolvingManager;
 class cEnemiesManager;
-class cTowersManager;
 class cGameBulletsBattle;
+class cTowersManager;
 class cWorld;
 class gfxSprite;
 class guiManager;
@@ -115,8 +115,8 @@ class cGame : public cResourceLoader
 
     cWorld* getWorld() const { return m_world.get(); }
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
-    cTowersManager* getTowersManager() const { return m_towers.get(); }
     cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
+    cTowersManager* getTowersManager() const { return m_towers.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
     guiManager* getButtons() const { return m_buttons.get(); }
@@ -152,11 +152,11 @@ class cGame : public cResourceLoader
     bool m_invokeAvailable = false;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cEnemiesManager> m_enemies;
-    // Holds towers standing on the world's places: goes before the world.
-    std::unique_ptr<cTowersManager> m_towers;
     // What guns and projectiles see of this battle, and the projectiles.
     std::unique_ptr<cGameBulletsBattle> m_shots;
     std::unique_ptr<cBulletsManager> m_bullets;
+    // Holds towers standing on the world's places: goes before the world.
+    std::unique_ptr<cTowersManager> m_towers;
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;

@@ -5,6 +5,7 @@
 // icon in three sizes.
 #include "AchievementBadges.h"
 #include "Atlas.h"
+#include "BulletSprites.h"
 #include "BuyMenuSprites.h"
 #include "Files.h"
 #include "LevelBackgrounds.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
         art::writeUnitSheets(dir);
         art::writeLevelBackgrounds(dir);
         art::writeMapPictures(dir);
+        art::writeBulletSprites(dir);
         art::writeTowerSprites(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));

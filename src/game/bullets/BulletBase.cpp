@@ -27,7 +27,24 @@ tEnemyList& explosionList()
     static tEnemyList list;
     return list;
 }
+
+const std::string kCriticalEffect = "hit_soldier_critical";
+const std::string kDeathShotEffect = "tower_death_shot";
+const std::string kBurningEffect = "enemy_in_fire";
+const std::string kGroundEffect = "hit_ground";
 } // namespace
+
+tEnemyList& cBulletBase::hitList()
+{
+    static tEnemyList list;
+    return list;
+}
+
+tEnemyList& cBulletBase::candidateList()
+{
+    static tEnemyList list;
+    return list;
+}
 
 sLevelTriple sLevelTriple::read(const Engine::cXML* element, const char* key)
 {
@@ -331,10 +348,11 @@ void cBulletBase::hitTarget()
     if (range != 0.0f) {
         if (values.hitCoefficients == nullptr)
             return;
-        enemies->damageInArea(at.x, at.y, range, *values.hitCoefficients, m_hits);
-        if (shooter != nullptr && !m_hits.empty())
-            battle->setExperienceFactor(shooter, 1.0f / float(m_hits.size()));
-        for (cEnemyBase* enemy : m_hits) {
+        tEnemyList& hits = hitList();
+        enemies->damageInArea(at.x, at.y, range, *values.hitCoefficients, hits);
+        if (shooter != nullptr && !hits.empty())
+            battle->setExperienceFactor(shooter, 1.0f / float(hits.size()));
+        for (cEnemyBase* enemy : hits) {
             const float c = perUnitValue(values.hitCoefficients, enemy->getUnitId());
             hitEnemy(enemy, damageFor(enemy, c), cEnemyBase::kHit, shooter);
             devMessage("bullet damage enemy by %f with %f hit coefficient", double(range),
@@ -368,15 +386,15 @@ void cBulletBase::hitEnemy(cEnemyBase* enemy, float damage, int damageKind, cTow
     if (happens(values.critChance, 1e-8f)) {
         damage *= values.critKoef;
         devMessage("crit! damage is %f", double(damage));
-        spawnEffect("hit_soldier_critical", enemy->getPosition());
+        spawnEffect(kCriticalEffect, enemy->getPosition());
     }
 
     if (values.dotDamage > 0.0f && values.dotTime > 0.0f)
-        enemy->addDamageOverTime(values.dotTime, values.dotDamage * damage, "enemy_in_fire");
+        enemy->addDamageOverTime(values.dotTime, values.dotDamage * damage, kBurningEffect);
 
     if (enemy->getBoss() == 0 && happens(values.killChance, 1e-8f) &&
         enemy->getMaxHealth() > 0.0f) {
-        spawnEffect("tower_death_shot", enemy->getPosition());
+        spawnEffect(kDeathShotEffect, enemy->getPosition());
         damage =
             std::ceil(enemy->getHealth() * 100.0f / enemy->getMaxHealth()) * enemy->getMaxHealth();
         devMessage("instant kill!");
@@ -401,7 +419,7 @@ void cBulletBase::hitGround(cEnemyBase* killed)
         explodeEnemiesAt(at.x, at.y, values.explodeDamage * killed->getMaxHealth(),
                          2.0f * killed->getRadius(), *values.explosionCoefficients, getShooter());
     }
-    spawnEffect("hit_ground", killed->getPosition());
+    spawnEffect(kGroundEffect, killed->getPosition());
 }
 
 void explodeEnemiesAt(float x, float y, float power, float radius,

@@ -85,6 +85,14 @@ class cBulletBase
     const cNode* getShooterNode() const { return m_node; }
 
   protected:
+    // Lists the queries of a shot fill, shared by all projectiles so that
+    // they grow once and no shot allocates for them: one for the enemies a
+    // hit reaches, one for the candidates of a choice (a lightning's next
+    // jump, a homing shot's next target). Neither is used across a call
+    // that may fill it again.
+    static tEnemyList& hitList();
+    static tEnemyList& candidateList();
+
     void loadParameters(const Engine::cXML* description, unsigned level);
     // The damage of a hit with coefficient c (percent damage, bosses half).
     float damageFor(const cEnemyBase* enemy, float coefficient) const;
@@ -131,8 +139,6 @@ class cBulletBase
     // The slow effects handed to a slowed enemy.
     std::string m_slowEffectName;
     std::string m_slowEffect2Name;
-    // Enemies of an area hit, kept to avoid an allocation per hit.
-    tEnemyList m_hits;
 };
 
 // Hits every enemy of the area with a coefficient above 0 by coefficient x

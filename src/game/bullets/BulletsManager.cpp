@@ -73,6 +73,7 @@ cBulletBase* cBulletsManager::createTowerBullet(const std::string& name, float f
     else
         bullet = std::make_unique<cBulletBase>(description, from, to, level, node, target);
     m_bullets.push_back(std::move(bullet));
+    ++m_created;
     return m_bullets.back().get();
 }
 
@@ -86,6 +87,7 @@ cBulletBase* cBulletsManager::createEnemyBullet(const std::string& name, float f
     m_bullets.push_back(std::make_unique<cBulletBase>(description, Engine::cVector2(fromX, fromY),
                                                       Engine::cVector2(toX, toY), powerFactor,
                                                       target));
+    ++m_created;
     return m_bullets.back().get();
 }
 

@@ -13,6 +13,8 @@
 namespace
 {
 constexpr float kPi = 3.14159265358979f;
+const std::string kTrooperEffect = "trooper_hit_by_railgun";
+const std::string kTankEffect = "tank_hit_by_railgun";
 
 // The tower's full range with its bonuses; the node's radius alone without a battle.
 float fullRange(const cBulletBase& bullet, cTowerBase* shooter)
@@ -86,7 +88,8 @@ void cPiercingBullet::pierce()
     }
     cTowerBase* shooter = getShooter();
     const float range = fullRange(*this, shooter);
-    enemies->damageInArea(m_start.x, m_start.y, range, *values.hitCoefficients, m_hits);
+    tEnemyList& hits = hitList();
+    enemies->damageInArea(m_start.x, m_start.y, range, *values.hitCoefficients, hits);
 
     // Enemies behind the tower are skipped; the others are hit when their
     // distance from the line is below the shot's width plus their radius.
@@ -95,7 +98,7 @@ void cPiercingBullet::pierce()
     size_t kept = 0;
     cEnemyBase* nearest = nullptr;
     float nearestDistance = 1e10f;
-    for (cEnemyBase* enemy : m_hits) {
+    for (cEnemyBase* enemy : hits) {
         const Engine::cVector2 b = enemy->getPosition() - m_start;
         if (aim.x * b.x + aim.y * b.y < 0.0f)
             continue;
@@ -107,17 +110,17 @@ void cPiercingBullet::pierce()
             nearestDistance = d;
             nearest = enemy;
         }
-        m_hits[kept++] = enemy;
+        hits[kept++] = enemy;
     }
-    m_hits.resize(kept);
+    hits.resize(kept);
 
-    for (cEnemyBase* enemy : m_hits) {
+    for (cEnemyBase* enemy : hits) {
         const float c = perUnitValue(values.hitCoefficients, enemy->getUnitId());
         const float multiplier = enemy == nearest ? 1.0f : m_piercing;
         hitEnemy(enemy, damageFor(enemy, c) * multiplier, cEnemyBase::kHit, shooter);
         if (g_explodingManager != nullptr) {
-            const char* effect = enemy->getUnitKind() == kUnitSoldier ? "trooper_hit_by_railgun"
-                                                                      : "tank_hit_by_railgun";
+            const std::string& effect =
+                enemy->getUnitKind() == kUnitSoldier ? kTrooperEffect : kTankEffect;
             const Engine::cVector2 at = enemy->getPosition();
             if (cEmitter* emitter = g_explodingManager->addEmitter(effect, &at))
                 emitter->setAngle(m_flightAngle);
@@ -173,12 +176,13 @@ void cBulletShotgun::hitCone()
     readShotValues(values);
     cTowerBase* shooter = getShooter();
     const float range = fullRange(*this, shooter);
+    tEnemyList& hits = hitList();
     enemies->damageInCone(m_start.x, m_start.y, m_targetPoint.x, m_targetPoint.y, range,
-                          m_shootAngle * kPi / 180.0f, m_hits);
-    if (shooter != nullptr && !m_hits.empty())
-        battle->setExperienceFactor(shooter, 1.0f / float(m_hits.size()));
+                          m_shootAngle * kPi / 180.0f, hits);
+    if (shooter != nullptr && !hits.empty())
+        battle->setExperienceFactor(shooter, 1.0f / float(hits.size()));
     const int kind = m_isFlame ? cEnemyBase::kFire : cEnemyBase::kHit;
-    for (cEnemyBase* enemy : m_hits) {
+    for (cEnemyBase* enemy : hits) {
         const float c = perUnitValue(values.hitCoefficients, enemy->getUnitId());
         if (c <= 0.0f)
             continue;
@@ -190,5 +194,5 @@ void cBulletShotgun::hitCone()
     }
     if (shooter != nullptr)
         battle->setExperienceFactor(shooter, 1.0f);
-    devMessage("Flamethrower hit %d enemies", int(m_hits.size()));
+    devMessage("Flamethrower hit %d enemies", int(hits.size()));
 }
