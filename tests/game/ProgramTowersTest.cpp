@@ -291,3 +291,49 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\trepair_tower"), 1) << lines;
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tupgrade_tower"), 1) << lines;
 }
+
+TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
+                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
+                       run.path("user")}),
+              0)
+        << run.output();
+    // The first mission from its first wave with one tower of each kind and
+    // two more archers on its six places.
+    sBattleSaveData save;
+    save.mission = "forest_1";
+    save.wave = 0;
+    save.castle.health = 100.0f;
+    save.money = 0;
+    const struct {
+        int type;
+        const char* node;
+        float x, y;
+    } towers[] = {{0, "archer", 250, 230}, {1, "flame", 420, 290},  {2, "balista", 440, 440},
+                  {3, "mage", 610, 260},   {0, "archer", 640, 470}, {0, "archer", 780, 320}};
+    for (size_t i = 0; i < std::size(towers); ++i) {
+        sSavedTower tower;
+        tower.type = towers[i].type;
+        tower.node = towers[i].node;
+        tower.place = static_cast<int32_t>(i);
+        tower.x = towers[i].x;
+        tower.y = towers[i].y;
+        tower.health = 1000.0f;
+        save.towers.push_back(tower);
+    }
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "6000", "--fixed-dt", "0.05", "--seed", "11",
+                       "--input", run.writeFile("second.txt", script), "--trace", trace,
+                       "--user-dir", run.path("user")},
+                      120),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle"});
+    EXPECT_EQ(battle, (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory"}))
+        << lines;
+}
