@@ -55,10 +55,9 @@ int main(int argc, char** argv)
         std::vector<art::SpriteDef> uiPage = art::uiSprites();
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
             uiPage.push_back(std::move(sprite));
-        for (art::SpriteDef& sprite : art::buyMenuSprites())
-            uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/tower_menus", 512, art::buyMenuSprites()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);
