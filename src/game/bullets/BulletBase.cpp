@@ -8,8 +8,12 @@
 #include "math/Random.h"
 #include "xml/XML.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -34,6 +38,81 @@ const std::string kBurningEffect = "enemy_in_fire";
 const std::string kGroundEffect = "hit_ground";
 } // namespace
 
+namespace
+{
+// Free blocks by size; the few projectile classes give a few sizes.
+// Never destroyed: a projectile deleted while the program ends (by an owner
+// that outlives this file's statics) still has a list to go back to.
+std::unordered_map<size_t, std::vector<void*>>& freeBlocks()
+{
+    static auto* blocks = new std::unordered_map<size_t, std::vector<void*>>();
+    return *blocks;
+}
+
+std::unordered_map<const Engine::cXML*, gfxSprite>& spriteCache()
+{
+    static std::unordered_map<const Engine::cXML*, gfxSprite> sprites;
+    return sprites;
+}
+
+using tSoundNames = std::array<std::string, 3>;
+
+std::unordered_map<const Engine::cXML*, tSoundNames>& soundCache()
+{
+    static std::unordered_map<const Engine::cXML*, tSoundNames> sounds;
+    return sounds;
+}
+
+// "name", "name_fast" and "name_end" of a sound element, read once.
+const tSoundNames& soundsOf(const Engine::cXML* sound)
+{
+    auto found = soundCache().find(sound);
+    if (found == soundCache().end()) {
+        tSoundNames names;
+        shotxml::text(sound, "name", names[0]);
+        shotxml::text(sound, "name_fast", names[1]);
+        shotxml::text(sound, "name_end", names[2]);
+        found = soundCache().emplace(sound, std::move(names)).first;
+    }
+    return found->second;
+}
+} // namespace
+
+void* cBulletBase::operator new(size_t size)
+{
+    std::vector<void*>& blocks = freeBlocks()[size];
+    if (!blocks.empty()) {
+        void* block = blocks.back();
+        blocks.pop_back();
+        return block;
+    }
+    // Room for the block's return, so that giving it back never allocates.
+    blocks.reserve(blocks.capacity() + 16);
+    if (void* block = std::malloc(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void cBulletBase::operator delete(void* block, size_t size)
+{
+    if (block != nullptr)
+        freeBlocks()[size].push_back(block);
+}
+
+const gfxSprite& cBulletBase::spriteOf(const Engine::cXML* element)
+{
+    auto found = spriteCache().find(element);
+    if (found == spriteCache().end())
+        found = spriteCache().emplace(element, gfxSprite(element)).first;
+    return found->second;
+}
+
+void clearBulletSprites()
+{
+    spriteCache().clear();
+    soundCache().clear();
+}
+
 tEnemyList& cBulletBase::hitList()
 {
     static tEnemyList list;
@@ -49,10 +128,20 @@ tEnemyList& cBulletBase::candidateList()
 sLevelTriple sLevelTriple::read(const Engine::cXML* element, const char* key)
 {
     sLevelTriple triple;
-    std::string text;
-    if (element == nullptr || !shotxml::text(element, key, text))
+    if (element == nullptr)
         return triple;
-    const char* cursor = text.c_str();
+    // Numbers are plain ASCII: the text is narrowed on the stack, since a
+    // shot reads three of these and must not allocate for them.
+    const std::u16string& wide = element->getAttribute(key);
+    char text[64];
+    size_t length = 0;
+    for (const char16_t c : wide) {
+        if (length + 1 >= sizeof(text))
+            break;
+        text[length++] = c < 128 ? static_cast<char>(c) : ' ';
+    }
+    text[length] = '\0';
+    const char* cursor = text;
     for (float& value : triple.values) {
         char* end = nullptr;
         const float read = std::strtof(cursor, &end);
@@ -122,10 +211,7 @@ void cBulletBase::loadParameters(const Engine::cXML* description, unsigned level
     iBulletsBattle* battle = getBulletsBattle();
     const Engine::cXML* sound = nullptr;
     if (description != nullptr && description->getChild("sound", sound)) {
-        std::string name, fast, end;
-        shotxml::text(sound, "name", name);
-        shotxml::text(sound, "name_fast", fast);
-        shotxml::text(sound, "name_end", end);
+        const auto& [name, fast, end] = soundsOf(sound);
         const bool useFast = battle != nullptr && battle->isFastSpeed() && !fast.empty();
         const std::string start = resolveSound(useFast ? fast : name);
         if (!start.empty() && battle != nullptr)
@@ -135,7 +221,7 @@ void cBulletBase::loadParameters(const Engine::cXML* description, unsigned level
 
     const Engine::cXML* bullet = nullptr;
     if (description != nullptr && description->getChild("bullet", bullet)) {
-        m_sprite = std::make_unique<gfxSprite>(bullet);
+        m_sprite.emplace(spriteOf(bullet));
         float scaleMax = 1.0f;
         shotxml::value(bullet, "scale_min", m_scaleMin);
         shotxml::value(bullet, "scale_max", scaleMax);

@@ -12,10 +12,12 @@
 #pragma once
 
 #include "Math.h"
+#include "common/gfxSprite.h"
 #include "game/bullets/BulletsBattle.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,6 @@ class cEmitter;
 class cEnemyBase;
 class cNode;
 class cTowerBase;
-class gfxSprite;
 class iTarget;
 
 // Three values by level, read from one text of numbers separated by white
@@ -48,6 +49,10 @@ class cBulletBase
     cBulletBase(const Engine::cXML* description, const Engine::cVector2& from,
                 const Engine::cVector2& to, float powerFactor, iTarget* target);
     virtual ~cBulletBase();
+    // Projectiles come and go many times a second: their memory is kept for
+    // the next one of the same size instead of going back to the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
     cBulletBase(const cBulletBase&) = delete;
     cBulletBase& operator=(const cBulletBase&) = delete;
 
@@ -94,6 +99,9 @@ class cBulletBase
     static tEnemyList& candidateList();
 
     void loadParameters(const Engine::cXML* description, unsigned level);
+    // The picture of a sprite element, read once and then copied: reading it
+    // again for every shot would parse and look up its texture each time.
+    static const gfxSprite& spriteOf(const Engine::cXML* element);
     // The damage of a hit with coefficient c (percent damage, bosses half).
     float damageFor(const cEnemyBase* enemy, float coefficient) const;
     float hitCoefficient(const cEnemyBase* enemy) const;
@@ -116,7 +124,7 @@ class cBulletBase
     float m_scale = 1.0f;
     float m_scaleMin = 1.0f;
     float m_scaleRange = 0.0f;
-    std::unique_ptr<gfxSprite> m_sprite;
+    std::optional<gfxSprite> m_sprite;
     Engine::cVector2 m_position;
     bool m_finished = false;
     float m_spriteAngle = 0.0f;
@@ -140,6 +148,10 @@ class cBulletBase
     std::string m_slowEffectName;
     std::string m_slowEffect2Name;
 };
+
+// Forgets the pictures and sound names read from projectile descriptions
+// (their document goes away with the bullets manager).
+void clearBulletSprites();
 
 // Hits every enemy of the area with a coefficient above 0 by coefficient x
 // power (kind 0, from the tower).

@@ -36,13 +36,6 @@ float nodeRadius(const cNode* node, unsigned level)
     return values.attackRadius;
 }
 
-void replaceSprite(std::unique_ptr<gfxSprite>& sprite, const Engine::cXML* description,
-                   const char* child)
-{
-    const Engine::cXML* element = nullptr;
-    if (description != nullptr && description->getChild(child, element))
-        sprite = std::make_unique<gfxSprite>(element);
-}
 } // namespace
 
 cPiercingBullet::cPiercingBullet(const Engine::cXML* description, const Engine::cVector2& from,
@@ -51,7 +44,9 @@ cPiercingBullet::cPiercingBullet(const Engine::cXML* description, const Engine::
     : cBulletBase(description, from, to, level, node, target)
 {
     m_piercing = sLevelTriple::read(description, "piercing").at(level);
-    replaceSprite(m_sprite, description, "piercing");
+    const Engine::cXML* picture = nullptr;
+    if (description != nullptr && description->getChild("piercing", picture))
+        m_sprite.emplace(spriteOf(picture));
     m_remaining = m_total = nodeRadius(node, level);
 }
 
@@ -140,7 +135,9 @@ cBulletShotgun::cBulletShotgun(const Engine::cXML* description, const Engine::cV
     int flame = 0;
     if (description != nullptr && shotxml::value(description, "is_flame", flame))
         m_isFlame = flame != 0;
-    replaceSprite(m_sprite, description, "shotgun");
+    const Engine::cXML* picture = nullptr;
+    if (description != nullptr && description->getChild("shotgun", picture))
+        m_sprite.emplace(spriteOf(picture));
     m_remaining = m_total = nodeRadius(node, level);
 }
 

@@ -1,7 +1,7 @@
 // One step of a heavy battle (300 enemies, 40 towers with the shipped guns,
 // 200 projectiles in flight): the towers shoot and the projectiles hit, and
-// a step in which no gun fires allocates nothing; a shot allocates a few
-// blocks for its projectile.
+// a step in which no gun fires allocates nothing, and a shot only a few
+// blocks.
 #include "support/AllocationCounter.h"
 #include "support/game/BattleCrowd.h"
 
@@ -16,7 +16,8 @@ TEST(BattleStepTest, StepsAllocateOnlyForNewShots)
     }
     int quietSteps = 0;
     int firingSteps = 0;
-    uint64_t perShotMost = 0;
+    uint64_t firingAllocations = 0;
+    size_t shotsFired = 0;
     for (int i = 0; i < 240; ++i) {
         battle.refill();
         const size_t made = battle.bullets->getCreatedCount();
@@ -29,12 +30,14 @@ TEST(BattleStepTest, StepsAllocateOnlyForNewShots)
             EXPECT_EQ(allocations, 0u) << "step " << i;
         } else {
             ++firingSteps;
-            perShotMost = std::max(perShotMost, allocations / shots);
+            firingAllocations += allocations;
+            shotsFired += shots;
         }
     }
     EXPECT_GT(firingSteps, 10) << "the towers shoot";
     EXPECT_GT(quietSteps, 10);
-    // A shot costs its projectile, its sprite and the texts read from its
-    // description (they are not cached per description yet).
-    EXPECT_LE(perShotMost, 8u);
+    // A new shot costs a few blocks on average: a lightning's chain keeps its
+    // own lists, and the projectiles' pool grows while more of them fly.
+    // Their memory, pictures and texts are otherwise reused.
+    EXPECT_LE(firingAllocations, 3 * shotsFired);
 }

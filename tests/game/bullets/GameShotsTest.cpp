@@ -20,7 +20,7 @@ namespace
 std::string towersWithGuns()
 {
     std::string text = towerstest::towersFileText();
-    const std::string end = "</archer_b>";
+    const std::string end = "</archer>";
     text.replace(text.find(end), end.size(),
                  "<guns><gun bullet_name='arrow' rotation_speed='720'/></guns>" + end);
     return text;
@@ -32,6 +32,12 @@ class GameShotsTest : public ::testing::Test
     void SetUp() override
     {
         battle.files.writeData("game/towers.xml", towersWithGuns());
+        // The place 40 below the path, well inside an archer's range.
+        std::string level =
+            battletest::levelText(battletest::waveText(battletest::groupText("goblin", 2)));
+        const std::string place = "pos='150 200'";
+        level.replace(level.find(place), place.size(), "pos='150 260'");
+        battle.files.writeData("game/worlds/m1.xml", level);
         battle.files.writeData("game/bullets.xml", "<bullets><arrow speed='600' power='50'/>"
                                                    "<stone speed='200' power='1'/></bullets>");
         battle.start();
@@ -49,9 +55,6 @@ TEST_F(GameShotsTest, ATowerShootsTheWaveDead)
     ASSERT_NE(towers, nullptr);
     ASSERT_TRUE(towers->requestBuild(0, battle.game->getWorld()->getPlaceById(0)));
     ASSERT_EQ(towers->getTowers().size(), 1u);
-    // The branch that reaches the path (range 200; the place stands 100 off it).
-    cTowerBase* built = towers->getTowers().front().get();
-    ASSERT_NE(towers->upgradeTower(built, built->getNode()->getChild(1)), nullptr);
     const size_t enemyShots = bullets().getCreatedCount();
     battle.game->startWave(0, false);
     int killed = 0;
