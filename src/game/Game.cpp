@@ -22,6 +22,8 @@
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
+#include "game/towers/TowerInfoPopup.h"
+#include "game/towers/TowerSelectionMenu.h"
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
@@ -188,10 +190,14 @@ bool cGame::initMission()
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
+    if (m_towers) {
+        m_towers->loadDeadTowerSprite();
+        // The buy menu's prices come from the hierarchy, its unlocks from the mission.
+        m_towers->setTowerInfo(std::make_unique<cTowerInfo>(m_towers.get()));
+        m_towers->setBuyMenu(std::make_unique<cTowerSelectionMenu>(readTowerOffers()));
+    }
     if (m_bullets)
         m_bullets->clear();
-    if (m_towers)
-        m_towers->loadDeadTowerSprite();
 
     g_gameState->setFastSpeed(false);
     updateButtons();
@@ -297,6 +303,8 @@ bool cGame::payBattleMoney(int cost, const std::function<void()>& action)
         return false;
     action();
     g_gameState->setGameMoney(money - cost);
+    Engine::traceEvent("money", "paid " + std::to_string(cost) + " left " +
+                                    std::to_string(g_gameState->getGameMoney()));
     return true;
 }
 

@@ -9,8 +9,9 @@
 // the drawing; cBattleHooks (GameHooks.h) answers what the enemies and the
 // wave progress ask of the battle.
 //
-// Projectiles and spells are not part of the battle yet: enemy shots reach
-// the castle and the towers at once, and the save holds empty spell slots.
+// Spells are not part of the battle yet: the save holds empty spell slots.
+// Guns and projectiles reach the battle through cGameBulletsBattle
+// (game/bullets/GameBulletsBattle.h), which the scene installs.
 #pragma once
 
 #include "common/ResourceLoader.h"

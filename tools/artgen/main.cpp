@@ -6,6 +6,7 @@
 #include "AchievementBadges.h"
 #include "Atlas.h"
 #include "BulletSprites.h"
+#include "BuyMenuSprites.h"
 #include "Files.h"
 #include "HudSprites.h"
 #include "LevelBackgrounds.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
             uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/tower_menus", 512, art::buyMenuSprites()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);
