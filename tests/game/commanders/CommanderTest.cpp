@@ -223,8 +223,9 @@ TEST_F(CommanderTest, APrerequisiteLoopIsRefused)
     cCommander flame(user(2, "1", "f"));
     flame.setSpecialization(kFlame);
     EXPECT_EQ(flame.getMissingPrerequisites(kSkillCrit), (std::vector<int>{kSkillCrit}));
-    EXPECT_EQ(flame.getMissingPrerequisites(kSkillBleeding),
-              (std::vector<int>{kSkillBleeding, kSkillCrit}));
+    // Crit, now without a prerequisite, starts owned; bleeding needs nothing more.
+    EXPECT_EQ(flame.getSkillLevels()[kSkillCrit], 1);
+    EXPECT_EQ(flame.getMissingPrerequisites(kSkillBleeding), (std::vector<int>{kSkillBleeding}));
     EXPECT_EQ(getSkillLevelCount(kMage, kSkillSpecDamage), 2);
     EXPECT_FLOAT_EQ(getSkillLevel(kSkillSpecDamage, kMage, 1).list[8], 9.0f) << "cut to nine";
     EXPECT_FLOAT_EQ(getSkillLevel(kSkillSpecDamage, kMage, 2).list[1], 0.0f) << "padded";
