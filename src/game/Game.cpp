@@ -233,20 +233,6 @@ void cGame::loadState(const sBattleSaveData& save)
         m_hooks->setWaveText(save.wave + 1, m_world->getWavesCount());
 }
 
-void cGame::onGameOver(bool victory)
-{
-    if (m_over)
-        return;
-    m_over = true;
-    Engine::traceEvent("battle", victory ? "victory" : "defeat");
-    Engine::debugPrint(" --- The mission ends in %s.", victory ? "victory" : "defeat");
-    deleteBattleSave();
-    if (m_world)
-        m_world->setGameOverTint(!victory);
-    if (g_gameState != nullptr)
-        g_gameState->SaveGame();
-}
-
 void cGame::setScore(float score)
 {
     m_score = score;
