@@ -392,16 +392,19 @@ void cCastle::offerResurrection()
         m_resurrectionPending = false;
         return;
     }
-    m_offer->setCommand("ok", [this] {
-        if (s_resurrection != nullptr)
-            s_resurrection->castResurrection();
-        playSound("magic_resurection");
-        closeOffer();
-    });
+    m_offer->setCommand("ok", [this] { acceptResurrection(); });
     m_offer->setCommand("cancel", [this] { declineResurrection(); });
     m_offer->setCommand("close_btn", [this] { declineResurrection(); });
     m_offer->show();
     Engine::traceEvent("dialog", kFreeResurrectionPath);
+}
+
+void cCastle::acceptResurrection()
+{
+    if (s_resurrection != nullptr)
+        s_resurrection->castResurrection();
+    playSound("magic_resurection");
+    closeOffer();
 }
 
 bool cCastle::buyResurrection(int price)
@@ -411,12 +414,9 @@ bool cCastle::buyResurrection(int price)
     g_gameState->setCoins(g_gameState->getCoins() - price);
     // Saved at once: quitting now must not give the coins back.
     g_gameState->SaveGame();
-    if (s_resurrection != nullptr) {
+    if (s_resurrection != nullptr)
         s_resurrection->countBoughtResurrection();
-        s_resurrection->castResurrection();
-    }
-    playSound("magic_resurection");
-    closeOffer();
+    acceptResurrection();
     return true;
 }
 
@@ -552,6 +552,7 @@ void cCastle::loadState(const sSavedCastle& in)
     if (m_stockade == nullptr)
         return;
     m_stockade->restorePoints(in.stockadePoints);
+    showUpgradeLevels();
     if (in.stockadePoints <= 0 && getCastleUpgradeDescription(kStockadeUpgrade).boughtLevel >= 1)
         m_stockade->showBroken();
 }

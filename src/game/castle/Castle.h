@@ -108,6 +108,8 @@ class cCastle : public iTarget
     void startProtection();
     void playMeteorRain();
     void surrender();
+    // The free offer's "ok": the spell is cast.
+    void acceptResurrection();
     // The paid offer's "ok": the coins are taken and the profile saved at
     // once, then the spell is cast. False when the coins do not cover it.
     bool buyResurrection(int price);

@@ -18,7 +18,6 @@ cStockade::cStockade(int id, const Engine::cXML* element)
     m_glowTimer.init(std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f);
     if (gfxAnimation2* animation = getAnimation())
         animation->setPlaying(false);
-    showStanding();
 }
 
 cStockade::~cStockade() = default;
@@ -43,19 +42,11 @@ void cStockade::setPoints(int points)
 {
     m_points = points;
     m_initialPoints = points;
-    if (points <= 0)
-        showBroken();
-    else
-        showStanding();
 }
 
 void cStockade::restorePoints(int points)
 {
     m_points = std::min(points, m_initialPoints);
-    if (m_points <= 0)
-        showBroken();
-    else
-        showStanding();
 }
 
 bool cStockade::absorb(float damage)
@@ -66,9 +57,8 @@ bool cStockade::absorb(float damage)
     }
     if (damage < 1.0f)
         return true;
-    // Truncated first: a hit beyond the int range spends every point.
-    const float spent = std::min(damage, static_cast<float>(m_points));
-    m_points -= static_cast<int>(spent);
+    // Held below the int range first: the points may go below 0, never wrap.
+    m_points -= static_cast<int>(std::min(damage, 1e9f));
     m_glow->setEnabled(true);
     m_glowTimer.restart();
     if (m_points <= 0)
@@ -81,14 +71,6 @@ void cStockade::showBroken()
     if (gfxAnimation2* animation = getAnimation()) {
         animation->setPlaying(false);
         animation->setFrame(std::max(animation->getFrameCount() - 1, 0));
-    }
-}
-
-void cStockade::showStanding()
-{
-    if (gfxAnimation2* animation = getAnimation()) {
-        animation->setPlaying(false);
-        animation->setFrame(0);
     }
 }
 

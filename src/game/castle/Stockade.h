@@ -1,6 +1,7 @@
 // The stockade in front of the castle, bought as the castle upgrade
-// "stockade": an animation whose last frame shows it broken, with as many
-// points as the upgrade is worth at its bought level. While it has points it
+// "stockade": an animation whose frames show it at each bought level (frame 0
+// none, as the castle sets them) and, at the last frame, broken; it has as
+// many points as the upgrade is worth at its bought level. While it has points it
 // takes the castle's hits whole, glowing for a moment at each.
 #pragma once
 
@@ -22,7 +23,7 @@ class cStockade : public guiAnimation
     int update(float dt) override;
     void draw() override;
 
-    // Points and initial points; 0 or fewer shows the broken frame.
+    // Points and initial points.
     void setPoints(int points);
     // Points from a battle save, held to the initial points; the initial
     // points stay.
@@ -30,11 +31,11 @@ class cStockade : public guiAnimation
     int getPoints() const { return m_points; }
     int getInitialPoints() const { return m_initialPoints; }
     // Takes a hit: false once the points are spent (the glow then goes out);
-    // a hit below 1 costs nothing; any other costs its whole part in points,
-    // and the hit is absorbed whole even when it exceeds them.
+    // a hit below 1 costs nothing; any other costs its whole part in points
+    // and is absorbed whole even when it exceeds them; at 0 points or fewer
+    // the stockade shows itself broken.
     bool absorb(float damage);
     void showBroken();
-    void showStanding();
     bool isGlowing() const;
 
   private:
