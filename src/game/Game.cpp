@@ -242,20 +242,6 @@ void cGame::loadState(const sBattleSaveData& save)
         m_hooks->setWaveText(save.wave + 1, m_world->getWavesCount());
 }
 
-void cGame::onGameOver(bool victory)
-{
-    if (m_over)
-        return;
-    m_over = true;
-    Engine::traceEvent("battle", victory ? "victory" : "defeat");
-    Engine::debugPrint(" --- The mission ends in %s.", victory ? "victory" : "defeat");
-    deleteBattleSave();
-    if (m_world)
-        m_world->setGameOverTint(!victory);
-    if (g_gameState != nullptr)
-        g_gameState->SaveGame();
-}
-
 cMagicPanelLogic* cGame::getMagicPanelLogic() const
 {
     return m_magicPanel ? m_magicPanel->getLogic() : nullptr;
