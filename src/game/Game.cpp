@@ -21,6 +21,8 @@
 #include "game/level/World.h"
 #include "game/magic/MagicPanel.h"
 #include "game/magic/MagicPanelLogic.h"
+#include "game/towers/TowersHierarchy.h"
+#include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
 #include "interfaces/IResourceManager.h"
@@ -113,6 +115,9 @@ void cGame::createButtons(const Engine::cXML* description)
 bool cGame::startMission()
 {
     m_enemies = std::make_unique<cEnemiesManager>(m_hooks.get());
+    if (m_towers)
+        m_towers->clear();
+    m_towers = std::make_unique<cTowersManager>(m_world.get());
     return initMission();
 }
 
@@ -153,8 +158,16 @@ bool cGame::initMission()
 
     // A units file with a unit that cannot walk, shoot or be drawn has already
     // logged which one; the battle does not start on it.
+    // The towers stand on the places of the level about to be replaced.
+    if (m_towers)
+        m_towers->clear();
+    // A refused tower hierarchy has logged its fault when it was read.
+    if (getTowersHierarchy() == nullptr)
+        loadTowersHierarchy();
+    const cTowersHierarchy* hierarchy = getTowersHierarchy();
     cUnitsCatalogue& units = getUnitsCatalogueObject();
-    if ((!units.isLoaded() && !units.loadFile()) || !m_world->loadLevel(mission)) {
+    if (hierarchy == nullptr || !hierarchy->isValid() || (!units.isLoaded() && !units.loadFile()) ||
+        !m_world->loadLevel(mission)) {
         Engine::debugPrintString("(EE) The battle cannot start: mission \"" + mission +
                                  "\" did not load; back to the mission selection.");
         m_levelFailed = true;
@@ -170,6 +183,8 @@ bool cGame::initMission()
     m_enemies->clear();
     if (cMagicPanelLogic* magic = getMagicPanelLogic())
         magic->reset();
+    if (m_towers)
+        m_towers->loadDeadTowerSprite();
 
     g_gameState->setFastSpeed(false);
     updateButtons();
@@ -222,16 +237,17 @@ void cGame::saveState(sBattleSaveData& save) const
         m_world->getCastle()->saveState(save.castle);
     if (cMagicPanelLogic* magic = getMagicPanelLogic())
         magic->save(save.spells);
+    if (m_towers)
+        m_towers->save(save.towers, save.ruins);
 }
 
 void cGame::loadState(const sBattleSaveData& save)
 {
     m_state = save.endState;
-    // The towers are not part of the battle yet: saved ones are not rebuilt.
-    if (!save.towers.empty() || !save.ruins.empty())
-        Engine::debugPrint("(WW) The battle save holds %zu towers and %zu ruins; they are not "
-                           "rebuilt.",
-                           save.towers.size(), save.ruins.size());
+    if (m_towers) {
+        m_towers->clear();
+        m_towers->load(save.towers, save.ruins);
+    }
     // The score restarts with the mission: the saved one is not restored.
     if (m_world && m_world->getCastle() != nullptr)
         m_world->getCastle()->loadState(save.castle);
@@ -337,6 +353,7 @@ void cGame::unloadResources()
     m_dissolving.reset();
     m_enemies.reset();
     m_magicPanel.reset();
+    m_towers.reset();
     m_world.reset();
     m_buttons.reset();
     m_confirmation.reset();

@@ -9,9 +9,8 @@
 // the drawing; cBattleHooks (GameHooks.h) answers what the enemies and the
 // wave progress ask of the battle.
 //
-// Towers, projectiles and spells are not part of the battle yet: enemies find
-// no tower to attack, their shots reach the castle at once, and the save holds
-// no towers and empty spell slots.
+// Projectiles and spells are not part of the battle yet: enemy shots reach
+// the castle and the towers at once, and the save holds empty spell slots.
 #pragma once
 
 #include "common/ResourceLoader.h"
@@ -28,8 +27,8 @@ class cDissolvingManager;
 class cEnemiesManager;
 class cMagicPanel;
 class cMagicPanelLogic;
+class cTowersManager;
 class cWorld;
-class iMagicTowers;
 class gfxSprite;
 class guiManager;
 class guiProgressBar;
@@ -116,6 +115,7 @@ class cGame : public cResourceLoader
 
     cWorld* getWorld() const { return m_world.get(); }
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
+    cTowersManager* getTowersManager() const { return m_towers.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
     guiManager* getButtons() const { return m_buttons.get(); }
@@ -125,9 +125,6 @@ class cGame : public cResourceLoader
     // The spells' panel and its logic; null until the battle is prepared.
     cMagicPanel* getMagicPanel() const { return m_magicPanel.get(); }
     cMagicPanelLogic* getMagicPanelLogic() const;
-    // The towers as the spells see them; null while the battle has none.
-    iMagicTowers* getMagicTowers() const { return m_magicTowers; }
-    void setMagicTowers(iMagicTowers* towers) { m_magicTowers = towers; }
     // The simulation steps run since the battle was prepared.
     long getStepCount() const { return m_stepCount; }
 
@@ -157,11 +154,12 @@ class cGame : public cResourceLoader
     bool m_invokeAvailable = false;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cEnemiesManager> m_enemies;
+    // Holds towers standing on the world's places: goes before the world.
+    std::unique_ptr<cTowersManager> m_towers;
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
     std::unique_ptr<cMagicPanel> m_magicPanel;
-    iMagicTowers* m_magicTowers = nullptr;
     float m_zoomInFactor = 1.0f;
     // The level of the mission did not load: the next frame leaves.
     bool m_levelFailed = false;

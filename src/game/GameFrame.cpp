@@ -20,6 +20,7 @@
 #include "game/level/World.h"
 #include "game/magic/MagicPanel.h"
 #include "game/magic/MagicPanelLogic.h"
+#include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IGraphics.h"
@@ -235,6 +236,8 @@ bool cGame::stepBattle(float step)
         castle->updateWhileStopped(step);
         return true;
     }
+    if (m_towers)
+        m_towers->update(step);
     if (paused) {
         if (castle != nullptr)
             castle->updateWhileStopped(step);
@@ -365,6 +368,10 @@ void cGame::draw()
         m_dissolving->draw();
     m_enemies->drawGround();
     m_world->drawOverlay();
+    if (m_towers) {
+        m_towers->drawPlatformsAndRuins();
+        m_towers->drawTowers();
+    }
     m_enemies->drawFlying();
     m_enemies->drawBars();
     m_world->drawTop();
@@ -379,6 +386,8 @@ void cGame::draw()
         m_overlay->draw(0.0f, 0.0f, 0.0f, width / static_cast<float>(m_overlay->drawnWidth()),
                         height / static_cast<float>(m_overlay->drawnHeight()));
     }
+    if (m_towers)
+        m_towers->drawPopups();
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
     if (!dialogShown) {
         m_buttons->draw();

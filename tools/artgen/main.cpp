@@ -12,6 +12,7 @@
 #include "Pictures.h"
 #include "Png.h"
 #include "TipAndDialSprites.h"
+#include "TowerSprites.h"
 #include "UiSprites.h"
 #include "UnitSprites.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
         art::writeUnitSheets(dir);
         art::writeLevelBackgrounds(dir);
         art::writeMapPictures(dir);
+        art::writeTowerSprites(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));

@@ -6,9 +6,61 @@
 #include "game/Game.h"
 #include "game/level/World.h"
 #include "game/magic/Meteor.h"
+#include "game/towers/TowerBase.h"
+#include "game/towers/TowersManager.h"
 
 namespace
 {
+
+cTowersManager* runningTowers()
+{
+    return cGame::get() != nullptr ? cGame::get()->getTowersManager() : nullptr;
+}
+
+// The running battle's towers manager as the spells see it.
+class cRunningTowers : public iMagicTowers
+{
+  public:
+    bool hasRuins() const override
+    {
+        cTowersManager* towers = runningTowers();
+        return towers != nullptr && !towers->getRuins().empty();
+    }
+    bool resurrectRuinNear(const Engine::cVector2& point, float radius, float healthFraction,
+                           float immortalSeconds) override
+    {
+        cTowersManager* towers = runningTowers();
+        if (towers == nullptr)
+            return false;
+        cTowerBase* nearest = nullptr;
+        float best = radius * radius;
+        for (const std::unique_ptr<cTowerBase>& ruin : towers->getRuins()) {
+            const Engine::cVector2 d = ruin->getPosition() - point;
+            const float distance = d.x * d.x + d.y * d.y;
+            if (distance < best) {
+                best = distance;
+                nearest = ruin.get();
+            }
+        }
+        if (nearest == nullptr)
+            return false;
+        nearest->resurrect(healthFraction, immortalSeconds);
+        towers->reviveTower(nearest);
+        return true;
+    }
+    void setMagicMode(bool on) override
+    {
+        if (cTowersManager* towers = runningTowers())
+            towers->setMagicMode(on);
+    }
+    void startHealing(float rate, float seconds) override
+    {
+        if (cTowersManager* towers = runningTowers()) {
+            for (const std::unique_ptr<cTowerBase>& tower : towers->getTowers())
+                tower->startHealing(rate, seconds);
+        }
+    }
+};
 
 class cRunningBattle : public iMagicBattle
 {
@@ -24,7 +76,8 @@ class cRunningBattle : public iMagicBattle
     }
     iMagicTowers* getTowers() const override
     {
-        return cGame::get() != nullptr ? cGame::get()->getMagicTowers() : nullptr;
+        static cRunningTowers towers;
+        return runningTowers() != nullptr ? &towers : nullptr;
     }
     void addMeteor(std::unique_ptr<cMeteor> meteor) override
     {
