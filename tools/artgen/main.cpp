@@ -7,6 +7,7 @@
 #include "Atlas.h"
 #include "Files.h"
 #include "LevelBackgrounds.h"
+#include "MagicSprites.h"
 #include "MapSprites.h"
 #include "MenuPictures.h"
 #include "Pictures.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
         std::vector<art::TextureEntry> textures;
         std::vector<art::SpriteDef> uiPage = art::uiSprites();
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
+            uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::magicSprites())
             uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
