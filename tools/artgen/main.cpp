@@ -54,10 +54,9 @@ int main(int argc, char** argv)
         std::vector<art::SpriteDef> uiPage = art::uiSprites();
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
             uiPage.push_back(std::move(sprite));
-        for (art::SpriteDef& sprite : art::magicSprites())
-            uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/magic", 512, art::magicSprites()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);
