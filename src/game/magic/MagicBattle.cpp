@@ -3,11 +3,13 @@
 
 #include "common/GameObjects.h"
 #include "game/BattleCamera.h"
+#include "game/ExplodingManager.h"
 #include "game/Game.h"
 #include "game/level/World.h"
 #include "game/magic/Meteor.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersManager.h"
+#include "system/GameSoundManager.h"
 
 namespace
 {
@@ -92,6 +94,16 @@ class cRunningBattle : public iMagicBattle
     Engine::cVector2 screenToField(const Engine::cVector2& screen) const override
     {
         return battleCameraHolder != nullptr ? battleCameraHolder->screenToWorld(screen) : screen;
+    }
+    void playSound(const std::string& name) override
+    {
+        if (g_gameSoundManager != nullptr)
+            g_gameSoundManager->play(name, false);
+    }
+    void addEffect(const std::string& name, const Engine::cVector2& at) override
+    {
+        if (g_explodingManager != nullptr)
+            g_explodingManager->addEmitter(name, &at);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "math/Vector2.h"
 
 #include <memory>
+#include <string>
 
 class cCastle;
 class cEnemiesManager;
@@ -40,6 +41,9 @@ class iMagicBattle
     virtual void addMeteor(std::unique_ptr<cMeteor> meteor) = 0;
     virtual std::unique_ptr<cMeteor> makeMeteor(const Engine::cVector2& target) const = 0;
     virtual Engine::cVector2 screenToField(const Engine::cVector2& screen) const = 0;
+    // A named sound; a fire-and-forget effect at a field point.
+    virtual void playSound(const std::string& name) = 0;
+    virtual void addEffect(const std::string& name, const Engine::cVector2& at) = 0;
 };
 
 // The running battle scene's answers (none of its parts while no battle runs).

@@ -3,16 +3,13 @@
 
 #include "Trace.h"
 #include "common/AppSettings.h"
-#include "common/GameObjects.h"
 #include "common/PointerInput.h"
 #include "events/AchievementRules.h"
-#include "game/ExplodingManager.h"
 #include "game/castle/Castle.h"
 #include "game/magic/MagicAttributes.h"
 #include "game/magic/MagicBattle.h"
 #include "game/magic/Meteor.h"
 #include "game/units/EnemiesManager.h"
-#include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
 #include "ui/RadialProgressBar.h"
@@ -387,10 +384,9 @@ void cMagicPanelLogic::showCooling(sSlot& s)
 
 void cMagicPanelLogic::showReadyEffect(const sSlot& s)
 {
-    if (m_cooldownEffect.empty() || g_explodingManager == nullptr || s.button == nullptr)
+    if (m_cooldownEffect.empty() || s.button == nullptr)
         return;
-    const Engine::cVector2 at = battle().screenToField(s.button->getScreenPosition());
-    g_explodingManager->addEmitter(m_cooldownEffect, &at);
+    battle().addEffect(m_cooldownEffect, battle().screenToField(s.button->getScreenPosition()));
 }
 
 void cMagicPanelLogic::restartCooldown(int type)
@@ -547,8 +543,7 @@ void cMagicPanelLogic::noteSpellCast(int type)
 
 void cMagicPanelLogic::playSound(const std::string& name) const
 {
-    if (g_gameSoundManager != nullptr)
-        g_gameSoundManager->play(name, false);
+    battle().playSound(name);
 }
 
 void cMagicPanelLogic::save(std::array<sSavedSpell, kSavedSpellCount>& out) const

@@ -76,11 +76,18 @@ class cFakeBattle : public iMagicBattle
                                          nullptr, enemies);
     }
     Engine::cVector2 screenToField(const Engine::cVector2& screen) const override { return screen; }
+    void playSound(const std::string& name) override { sounds.push_back(name); }
+    void addEffect(const std::string& name, const Engine::cVector2&) override
+    {
+        effects.push_back(name);
+    }
 
     cEnemiesManager* enemies = nullptr;
     cCastle* castle = nullptr;
     iMagicTowers* towers = nullptr;
     std::vector<std::unique_ptr<cMeteor>> meteors;
+    std::vector<std::string> sounds;
+    std::vector<std::string> effects;
 };
 
 std::string buttonText(const std::string& name, int x)
@@ -91,7 +98,8 @@ std::string buttonText(const std::string& name, int x)
            "><radial_progress tag='progress' rect='0 0 40 40'/></union>";
 }
 
-const std::string kPanel = "<panel HeavyDamage='0.7' DamagedTowersToStartHelp='3'"
+const std::string kPanel = "<panel cooldown_sound='ready' cooldown_effect='sparkle'"
+                           " HeavyDamage='0.7' DamagedTowersToStartHelp='3'"
                            " HeavilyDamagedTowersToStartHelp='2' LightShakeSpeed='4'"
                            " LightShakeMagnitude='6' HardShakeSpeed='9' HardShakeMagnitude='7'"
                            " HardShakeAngle='8' HardRotateSpeed='10'>" +
@@ -410,4 +418,29 @@ TEST_F(MagicPanelTest, TheCastlesResurrectionOfferGoesThroughTheSpell)
     // A spell whose first value is 0 at the player's level is not bought.
     state.load(magicText(0, kPanel));
     EXPECT_FALSE(offer.isResurrectionBought());
+}
+
+TEST_F(MagicPanelTest, OnlyACooldownThatEndsSoundsReady)
+{
+    battle.sounds.clear();
+    battle.effects.clear();
+    // Aiming and disarming the meteor: ready again, silently.
+    logic->handleCommand("meteor");
+    logic->handleCommand("meteor");
+    logic->handleCommand("resurrection");
+    logic->handleCommand("resurrection");
+    EXPECT_TRUE(battle.sounds.empty());
+    EXPECT_TRUE(battle.effects.empty());
+    // A cast spell sounds, and its cooldown's end sounds ready with the effect.
+    logic->handleCommand("freeze");
+    EXPECT_EQ(battle.sounds, (std::vector<std::string>{"magic_freeze"}));
+    logic->updateCooldowns(9.0f);
+    EXPECT_EQ(battle.sounds.size(), 1u);
+    logic->updateCooldowns(1.5f);
+    EXPECT_EQ(battle.sounds, (std::vector<std::string>{"magic_freeze", "ready"}));
+    EXPECT_EQ(battle.effects, (std::vector<std::string>{"sparkle"}));
+    // A new mission shows every ready spell's effect, without the sound.
+    logic->reset();
+    EXPECT_EQ(battle.sounds.size(), 2u);
+    EXPECT_EQ(battle.effects.size(), 5u);
 }
