@@ -23,6 +23,8 @@
 #include <cmath>
 #include <numbers>
 
+static_assert(kSavedSpellCount == kMagicTypeCount, "the battle save holds one slot per spell");
+
 namespace
 {
 
