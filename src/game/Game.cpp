@@ -22,6 +22,8 @@
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
+#include "game/magic/MagicPanel.h"
+#include "game/magic/MagicPanelLogic.h"
 #include "game/towers/TowerInfoPopup.h"
 #include "game/towers/TowerSelectionMenu.h"
 #include "game/towers/TowersHierarchy.h"
@@ -66,6 +68,7 @@ bool cGame::prepare()
     Engine::cXML* description =
         resources != nullptr ? resources->getXML(kDescriptionPath) : nullptr;
     createButtons(description);
+    m_magicPanel = std::make_unique<cMagicPanel>(0);
     m_zoomInFactor = 1.0f;
     if (description != nullptr) {
         const Engine::cXML* zoom = nullptr;
@@ -190,6 +193,8 @@ bool cGame::initMission()
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
+    if (cMagicPanelLogic* magic = getMagicPanelLogic())
+        magic->reset();
     if (m_towers) {
         m_towers->loadDeadTowerSprite();
         // The buy menu's prices come from the hierarchy, its unlocks from the mission.
@@ -250,6 +255,8 @@ void cGame::saveState(sBattleSaveData& save) const
     save.score = m_score;
     if (m_world && m_world->getCastle() != nullptr)
         m_world->getCastle()->saveState(save.castle);
+    if (cMagicPanelLogic* magic = getMagicPanelLogic())
+        magic->save(save.spells);
     if (m_towers)
         m_towers->save(save.towers, save.ruins);
 }
@@ -264,23 +271,16 @@ void cGame::loadState(const sBattleSaveData& save)
     // The score restarts with the mission: the saved one is not restored.
     if (m_world && m_world->getCastle() != nullptr)
         m_world->getCastle()->loadState(save.castle);
+    if (cMagicPanelLogic* magic = getMagicPanelLogic())
+        magic->restore(save.spells);
     startWave(save.wave, false);
     if (m_world)
         m_hooks->setWaveText(save.wave + 1, m_world->getWavesCount());
 }
 
-void cGame::onGameOver(bool victory)
+cMagicPanelLogic* cGame::getMagicPanelLogic() const
 {
-    if (m_over)
-        return;
-    m_over = true;
-    Engine::traceEvent("battle", victory ? "victory" : "defeat");
-    Engine::debugPrint(" --- The mission ends in %s.", victory ? "victory" : "defeat");
-    deleteBattleSave();
-    if (m_world)
-        m_world->setGameOverTint(!victory);
-    if (g_gameState != nullptr)
-        g_gameState->SaveGame();
+    return m_magicPanel ? m_magicPanel->getLogic() : nullptr;
 }
 
 void cGame::setScore(float score)
@@ -375,6 +375,7 @@ void cGame::unloadResources()
     m_dissolving.reset();
     m_bullets.reset();
     m_enemies.reset();
+    m_magicPanel.reset();
     m_towers.reset();
     // After the towers: their guns let go of what they hold in the battle.
     if (getBulletsBattle() == m_shots.get())

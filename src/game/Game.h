@@ -28,6 +28,8 @@ class cDialog;
 class cDissolvingManager;
 class cEnemiesManager;
 class cGameBulletsBattle;
+class cMagicPanel;
+class cMagicPanelLogic;
 class cTowersManager;
 class cWorld;
 class gfxSprite;
@@ -125,6 +127,9 @@ class cGame : public cResourceLoader
     guiProgressBar* getProgressBar() const;
     Engine::cVector2 getInvokeButtonPosition() const;
     cDialog* getConfirmation() const { return m_confirmation.get(); }
+    // The spells' panel and its logic; null until the battle is prepared.
+    cMagicPanel* getMagicPanel() const { return m_magicPanel.get(); }
+    cMagicPanelLogic* getMagicPanelLogic() const;
     // The simulation steps run since the battle was prepared.
     long getStepCount() const { return m_stepCount; }
 
@@ -164,6 +169,7 @@ class cGame : public cResourceLoader
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
     // The number of the wave just started, over the field.
     std::unique_ptr<cWaveInfoEffect> m_waveInfo;
+    std::unique_ptr<cMagicPanel> m_magicPanel;
     float m_zoomInFactor = 1.0f;
     // The level of the mission did not load: the next frame leaves.
     bool m_levelFailed = false;

@@ -20,6 +20,8 @@
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
+#include "game/magic/MagicPanel.h"
+#include "game/magic/MagicPanelLogic.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
 #include "help/TutorialManager.h"
@@ -121,6 +123,13 @@ int cGame::update(float dt)
     }
     applyControl(used);
     if (m_state == 0 && !m_confirmation) {
+        // Before the field: a press on a spell button is not a press on the field.
+        if (m_magicPanel) {
+            m_magicPanel->update(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
+            cMagicPanelLogic* magic = m_magicPanel->getLogic();
+            magic->reportEnemyDistance(m_enemies->getNearestRemainingPath());
+            magic->updateHints(dt);
+        }
         if (battleCameraHolder)
             battleCameraHolder->update();
         readKeys();
@@ -316,6 +325,8 @@ void cGame::setControlsEnabled(bool enabled)
         if (guiObject* widget = m_buttons->find(id))
             widget->setEnable(enabled);
     }
+    if (cMagicPanelLogic* magic = getMagicPanelLogic())
+        magic->setEnabled(enabled);
 }
 
 void cGame::setInvokeButtonGlow(bool on)
@@ -390,8 +401,11 @@ void cGame::draw()
     if (m_waveInfo)
         m_waveInfo->draw();
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
-    if (!dialogShown)
+    if (!dialogShown) {
         m_buttons->draw();
+        if (m_magicPanel)
+            m_magicPanel->draw();
+    }
     if (m_confirmation)
         m_confirmation->draw();
 }

@@ -10,6 +10,7 @@
 #include "Files.h"
 #include "HudSprites.h"
 #include "LevelBackgrounds.h"
+#include "MagicSprites.h"
 #include "MapSprites.h"
 #include "MenuPictures.h"
 #include "Pictures.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
         art::buildAtlasSet({"ui/tower_menus", 512, art::buyMenuSprites()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/magic", 512, art::magicSprites()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);

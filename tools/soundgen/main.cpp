@@ -8,6 +8,7 @@
 #include "EnemySounds.h"
 #include "Files.h"
 #include "GunSounds.h"
+#include "MagicSounds.h"
 #include "Music.h"
 
 #include <cstdio>
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
         for (snd::Effect& effect : snd::makeDialogSounds())
             effects.push_back(std::move(effect));
         for (snd::Effect& effect : snd::makeGunSounds())
+            effects.push_back(std::move(effect));
+        for (snd::Effect& effect : snd::makeMagicSounds())
             effects.push_back(std::move(effect));
         for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;

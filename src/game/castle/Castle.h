@@ -1,13 +1,22 @@
 // The castle: the player's base in a battle, the target enemy shots hit, whose
-// fall ends the mission. The level model owns it and updates and draws it with
-// the field; the battle's step loop asks it whether it has fallen.
+// fall ends the mission unless it is resurrected. The level model owns it and
+// updates and draws it with the field; the battle's step loop asks it whether
+// it has fallen for good.
 //
-// This is the castle's core: health, the invulnerability after a
-// resurrection, the slow repair, the fall with its destroying time, and its
-// record in the battle save. Its picture (the level's map shows the castle),
-// the castle tower, the stockade, the resurrection offers and the upgrade
-// decorations are not part of it yet; the save keeps the stockade's field so
-// the file does not change when they come.
+// Its picture is a widget container read per terrain from
+// castle/castle_on_field.xml: the "castle" widget (frame 1 once it has
+// fallen), "protected", one widget per castle upgrade showing its bought level
+// as its frame, the repair widgets "castle_healing_<seconds>sec" and an
+// optional stockade (Stockade.h) that soaks up hits while it has points. It
+// shows floating texts for damage and repairs, runs the invulnerability that
+// follows a resurrection, the protection bought in a tournament, a slow repair,
+// and its destroying time once it has fallen. A fall with the resurrection
+// spell bought pauses the battle and offers a resurrection (free, or for
+// coins while the bank can sell them); the answer resurrects the castle or
+// lets it fall.
+//
+// What the castle needs of the spells goes through iCastleResurrection, which
+// the magic panel sets for the battle; without one no resurrection is offered.
 #pragma once
 
 #include "Math.h"
@@ -16,67 +25,170 @@
 #include "system/CountDown.h"
 
 #include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class cXML;
+}
+class cEmitter;
+class cFloatingTexts;
+class cGlow;
+class cSimpleDialog;
+class cStockade;
+class guiUnion;
+
+// The resurrection spell as the castle sees it.
+class iCastleResurrection
+{
+  public:
+    virtual ~iCastleResurrection() = default;
+    // The spell's value at its bought level is above 0.
+    virtual bool isResurrectionBought() const = 0;
+    // Coins the next resurrection of this battle costs; below 1 when free.
+    virtual int getResurrectionPrice() const = 0;
+    // Casts the spell on the castle (cCastle::resurrect with the spell's
+    // share and seconds) and restarts the spell's slot timer.
+    virtual void castResurrection() = 0;
+    // A paid resurrection was bought in this battle.
+    virtual void countBoughtResurrection() = 0;
+};
+
+// The spell the running battle offers; null for none.
+void setCastleResurrection(iCastleResurrection* resurrection);
+iCastleResurrection* getCastleResurrection();
+
+// A meteor-rain effect the tournament's resurrection plays over the field.
+struct sMeteorRain {
+    Engine::cVector2 position;
+    std::string effectName;
+};
 
 class cCastle : public iTarget
 {
   public:
     static constexpr float kMaxHealth = 100.0f;
     static constexpr const char* kDescriptionPath = "castle/castle_on_field.xml";
+    static constexpr const char* kFreeResurrectionPath =
+        "castle/resurect_dialogs/resurect_without_coins.xml";
+    static constexpr const char* kPaidResurrectionPath =
+        "castle/resurect_dialogs/resurect_with_coins.xml";
 
-    cCastle() = default;
+    cCastle();
     cCastle(const cCastle&) = delete;
     cCastle& operator=(const cCastle&) = delete;
-    ~cCastle() override = default;
+    ~cCastle() override;
 
-    // Stands the castle at full health at (x, y), field coordinates, and reads
-    // its destroying time from castle/castle_on_field.xml (0 without it).
+    // Stands the castle at full health at (x, y), field coordinates, with the
+    // picture, stockade, timers and texts of the current terrain.
     virtual void load(float x, float y);
-    // Invulnerability and repair; nothing once the castle is down.
+    // A running battle's step; nothing but a pending offer's end once the
+    // castle is down.
     virtual void update(float dt);
-    virtual void draw() {}
-    // While the battle is paused or the castle is down: the destroying time.
+    virtual void draw();
+    // While the battle is paused or the castle is down: effects, texts, the
+    // destroying time and the stockade.
     void updateWhileStopped(float dt);
 
-    // A hit. The running battle hears of it first (the current wave adapts
-    // its health factor once per wave); while the castle is invulnerable
-    // nothing more happens.
+    // A hit (see the class comment). The running battle hears of it first
+    // (the current wave adapts its health factor once per wave).
     void takeDamage(float damage);
-    // Down: health at 0 or below.
-    bool isDestroyed() const { return m_health <= 0.0f; }
-    // Down and its destroying time over: the battle is lost.
+    // Down for good: health at 0 or below and no resurrection pending (in a
+    // tournament: surrendered).
+    bool isDestroyed() const;
+    // Down and its destruction shown: the battle is lost.
     bool isDestructionFinished() const;
-    // Back up by a fraction of the maximum health, invulnerable for the
-    // seconds given.
+    // Back up by a share of the maximum health, invulnerable for the seconds
+    // given, the decorations back.
     void resurrect(float fraction, float seconds);
     // Heals rate x maximum health per second for the seconds given.
     void startRepair(float rate, float seconds);
+    // The tournament's bought protection: hits cost stockade points only.
+    void startProtection();
+    void playMeteorRain();
+    void surrender();
+    // The free offer's "ok": the spell is cast.
+    void acceptResurrection();
+    // The paid offer's "ok": the coins are taken and the profile saved at
+    // once, then the spell is cast. False when the coins do not cover it.
+    bool buyResurrection(int price);
+    // "cancel" of an offer: the castle falls and the battle goes on to its end.
+    void declineResurrection();
 
     float getHealth() const { return m_health; }
+    void setHealth(float health);
     float getMaxHealth() const { return m_maxHealth; }
     // The ceiling of health x 100 / maximum.
     int getHealthPercent() const;
     float getRadius() const override { return 0.0f; }
-    Engine::cVector2 getPosition() const override { return m_position; }
+    // Where shots aim: the castle tower's place on the castle.
+    Engine::cVector2 getPosition() const override { return m_position + m_towerOffset; }
+    Engine::cVector2 getCastlePosition() const { return m_position; }
+    Engine::cVector2 getHealthBarOffset() const { return m_healthBarOffset; }
+    Engine::cVector2 getShootDelta() const { return m_shootDelta; }
     int getTargetType() const override { return kCastle; }
     bool isInvulnerable() const { return m_invulnerability.m_remaining > 0.0f; }
+    bool isProtected() const { return m_protection.m_remaining > 0.0f; }
+    bool isResurrectionPending() const { return m_resurrectionPending; }
+    guiUnion* getContainer() const { return m_container.get(); }
+    cStockade* getStockade() const { return m_stockade; }
+    cSimpleDialog* getResurrectionDialog() const { return m_offer.get(); }
+    const cFloatingTexts* getDamageTexts() const { return m_damageTexts.get(); }
+    const cFloatingTexts* getRepairTexts() const { return m_repairTexts.get(); }
+    const cFloatingTexts* getNoDamageTexts() const { return m_noDamageTexts.get(); }
+    const std::vector<sMeteorRain>& getMeteorRain() const { return m_meteorRain; }
 
     void saveState(sSavedCastle& out) const;
     void loadState(const sSavedCastle& in);
 
-  private:
-    void updateRepair(float dt);
+  protected:
+    // The castle tower's place, where texts and flames rise.
+    Engine::cVector2 getTowerPosition() const { return getPosition(); }
 
+  private:
+    void readDescription(const Engine::cXML& document);
+    void readTerrain(const Engine::cXML& terrain);
+    void showUpgradeLevels();
+    void setDestroyedLook(bool destroyed);
+    void showDamageText(float damage, const Engine::cVector2& position);
+    bool stockadeAbsorbs(float damage);
+    void offerResurrection();
+    void closeOffer();
+    void updateEffects(float dt);
+    void updateRepair(float dt);
+    void updateProtection(float dt);
+
+    std::unique_ptr<guiUnion> m_container;
     Engine::cVector2 m_position;
     float m_maxHealth = kMaxHealth;
     float m_health = kMaxHealth;
+    Engine::cVector2 m_towerOffset;
+    Engine::cVector2 m_shootDelta;
     sCountDown m_invulnerability;
     // The invulnerability's third word as the save holds it.
     float m_invulnerabilityThird = 0.0f;
-    int32_t m_stockadePoints = 0;
+    std::unique_ptr<cGlow> m_glow;
+    std::unique_ptr<cFloatingTexts> m_damageTexts;
+    std::unique_ptr<cFloatingTexts> m_repairTexts;
+    std::unique_ptr<cFloatingTexts> m_noDamageTexts;
     sCountDown m_repair;
     float m_repairRate = 0.0f;
+    float m_repairUnshown = 0.0f;
+    float m_repairTick = 0.0f;
+    float m_sinceRepairText = 0.0f;
+    std::u16string m_noDamageText;
+    // Owned by the container.
+    cStockade* m_stockade = nullptr;
+    Engine::cVector2 m_healthBarOffset;
+    std::unique_ptr<cEmitter> m_destruction;
     sCountDown m_destroying;
+    sCountDown m_protection;
+    bool m_surrendered = false;
+    bool m_resurrectionPending = false;
+    std::vector<sMeteorRain> m_meteorRain;
+    std::unique_ptr<cSimpleDialog> m_offer;
 };
 
-// A new castle for the level.
+// A new castle for the level: a torch on terrains whose world type says so.
 std::unique_ptr<cCastle> createCastle();

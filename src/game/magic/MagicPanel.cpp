@@ -1,0 +1,69 @@
+// The magic panel (see MagicPanel.h).
+#include "game/magic/MagicPanel.h"
+
+#include "Platform.h"
+#include "game/magic/MagicDescriptionStorage.h"
+#include "game/magic/MagicPanelLogic.h"
+#include "interfaces/IResourceManager.h"
+#include "xml/XML.h"
+
+cMagicPanel::cMagicPanel(int id) : cConfigurableGuiUnion(id, nullptr)
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* document =
+        resources != nullptr ? resources->getXML(kMagicDescriptionPath) : nullptr;
+    build(document, nullptr);
+    if (document != nullptr)
+        Engine::releaseXml(document);
+    m_resurrection = std::make_unique<cSpellResurrection>(*getLogic());
+    setCastleResurrection(m_resurrection.get());
+}
+
+cMagicPanel::~cMagicPanel()
+{
+    if (m_resurrection && getCastleResurrection() == m_resurrection.get())
+        setCastleResurrection(nullptr);
+}
+
+cMagicPanel::cMagicPanel(int id, const Engine::cXML* root, iMagicBattle* battle)
+    : cConfigurableGuiUnion(id, nullptr)
+{
+    build(root, battle);
+}
+
+void cMagicPanel::build(const Engine::cXML* root, iMagicBattle* battle)
+{
+    const Engine::cXML* panel = nullptr;
+    if (root != nullptr && root->getChild(kPanelElement, panel))
+        load(panel);
+    else
+        Engine::debugPrintString("(EE) " + std::string(kMagicDescriptionPath) + ": no magic panel");
+    setCommandHandler(new cMagicPanelLogic(panel, battle));
+}
+
+cMagicPanelLogic* cMagicPanel::getLogic()
+{
+    return static_cast<cMagicPanelLogic*>(getCommandHandler());
+}
+
+bool cSpellResurrection::isResurrectionBought() const
+{
+    const sMagicDescription* spell = getMagicDescription(kMagicResurrection);
+    return spell != nullptr && spell->getEffect(0) > 0.0f;
+}
+
+int cSpellResurrection::getResurrectionPrice() const
+{
+    return m_logic.getCooldownResetPrice(kMagicResurrection);
+}
+
+void cSpellResurrection::castResurrection()
+{
+    m_logic.resurrectCastle();
+    m_logic.restartCooldown(kMagicResurrection);
+}
+
+void cSpellResurrection::countBoughtResurrection()
+{
+    m_logic.addCooldownReset(kMagicResurrection);
+}
