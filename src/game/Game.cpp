@@ -19,6 +19,8 @@
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
+#include "game/magic/MagicPanel.h"
+#include "game/magic/MagicPanelLogic.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
 #include "interfaces/IResourceManager.h"
@@ -59,6 +61,7 @@ bool cGame::prepare()
     Engine::cXML* description =
         resources != nullptr ? resources->getXML(kDescriptionPath) : nullptr;
     createButtons(description);
+    m_magicPanel = std::make_unique<cMagicPanel>(0);
     m_zoomInFactor = 1.0f;
     if (description != nullptr) {
         const Engine::cXML* zoom = nullptr;
@@ -165,6 +168,8 @@ bool cGame::initMission()
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
+    if (cMagicPanelLogic* magic = getMagicPanelLogic())
+        magic->reset();
 
     g_gameState->setFastSpeed(false);
     updateButtons();
@@ -215,6 +220,8 @@ void cGame::saveState(sBattleSaveData& save) const
     save.score = m_score;
     if (m_world && m_world->getCastle() != nullptr)
         m_world->getCastle()->saveState(save.castle);
+    if (cMagicPanelLogic* magic = getMagicPanelLogic())
+        magic->save(save.spells);
 }
 
 void cGame::loadState(const sBattleSaveData& save)
@@ -228,9 +235,16 @@ void cGame::loadState(const sBattleSaveData& save)
     // The score restarts with the mission: the saved one is not restored.
     if (m_world && m_world->getCastle() != nullptr)
         m_world->getCastle()->loadState(save.castle);
+    if (cMagicPanelLogic* magic = getMagicPanelLogic())
+        magic->restore(save.spells);
     startWave(save.wave, false);
     if (m_world)
         m_hooks->setWaveText(save.wave + 1, m_world->getWavesCount());
+}
+
+cMagicPanelLogic* cGame::getMagicPanelLogic() const
+{
+    return m_magicPanel ? m_magicPanel->getLogic() : nullptr;
 }
 
 void cGame::setScore(float score)
@@ -322,6 +336,7 @@ void cGame::unloadResources()
     m_waveProgress.reset();
     m_dissolving.reset();
     m_enemies.reset();
+    m_magicPanel.reset();
     m_world.reset();
     m_buttons.reset();
     m_confirmation.reset();

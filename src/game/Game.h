@@ -26,7 +26,10 @@ class cBattleHooks;
 class cDialog;
 class cDissolvingManager;
 class cEnemiesManager;
+class cMagicPanel;
+class cMagicPanelLogic;
 class cWorld;
+class iMagicTowers;
 class gfxSprite;
 class guiManager;
 class guiProgressBar;
@@ -119,6 +122,12 @@ class cGame : public cResourceLoader
     guiProgressBar* getProgressBar() const;
     Engine::cVector2 getInvokeButtonPosition() const;
     cDialog* getConfirmation() const { return m_confirmation.get(); }
+    // The spells' panel and its logic; null until the battle is prepared.
+    cMagicPanel* getMagicPanel() const { return m_magicPanel.get(); }
+    cMagicPanelLogic* getMagicPanelLogic() const;
+    // The towers as the spells see them; null while the battle has none.
+    iMagicTowers* getMagicTowers() const { return m_magicTowers; }
+    void setMagicTowers(iMagicTowers* towers) { m_magicTowers = towers; }
     // The simulation steps run since the battle was prepared.
     long getStepCount() const { return m_stepCount; }
 
@@ -151,6 +160,8 @@ class cGame : public cResourceLoader
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
+    std::unique_ptr<cMagicPanel> m_magicPanel;
+    iMagicTowers* m_magicTowers = nullptr;
     float m_zoomInFactor = 1.0f;
     // The level of the mission did not load: the next frame leaves.
     bool m_levelFailed = false;

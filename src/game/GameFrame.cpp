@@ -18,6 +18,8 @@
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
+#include "game/magic/MagicPanel.h"
+#include "game/magic/MagicPanelLogic.h"
 #include "game/units/EnemiesManager.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IGraphics.h"
@@ -118,6 +120,13 @@ int cGame::update(float dt)
     }
     applyControl(used);
     if (m_state == 0 && !m_confirmation) {
+        // Before the field: a press on a spell button is not a press on the field.
+        if (m_magicPanel) {
+            m_magicPanel->update(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
+            cMagicPanelLogic* magic = m_magicPanel->getLogic();
+            magic->reportEnemyDistance(m_enemies->getNearestRemainingPath());
+            magic->updateHints(dt);
+        }
         if (battleCameraHolder)
             battleCameraHolder->update();
         readKeys();
@@ -307,6 +316,8 @@ void cGame::setControlsEnabled(bool enabled)
         if (guiObject* widget = m_buttons->find(id))
             widget->setEnable(enabled);
     }
+    if (cMagicPanelLogic* magic = getMagicPanelLogic())
+        magic->setEnabled(enabled);
 }
 
 void cGame::setInvokeButtonGlow(bool on)
@@ -369,8 +380,11 @@ void cGame::draw()
                         height / static_cast<float>(m_overlay->drawnHeight()));
     }
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
-    if (!dialogShown)
+    if (!dialogShown) {
         m_buttons->draw();
+        if (m_magicPanel)
+            m_magicPanel->draw();
+    }
     if (m_confirmation)
         m_confirmation->draw();
 }

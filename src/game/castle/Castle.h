@@ -15,8 +15,8 @@
 // coins while the bank can sell them); the answer resurrects the castle or
 // lets it fall.
 //
-// What the castle needs of the spells goes through iCastleResurrection, which
-// the magic panel sets for the battle; without one no resurrection is offered.
+// What the castle needs of the spells goes through iCastleResurrection: the
+// running battle's magic panel unless another one is set.
 #pragma once
 
 #include "Math.h"
@@ -51,11 +51,9 @@ class iCastleResurrection
     // Casts the spell on the castle (cCastle::resurrect with the spell's
     // share and seconds) and restarts the spell's slot timer.
     virtual void castResurrection() = 0;
-    // A paid resurrection was bought in this battle.
-    virtual void countBoughtResurrection() = 0;
 };
 
-// The spell the running battle offers; null for none.
+// The resurrection the castle offers; null for the magic panel's.
 void setCastleResurrection(iCastleResurrection* resurrection);
 iCastleResurrection* getCastleResurrection();
 

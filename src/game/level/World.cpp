@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "game/castle/Castle.h"
 #include "game/level/TowerPlace.h"
+#include "game/magic/Meteor.h"
 #include "game/map/MapWithObjects.h"
 #include "game/path/SplinePath.h"
 #include "game/units/EnemiesManager.h"
@@ -181,6 +182,7 @@ cWorld::cWorld()
 
 cWorld::~cWorld()
 {
+    m_meteors.clear();
     m_paths.clear();
     m_castle.reset();
     stopAmbientSound();
@@ -256,6 +258,7 @@ bool cWorld::loadLevelFrom(const Engine::cXML& root, const std::string& level,
 {
     if (!checkLevel(root, file))
         return false;
+    m_meteors.clear();
 
     std::string sound;
     readAttribute(root, "sound", sound);
@@ -396,8 +399,18 @@ void cWorld::loadWaves(const Engine::cXML& waves)
     }
 }
 
+void cWorld::addMeteor(std::unique_ptr<cMeteor> meteor)
+{
+    if (meteor)
+        m_meteors.push_back(std::move(meteor));
+}
+
 bool cWorld::update(float dt)
 {
+    for (const std::unique_ptr<cMeteor>& meteor : m_meteors)
+        meteor->update(dt);
+    std::erase_if(m_meteors,
+                  [](const std::unique_ptr<cMeteor>& meteor) { return meteor->isFinished(); });
     if (m_castle)
         m_castle->update(dt);
     if (m_map)
@@ -420,6 +433,8 @@ void cWorld::drawOverlay()
         m_castle->draw();
     if (m_map)
         m_map->drawLayer(1);
+    for (const std::unique_ptr<cMeteor>& meteor : m_meteors)
+        meteor->draw();
 }
 
 void cWorld::drawTop()

@@ -21,6 +21,7 @@ class cXML;
 struct sSoundHandle;
 } // namespace Engine
 class cCastle;
+class cMeteor;
 class cPath;
 class cTowerPlace;
 class iMap;
@@ -102,6 +103,10 @@ class cWorld
     int getFinishMoney(int percent) const;
     const std::vector<int>& getFinishMoneyParts() const { return m_finishMoney; }
     cCastle* getCastle() const { return m_castle.get(); }
+    // The world updates and draws the meteor and deletes it once it is done;
+    // a level load removes every meteor.
+    void addMeteor(std::unique_ptr<cMeteor> meteor);
+    const std::vector<std::unique_ptr<cMeteor>>& getMeteors() const { return m_meteors; }
     iMap* getMap() const { return m_map.get(); }
     float getCellRadius() const { return m_cellRadius; }
     uint32_t getGameOverColor() const { return m_gameOverColor; }
@@ -131,6 +136,7 @@ class cWorld
     bool m_cellGlowOn = false;
     float m_cellGlowTime = 0.0f;
     std::unique_ptr<cCastle> m_castle;
+    std::vector<std::unique_ptr<cMeteor>> m_meteors;
     int m_placeFilter = -1;
     Engine::cVector2 m_fieldOffset;
     iMapHost* m_mapHost = nullptr;

@@ -72,12 +72,10 @@ class cSpell : public iCastleResurrection
         ++casts;
         m_castle.resurrect(0.5f, 3.0f);
     }
-    void countBoughtResurrection() override { ++boughtInBattle; }
 
     bool bought = true;
     int price = 0;
     int casts = 0;
-    int boughtInBattle = 0;
 
   private:
     cCastle& m_castle;
@@ -206,7 +204,8 @@ TEST_F(CastleField, HitsShowTheirDamageAndAFractionShowsTheNoDamageText)
 TEST_F(CastleField, AFallWithoutTheSpellShowsTheRuin)
 {
     cCastle& castle = start(2);
-    setCastleResurrection(nullptr);
+    cSpell spell(castle);
+    spell.bought = false;
     castle.getStockade()->setPoints(0);
     castle.takeDamage(150.0f);
     EXPECT_TRUE(castle.isDestroyed());
@@ -301,7 +300,6 @@ TEST_F(CastleField, APaidResurrectionTakesTheCoinsAndIsSavedAtOnce)
     EXPECT_EQ(spell.casts, 0);
     EXPECT_TRUE(castle.buyResurrection(10));
     EXPECT_EQ(spell.casts, 1);
-    EXPECT_EQ(spell.boughtInBattle, 1);
     EXPECT_EQ(g_gameState->getCoins(), 2);
     EXPECT_FLOAT_EQ(castle.getHealth(), 50.0f);
     // The profile on disk changed with the purchase, before anything else

@@ -1,0 +1,159 @@
+// The logic of the battle's magic panel: one button per spell (meteor,
+// resurrection, freeze, repair). It casts the spells, runs their cooldowns
+// with a radial progress, marks a spell ready with an effect and a sound,
+// lets the player aim the two targeted spells (meteor and resurrection) with
+// a press on the field, shakes the button of a ready spell when the battle
+// calls for it (enemies near the castle, damaged towers, ruins), and keeps
+// the cooldowns in the battle save. Values come from the spells' catalogue at
+// the player's level; a cast costs nothing but the cooldown.
+//
+// Where the game differs from a plain reading of its rules:
+// - a resurrection pressed away from every ruin (while the castle stands)
+//   revives nothing and spends nothing: the spell stays aimed;
+// - disarming an aimed spell makes it ready again silently, without the
+//   "ready" sound and effect of a cooldown that ended;
+// - the shake follows the time shaken, not the frames: the button sways the
+//   same at any frame rate.
+#pragma once
+
+#include "game/BattleSaveFormat.h"
+#include "game/magic/MagicDescriptionStorage.h"
+#include "math/Vector2.h"
+#include "system/CountDown.h"
+#include "ui/guiConfigurableUnion.h"
+
+#include <array>
+#include <set>
+#include <string>
+
+namespace Engine
+{
+class cXML;
+}
+class cRadialProgressBar;
+class cTowerBase;
+class guiButton;
+class guiObject;
+class iMagicBattle;
+
+class cMagicPanelLogic : public cCommandHandler
+{
+  public:
+    static constexpr int kNone = kMagicUnknown;
+    // The button's state groups.
+    static constexpr int kReadyState = 0;
+    static constexpr int kCoolingState = 1;
+    static constexpr int kArmedState = 2;
+    // The reach of the resurrection without "tower_selection_area_radius".
+    static constexpr float kDefaultResurrectionReach = 50.0f;
+
+    struct sShake {
+        float speed = 5.0f;
+        float magnitude = 5.0f;
+        float rotateSpeed = 5.0f;
+        float angle = 5.0f;
+    };
+
+    struct sSlot {
+        sCountDown cooldown;
+        // The countdown's third word as the battle save keeps it.
+        float third = 0.0f;
+        int resetCount = 0;
+        cRadialProgressBar* progress = nullptr;
+        guiButton* button = nullptr;
+        guiObject* frame = nullptr;
+        int type = kNone;
+        bool unlocked = false;
+        Engine::cVector2 frameHome;
+        Engine::cVector2 buttonHome;
+        bool hint = false;
+        float shakeTime = 0.0f;
+    };
+
+    // Reads the panel's keys from the element (defaults without one). The
+    // battle is the running battle's unless one is given.
+    explicit cMagicPanelLogic(const Engine::cXML* panel, iMagicBattle* battle = nullptr);
+    ~cMagicPanelLogic() override;
+
+    // Takes the panel's widgets, remembers where they stand and resets.
+    void attach(cConfigurableGuiUnion* owner, bool fromOwner) override;
+    // A spell button was clicked.
+    void handleCommand(const std::string& childName) override;
+    // A fresh field press casts the aimed spell; then the cooldowns run.
+    void update(float dt) override;
+
+    // Every spell ready and nothing aimed, with the cooldowns of the spells'
+    // current levels; at every mission start.
+    void reset();
+    // Casts the aimed spell at a point of the field (field coordinates); true
+    // when the press was used.
+    bool castAt(const Engine::cVector2& field);
+    void updateCooldowns(float dt);
+
+    // The hints: the enemies' nearest distance to the castle (in path
+    // samples) starts the meteor and freeze hints; then every ready button
+    // whose hint holds shakes.
+    void reportEnemyDistance(float nearestRemainingPath);
+    void setHint(int type, bool critical, bool hint);
+    void updateHints(float dt);
+    void onTowerDamaged(const cTowerBase* tower, float healthFraction);
+    void forgetTower(const cTowerBase* tower);
+
+    // For the castle's resurrection offer: the coin price of resetting the
+    // spell's running cooldown (0 when it is not running), and its count.
+    int getCooldownResetPrice(int type) const;
+    void addCooldownReset(int type);
+    void resurrectCastle();
+    void restartCooldown(int type);
+
+    void save(std::array<sSavedSpell, kSavedSpellCount>& out) const;
+    void restore(const std::array<sSavedSpell, kSavedSpellCount>& in);
+
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+    int getArmed() const { return m_armed; }
+    const sSlot& getSlot(int type) const { return m_slots[static_cast<size_t>(type)]; }
+    const sShake& getLightShake() const { return m_light; }
+    const sShake& getHardShake() const { return m_hard; }
+    size_t getDamagedCount() const { return m_damaged.size(); }
+    size_t getHeavilyDamagedCount() const { return m_heavilyDamaged.size(); }
+    // Whether the slot's hint condition holds, and whether it is critical.
+    bool canStartHint(int type, bool& critical) const;
+
+  private:
+    iMagicBattle& battle() const;
+    sSlot& slot(int type) { return m_slots[static_cast<size_t>(type)]; }
+    void armMeteor();
+    void armResurrection();
+    void disarm();
+    void castNow(int type);
+    // The slot is ready (with the ready effect, and the sound when asked) or
+    // cooling from its full period.
+    void finishCooldown(sSlot& slot, bool ready, bool effect, bool sound);
+    void showCooling(sSlot& slot);
+    void showReadyEffect(const sSlot& slot);
+    void restoreSlotLayout(sSlot& slot);
+    void shakeButton(sSlot& slot, float dt, bool hard);
+    void showFirstUseTip(int type, int tip);
+    void noteSpellCast(int type);
+    void updateResurrectionButton();
+    void playSound(const std::string& name) const;
+
+    std::array<sSlot, kMagicTypeCount> m_slots{};
+    int m_armed = kNone;
+    std::string m_cooldownSound;
+    std::string m_cooldownEffect;
+    guiObject* m_activeMagic = nullptr;
+    bool m_enabled = true;
+    sShake m_light;
+    sShake m_hard;
+    float m_pathHintDistance = 200.0f;
+    float m_criticalPathHintDistance = 100.0f;
+    bool m_criticalHint = false;
+    int m_damagedTowersForHint = 5;
+    int m_heavilyDamagedTowersForHint = 5;
+    float m_heavyDamage = 0.7f;
+    std::set<const cTowerBase*> m_damaged;
+    std::set<const cTowerBase*> m_heavilyDamaged;
+    iMagicBattle* m_battle = nullptr;
+};

@@ -1,0 +1,393 @@
+// The magic panel's logic on a battle of its own: casting each spell with
+// the values of its level, cooldowns that pause and end, aiming the meteor
+// and the resurrection, the resurrection that spends nothing away from the
+// ruins, the cooldown reset price, the hints' shake and the battle save.
+#include "game/magic/MagicPanelLogic.h"
+
+#include "MagicTestSupport.h"
+#include "support/game/EnemyTestSupport.h"
+
+#include "game/castle/Castle.h"
+#include "game/magic/MagicBattle.h"
+#include "game/magic/MagicPanel.h"
+#include "game/magic/Meteor.h"
+#include "ui/guiButton.h"
+#include "ui/guiWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace enemytest;
+using namespace magictest;
+
+namespace
+{
+
+class cFakeTowers : public iMagicTowers
+{
+  public:
+    bool hasRuins() const override { return !ruins.empty(); }
+    bool resurrectRuinNear(const Engine::cVector2& point, float radius, float healthFraction,
+                           float immortalSeconds) override
+    {
+        for (auto ruin = ruins.begin(); ruin != ruins.end(); ++ruin) {
+            const Engine::cVector2 d = *ruin - point;
+            if (d.x * d.x + d.y * d.y < radius * radius) {
+                revived.push_back({*ruin, healthFraction, immortalSeconds});
+                ruins.erase(ruin);
+                return true;
+            }
+        }
+        return false;
+    }
+    void setMagicMode(bool on) override { magicMode = on; }
+    void startHealing(float rate, float seconds) override
+    {
+        healingRate = rate;
+        healingSeconds = seconds;
+    }
+
+    struct sRevived {
+        Engine::cVector2 at;
+        float fraction;
+        float seconds;
+    };
+    std::vector<Engine::cVector2> ruins;
+    std::vector<sRevived> revived;
+    bool magicMode = false;
+    float healingRate = 0.0f;
+    float healingSeconds = 0.0f;
+};
+
+class cFakeBattle : public iMagicBattle
+{
+  public:
+    cEnemiesManager* getEnemies() const override { return enemies; }
+    cCastle* getCastle() const override { return castle; }
+    iMagicTowers* getTowers() const override { return towers; }
+    void addMeteor(std::unique_ptr<cMeteor> meteor) override
+    {
+        meteors.push_back(std::move(meteor));
+    }
+    std::unique_ptr<cMeteor> makeMeteor(const Engine::cVector2& target) const override
+    {
+        return std::make_unique<cMeteor>(target.x, target.y, *getMagicDescription(kMagicMeteor),
+                                         nullptr, enemies);
+    }
+    Engine::cVector2 screenToField(const Engine::cVector2& screen) const override { return screen; }
+
+    cEnemiesManager* enemies = nullptr;
+    cCastle* castle = nullptr;
+    iMagicTowers* towers = nullptr;
+    std::vector<std::unique_ptr<cMeteor>> meteors;
+};
+
+std::string buttonText(const std::string& name, int x)
+{
+    const std::string at = "position='" + std::to_string(x) + " 500'";
+    return "<button tag='" + name + "'><out texture='ui/a.png' rect='0 0 48 48' " + at +
+           "/></button>" + "<union tag='" + name + "_other' " + at +
+           "><radial_progress tag='progress' rect='0 0 40 40'/></union>";
+}
+
+const std::string kPanel = "<panel HeavyDamage='0.7' DamagedTowersToStartHelp='3'"
+                           " HeavilyDamagedTowersToStartHelp='2' LightShakeSpeed='4'"
+                           " LightShakeMagnitude='6' HardShakeSpeed='9' HardShakeMagnitude='7'"
+                           " HardShakeAngle='8' HardRotateSpeed='10'>" +
+                           buttonText("meteor", 0) + buttonText("resurrection", 60) +
+                           buttonText("freeze", 120) + buttonText("repair", 180) +
+                           "<image tag='active_magic' rect='0 0 8 8'/></panel>";
+
+class MagicPanelTest : public ::testing::Test
+{
+  protected:
+    MagicPanelTest()
+    {
+        registerGuiWidgets();
+        state.unlockAll(true);
+        state.load(magicText(3, kPanel));
+        castle.load(500, 300);
+        battle.enemies = &enemies;
+        battle.castle = &castle;
+        battle.towers = &towers;
+        panel = std::make_unique<cMagicPanel>(1, state.document(), &battle);
+        logic = panel->getLogic();
+    }
+    const cMagicPanelLogic::sSlot& slot(int type) const { return logic->getSlot(type); }
+    float remaining(int type) const { return slot(type).cooldown.m_remaining; }
+
+    cSpellsState state;
+    cUnitsFixture units;
+    cRecordingBattle enemyBattle;
+    cEnemiesManager enemies{&enemyBattle};
+    cCastle castle;
+    cFakeTowers towers;
+    cFakeBattle battle;
+    std::unique_ptr<cMagicPanel> panel;
+    cMagicPanelLogic* logic = nullptr;
+};
+
+} // namespace
+
+TEST_F(MagicPanelTest, FreezeAndRepairCastAtOnceWithTheirLevelsValues)
+{
+    // Tables at level L: freeze slow_coefficient L, time 10 L, damage 100 L;
+    // repair repair_time L, castle 10 L, towers 100 L; cooldown 10 L.
+    for (const int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        state.setLevel(kMagicFreeze, level);
+        state.setLevel(kMagicRepair, level);
+        logic->reset();
+        logic->handleCommand("freeze");
+        EXPECT_FLOAT_EQ(remaining(kMagicFreeze), 10.0f * level);
+        EXPECT_FLOAT_EQ(enemies.getDamageFactor(), 100.0f * level);
+        EXPECT_FLOAT_EQ(enemies.getSpeedFactor(), 1.0f * level);
+        logic->handleCommand("repair");
+        EXPECT_FLOAT_EQ(remaining(kMagicRepair), 10.0f * level);
+        EXPECT_FLOAT_EQ(towers.healingRate, 100.0f * level);
+        EXPECT_FLOAT_EQ(towers.healingSeconds, 1.0f * level);
+        EXPECT_EQ(slot(kMagicFreeze).button->getState(), cMagicPanelLogic::kCoolingState);
+    }
+    // The castle heals castle_health_repair of its maximum per second.
+    castle.takeDamage(50.0f);
+    castle.update(1.0f);
+    EXPECT_GT(castle.getHealth(), 50.0f);
+}
+
+TEST_F(MagicPanelTest, CooldownsPauseRefuseCommandsAndEnd)
+{
+    logic->handleCommand("freeze");
+    ASSERT_FLOAT_EQ(remaining(kMagicFreeze), 10.0f);
+    g_gameState->setPaused(true);
+    logic->updateCooldowns(5.0f);
+    EXPECT_FLOAT_EQ(remaining(kMagicFreeze), 10.0f);
+    g_gameState->setPaused(false);
+    logic->updateCooldowns(4.0f);
+    EXPECT_FLOAT_EQ(remaining(kMagicFreeze), 6.0f);
+    // A command during the cooldown changes nothing.
+    logic->handleCommand("freeze");
+    EXPECT_FLOAT_EQ(remaining(kMagicFreeze), 6.0f);
+    logic->updateCooldowns(6.5f);
+    EXPECT_EQ(remaining(kMagicFreeze), 0.0f);
+    EXPECT_EQ(slot(kMagicFreeze).button->getState(), cMagicPanelLogic::kReadyState);
+    // Disabled, unknown or empty commands do nothing.
+    logic->setEnabled(false);
+    logic->handleCommand("freeze");
+    EXPECT_EQ(remaining(kMagicFreeze), 0.0f);
+    logic->setEnabled(true);
+    for (const char* name : {"", "fireball", "freeze_other", "Freeze"})
+        logic->handleCommand(name);
+    for (int type = 0; type < 4; ++type)
+        EXPECT_EQ(remaining(type), 0.0f) << type;
+}
+
+TEST_F(MagicPanelTest, TheMeteorIsAimedThenCastAtThePress)
+{
+    EXPECT_FALSE(logic->castAt({100, 100})) << "nothing aimed";
+    logic->handleCommand("meteor");
+    EXPECT_EQ(logic->getArmed(), kMagicMeteor);
+    EXPECT_EQ(slot(kMagicMeteor).button->getState(), cMagicPanelLogic::kArmedState);
+    // A second press disarms: ready again, no cooldown ran.
+    logic->handleCommand("meteor");
+    EXPECT_EQ(logic->getArmed(), cMagicPanelLogic::kNone);
+    EXPECT_EQ(remaining(kMagicMeteor), 0.0f);
+    EXPECT_EQ(slot(kMagicMeteor).button->getState(), cMagicPanelLogic::kReadyState);
+
+    logic->handleCommand("meteor");
+    EXPECT_TRUE(logic->castAt({400, 250}));
+    ASSERT_EQ(battle.meteors.size(), 1u);
+    EXPECT_EQ(battle.meteors[0]->getTarget(), Engine::cVector2(400, 250));
+    EXPECT_EQ(logic->getArmed(), cMagicPanelLogic::kNone);
+    EXPECT_FLOAT_EQ(remaining(kMagicMeteor), 10.0f);
+    EXPECT_EQ(g_gameState->getInt("show_tool_tip_for_magic_0", 0), 1);
+    // Aiming the resurrection replaces the aimed meteor.
+    logic->updateCooldowns(10.0f);
+    logic->handleCommand("meteor");
+    logic->handleCommand("resurrection");
+    EXPECT_EQ(logic->getArmed(), kMagicResurrection);
+    EXPECT_TRUE(towers.magicMode);
+    EXPECT_EQ(remaining(kMagicMeteor), 0.0f);
+}
+
+TEST_F(MagicPanelTest, AResurrectionAwayFromEveryRuinSpendsNothing)
+{
+    towers.ruins = {{300, 300}, {320, 300}};
+    // Tables at level 1: tower_health_percent 1, castle_health_percent 10, immortal_time 100.
+    logic->handleCommand("resurrection");
+    ASSERT_EQ(logic->getArmed(), kMagicResurrection);
+    EXPECT_TRUE(logic->castAt({600, 600}));
+    EXPECT_EQ(logic->getArmed(), kMagicResurrection);
+    EXPECT_EQ(remaining(kMagicResurrection), 0.0f);
+    EXPECT_TRUE(towers.revived.empty());
+    EXPECT_TRUE(towers.magicMode);
+
+    // Within the default reach of 50 the nearest-first ruin comes back.
+    EXPECT_TRUE(logic->castAt({305, 310}));
+    ASSERT_EQ(towers.revived.size(), 1u);
+    EXPECT_EQ(towers.revived[0].at, Engine::cVector2(300, 300));
+    EXPECT_FLOAT_EQ(towers.revived[0].fraction, 0.01f);
+    EXPECT_FLOAT_EQ(towers.revived[0].seconds, 100.0f);
+    EXPECT_FLOAT_EQ(remaining(kMagicResurrection), 10.0f);
+    EXPECT_FALSE(towers.magicMode);
+    EXPECT_EQ(logic->getArmed(), cMagicPanelLogic::kNone);
+
+    // With the castle down the spell raises the castle wherever it is pressed.
+    logic->updateCooldowns(10.0f);
+    castle.takeDamage(500.0f);
+    ASSERT_TRUE(castle.isDestroyed());
+    logic->handleCommand("resurrection");
+    EXPECT_TRUE(logic->castAt({0, 0}));
+    EXPECT_FALSE(castle.isDestroyed());
+    EXPECT_FLOAT_EQ(castle.getHealth(), 10.0f);
+}
+
+TEST_F(MagicPanelTest, TheResurrectionButtonFollowsRuinsAndTheCastle)
+{
+    guiButton* button = slot(kMagicResurrection).button;
+    logic->updateCooldowns(0.0f);
+    EXPECT_FALSE(button->isEnabled());
+    towers.ruins = {{1, 1}};
+    logic->updateCooldowns(0.0f);
+    EXPECT_TRUE(button->isEnabled());
+    towers.ruins.clear();
+    castle.takeDamage(500.0f);
+    logic->updateCooldowns(0.0f);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->getState(), cMagicPanelLogic::kArmedState);
+}
+
+TEST_F(MagicPanelTest, ResetPricesGrowWithEachReset)
+{
+    // cooldown_reset_price 5 for every spell of the fixture.
+    EXPECT_EQ(logic->getCooldownResetPrice(kMagicResurrection), 0) << "not cooling";
+    logic->restartCooldown(kMagicResurrection);
+    EXPECT_EQ(logic->getCooldownResetPrice(kMagicResurrection), 5);
+    logic->addCooldownReset(kMagicResurrection);
+    EXPECT_EQ(logic->getCooldownResetPrice(kMagicResurrection), 10);
+    EXPECT_EQ(logic->getCooldownResetPrice(4), 0);
+    EXPECT_EQ(logic->getCooldownResetPrice(-1), 0);
+    logic->reset();
+    logic->restartCooldown(kMagicResurrection);
+    EXPECT_EQ(logic->getCooldownResetPrice(kMagicResurrection), 5) << "a new mission";
+}
+
+TEST_F(MagicPanelTest, TheSaveKeepsCooldownsAndResets)
+{
+    logic->handleCommand("freeze");
+    logic->updateCooldowns(3.0f);
+    logic->restartCooldown(kMagicResurrection);
+    logic->addCooldownReset(kMagicResurrection);
+    std::array<sSavedSpell, kSavedSpellCount> saved{};
+    logic->save(saved);
+    EXPECT_FLOAT_EQ(saved[kMagicFreeze].cooldown.period, 10.0f);
+    EXPECT_FLOAT_EQ(saved[kMagicFreeze].cooldown.remaining, 7.0f);
+    EXPECT_EQ(saved[kMagicResurrection].resetCount, 1);
+
+    cMagicPanel resumed(2, state.document(), &battle);
+    resumed.getLogic()->restore(saved);
+    std::array<sSavedSpell, kSavedSpellCount> again{};
+    resumed.getLogic()->save(again);
+    EXPECT_EQ(again, saved);
+    EXPECT_EQ(resumed.getLogic()->getSlot(kMagicFreeze).button->getState(),
+              cMagicPanelLogic::kCoolingState);
+
+    // A file with a cooldown past its period, or negative values, is held in range.
+    saved[kMagicMeteor].cooldown = {10.0f, 1e9f, 0.0f};
+    saved[kMagicRepair].cooldown = {-4.0f, -3.0f, 0.0f};
+    saved[kMagicRepair].resetCount = -5;
+    resumed.getLogic()->restore(saved);
+    resumed.getLogic()->save(again);
+    EXPECT_FLOAT_EQ(again[kMagicMeteor].cooldown.remaining, 10.0f);
+    EXPECT_EQ(again[kMagicRepair].cooldown.period, 0.0f);
+    EXPECT_EQ(again[kMagicRepair].cooldown.remaining, 0.0f);
+    EXPECT_EQ(again[kMagicRepair].resetCount, 0);
+}
+
+TEST_F(MagicPanelTest, HeavilyDamagedTowersShakeTheRepairButtonHard)
+{
+    int storage[5] = {};
+    const auto tower = [&](int i) { return reinterpret_cast<const cTowerBase*>(&storage[i]); };
+    bool critical = false;
+    // Two at 0.5 only damaged: below the three that start the hint.
+    logic->onTowerDamaged(tower(0), 0.5f);
+    logic->onTowerDamaged(tower(1), 0.5f);
+    EXPECT_FALSE(logic->canStartHint(kMagicRepair, critical));
+    logic->onTowerDamaged(tower(2), 0.5f);
+    EXPECT_TRUE(logic->canStartHint(kMagicRepair, critical));
+    EXPECT_FALSE(critical);
+    // 0.3 counts as heavy with HeavyDamage 0.7; two heavy make it critical.
+    logic->onTowerDamaged(tower(3), 0.3f);
+    logic->onTowerDamaged(tower(0), 0.2f);
+    EXPECT_TRUE(logic->canStartHint(kMagicRepair, critical));
+    EXPECT_TRUE(critical);
+    logic->forgetTower(tower(0));
+    logic->forgetTower(tower(1));
+    logic->forgetTower(tower(2));
+    EXPECT_FALSE(logic->canStartHint(kMagicRepair, critical));
+    EXPECT_EQ(logic->getDamagedCount(), 0u);
+    EXPECT_EQ(logic->getHeavilyDamagedCount(), 1u);
+}
+
+TEST_F(MagicPanelTest, EnemiesNearTheCastleStartTheMeteorAndFreezeHints)
+{
+    struct sCase {
+        float path;
+        bool hint;
+        bool critical;
+    };
+    // Distances are 0.52 x the path left; hints from 200, critical below 100.
+    for (const sCase& c :
+         {sCase{1e18f, false, false}, sCase{300.0f, true, false}, sCase{150.0f, true, true}}) {
+        SCOPED_TRACE(c.path);
+        logic->reportEnemyDistance(c.path);
+        for (const int type : {kMagicMeteor, kMagicFreeze}) {
+            bool critical = false;
+            EXPECT_EQ(logic->canStartHint(type, critical), c.hint);
+            EXPECT_EQ(critical, c.critical);
+        }
+        logic->updateHints(1.0f / 60.0f);
+        bool critical = false;
+        EXPECT_FALSE(logic->canStartHint(kMagicMeteor, critical)) << "cleared after the frame";
+    }
+}
+
+TEST_F(MagicPanelTest, TheShakeDoesNotDependOnTheFrameRate)
+{
+    // One second of a hard shake at 30, 60 and 240 frames a second ends at
+    // nearly the same place and angle.
+    std::vector<Engine::cVector2> positions;
+    std::vector<float> angles;
+    for (const int fps : {30, 60, 240}) {
+        // A frame without a hint puts the button home and starts the shake afresh.
+        logic->updateHints(0.0f);
+        // The frame moves with the button (whose sprite has no texture here).
+        const Engine::cVector2 home = slot(kMagicMeteor).frame->getPosition();
+        for (int frame = 0; frame < fps; ++frame) {
+            logic->setHint(kMagicMeteor, true, true);
+            logic->updateHints(1.0f / float(fps));
+        }
+        positions.push_back(slot(kMagicMeteor).frame->getPosition() - home);
+        angles.push_back(slot(kMagicMeteor).button->getAngle());
+        EXPECT_NE(positions.back().y, 0.0f) << fps;
+    }
+    for (size_t i = 1; i < positions.size(); ++i) {
+        EXPECT_NEAR(positions[i].y, positions[0].y, 0.05f);
+        EXPECT_EQ(positions[i].x, 0.0f);
+        EXPECT_NEAR(angles[i], angles[0], 0.04f);
+    }
+    // Without a hint the button goes home.
+    logic->updateHints(1.0f / 60.0f);
+    EXPECT_EQ(slot(kMagicMeteor).button->getAngle(), 0.0f);
+}
+
+TEST_F(MagicPanelTest, LockedSpellsHideTheirFrames)
+{
+    state.unlockAll(false);
+    logic->reset();
+    for (int type = 0; type < 4; ++type) {
+        EXPECT_FALSE(slot(type).unlocked);
+        EXPECT_FALSE(slot(type).frame->isVisible());
+        EXPECT_FALSE(slot(type).button->isEnabled());
+    }
+}
