@@ -15,6 +15,14 @@ cMagicPanel::cMagicPanel(int id) : cConfigurableGuiUnion(id, nullptr)
     build(document, nullptr);
     if (document != nullptr)
         Engine::releaseXml(document);
+    m_resurrection = std::make_unique<cSpellResurrection>(*getLogic());
+    setCastleResurrection(m_resurrection.get());
+}
+
+cMagicPanel::~cMagicPanel()
+{
+    if (m_resurrection && getCastleResurrection() == m_resurrection.get())
+        setCastleResurrection(nullptr);
 }
 
 cMagicPanel::cMagicPanel(int id, const Engine::cXML* root, iMagicBattle* battle)
@@ -36,4 +44,26 @@ void cMagicPanel::build(const Engine::cXML* root, iMagicBattle* battle)
 cMagicPanelLogic* cMagicPanel::getLogic()
 {
     return static_cast<cMagicPanelLogic*>(getCommandHandler());
+}
+
+bool cSpellResurrection::isResurrectionBought() const
+{
+    const sMagicDescription* spell = getMagicDescription(kMagicResurrection);
+    return spell != nullptr && spell->getEffect(0) > 0.0f;
+}
+
+int cSpellResurrection::getResurrectionPrice() const
+{
+    return m_logic.getCooldownResetPrice(kMagicResurrection);
+}
+
+void cSpellResurrection::castResurrection()
+{
+    m_logic.resurrectCastle();
+    m_logic.restartCooldown(kMagicResurrection);
+}
+
+void cSpellResurrection::countBoughtResurrection()
+{
+    m_logic.addCooldownReset(kMagicResurrection);
 }

@@ -3,10 +3,14 @@
 // progress, the marker of the aimed spell) with cMagicPanelLogic as their
 // command handler. The battle scene owns one panel per battle, updates it
 // before the field so that a press on a spell button is not a press on the
-// field, and draws it over the field.
+// field, and draws it over the field. The battle's panel also answers the
+// castle's resurrection offer for as long as it lives.
 #pragma once
 
+#include "game/castle/Castle.h"
 #include "ui/guiConfigurableUnion.h"
+
+#include <memory>
 
 namespace Engine
 {
@@ -15,20 +19,40 @@ class cXML;
 class cMagicPanelLogic;
 class iMagicBattle;
 
+// The resurrection spell as the castle's offer sees it: bought when the
+// spell's first value at the player's level is above 0; free while the
+// spell is ready, else (resets bought + 1) x its cooldown reset price.
+class cSpellResurrection : public iCastleResurrection
+{
+  public:
+    explicit cSpellResurrection(cMagicPanelLogic& logic) : m_logic(logic) {}
+    bool isResurrectionBought() const override;
+    int getResurrectionPrice() const override;
+    void castResurrection() override;
+    void countBoughtResurrection() override;
+
+  private:
+    cMagicPanelLogic& m_logic;
+};
+
 class cMagicPanel : public cConfigurableGuiUnion
 {
   public:
     static constexpr const char* kPanelElement = "panel";
 
     // From game/magic.xml; without the file or its panel the panel is empty
-    // and its logic runs on defaults.
+    // and its logic runs on defaults. It answers the castle's resurrection
+    // offer until it goes.
     explicit cMagicPanel(int id);
     // From a parsed document (its root holding "panel"), for the battle given
     // (null: the running one).
     cMagicPanel(int id, const Engine::cXML* root, iMagicBattle* battle);
+    ~cMagicPanel() override;
 
     cMagicPanelLogic* getLogic();
 
   private:
     void build(const Engine::cXML* root, iMagicBattle* battle);
+
+    std::unique_ptr<cSpellResurrection> m_resurrection;
 };

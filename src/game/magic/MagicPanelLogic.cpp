@@ -1,6 +1,7 @@
 // The magic panel's logic (see MagicPanelLogic.h).
 #include "game/magic/MagicPanelLogic.h"
 
+#include "Trace.h"
 #include "common/AppSettings.h"
 #include "common/GameObjects.h"
 #include "common/PointerInput.h"
@@ -195,6 +196,7 @@ void cMagicPanelLogic::armMeteor()
     if (m_armed == kMagicResurrection)
         disarm();
     m_armed = kMagicMeteor;
+    Engine::traceEvent("magic", "arm meteor");
     sSlot& s = slot(kMagicMeteor);
     if (s.button != nullptr)
         s.button->setState(kArmedState);
@@ -220,6 +222,7 @@ void cMagicPanelLogic::armResurrection()
     if (iMagicTowers* towers = battle().getTowers())
         towers->setMagicMode(true);
     m_armed = kMagicResurrection;
+    Engine::traceEvent("magic", "arm resurrection");
 }
 
 void cMagicPanelLogic::disarm()
@@ -242,6 +245,7 @@ void cMagicPanelLogic::castNow(int type)
     sSlot& s = slot(type);
     s.cooldown.restart();
     showCooling(s);
+    Engine::traceEvent("magic", "cast " + magicTypeToString(type));
     if (type == kMagicFreeze) {
         // slow_coefficient, time, damage
         if (cEnemiesManager* enemies = battle().getEnemies())
@@ -300,6 +304,7 @@ bool cMagicPanelLogic::castAt(const Engine::cVector2& field)
         return false;
     }
     noteSpellCast(type);
+    Engine::traceEvent("magic", "cast " + magicTypeToString(type));
     sSlot& s = slot(type);
     s.cooldown.restart();
     showCooling(s);
@@ -328,9 +333,10 @@ void cMagicPanelLogic::updateCooldowns(float dt)
         if (s.cooldown.m_remaining <= 0.0f)
             continue;
         s.cooldown.update(step);
-        if (s.cooldown.m_remaining <= 0.0f)
+        if (s.cooldown.m_remaining <= 0.0f) {
             finishCooldown(s, true, true, true);
-        else if (s.progress != nullptr && s.cooldown.m_period > 0.0f)
+            Engine::traceEvent("magic", "ready " + magicTypeToString(s.type));
+        } else if (s.progress != nullptr && s.cooldown.m_period > 0.0f)
             s.progress->setProgress(s.cooldown.m_remaining / s.cooldown.m_period);
     }
     updateResurrectionButton();

@@ -391,3 +391,23 @@ TEST_F(MagicPanelTest, LockedSpellsHideTheirFrames)
         EXPECT_FALSE(slot(type).button->isEnabled());
     }
 }
+
+TEST_F(MagicPanelTest, TheCastlesResurrectionOfferGoesThroughTheSpell)
+{
+    cSpellResurrection offer(*logic);
+    EXPECT_TRUE(offer.isResurrectionBought());
+    EXPECT_EQ(offer.getResurrectionPrice(), 0) << "free while the spell is ready";
+    castle.takeDamage(500.0f);
+    offer.castResurrection();
+    EXPECT_FALSE(castle.isDestroyed());
+    EXPECT_FLOAT_EQ(castle.getHealth(), 10.0f);
+    EXPECT_FLOAT_EQ(remaining(kMagicResurrection), 10.0f);
+    // A second resurrection within the cooldown costs the reset price, and
+    // twice that once one was bought.
+    EXPECT_EQ(offer.getResurrectionPrice(), 5);
+    offer.countBoughtResurrection();
+    EXPECT_EQ(offer.getResurrectionPrice(), 10);
+    // A spell whose first value is 0 at the player's level is not bought.
+    state.load(magicText(0, kPanel));
+    EXPECT_FALSE(offer.isResurrectionBought());
+}
