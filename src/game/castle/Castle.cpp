@@ -15,8 +15,6 @@
 #include "game/castle/CastleUpgradeLevels.h"
 #include "game/castle/Stockade.h"
 #include "game/castle/Torch.h"
-#include "game/magic/MagicDescriptionStorage.h"
-#include "game/magic/MagicPanelLogic.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "missionselector/WorldTypes.h"
@@ -34,37 +32,7 @@
 namespace
 {
 
-// The running battle's magic panel as the castle's resurrection: the spell
-// is offered once the player has reached it and its level gives towers back
-// some health; the panel sells no spell for coins, so the offer is free.
-class cPanelResurrection : public iCastleResurrection
-{
-  public:
-    bool isResurrectionBought() const override
-    {
-        const sMagicDescription* spell = getMagicDescription(kMagicResurrection);
-        return panel() != nullptr && spell != nullptr && spell->isUnlocked() &&
-               spell->getEffect(0) > 0.0f;
-    }
-    int getResurrectionPrice() const override { return 0; }
-    void castResurrection() override
-    {
-        if (cMagicPanelLogic* logic = panel()) {
-            logic->resurrectCastle();
-            logic->restartCooldown(kMagicResurrection);
-        }
-    }
-
-  private:
-    static cMagicPanelLogic* panel()
-    {
-        cGame* game = cGame::get();
-        return game != nullptr ? game->getMagicPanelLogic() : nullptr;
-    }
-};
-
-cPanelResurrection s_panelResurrection;
-iCastleResurrection* s_resurrection = &s_panelResurrection;
+iCastleResurrection* s_resurrection = nullptr;
 
 // The castle's picture: the terrain's layout, whose "stockade" child the
 // castle builds itself.
@@ -140,7 +108,7 @@ void playSound(const char* name)
 
 void setCastleResurrection(iCastleResurrection* resurrection)
 {
-    s_resurrection = resurrection != nullptr ? resurrection : &s_panelResurrection;
+    s_resurrection = resurrection;
 }
 
 iCastleResurrection* getCastleResurrection()
@@ -337,7 +305,8 @@ void cCastle::takeDamage(float damage)
         setDestroyedLook(true);
         return;
     }
-    const bool offer = s_resurrection->isResurrectionBought() && !m_resurrectionPending;
+    const bool offer = s_resurrection != nullptr && s_resurrection->isResurrectionBought() &&
+                       !m_resurrectionPending;
     m_health = 0.0f;
     if (!offer) {
         if (!m_resurrectionPending)
@@ -406,7 +375,7 @@ bool cCastle::isDestructionFinished() const
 
 void cCastle::offerResurrection()
 {
-    const int price = s_resurrection->getResurrectionPrice();
+    const int price = s_resurrection != nullptr ? s_resurrection->getResurrectionPrice() : 0;
     // Coins are only asked while the bank can sell them; this game has no
     // bank, so a paid resurrection is never offered.
     if (price >= 1) {
@@ -432,7 +401,8 @@ void cCastle::offerResurrection()
 
 void cCastle::acceptResurrection()
 {
-    s_resurrection->castResurrection();
+    if (s_resurrection != nullptr)
+        s_resurrection->castResurrection();
     playSound("magic_resurection");
     closeOffer();
 }
@@ -444,6 +414,8 @@ bool cCastle::buyResurrection(int price)
     g_gameState->setCoins(g_gameState->getCoins() - price);
     // Saved at once: quitting now must not give the coins back.
     g_gameState->SaveGame();
+    if (s_resurrection != nullptr)
+        s_resurrection->countBoughtResurrection();
     acceptResurrection();
     return true;
 }

@@ -15,8 +15,9 @@
 // coins while the bank can sell them); the answer resurrects the castle or
 // lets it fall.
 //
-// What the castle needs of the spells goes through iCastleResurrection: the
-// running battle's magic panel unless another one is set.
+// What the castle needs of the spells goes through iCastleResurrection, which
+// the battle's magic panel sets while it lives; without one no resurrection
+// is offered.
 #pragma once
 
 #include "Math.h"
@@ -51,9 +52,11 @@ class iCastleResurrection
     // Casts the spell on the castle (cCastle::resurrect with the spell's
     // share and seconds) and restarts the spell's slot timer.
     virtual void castResurrection() = 0;
+    // A paid resurrection was bought in this battle.
+    virtual void countBoughtResurrection() = 0;
 };
 
-// The resurrection the castle offers; null for the magic panel's.
+// The resurrection the castle offers; null for none.
 void setCastleResurrection(iCastleResurrection* resurrection);
 iCastleResurrection* getCastleResurrection();
 

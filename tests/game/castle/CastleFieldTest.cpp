@@ -72,10 +72,12 @@ class cSpell : public iCastleResurrection
         ++casts;
         m_castle.resurrect(0.5f, 3.0f);
     }
+    void countBoughtResurrection() override { ++boughtInBattle; }
 
     bool bought = true;
     int price = 0;
     int casts = 0;
+    int boughtInBattle = 0;
 
   private:
     cCastle& m_castle;
@@ -300,6 +302,7 @@ TEST_F(CastleField, APaidResurrectionTakesTheCoinsAndIsSavedAtOnce)
     EXPECT_EQ(spell.casts, 0);
     EXPECT_TRUE(castle.buyResurrection(10));
     EXPECT_EQ(spell.casts, 1);
+    EXPECT_EQ(spell.boughtInBattle, 1);
     EXPECT_EQ(g_gameState->getCoins(), 2);
     EXPECT_FLOAT_EQ(castle.getHealth(), 50.0f);
     // The profile on disk changed with the purchase, before anything else
