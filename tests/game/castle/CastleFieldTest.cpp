@@ -9,6 +9,7 @@
 
 #include "common/gfxAnimation2.h"
 #include "effects/FloatingTexts.h"
+#include "game/BattleSave.h"
 #include "game/castle/CastleUpgradeLevels.h"
 #include "game/castle/Stockade.h"
 #include "game/castle/Torch.h"
@@ -377,3 +378,21 @@ TEST_F(CastleField, TheTorchShowsFlamesByHealth)
 }
 
 } // namespace
+
+TEST_F(CastleField, AResumedBattleGetsItsCastleBack)
+{
+    cCastle& castle = start(2);
+    castle.takeDamage(15.0f);
+    castle.getStockade()->setPoints(0);
+    castle.takeDamage(40.0f);
+    castle.resurrect(0.0f, 5.0f);
+    ASSERT_TRUE(writeBattleSave());
+
+    // The player comes back to the mission: the save is resumed.
+    battle.restartBattle();
+    const cCastle& resumed = *battle.game->getWorld()->getCastle();
+    EXPECT_FLOAT_EQ(resumed.getHealth(), 60.0f);
+    EXPECT_TRUE(resumed.isInvulnerable());
+    EXPECT_EQ(resumed.getStockade()->getPoints(), 0);
+    EXPECT_EQ(frameOf(resumed.getStockade()), 3);
+}
