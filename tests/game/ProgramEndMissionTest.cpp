@@ -1,14 +1,18 @@
 // End to end: the game itself, headless, seeded and with a fixed frame time,
-// loses the shipped first mission without towers and settles the defeat: the
+// settles a mission. It loses the shipped first mission without towers: the
 // "game_over" sound, the failure reported, the mission's state and stars
 // unchanged in the saved profile, no battle save left, and the mission
-// selection afterwards.
+// selection afterwards. And, from a fresh profile, it wins a first mission of
+// one slow goblin that two meteors kill: gold, its stars and state in the
+// saved profile, the first achievements completed and announced.
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,7 +30,89 @@ std::string profileValue(const std::string& profile, const std::string& key)
     return profile.substr(start, profile.find('"', start) - start);
 }
 
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The shipped data, but the first mission holds one goblin that hardly moves
+// from a start point in the field, and the meteor is open from the start.
+std::string weakFirstMission(const zdtest::cProgramRunner& run)
+{
+    const std::string data = run.path("data");
+    std::filesystem::copy(std::string(ZD_BINARY_DIR) + "/data", data,
+                          std::filesystem::copy_options::recursive);
+    const std::string level = data + "/game/worlds/forest_1.xml";
+    std::string text = readText(level);
+    const size_t waves = text.find("<waves>");
+    const size_t end = text.find("</waves>");
+    if (waves == std::string::npos || end == std::string::npos)
+        return {};
+    text = text.substr(0, waves) +
+           "<waves><wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\" start_time=\"0\""
+           " count=\"1\" delta_time=\"1\" factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
+           "</enemies></wave01></waves>" +
+           text.substr(end + 8);
+    text =
+        std::regex_replace(text, std::regex("<point pos=\"-40 300\"/>"), "<point pos=\"60 300\"/>");
+    writeText(level, text);
+    const std::string settings = data + "/common/app_settings.xml";
+    writeText(settings, std::regex_replace(readText(settings),
+                                           std::regex("mission_to_open_meteor=\"[0-9]*\""),
+                                           "mission_to_open_meteor=\"0\""));
+    return data;
+}
+
 } // namespace
+
+TEST(ProgramEndMission, AWonFirstMissionPaysGoldAndCompletesItsAchievements)
+{
+    zdtest::cProgramRunner run;
+    const std::string data = weakFirstMission(run);
+    ASSERT_FALSE(data.empty());
+    // Two meteors, the second once the first has cooled down, on the goblin.
+    const std::string script = std::string(battletest::kToBattle) + "100 key SPACE\n"
+                                                                    "200 click 40 604\n"
+                                                                    "210 click 50 250\n"
+                                                                    "2720 click 40 604\n"
+                                                                    "2730 click 50 250\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "3200", "--fixed-dt", "0.016", "--seed", "5",
+                       "--data", data, "--input", run.writeFile("input.txt", script), "--trace",
+                       trace, "--user-dir", run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    const std::vector<std::string> ending = zdtest::traceEvents(lines, {"battle", "mode"});
+    ASSERT_GE(ending.size(), 2u) << lines;
+    EXPECT_EQ(ending[ending.size() - 2], "battle\tvictory") << lines;
+    EXPECT_EQ(ending.back(), "mode\t2");
+    const std::vector<std::string> results = zdtest::traceEvents(lines, {"sound", "analytics"});
+    const auto has = [&results](const std::string& line) {
+        return std::find(results.begin(), results.end(), line) != results.end();
+    };
+    EXPECT_TRUE(has("sound\tmission_completed")) << lines;
+    EXPECT_TRUE(has("analytics\tlevel_gold_result level=forest_1")) << lines;
+    EXPECT_FALSE(has("analytics\tlevel_fail_result level=forest_1"));
+    // The completed achievements pop up with their jingle.
+    EXPECT_TRUE(has("sound\tjoy_of_achievement")) << lines;
+
+    const std::string profile =
+        battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+    EXPECT_EQ(profileValue(profile, "mission_forest_1_state"), "6");
+    // "money_finish" 10 10 10: the gold result pays all three.
+    EXPECT_EQ(profileValue(profile, "mission_forest_1_stars"), "30");
+    EXPECT_EQ(profileValue(profile, "finish_missions_count"), "1");
+    EXPECT_EQ(profileValue(profile, "first_blood"), "100") << profile;
+    EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
 
 TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)
 {
