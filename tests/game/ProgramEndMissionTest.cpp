@@ -42,7 +42,8 @@ void writeText(const std::string& path, const std::string& text)
 }
 
 // The shipped data, but the first mission holds one goblin that hardly moves
-// from a start point in the field, and the meteor is open from the start.
+// from a start point in the field, and the meteor is open from the start and
+// cools down in 3 seconds.
 std::string weakFirstMission(const zdtest::cProgramRunner& run)
 {
     const std::string data = run.path("data");
@@ -66,33 +67,48 @@ std::string weakFirstMission(const zdtest::cProgramRunner& run)
     writeText(settings, std::regex_replace(readText(settings),
                                            std::regex("mission_to_open_meteor=\"[0-9]*\""),
                                            "mission_to_open_meteor=\"0\""));
+    const std::string magic = data + "/game/magic.xml";
+    writeText(magic,
+              std::regex_replace(readText(magic), std::regex("cooldown=\"40\""), "cooldown=\"3\""));
     return data;
 }
 
-} // namespace
-
-TEST(ProgramEndMission, AWonFirstMissionPaysGoldAndCompletesItsAchievements)
+// Plays the weak first mission from a fresh profile to its gold win, on the
+// given drivers, and checks what the win left; false when the run could not
+// start there (no OpenGL context).
+bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl)
 {
-    zdtest::cProgramRunner run;
     const std::string data = weakFirstMission(run);
-    ASSERT_FALSE(data.empty());
+    EXPECT_FALSE(data.empty());
     // Two meteors, the second once the first has cooled down, on the goblin.
     const std::string script = std::string(battletest::kToBattle) + "100 key SPACE\n"
                                                                     "200 click 40 604\n"
                                                                     "210 click 50 250\n"
-                                                                    "2720 click 40 604\n"
-                                                                    "2730 click 50 250\n";
+                                                                    "420 click 40 604\n"
+                                                                    "430 click 50 250\n";
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "3200", "--fixed-dt", "0.016", "--seed", "5",
-                       "--data", data, "--input", run.writeFile("input.txt", script), "--trace",
-                       trace, "--user-dir", run.path("user")}),
-              0)
-        << run.output();
+    std::vector<std::string> args = {
+        "--frames", "700",    "--fixed-dt", "0.016",         "--seed",
+        "5",        "--data", data,         "--input",       run.writeFile("input.txt", script),
+        "--trace",  trace,    "--user-dir", run.path("user")};
+    int code = 0;
+    if (openGl) {
+        code = run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+                                      args);
+        if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+            return false;
+    } else {
+        args.insert(args.begin(), "--headless");
+        code = run.run(args);
+    }
+    EXPECT_EQ(code, 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     const std::vector<std::string> ending = zdtest::traceEvents(lines, {"battle", "mode"});
-    ASSERT_GE(ending.size(), 2u) << lines;
-    EXPECT_EQ(ending[ending.size() - 2], "battle\tvictory") << lines;
-    EXPECT_EQ(ending.back(), "mode\t2");
+    EXPECT_GE(ending.size(), 2u) << lines;
+    if (ending.size() >= 2) {
+        EXPECT_EQ(ending[ending.size() - 2], "battle\tvictory") << lines;
+        EXPECT_EQ(ending.back(), "mode\t2");
+    }
     const std::vector<std::string> results = zdtest::traceEvents(lines, {"sound", "analytics"});
     const auto has = [&results](const std::string& line) {
         return std::find(results.begin(), results.end(), line) != results.end();
@@ -112,6 +128,22 @@ TEST(ProgramEndMission, AWonFirstMissionPaysGoldAndCompletesItsAchievements)
     EXPECT_EQ(profileValue(profile, "first_blood"), "100") << profile;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    return true;
+}
+
+} // namespace
+
+TEST(ProgramEndMission, AWonFirstMissionPaysGoldAndCompletesItsAchievements)
+{
+    zdtest::cProgramRunner run;
+    EXPECT_TRUE(winWeakFirstMission(run, false));
+}
+
+TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
+{
+    zdtest::cProgramRunner run;
+    if (!winWeakFirstMission(run, true))
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
 }
 
 TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)
