@@ -3,8 +3,9 @@
 // "game_over" sound, the failure reported, the mission's state and stars
 // unchanged in the saved profile, no battle save left, and the mission
 // selection afterwards. And, from a fresh profile, it wins a first mission of
-// one slow goblin that two meteors kill: gold, its stars and state in the
-// saved profile, the first achievements completed and announced.
+// one slow goblin that two meteors kill, then wins it again: gold, its stars
+// and state in the saved profile paid once, the first achievements completed
+// and announced.
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,24 +74,37 @@ std::string weakFirstMission(const zdtest::cProgramRunner& run)
     return data;
 }
 
-// Plays the weak first mission from a fresh profile to its gold win, on the
-// given drivers, and checks what the win left; false when the run could not
+// Plays the weak first mission from a fresh profile to its gold win (and, with
+// replay, wins it again from the mission selection), on the given drivers,
+// and checks what the wins left; false when the run could not
 // start there (no OpenGL context).
-bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl)
+bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay)
 {
     const std::string data = weakFirstMission(run);
     EXPECT_FALSE(data.empty());
-    // Two meteors, the second once the first has cooled down, on the goblin.
-    const std::string script = std::string(battletest::kToBattle) + "100 key SPACE\n"
-                                                                    "200 click 40 604\n"
-                                                                    "210 click 50 250\n"
-                                                                    "420 click 40 604\n"
-                                                                    "430 click 50 250\n";
+    // Two meteors, the second once the first has cooled down, on the goblin;
+    // then a tap in the mission selection plays the mission again, won the
+    // same way.
+    const std::string first = "200 click 40 604\n"
+                              "210 click 50 250\n"
+                              "420 click 40 604\n"
+                              "430 click 50 250\n";
+    const std::string again = "600 click 480 320\n"
+                              "630 key SPACE\n"
+                              "700 click 40 604\n"
+                              "710 click 50 250\n"
+                              "920 click 40 604\n"
+                              "930 click 50 250\n";
+    const std::string script =
+        std::string(battletest::kToBattle) + "100 key SPACE\n" + first + (replay ? again : "");
     const std::string trace = run.path("trace.txt");
-    std::vector<std::string> args = {
-        "--frames", "700",    "--fixed-dt", "0.016",         "--seed",
-        "5",        "--data", data,         "--input",       run.writeFile("input.txt", script),
-        "--trace",  trace,    "--user-dir", run.path("user")};
+    std::vector<std::string> args = {"--frames",   replay ? "1300" : "700",
+                                     "--fixed-dt", "0.016",
+                                     "--seed",     "5",
+                                     "--data",     data,
+                                     "--input",    run.writeFile("input.txt", script),
+                                     "--trace",    trace,
+                                     "--user-dir", run.path("user")};
     int code = 0;
     if (openGl) {
         code = run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
@@ -103,18 +117,25 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl)
     }
     EXPECT_EQ(code, 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
-    const std::vector<std::string> ending = zdtest::traceEvents(lines, {"battle", "mode"});
-    EXPECT_GE(ending.size(), 2u) << lines;
-    if (ending.size() >= 2) {
-        EXPECT_EQ(ending[ending.size() - 2], "battle\tvictory") << lines;
-        EXPECT_EQ(ending.back(), "mode\t2");
-    }
+    const std::vector<std::string> battles = zdtest::traceEvents(lines, {"battle"});
+    std::vector<std::string> expected = {"battle\tstart forest_1", "battle\tvictory"};
+    if (replay)
+        expected.insert(expected.end(), {"battle\tstart forest_1", "battle\tvictory"});
+    EXPECT_EQ(battles, expected) << lines;
+    const std::vector<std::string> modes = zdtest::traceEvents(lines, {"mode"});
+    EXPECT_FALSE(modes.empty());
+    if (!modes.empty())
+        EXPECT_EQ(modes.back(), "mode\t2");
     const std::vector<std::string> results = zdtest::traceEvents(lines, {"sound", "analytics"});
     const auto has = [&results](const std::string& line) {
         return std::find(results.begin(), results.end(), line) != results.end();
     };
     EXPECT_TRUE(has("sound\tmission_completed")) << lines;
-    EXPECT_TRUE(has("analytics\tlevel_gold_result level=forest_1")) << lines;
+    // The gold result is reported once: the replay pays nothing more.
+    EXPECT_EQ(
+        std::count(results.begin(), results.end(), "analytics\tlevel_gold_result level=forest_1"),
+        1)
+        << lines;
     EXPECT_FALSE(has("analytics\tlevel_fail_result level=forest_1"));
     // The completed achievements pop up with their jingle.
     EXPECT_TRUE(has("sound\tjoy_of_achievement")) << lines;
@@ -133,16 +154,16 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl)
 
 } // namespace
 
-TEST(ProgramEndMission, AWonFirstMissionPaysGoldAndCompletesItsAchievements)
+TEST(ProgramEndMission, AWonFirstMissionPaysGoldOnceAndCompletesItsAchievements)
 {
     zdtest::cProgramRunner run;
-    EXPECT_TRUE(winWeakFirstMission(run, false));
+    EXPECT_TRUE(winWeakFirstMission(run, false, true));
 }
 
 TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
 {
     zdtest::cProgramRunner run;
-    if (!winWeakFirstMission(run, true))
+    if (!winWeakFirstMission(run, true, false))
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
 }
 
