@@ -4,7 +4,6 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
-#include "Trace.h"
 #include "common/GameObjects.h"
 #include "common/gfxAnimation2.h"
 #include "effects/Emitter.h"
@@ -396,7 +395,6 @@ void cCastle::offerResurrection()
     m_offer->setCommand("cancel", [this] { declineResurrection(); });
     m_offer->setCommand("close_btn", [this] { declineResurrection(); });
     m_offer->show();
-    Engine::traceEvent("dialog", kFreeResurrectionPath);
 }
 
 void cCastle::acceptResurrection()
