@@ -286,6 +286,10 @@ void cCastle::takeDamage(float damage)
         return;
     if (cGame* game = cGame::get())
         game->onCastleHit();
+    // A fallen castle takes no more hits: a declined offer is never made
+    // again, and an open one never twice.
+    if (m_health <= 0.0f)
+        return;
     if (isInvulnerable() || stockadeAbsorbs(damage) || isProtected())
         return;
     showDamageText(damage, getTowerPosition());

@@ -281,6 +281,9 @@ TEST_F(CastleField, AnOfferNobodyAnswersLetsTheCastleFall)
             EXPECT_FALSE(castle.isDestroyed());
             castle.declineResurrection();
             EXPECT_FALSE(g_gameState->isPaused());
+            // A later hit on the fallen castle offers nothing again.
+            castle.takeDamage(10.0f);
+            EXPECT_EQ(castle.getResurrectionDialog(), nullptr);
         }
         EXPECT_TRUE(castle.isDestroyed());
         EXPECT_EQ(castle.getResurrectionDialog(), nullptr);
