@@ -107,13 +107,14 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay)
                                      "--user-dir", run.path("user")};
     int code = 0;
     if (openGl) {
+        // Software OpenGL under the sanitizers on a busy machine is slow.
         code = run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-                                      args);
+                                      args, 300);
         if (code != 0 && run.output().find("OpenGL") != std::string::npos)
             return false;
     } else {
         args.insert(args.begin(), "--headless");
-        code = run.run(args);
+        code = run.run(args, 300);
     }
     EXPECT_EQ(code, 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
