@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          testing::Values("xml_text", "xml_binary", "crypt_file", "zip_pack",
                                          "profile_value", "blaze_file", "blaze_bitmaps",
                                          "effect_mesh", "tga", "battle_save", "units_file",
-                                         "level_file", "towers_hierarchy", "commander_text"),
+                                         "level_file", "towers_hierarchy", "commander_text",
+                                         "castle_upgrades"),
                          [](const testing::TestParamInfo<const char*>& target) {
                              return std::string(target.param);
                          });
@@ -90,10 +91,10 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
     std::sort(registered.begin(), registered.end());
     EXPECT_EQ(folders, registered);
     EXPECT_EQ(registered,
-              (std::vector<std::string>{"battle_save", "blaze_bitmaps", "blaze_file",
-                                        "commander_text", "crypt_file", "effect_mesh", "level_file",
-                                        "profile_value", "tga", "towers_hierarchy", "units_file",
-                                        "xml_binary", "xml_text", "zip_pack"}));
+              (std::vector<std::string>{
+                  "battle_save", "blaze_bitmaps", "blaze_file", "castle_upgrades", "commander_text",
+                  "crypt_file", "effect_mesh", "level_file", "profile_value", "tga",
+                  "towers_hierarchy", "units_file", "xml_binary", "xml_text", "zip_pack"}));
 }
 
 } // namespace

@@ -221,4 +221,22 @@ TEST_F(EndMissionBattle, ABetterWinPaysOnlyTheStarsNotPaidBeforeAndSaturates)
     EXPECT_EQ(g_gameState->getInt(getStateKey(kFinishMissionsCount), 0), 1);
 }
 
+TEST_F(EndMissionBattle, ATournamentBattleKeepsOnlyItsBestScore)
+{
+    battle.start();
+    const int stars = g_gameState->getStars();
+    const int coins = g_gameState->getCoins();
+    g_gameState->setTournamentBattle(true);
+    finish(true, 100.0f, 120.4f);
+    finish(false, 0.0f, 80.0f);
+    g_gameState->setTournamentBattle(false);
+    EXPECT_EQ(g_gameState->getInt("tournament_score_for_send", 0), 120);
+    EXPECT_EQ(value(kMissionScore), -1);
+    EXPECT_LT(value(kMissionState), 4);
+    EXPECT_EQ(g_gameState->getStars(), stars);
+    EXPECT_EQ(g_gameState->getCoins(), coins);
+    for (const char* event : {"level_fail_result", "level_gold_result", "level_not_gold_result"})
+        EXPECT_EQ(battle.trace.count("analytics", event), 0u) << event;
+}
+
 } // namespace

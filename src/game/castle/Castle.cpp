@@ -4,7 +4,6 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
-#include "Trace.h"
 #include "common/GameObjects.h"
 #include "common/gfxAnimation2.h"
 #include "effects/Emitter.h"
@@ -287,6 +286,10 @@ void cCastle::takeDamage(float damage)
         return;
     if (cGame* game = cGame::get())
         game->onCastleHit();
+    // A fallen castle takes no more hits: a declined offer is never made
+    // again, and an open one never twice.
+    if (m_health <= 0.0f)
+        return;
     if (isInvulnerable() || stockadeAbsorbs(damage) || isProtected())
         return;
     showDamageText(damage, getTowerPosition());
@@ -396,7 +399,6 @@ void cCastle::offerResurrection()
     m_offer->setCommand("cancel", [this] { declineResurrection(); });
     m_offer->setCommand("close_btn", [this] { declineResurrection(); });
     m_offer->show();
-    Engine::traceEvent("dialog", kFreeResurrectionPath);
 }
 
 void cCastle::acceptResurrection()

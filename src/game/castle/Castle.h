@@ -16,7 +16,8 @@
 // lets it fall.
 //
 // What the castle needs of the spells goes through iCastleResurrection, which
-// the magic panel sets for the battle; without one no resurrection is offered.
+// the battle's magic panel sets while it lives; without one no resurrection
+// is offered.
 #pragma once
 
 #include "Math.h"
@@ -55,7 +56,7 @@ class iCastleResurrection
     virtual void countBoughtResurrection() = 0;
 };
 
-// The spell the running battle offers; null for none.
+// The resurrection the castle offers; null for none.
 void setCastleResurrection(iCastleResurrection* resurrection);
 iCastleResurrection* getCastleResurrection();
 

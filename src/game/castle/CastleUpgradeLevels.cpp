@@ -1,7 +1,6 @@
 // The castle upgrades catalogue (see CastleUpgradeLevels.h).
 #include "game/castle/CastleUpgradeLevels.h"
 
-#include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
 #include "interfaces/IResourceManager.h"
@@ -10,8 +9,6 @@
 #include "xml/XML.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace
 {
@@ -53,35 +50,6 @@ int readBoughtLevel(const sCastleUpgradeDescription& upgrade)
 }
 
 } // namespace
-
-float sCastleUpgradeLevels::get(int level) const
-{
-    return level >= 1 && level <= count ? values[static_cast<size_t>(level - 1)] : 0.0f;
-}
-
-void sCastleUpgradeLevels::read(const Engine::cXML& element, const char* attribute)
-{
-    *this = sCastleUpgradeLevels{};
-    Engine::cXML* levels = nullptr;
-    if (!element.getChild("levels", levels))
-        return;
-    std::vector<Engine::cXML*> children;
-    Engine::cXML* child = nullptr;
-    for (unsigned i = 0; levels->getChildAt(i, child); ++i)
-        children.push_back(child);
-    if (children.size() > static_cast<size_t>(kMaxLevels))
-        return;
-    count = static_cast<int>(children.size());
-    for (const Engine::cXML* level : children) {
-        int number = 0;
-        float value = 0.0f;
-        fromWString(number, level->getAttribute("number"));
-        if (number < 1 || number > kMaxLevels)
-            continue;
-        fromWString(value, level->getAttribute(attribute));
-        values[static_cast<size_t>(number - 1)] = std::isfinite(value) ? value : 0.0f;
-    }
-}
 
 int sCastleUpgradeDescription::getNextPrice() const
 {
@@ -187,8 +155,8 @@ void loadCastleUpgrades(const Engine::cXML& document)
         // A kind that waits for itself could never be bought.
         if (upgrade.previousUpgrade == type)
             upgrade.previousUpgrade = kNoCastleUpgrade;
-        upgrade.prices.read(*element, "price");
-        upgrade.skillValues.read(*element, "skill_property");
+        upgrade.prices.load(element, "price");
+        upgrade.skillValues.load(element, "skill_property");
     }
 }
 

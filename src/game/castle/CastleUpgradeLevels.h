@@ -17,7 +17,8 @@
 // foreign profile value never reaches past the table.
 #pragma once
 
-#include <array>
+#include "game/magic/MagicDescriptionStorage.h"
+
 #include <string>
 
 namespace Engine
@@ -39,20 +40,6 @@ enum eCastleUpgrade : int {
 
 inline constexpr const char* castleUpgradesPath = "game/castle.xml";
 
-// Per-level values of an upgrade: levels 1 to 32 and how many there are.
-struct sCastleUpgradeLevels {
-    static constexpr int kMaxLevels = 32;
-    std::array<float, kMaxLevels> values{};
-    int count = 0;
-
-    // The value of level 1 to count; 0 for any other level.
-    float get(int level) const;
-    // From the element's child "levels": count = the number of its children
-    // (more than 32 leave the table empty); each child's "number" (1 to 32,
-    // others skipped) names its level and the attribute gives the value.
-    void read(const Engine::cXML& element, const char* attribute);
-};
-
 struct sCastleUpgradeDescription {
     int type = kNoCastleUpgrade;
     // The kind that must be bought (level 1 or more) before this one; 6 for
@@ -60,9 +47,9 @@ struct sCastleUpgradeDescription {
     int previousUpgrade = kNoCastleUpgrade;
     // "skill_property": the effect's value per level; its count is the
     // number of levels.
-    sCastleUpgradeLevels skillValues;
+    sLevelValues skillValues;
     // "price": the stars each level costs.
-    sCastleUpgradeLevels prices;
+    sLevelValues prices;
     // The profile's level, 0 to the level count.
     int boughtLevel = 0;
 

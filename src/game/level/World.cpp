@@ -11,6 +11,7 @@
 #include "game/BattleCamera.h"
 #include "game/Game.h"
 #include "game/castle/Castle.h"
+#include "game/castle/CastleUpgradeLevels.h"
 #include "game/level/TowerPlace.h"
 #include "game/magic/Meteor.h"
 #include "game/map/MapWithObjects.h"
@@ -143,9 +144,8 @@ class cWorld::cHost final : public iWaveHost
     }
     float getNewWaveBonus() const override
     {
-        // The castle upgrade catalogue with "new_wave_bonus" comes with the
-        // castle shop; until then the upgrade counts as not bought.
-        return override != nullptr ? override->getNewWaveBonus() : 0.0f;
+        return override != nullptr ? override->getNewWaveBonus()
+                                   : getCastleUpgradeValue(kNewWaveBonus);
     }
 
   private:

@@ -9,6 +9,7 @@
 
 #include "common/gfxAnimation2.h"
 #include "effects/FloatingTexts.h"
+#include "game/BattleSave.h"
 #include "game/castle/CastleUpgradeLevels.h"
 #include "game/castle/Stockade.h"
 #include "game/castle/Torch.h"
@@ -206,7 +207,8 @@ TEST_F(CastleField, HitsShowTheirDamageAndAFractionShowsTheNoDamageText)
 TEST_F(CastleField, AFallWithoutTheSpellShowsTheRuin)
 {
     cCastle& castle = start(2);
-    setCastleResurrection(nullptr);
+    cSpell spell(castle);
+    spell.bought = false;
     castle.getStockade()->setPoints(0);
     castle.takeDamage(150.0f);
     EXPECT_TRUE(castle.isDestroyed());
@@ -279,6 +281,9 @@ TEST_F(CastleField, AnOfferNobodyAnswersLetsTheCastleFall)
             EXPECT_FALSE(castle.isDestroyed());
             castle.declineResurrection();
             EXPECT_FALSE(g_gameState->isPaused());
+            // A later hit on the fallen castle offers nothing again.
+            castle.takeDamage(10.0f);
+            EXPECT_EQ(castle.getResurrectionDialog(), nullptr);
         }
         EXPECT_TRUE(castle.isDestroyed());
         EXPECT_EQ(castle.getResurrectionDialog(), nullptr);
@@ -376,3 +381,21 @@ TEST_F(CastleField, TheTorchShowsFlamesByHealth)
 }
 
 } // namespace
+
+TEST_F(CastleField, AResumedBattleGetsItsCastleBack)
+{
+    cCastle& castle = start(2);
+    castle.takeDamage(15.0f);
+    castle.getStockade()->setPoints(0);
+    castle.takeDamage(40.0f);
+    castle.resurrect(0.0f, 5.0f);
+    ASSERT_TRUE(writeBattleSave());
+
+    // The player comes back to the mission: the save is resumed.
+    battle.restartBattle();
+    const cCastle& resumed = *battle.game->getWorld()->getCastle();
+    EXPECT_FLOAT_EQ(resumed.getHealth(), 60.0f);
+    EXPECT_TRUE(resumed.isInvulnerable());
+    EXPECT_EQ(resumed.getStockade()->getPoints(), 0);
+    EXPECT_EQ(frameOf(resumed.getStockade()), 3);
+}

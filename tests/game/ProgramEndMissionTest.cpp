@@ -1,0 +1,204 @@
+// End to end: the game itself, headless, seeded and with a fixed frame time,
+// settles a mission. It loses the shipped first mission without towers: the
+// "game_over" sound, the failure reported, the mission's state and stars
+// unchanged in the saved profile, no battle save left, and the mission
+// selection afterwards. And, from a fresh profile, it wins a first mission of
+// one slow goblin that two meteors kill, then wins it again: gold, its stars
+// and state in the saved profile paid once, the first achievements completed
+// and announced.
+#include "support/game/ProgramBattleSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The value of a profile key as the profile file holds it; empty without it.
+std::string profileValue(const std::string& profile, const std::string& key)
+{
+    const std::string name = "n=\"" + key + "\" v=\"";
+    const size_t at = profile.find(name);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + name.size();
+    return profile.substr(start, profile.find('"', start) - start);
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The shipped data, but the first mission holds one goblin that hardly moves
+// from a start point in the field, and the meteor is open from the start and
+// cools down in 3 seconds.
+std::string weakFirstMission(const zdtest::cProgramRunner& run)
+{
+    const std::string data = run.path("data");
+    std::filesystem::copy(std::string(ZD_BINARY_DIR) + "/data", data,
+                          std::filesystem::copy_options::recursive);
+    const std::string level = data + "/game/worlds/forest_1.xml";
+    std::string text = readText(level);
+    const size_t waves = text.find("<waves>");
+    const size_t end = text.find("</waves>");
+    if (waves == std::string::npos || end == std::string::npos)
+        return {};
+    text = text.substr(0, waves) +
+           "<waves><wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\" start_time=\"0\""
+           " count=\"1\" delta_time=\"1\" factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
+           "</enemies></wave01></waves>" +
+           text.substr(end + 8);
+    text =
+        std::regex_replace(text, std::regex("<point pos=\"-40 300\"/>"), "<point pos=\"60 300\"/>");
+    writeText(level, text);
+    const std::string settings = data + "/common/app_settings.xml";
+    writeText(settings, std::regex_replace(readText(settings),
+                                           std::regex("mission_to_open_meteor=\"[0-9]*\""),
+                                           "mission_to_open_meteor=\"0\""));
+    const std::string magic = data + "/game/magic.xml";
+    writeText(magic,
+              std::regex_replace(readText(magic), std::regex("cooldown=\"40\""), "cooldown=\"3\""));
+    return data;
+}
+
+// Plays the weak first mission from a fresh profile to its gold win (and, with
+// replay, wins it again from the mission selection), on the given drivers,
+// and checks what the wins left; false when the run could not
+// start there (no OpenGL context).
+bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay)
+{
+    const std::string data = weakFirstMission(run);
+    EXPECT_FALSE(data.empty());
+    // Two meteors, the second once the first has cooled down, on the goblin;
+    // then a tap in the mission selection plays the mission again, won the
+    // same way.
+    const std::string first = "200 click 40 604\n"
+                              "210 click 50 250\n"
+                              "420 click 40 604\n"
+                              "430 click 50 250\n";
+    const std::string again = "600 click 480 320\n"
+                              "630 key SPACE\n"
+                              "700 click 40 604\n"
+                              "710 click 50 250\n"
+                              "920 click 40 604\n"
+                              "930 click 50 250\n";
+    const std::string script =
+        std::string(battletest::kToBattle) + "100 key SPACE\n" + first + (replay ? again : "");
+    const std::string trace = run.path("trace.txt");
+    std::vector<std::string> args = {"--frames",   replay ? "1300" : "700",
+                                     "--fixed-dt", "0.016",
+                                     "--seed",     "5",
+                                     "--data",     data,
+                                     "--input",    run.writeFile("input.txt", script),
+                                     "--trace",    trace,
+                                     "--user-dir", run.path("user")};
+    int code = 0;
+    if (openGl) {
+        // Software OpenGL under the sanitizers on a busy machine is slow.
+        code = run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+                                      args, 300);
+        if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+            return false;
+    } else {
+        args.insert(args.begin(), "--headless");
+        code = run.run(args, 300);
+    }
+    EXPECT_EQ(code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    const std::vector<std::string> battles = zdtest::traceEvents(lines, {"battle"});
+    std::vector<std::string> expected = {"battle\tstart forest_1", "battle\tvictory"};
+    if (replay)
+        expected.insert(expected.end(), {"battle\tstart forest_1", "battle\tvictory"});
+    EXPECT_EQ(battles, expected) << lines;
+    const std::vector<std::string> modes = zdtest::traceEvents(lines, {"mode"});
+    EXPECT_FALSE(modes.empty());
+    if (!modes.empty())
+        EXPECT_EQ(modes.back(), "mode\t2");
+    const std::vector<std::string> results = zdtest::traceEvents(lines, {"sound", "analytics"});
+    const auto has = [&results](const std::string& line) {
+        return std::find(results.begin(), results.end(), line) != results.end();
+    };
+    EXPECT_TRUE(has("sound\tmission_completed")) << lines;
+    // The gold result is reported once: the replay pays nothing more.
+    EXPECT_EQ(
+        std::count(results.begin(), results.end(), "analytics\tlevel_gold_result level=forest_1"),
+        1)
+        << lines;
+    EXPECT_FALSE(has("analytics\tlevel_fail_result level=forest_1"));
+    // The completed achievements pop up with their jingle.
+    EXPECT_TRUE(has("sound\tjoy_of_achievement")) << lines;
+
+    const std::string profile =
+        battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+    EXPECT_EQ(profileValue(profile, "mission_forest_1_state"), "6");
+    // "money_finish" 10 10 10: the gold result pays all three.
+    EXPECT_EQ(profileValue(profile, "mission_forest_1_stars"), "30");
+    EXPECT_EQ(profileValue(profile, "finish_missions_count"), "1");
+    EXPECT_EQ(profileValue(profile, "first_blood"), "100") << profile;
+    EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    return true;
+}
+
+} // namespace
+
+TEST(ProgramEndMission, AWonFirstMissionPaysGoldOnceAndCompletesItsAchievements)
+{
+    zdtest::cProgramRunner run;
+    EXPECT_TRUE(winWeakFirstMission(run, false, true));
+}
+
+TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
+{
+    zdtest::cProgramRunner run;
+    if (!winWeakFirstMission(run, true, false))
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+}
+
+TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    const std::string script = std::string(battletest::kToBattle) + "100 key SPACE\n";
+    ASSERT_EQ(run.run({"--headless", "--frames", "5000", "--fixed-dt", "0.016", "--seed", "5",
+                       "--input", run.writeFile("input.txt", script), "--trace", trace,
+                       "--user-dir", run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    const std::vector<std::string> ending = zdtest::traceEvents(lines, {"battle", "mode"});
+    ASSERT_GE(ending.size(), 2u) << lines;
+    EXPECT_EQ(ending[ending.size() - 2], "battle\tdefeat");
+    EXPECT_EQ(ending.back(), "mode\t2");
+
+    const std::vector<std::string> results = zdtest::traceEvents(lines, {"sound", "analytics"});
+    const auto has = [&results](const std::string& line) {
+        return std::find(results.begin(), results.end(), line) != results.end();
+    };
+    EXPECT_TRUE(has("sound\tgame_over")) << lines;
+    EXPECT_FALSE(has("sound\tmission_completed"));
+    EXPECT_TRUE(has("analytics\tlevel_fail_result level=forest_1")) << lines;
+    EXPECT_FALSE(has("analytics\tlevel_gold_result level=forest_1"));
+
+    const std::string profile =
+        battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+    const std::string state = profileValue(profile, "mission_forest_1_state");
+    EXPECT_TRUE(state.empty() || state == "2") << state;
+    const std::string stars = profileValue(profile, "mission_forest_1_stars");
+    EXPECT_TRUE(stars.empty() || stars == "0") << stars;
+    EXPECT_EQ(profileValue(profile, "finish_missions_count"), "") << "a defeat finishes no mission";
+    EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
+}
