@@ -1,6 +1,7 @@
 // The briefing dialog; see Briefing.h.
 #include "missionselector/Briefing.h"
 
+#include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
 #include "common/GameModes.h"
@@ -128,7 +129,7 @@ guiObject* cBriefing::createObject(const Engine::cXML* node, const std::string& 
     if (guiObject* made = cTemplateDialog::createObject(node, elementName))
         return made;
     if (elementName == "enemies_types") {
-        node->getInt("count_ememies_slots", m_enemySlots);
+        fromWString(m_enemySlots, node->getAttribute("count_ememies_slots"));
         Engine::cXML* icons = nullptr;
         if (node->getChild("enemies_icons", icons))
             fillSlider(icons, "enemies_count");

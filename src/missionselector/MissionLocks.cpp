@@ -3,6 +3,7 @@
 // buying a locked mission together with the locked ones before it.
 #include "missionselector/MissionSelector.h"
 
+#include "Conversions.h"
 #include "Platform.h"
 #include "ReportSystem.h"
 #include "TextConversions.h"
@@ -49,12 +50,12 @@ std::vector<sLock> readLocks()
             if (isPlainName(name))
                 lock.missions.push_back(name);
         }
-        element->getString("dialog_path", lock.dialogPath);
+        lock.dialogPath = wideToUtf8(element->getAttribute("dialog_path"));
         Engine::cXML* way = nullptr;
         for (unsigned k = 0; element->getChildAt(k, way); ++k) {
             sLockWay entry;
-            way->getString("type", entry.type);
-            way->getInt("amount", entry.amount);
+            entry.type = wideToUtf8(way->getAttribute("type"));
+            fromWString(entry.amount, way->getAttribute("amount"));
             lock.ways.push_back(entry);
         }
         locks.push_back(lock);

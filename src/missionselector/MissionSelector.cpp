@@ -2,6 +2,7 @@
 // mission opens; see MissionSelector.h.
 #include "missionselector/MissionSelector.h"
 
+#include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
 #include "common/AppSettings.h"
@@ -11,6 +12,7 @@
 #include "missionselector/Briefing.h"
 #include "missionselector/LackStarsDialog.h"
 #include "missionselector/MissionList.h"
+#include "missionselector/WorldTypes.h"
 #include "system/GameState.h"
 #include "ui/SimpleDialog.h"
 #include "xml/XML.h"
@@ -57,20 +59,19 @@ void cMissionSelector::loadMissions(const Engine::cXML* descriptions)
             }
             sMissionInfo info;
             info.name = name;
-            element->getString("previous", info.previous);
-            element->getString("level_type", info.levelType);
-            element->getInt("invited_friends_to_open", info.invitedFriendsToOpen);
+            info.previous = wideToUtf8(element->getAttribute("previous"));
+            info.levelType = wideToUtf8(element->getAttribute("level_type"));
+            fromWString(info.invitedFriendsToOpen,
+                        element->getAttribute("invited_friends_to_open"));
             int bonus = 0;
-            element->getInt("bonus_mission", bonus);
+            fromWString(bonus, element->getAttribute("bonus_mission"));
             info.bonusMission = bonus != 0;
-            std::string position;
-            if (element->getString("on_map_position", position)) {
-                float x = 0.0f;
-                float y = 0.0f;
-                char separator = 0;
-                if (std::sscanf(position.c_str(), "%f%c%f", &x, &separator, &y) == 3)
-                    info.mapPosition = {x, y};
-            }
+            const std::string position = wideToUtf8(element->getAttribute("on_map_position"));
+            float x = 0.0f;
+            float y = 0.0f;
+            char separator = 0;
+            if (std::sscanf(position.c_str(), "%f%c%f", &x, &separator, &y) == 3)
+                info.mapPosition = {x, y};
             m_missions[name] = info;
         }
     }
@@ -206,8 +207,9 @@ bool cMissionSelector::canOpenMission(const std::string& mission) const
     const int previousPack = findPackOf(info.previous);
     const int pack = findPackOf(mission);
     if (previousPack < 0 || pack < 0) {
-        Engine::debugPrintString("can't find mission in mission packs: " + mission);
-        return true;
+        // Off the main chain (a side mission): no gate, but its predecessor
+        // must still be passed.
+        return previousPassed;
     }
     if (previousPack == pack)
         return previousPassed;
@@ -261,9 +263,15 @@ void cMissionSelector::selectMission(const std::string& mission)
     const bool raisedSinceRefresh = getMissionState(mission) > 1 && info.cachedState == 1;
     if (getMissionState(mission) <= 1 && !heldByGate)
         return;
+    // The world names the castle, the places and the effects of the battle:
+    // a mission of an unknown world cannot be played.
+    if (findWorldType(info.levelType) == nullptr) {
+        Engine::debugPrintString("(WW) Mission " + mission + ": unknown world '" + info.levelType +
+                                 "'");
+        return;
+    }
     g_gameState->setMissionName(mission);
-    if (!info.levelType.empty())
-        g_gameState->setWorldName(info.levelType);
+    g_gameState->setWorldName(info.levelType);
     const int previousPack = findPreviousPack(mission);
     if ((heldByGate || (areStarGatesActive() && raisedSinceRefresh)) && previousPack >= 0 &&
         !isPackComplete(previousPack)) {

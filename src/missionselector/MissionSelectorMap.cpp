@@ -2,7 +2,9 @@
 // scrolling, and what a click on a mission does; see MissionSelector.h.
 #include "missionselector/MissionSelector.h"
 
+#include "Conversions.h"
 #include "Platform.h"
+#include "TextConversions.h"
 #include "Trace.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
@@ -57,7 +59,7 @@ void cMissionSelector::load()
     Engine::cXML* layout = resources != nullptr ? resources->getXML(kLayoutPath) : nullptr;
     m_oneMissionPrice = 20;
     if (layout != nullptr) {
-        layout->getInt("one_mission_price", m_oneMissionPrice);
+        fromWString(m_oneMissionPrice, layout->getAttribute("one_mission_price"));
         loadWorldMap(layout);
         Engine::releaseXml(layout);
     }

@@ -14,6 +14,7 @@
 #include "TipAndDialSprites.h"
 #include "UiSprites.h"
 #include "UnitSprites.h"
+#include "WorldMapSprites.h"
 
 #include <cstdio>
 #include <exception>
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
         art::writeUnitSheets(dir);
         art::writeLevelBackgrounds(dir);
         art::writeMapPictures(dir);
+        art::writeWorldMapPictures(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));
