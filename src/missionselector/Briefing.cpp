@@ -36,6 +36,8 @@ std::u16string translate(const std::u16string& id)
     return strings != nullptr ? strings->translate(id) : id;
 }
 
+constexpr float kEnemyItemDepth = 2.0f;
+
 // The progress bar's share for a state: a third per medal.
 int progressOfState(int state)
 {
@@ -176,6 +178,8 @@ void cBriefing::fillSlider(const Engine::cXML* icons, const char* attribute)
         auto* item = new cEnemiesSliderItem(getFreeId());
         item->load(icon);
         item->setCount(counts[i]);
+        // Above the dialog's panel.
+        item->setDepth(kEnemyItemDepth);
         m_slider->addItem(item);
         addObject(item, "enemy" + std::to_string(i));
     }
