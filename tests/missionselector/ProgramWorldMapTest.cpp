@@ -2,8 +2,10 @@
 // takes a new player from the menu to the world map, through the first
 // mission's briefing into its battle; with the forest won short of the stars
 // the gate asks for, the second world stays shut and the lack-of-stars dialog
-// explains why; with enough stars the gate opens on the next visit.
+// explains why; with enough stars the gate opens on the next visit. On
+// offscreen OpenGL the world map and the briefing match their kept pictures.
 #include "support/game/ProgramBattleSupport.h"
+#include "support/ui/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,32 @@ TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
         << openLines;
     EXPECT_NE(openLines.find("\tdialog\tshown briefing"), std::string::npos) << openLines;
     EXPECT_EQ(openLines.find("(EE)"), std::string::npos) << openLines;
+}
+
+TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    const std::string mapShot = run.path("map.png");
+    const std::string briefingShot = run.path("briefing.png");
+    const std::string script =
+        std::string(kToWorldMap) + "# the first mission's briefing\n160 click 160 470\n";
+    // Mesa's window-system state is never freed; see ProgramGraphicsTest.
+    const int code = run.runWithEnvironment(
+        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+        {"--frames", "230", "--fixed-dt", "0.016", "--seed", "5", "--input",
+         run.writeFile("input.txt", script), "--trace", trace, "--user-dir", run.path("user"),
+         "--screenshot", "150:" + mapShot, "--screenshot", "220:" + briefingShot});
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    const std::filesystem::path goldens =
+        std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "missionselector";
+    EXPECT_EQ(zdtest::gui::compareWithGolden(mapShot, {0, 0, 960, 640}, goldens / "world_map.png"),
+              "");
+    EXPECT_EQ(
+        zdtest::gui::compareWithGolden(briefingShot, {200, 96, 570, 392}, goldens / "briefing.png"),
+        "");
 }
 
 } // namespace
