@@ -160,9 +160,10 @@ std::vector<std::string> cMissionSelector::getMissionsToUnlock(const std::string
         return list;
     }
     list.push_back(mission);
+    // Each mission once: a chain that loops in the data ends where it closes.
     for (auto previous = m_missions.find(found->second.previous);
          previous != m_missions.end() && previous->second.cachedState == 1 &&
-         list.size() <= m_missions.size();
+         std::find(list.begin(), list.end(), previous->first) == list.end();
          previous = m_missions.find(previous->second.previous))
         list.push_back(previous->first);
     return list;

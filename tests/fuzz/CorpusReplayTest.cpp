@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          testing::Values("xml_text", "xml_binary", "crypt_file", "zip_pack",
                                          "profile_value", "blaze_file", "blaze_bitmaps",
                                          "effect_mesh", "tga", "battle_save", "units_file",
-                                         "level_file"),
+                                         "level_file", "mission_descriptions"),
                          [](const testing::TestParamInfo<const char*>& target) {
                              return std::string(target.param);
                          });
