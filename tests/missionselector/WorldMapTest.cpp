@@ -285,4 +285,71 @@ TEST_F(WorldMapTest, TryingAgainPicksTheEarliestMissionWithoutGold)
     }
 }
 
+TEST(MissionButtonLooks, StatesChooseFrameAndEffect)
+{
+    const struct {
+        int state, frame;
+        const char* effect;
+    } table[] = {{0, 0, "locked_mission_btn"},
+                 {1, 0, "locked_mission_btn"},
+                 {2, 1, "opened_mission_btn"},
+                 {3, 1, "opened_mission_btn"},
+                 {4, 2, "bronse_mission_btn"},
+                 {5, 3, "silver_mission_btn"},
+                 {6, 4, "gold_mission_btn"},
+                 {7, 0, ""},
+                 {-1, 0, ""}};
+    for (const auto& row : table) {
+        EXPECT_EQ(cMissionButton::frameOfState(row.state), row.frame) << row.state;
+        EXPECT_STREQ(cMissionButton::effectOfState(row.state), row.effect) << row.state;
+    }
+}
+
+TEST_F(WorldMapTest, AGateOpenAtItsFirstShowingHidesAndALaterOpeningPlaysOnce)
+{
+    // Open when first shown: simply hidden, no opening.
+    for (const char* name : {"forest_1", "forest_2", "forest_3"})
+        cMissionWorld::setState(name, 5);
+    enterMap();
+    cMissionsGate* gate = button("winter_1")->getGate();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->isVisible());
+    EXPECT_FALSE(gate->isOpeningPending());
+
+    // Another profile: shut at first, opened while away.
+    for (const char* key :
+         {"is_first_update_gate_for_winter_1", "is_open_gate_in_prev_time_for_winter_1"})
+        g_gameState->setInt(key, 0);
+    for (const char* name : {"forest_2", "forest_3", "winter_1"})
+        cMissionWorld::setState(name, 4);
+    cMissionWorld::setState("forest_1", 4);
+    cMissionWorld::setState("winter_1", 1);
+    g_selectionManager->unloadResources();
+    enterMap();
+    gate = button("winter_1")->getGate();
+    EXPECT_TRUE(gate->isVisible());
+    EXPECT_EQ(dynamic_cast<guiText*>(gate->getChild("count_stars"))->getText(), u"3/6");
+
+    // 3 + 2 + 1 stars: the gate's 6.
+    cMissionWorld::setState("forest_1", 6);
+    cMissionWorld::setState("forest_2", 5);
+    g_selectionManager->unloadResources();
+    enterMap();
+    gate = button("winter_1")->getGate();
+    EXPECT_TRUE(gate->isOpeningPending());
+    frame();
+    EXPECT_FALSE(gate->isOpeningPending());
+    EXPECT_TRUE(gate->isVisible());
+    EXPECT_FALSE(gate->getChild("gate")->isVisible());
+    EXPECT_FALSE(gate->getChild("count_stars")->isVisible());
+    EXPECT_TRUE(gate->getChild("opening_gate")->isVisible());
+
+    // The next visit shows the gate open: hidden, no second opening.
+    g_selectionManager->unloadResources();
+    enterMap();
+    gate = button("winter_1")->getGate();
+    EXPECT_FALSE(gate->isVisible());
+    EXPECT_FALSE(gate->isOpeningPending());
+}
+
 } // namespace
