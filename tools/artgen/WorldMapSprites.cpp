@@ -61,7 +61,8 @@ Canvas worldMap()
     const float w = worldMapWidth;
     const float h = worldMapHeight;
     const float half = w * 0.5f;
-    Canvas c(worldMapWidth, worldMapHeight);
+    Canvas c(static_cast<int>(w * worldMapScale), static_cast<int>(h * worldMapScale),
+             worldMapScale);
     // The forest page: green hills under a warm sky.
     c.fill(roundedRect(0, 0, half, h, 0), vertical(0, h, hex(0x8CC46A), hex(0x4E8F34)));
     c.fill(ellipse({260, 520}, 220, 90), withAlpha(grassDark, 0.5f), 20.0f);

@@ -10,6 +10,9 @@ namespace zdtools::art
 
 inline constexpr int worldMapWidth = 1920;
 inline constexpr int worldMapHeight = 640;
+// The map is stored at this scale and stretched when drawn: the picture that
+// is decoded each time the world map opens stays small.
+inline constexpr float worldMapScale = 0.75f;
 inline constexpr int missionButtonSize = 80;
 inline constexpr int gateWidth = 120;
 inline constexpr int gateHeight = 110;
