@@ -128,8 +128,9 @@ void cBriefing::load(const Engine::cXML* node)
 
 guiObject* cBriefing::createObject(const Engine::cXML* node, const std::string& elementName)
 {
-    if (guiObject* made = cTemplateDialog::createObject(node, elementName))
-        return made;
+    // The slider's section is read by load; it makes no widget.
+    if (elementName == "enemies_slider")
+        return nullptr;
     if (elementName == "enemies_types") {
         fromWString(m_enemySlots, node->getAttribute("count_ememies_slots"));
         Engine::cXML* icons = nullptr;
@@ -141,7 +142,7 @@ guiObject* cBriefing::createObject(const Engine::cXML* node, const std::string& 
     }
     if (elementName == "scissors")
         return new cGuiScissors(getFreeId(), node);
-    return nullptr;
+    return cTemplateDialog::createObject(node, elementName);
 }
 
 std::vector<int> cBriefing::readEnemyCounts(const std::string& mission, const char* attribute)
