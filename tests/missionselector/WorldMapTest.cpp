@@ -352,4 +352,59 @@ TEST_F(WorldMapTest, AGateOpenAtItsFirstShowingHidesAndALaterOpeningPlaysOnce)
     EXPECT_FALSE(gate->isOpeningPending());
 }
 
+TEST_F(WorldMapTest, ALockDialogSellsItsMissionsForCoins)
+{
+    world.menu.world.writeData(
+        "game/mission_locks.xml",
+        R"(<locks><lock missions="forest_2 forest_3" dialog_path="game/lock_dialog.xml">
+             <way type="coins" amount="30"/><way type="login"/></lock>
+           <bad missions="winter_2" dialog_path="../../secret.xml"><way type="coins" amount="1"/></bad>
+           </locks>)");
+    world.menu.world.writeData("game/lock_dialog.xml",
+                               R"(<lock tag="lock_dialog"><button_ex tag="buy"><button>
+             <out texture="ui/button_small_green_out.png" rect="0 0 140 48" position="400 300"/>
+             </button><caption position="70 37" string="0" localized="0"/></button_ex>
+             <button_ex tag="login"><button>
+             <out texture="ui/button_small_blue_out.png" rect="0 0 140 48" position="400 360"/>
+             </button></button_ex></lock>)");
+    cTraceCapture trace;
+    cMissionWorld::setState("forest_1", 4);
+    cMissionWorld::setState("forest_2", 0);
+    enterMap();
+    const Engine::cVector2 at = buttonCentre("forest_2");
+    click(at.x, at.y);
+    auto* dialog = dynamic_cast<cSimpleDialog*>(topDialog());
+    ASSERT_NE(dialog, nullptr) << trace.text();
+    EXPECT_TRUE(dialog->getChild("buy")->isVisible());
+    // No social network: the login way is skipped.
+    EXPECT_FALSE(dialog->getChild("login")->isVisible());
+    EXPECT_EQ(dynamic_cast<guiButton*>(dialog->getChild("buy"))->getCaption(0)->getText(), u"30");
+    settle();
+    g_gameState->setCoins(29);
+    click(470.0f, 324.0f);
+    EXPECT_EQ(cMissionWorld::state("forest_2"), 0);
+    EXPECT_EQ(g_gameState->getCoins(), 29);
+    g_gameState->setCoins(35);
+    click(470.0f, 324.0f);
+    EXPECT_EQ(cMissionWorld::state("forest_2"), 2);
+    EXPECT_EQ(cMissionWorld::state("forest_3"), 1);
+    EXPECT_EQ(g_gameState->getCoins(), 5);
+
+    // A lock naming a layout outside the game's folders opens nothing.
+    g_dialogsManager->removeAll();
+    selector->showLockDialog("winter_2");
+    EXPECT_EQ(topDialog(), nullptr);
+    EXPECT_EQ(trace.count("debug", "dialog path refused: ../../secret.xml"), 1u);
+}
+
+TEST_F(WorldMapTest, OnlyKnownPlainMissionNamesNameALevelFile)
+{
+    cTraceCapture trace;
+    EXPECT_EQ(cBriefing::readEnemyCounts("forest_2", "enemies_count"),
+              (std::vector<int>{22, 12, 0, 5, 0, 0, 14, 0}));
+    for (const char* name : {"../forest_2", "forest_2.xml", "nowhere_7", ""})
+        EXPECT_TRUE(cBriefing::readEnemyCounts(name, "enemies_count").empty()) << name;
+    EXPECT_GE(trace.count("debug", "Briefing: mission refused: '../forest_2'"), 1u);
+}
+
 } // namespace
