@@ -356,11 +356,12 @@ TEST_F(WorldMapTest, ALockDialogSellsItsMissionsForCoins)
 {
     world.menu.world.writeData(
         "game/mission_locks.xml",
-        R"(<locks><lock missions="forest_2 forest_3" dialog_path="game/lock_dialog.xml">
+        R"(<locks><lock missions="forest_2 forest_3" dialog_path="missionselector/finish_game_dialog.xml">
              <way type="coins" amount="30"/><way type="login"/></lock>
            <bad missions="winter_2" dialog_path="../../secret.xml"><way type="coins" amount="1"/></bad>
            </locks>)");
-    world.menu.world.writeData("game/lock_dialog.xml",
+    // The lock's layout in place of a file the world already lists.
+    world.menu.world.writeData("missionselector/finish_game_dialog.xml",
                                R"(<lock tag="lock_dialog"><button_ex tag="buy"><button>
              <out texture="ui/button_small_green_out.png" rect="0 0 140 48" position="400 300"/>
              </button><caption position="70 37" string="0" localized="0"/></button_ex>
@@ -375,6 +376,8 @@ TEST_F(WorldMapTest, ALockDialogSellsItsMissionsForCoins)
     click(at.x, at.y);
     auto* dialog = dynamic_cast<cSimpleDialog*>(topDialog());
     ASSERT_NE(dialog, nullptr) << trace.text();
+    ASSERT_NE(dialog->getChild("buy"), nullptr);
+    ASSERT_NE(dialog->getChild("login"), nullptr);
     EXPECT_TRUE(dialog->getChild("buy")->isVisible());
     // No social network: the login way is skipped.
     EXPECT_FALSE(dialog->getChild("login")->isVisible());
