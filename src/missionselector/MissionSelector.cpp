@@ -15,6 +15,7 @@
 #include "missionselector/WorldTypes.h"
 #include "system/GameState.h"
 #include "ui/SimpleDialog.h"
+#include "ui/SlidePage.h"
 #include "xml/XML.h"
 
 #include <algorithm>
@@ -251,6 +252,9 @@ void cMissionSelector::refreshMissionStates()
     g_gameState->SaveGame();
     if (g_gameMode == 2)
         createMissionButtons();
+    // The map opens again on the page last viewed.
+    if (m_pageState)
+        m_pageState->m_currentPage = m_lastPage;
     scrollWorldMap();
 }
 

@@ -197,9 +197,13 @@ void cMissionSelector::onMissionClicked(int buttonId)
             if (auto* button = dynamic_cast<cMissionButton*>(widget))
                 button->setSelected(button->getMission() == mission);
     }
-    // A locked mission opens nothing, and leaves any saved battle alone.
-    if (getMissionState(mission) <= 1 && !isHeldByGate(mission))
+    // A locked mission opens nothing and leaves any saved battle alone; one
+    // behind a star gate says what the gate asks for.
+    if (getMissionState(mission) <= 1) {
+        if (isHeldByGate(mission))
+            selectMission(mission);
         return;
+    }
     if (battleSaveExists()) {
         if (isBattleSaveForMission(mission)) {
             auto* dialog = new cSimpleDialog(kResumeDialogPath);

@@ -89,10 +89,10 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
     std::sort(folders.begin(), folders.end());
     std::sort(registered.begin(), registered.end());
     EXPECT_EQ(folders, registered);
-    EXPECT_EQ(registered,
-              (std::vector<std::string>{"battle_save", "blaze_bitmaps", "blaze_file", "crypt_file",
-                                        "effect_mesh", "level_file", "profile_value", "tga",
-                                        "units_file", "xml_binary", "xml_text", "zip_pack"}));
+    EXPECT_EQ(registered, (std::vector<std::string>{
+                              "battle_save", "blaze_bitmaps", "blaze_file", "crypt_file",
+                              "effect_mesh", "level_file", "mission_descriptions", "profile_value",
+                              "tga", "units_file", "xml_binary", "xml_text", "zip_pack"}));
 }
 
 } // namespace

@@ -410,4 +410,33 @@ TEST_F(WorldMapTest, OnlyKnownPlainMissionNamesNameALevelFile)
     EXPECT_GE(trace.count("debug", "Briefing: mission refused: '../forest_2'"), 1u);
 }
 
+TEST_F(WorldMapTest, ADragTurnsTheMapAPageAndTheMapReopensThere)
+{
+    enterMap();
+    const float winterX = selector->getMission("winter_1").mapPosition.x;
+    // A drag of 500 pixels to the left, frame by frame, then let go.
+    world.menu.pointer.press(800, 300);
+    for (float x = 800; x >= 300; x -= 100) {
+        world.menu.pointer.moveTo(x, 300);
+        beginInputFrame();
+        frame();
+        endInputFrame();
+        world.menu.pointer.nextFrame();
+    }
+    world.menu.pointer.release();
+    for (int i = 0; i < 60; ++i) {
+        beginInputFrame();
+        frame();
+        endInputFrame();
+        world.menu.pointer.nextFrame();
+    }
+    EXPECT_EQ(selector->getLastPage(), 1);
+    EXPECT_FLOAT_EQ(button("winter_1")->getScreenPosition().x, winterX - 960.0f);
+
+    g_selectionManager->unloadResources();
+    enterMap();
+    EXPECT_EQ(selector->getLastPage(), 1);
+    EXPECT_FLOAT_EQ(button("winter_1")->getScreenPosition().x, winterX - 960.0f);
+}
+
 } // namespace
