@@ -1,15 +1,18 @@
 // The world map on the null device, measured from outside: the headless game
 // is spawned with a profile that has played once, so Play in the main menu
-// opens the world map. Entering the map is the time of a run that presses
-// Play less the time of the same run that stays in the menu; a frame of the
-// map is the time of 600 more frames on the map divided by 600.
+// opens the world map. Entering the map is the processor time of a run that
+// presses Play less that of the same run staying in the menu; a frame of the
+// map is the processor time of 600 more frames on the map divided by 600.
+// Processor time (the child's user and system time) keeps the numbers
+// steady on a busy machine, where the wall clock would also count waiting.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -49,7 +52,7 @@ class cGameRuns
 
     bool isReady() const { return m_ready; }
 
-    // Seconds of one run of the game; negative when it failed.
+    // Processor seconds of one run of the game; negative when it failed.
     double run(int frames, const std::string& script)
     {
         const std::filesystem::path input = m_folder / "input.txt";
@@ -68,15 +71,18 @@ class cGameRuns
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
-        const auto start = std::chrono::steady_clock::now();
         pid_t pid = -1;
         if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
             return -1.0;
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return -1.0;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+        };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
 
   private:
@@ -107,7 +113,7 @@ void BM_EnteringTheWorldMapFromTheMenu(benchmark::State& state)
 BENCHMARK(BM_EnteringTheWorldMapFromTheMenu)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(10);
 
 void BM_WorldMapFrame(benchmark::State& state)
 {
@@ -126,6 +132,6 @@ void BM_WorldMapFrame(benchmark::State& state)
         state.SetIterationTime(longer > shorter ? (longer - shorter) / kMapFrames : 0.0);
     }
 }
-BENCHMARK(BM_WorldMapFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_WorldMapFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10);
 
 } // namespace
