@@ -439,4 +439,26 @@ TEST_F(WorldMapTest, ADragTurnsTheMapAPageAndTheMapReopensThere)
     EXPECT_FLOAT_EQ(button("winter_1")->getScreenPosition().x, winterX - 960.0f);
 }
 
+TEST_F(WorldMapTest, ContinuingPicksTheLastMissionUntilWonThenItsSuccessor)
+{
+    cMissionWorld::setState("forest_1", 4);
+    enterMap();
+    const struct {
+        const char* last;
+        int lastState;
+        const char* chosen;
+    } table[] = {{"forest_2", 2, "forest_2"}, {"forest_1", 4, "forest_2"}, {"winter_3", 5, ""}};
+    for (const auto& row : table) {
+        g_dialogsManager->removeAll();
+        g_gameState->setMissionName("forest_1");
+        g_gameState->setString("last_played_mission", row.last);
+        cMissionWorld::setState(row.last, row.lastState);
+        selector->refreshMissionStates();
+        selector->continueToNextMission();
+        EXPECT_EQ(selector->getBriefing()->isVisible(), *row.chosen != 0) << row.last;
+        if (*row.chosen != 0)
+            EXPECT_EQ(g_gameState->getMissionName(), row.chosen) << row.last;
+    }
+}
+
 } // namespace
