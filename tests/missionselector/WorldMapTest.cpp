@@ -456,8 +456,9 @@ TEST_F(WorldMapTest, ContinuingPicksTheLastMissionUntilWonThenItsSuccessor)
         selector->refreshMissionStates();
         selector->continueToNextMission();
         EXPECT_EQ(selector->getBriefing()->isVisible(), *row.chosen != 0) << row.last;
-        if (*row.chosen != 0)
+        if (*row.chosen != 0) {
             EXPECT_EQ(g_gameState->getMissionName(), row.chosen) << row.last;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Profile.h"
 #include "common/AppSettings.h"
 #include "common/GlobalAccessors.h"
+#include "common/gfxRenderer.h"
 #include "missionselector/MissionList.h"
 #include "missionselector/MissionSelector.h"
 #include "missionselector/WorldTypes.h"
@@ -54,6 +55,7 @@ class cMissionWorld
     }
     ~cMissionWorld()
     {
+        g_screenWidth = m_savedScreenWidth;
         loadMissionList(nullptr);
         clearWorldTypes();
         appSettingsMap.clear();
@@ -66,6 +68,8 @@ class cMissionWorld
         clearWorldTypes();
         appSettingsMap.clear();
         menu.start();
+        // The map's pages are one 960-pixel screen wide.
+        g_screenWidth = 960;
         new Engine::cProfile("Ada");
         g_gameState->loadProfile();
         selector = getMissionSelector();
@@ -98,6 +102,9 @@ class cMissionWorld
 
     zdtest::menu::cMenuWorld menu;
     cMissionSelector* selector = nullptr;
+
+  private:
+    int32_t m_savedScreenWidth = g_screenWidth;
 };
 
 } // namespace zdtest::missions
