@@ -1,34 +1,132 @@
-// The mission selection (see SelectionManager.h).
+// The world-map scene (see SelectionManager.h).
 #include "missionselector/SelectionManager.h"
 
 #include "Platform.h"
+#include "ReportSystem.h"
 #include "common/GameModes.h"
-#include "common/PointerInput.h"
-#include "common/gfxRenderer.h"
+#include "common/GameObjects.h"
+#include "events/Analytics.h"
+#include "game/ExplodingManager.h"
+#include "interfaces/IResourceManager.h"
+#include "missionselector/MissionSelector.h"
+#include "system/GameState.h"
+#include "ui/DialogsManager.h"
+#include "ui/guiButtonEx.h"
+#include "ui/guiInput.h"
+#include "ui/guiManager.h"
+#include "xml/XML.h"
 
-cSelectionManager::cSelectionManager() : cResourceLoader("missionselector") {}
+namespace
+{
+
+constexpr const char* kButtonNames[] = {"", "back", "shop", "castle", "commanders", "tournament"};
+
+} // namespace
+
+cSelectionManager::cSelectionManager()
+    : cResourceLoader("selectionmanager"), m_missionSelector(std::make_unique<cMissionSelector>())
+{
+}
+
+cSelectionManager::~cSelectionManager()
+{
+    m_missionSelector.reset();
+    if (m_buttons != nullptr)
+        guiManager::destroy(m_buttons);
+}
+
+const char* cSelectionManager::getButtonName(int id)
+{
+    return id >= kBack && id <= kTournament ? kButtonNames[id] : "";
+}
 
 bool cSelectionManager::prepare()
 {
-    return loadStep();
+    if (isLoading() && !loadStep())
+        return false;
+    m_buttonsValid = false;
+    if (g_gameState != nullptr)
+        g_gameState->setTournamentBattle(false);
+    if (g_explodingManager != nullptr) {
+        g_explodingManager->clearEmitters();
+        g_explodingManager->addEmitter("mission_selector_expl", nullptr);
+    }
+    if (m_buttons != nullptr)
+        guiManager::destroy(m_buttons);
+    m_buttons = new guiManager();
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* layout = resources != nullptr ? resources->getXML(kLayoutPath) : nullptr;
+    if (layout != nullptr) {
+        Engine::cXML* element = nullptr;
+        // Commanders and tournaments have no service on this platform, so
+        // their buttons are never made.
+        if (layout->getChild("btnback", element))
+            m_buttons->add(new guiButtonEx(kBack, element));
+        if (layout->getChild("btnshop", element))
+            m_buttons->add(new guiButtonEx(kShop, element));
+        Engine::releaseXml(layout);
+    } else {
+        Engine::debugPrintString(std::string("(EE) World map: no layout ") + kLayoutPath);
+    }
+    m_missionSelector->load();
+    setWhereisContext(1, 0);
+    return true;
 }
 
-void cSelectionManager::update(float /*dt*/)
+void cSelectionManager::refreshButtons()
 {
-    if (!m_reported) {
-        m_reported = true;
-        Engine::debugPrint(" --- The mission selection has no world map yet: an empty screen is "
-                           "shown; a tap starts a battle.");
-    }
-    if (isBackRequested())
-        setGameMode(1, true);
-    else if (isTapped())
-        setGameMode(3, true);
+    m_buttonsValid = true;
+    guiObject* shop = m_buttons != nullptr ? m_buttons->find(kShop) : nullptr;
+    if (shop != nullptr && g_gameState != nullptr)
+        shop->setEnable(g_gameState->getInt("main_mission_complited", 0) != 0);
 }
+
+void cSelectionManager::update(float dt)
+{
+    if (!m_buttonsValid)
+        refreshButtons();
+    int clicked = m_buttons != nullptr ? m_buttons->update(dt, nullptr) : 0;
+    if (clicked == 0 && isBackRequested()) {
+        setBackRequested(false);
+        clicked = kBack;
+    }
+    if (clicked == kBack) {
+        setGameMode(1, true);
+        return;
+    }
+    if (clicked == kTournament)
+        openTournament();
+    if (clicked >= kShop && clicked <= kTournament && Engine::g_reportSystem != nullptr)
+        Engine::g_reportSystem->logEventWithParams("tap_button", "location", "worldmap", "button",
+                                                   getButtonName(clicked), nullptr);
+    m_missionSelector->update(dt);
+}
+
+void cSelectionManager::openTournament() {}
 
 void cSelectionManager::draw()
 {
-    // An empty scene: the screen cleared to black.
-    gfxRenderer::getInstance()->clear(0.0f, 0.0f, 0.0f, 1.0f);
-    drawProgress();
+    if (isLoading()) {
+        drawProgress();
+        return;
+    }
+    m_missionSelector->draw();
+    if (g_explodingManager != nullptr)
+        g_explodingManager->draw();
+    cDialogsManager* dialogs = getDialogsManager();
+    if (m_buttons != nullptr && (dialogs == nullptr || !dialogs->hasVisibleDialog()))
+        m_buttons->draw();
+}
+
+void cSelectionManager::unloadResources()
+{
+    cResourceLoader::unloadResources();
+    m_missionSelector->clear();
+    if (m_buttons != nullptr) {
+        guiManager::destroy(m_buttons);
+        m_buttons = nullptr;
+    }
+    Engine::releaseXmlByName(kLayoutPath);
+    if (g_gameState != nullptr)
+        g_gameState->SaveGame();
 }

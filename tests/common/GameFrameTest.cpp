@@ -17,6 +17,8 @@
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
 #include "game/infobar/InfoPanel.h"
+#include "missionselector/Briefing.h"
+#include "missionselector/MissionSelector.h"
 #include "missionselector/SelectionManager.h"
 #include "shop/TransactionsNotifier.h"
 #include "system/GameHooks.h"
@@ -326,7 +328,9 @@ TEST_F(GameFrameTest, ModesZeroOneTwoThreeTwoOnePrecacheTheirScenesWithMenuMusic
     settle();
     EXPECT_TRUE(g_selectionManager->isLoaded());
 
+    // The briefing's start leads from the world map into the battle.
     pointer.press(100, 100);
+    getMissionSelector()->getBriefing()->start();
     onUpdate(kDt);
     ASSERT_EQ(g_gameMode, 3);
     EXPECT_TRUE(g_selectionManager->getLoaded().empty());
@@ -499,10 +503,12 @@ TEST_F(GameFrameTest, APressOutsideAnActiveBlockerFreezesTheWholeUpdate)
     pointer.release();
     onUpdate(kDt);
     EXPECT_FALSE(typedKeys.contains('y'));
-    // Inside the rectangle the press goes through.
+    // Inside the rectangle the press goes through: the whole update runs.
+    onKeyFilter('z', nullptr);
     pointer.press(10, 10);
     onUpdate(kDt);
-    EXPECT_EQ(g_gameMode, 3);
+    EXPECT_FALSE(typedKeys.contains('z'));
+    EXPECT_EQ(g_gameMode, 2);
     pointer.release();
     getBlockerScreens().clear();
 }

@@ -19,6 +19,7 @@
 #include "TowerSprites.h"
 #include "UiSprites.h"
 #include "UnitSprites.h"
+#include "WorldMapSprites.h"
 
 #include <cstdio>
 #include <exception>
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
         art::writeMapPictures(dir);
         art::writeBulletSprites(dir);
         art::writeTowerSprites(dir);
+        art::writeWorldMapPictures(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));

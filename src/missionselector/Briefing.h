@@ -1,0 +1,63 @@
+// The briefing the world map shows for an open mission before its battle:
+// the mission's title and number, a bar with the medal already won, a paged
+// row of the enemy kinds (and bosses) that the mission sends with their
+// counts, and the buttons to start the battle or close. The mission selector
+// owns the one briefing and fills it for each mission anew from its layout.
+#pragma once
+
+#include "Math.h"
+#include "ui/TemplateDialog.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cSlider;
+
+// One enemy kind of the slider; its "enem_count" text shows the count.
+class cEnemiesSliderItem : public guiUnion
+{
+  public:
+    using guiUnion::guiUnion;
+    void setCount(int count);
+};
+
+class cBriefing : public cTemplateDialog
+{
+  public:
+    static constexpr const char* kLayoutPath = "game/briefing/briefing_dialog.xml";
+
+    cBriefing();
+    ~cBriefing() override;
+
+    void draw() override;
+    int update(float dt) override;
+    void load(const Engine::cXML* node) override;
+    guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
+    void removeAll() override;
+    void show() override;
+    void hide() override;
+    void reload() override;
+
+    // Rebuilds the dialog for the mission and shows it.
+    void showMission(const std::string& mission);
+    // Closes the dialog and starts the battle of the current mission.
+    void start();
+
+    // The counts of a mission's level file ("enemies_count" or
+    // "bosses_count"); empty for an unknown mission or a missing file.
+    static std::vector<int> readEnemyCounts(const std::string& mission, const char* attribute);
+
+    cSlider* getSlider() const { return m_slider.get(); }
+    int getEnemySlots() const { return m_enemySlots; }
+    const std::string& getMission() const { return m_mission; }
+
+  private:
+    void fillSlider(const Engine::cXML* icons, const char* attribute);
+    void refreshArrows();
+
+    std::unique_ptr<cSlider> m_slider;
+    Engine::cRect m_updateRect;
+    int m_enemySlots = 0;
+    std::string m_mission;
+};

@@ -1,0 +1,158 @@
+// End to end: the game itself, headless, seeded and with a fixed frame time,
+// takes a new player from the menu to the world map, through the first
+// mission's briefing into its battle; with the forest won short of the stars
+// the gate asks for, the second world stays shut and the lack-of-stars dialog
+// explains why; with enough stars the gate opens on the next visit. On
+// offscreen OpenGL the world map and the briefing match their kept pictures.
+#include "support/game/ProgramBattleSupport.h"
+#include "support/ui/GoldenPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Splash, profile "Ada", Play (a new profile's first battle), then out of the
+// battle through its exit question onto the world map.
+const char* const kToWorldMap = "12 click 480 320\n"
+                                "40 text Ada\n"
+                                "50 click 480 444\n"
+                                "70 click 480 302\n"
+                                "100 key ESCAPE\n"
+                                "120 click 366 376\n";
+
+// A later start: splash, Play (the world map), then the map dragged one page
+// on, to the second world.
+const char* const kToSecondWorld = "12 click 480 320\n"
+                                   "70 click 480 302\n"
+                                   "110 move 800 300\n"
+                                   "111 down\n"
+                                   "113 move 700 300\n"
+                                   "115 move 550 300\n"
+                                   "117 move 400 300\n"
+                                   "119 move 300 300\n"
+                                   "121 up\n";
+
+std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
+                                 const std::string& trace, const std::string& script)
+{
+    return {"--headless",
+            "--frames",
+            frames,
+            "--fixed-dt",
+            "0.016",
+            "--seed",
+            "5",
+            "--input",
+            run.writeFile("input.txt", script),
+            "--trace",
+            trace,
+            "--user-dir",
+            run.path("user")};
+}
+
+// The mission states as the battle leaves them after wins.
+bool plantStates(const zdtest::cProgramRunner& run, const std::map<std::string, int>& states)
+{
+    const std::string values = battletest::profilesFolder(run) + "00000001.xml";
+    std::string profile = battletest::decipher(values);
+    const size_t end = profile.rfind("</props>");
+    if (end == std::string::npos)
+        return false;
+    std::string planted;
+    for (const auto& [mission, state] : states) {
+        const std::string key = "mission_" + mission + "_state";
+        const size_t old = profile.find("n=\"" + key + "\"");
+        if (old != std::string::npos) {
+            const size_t start = profile.rfind("<p ", old);
+            profile.erase(start, profile.find("/>", old) + 2 - start);
+        }
+        planted += "<p n=\"" + key + "\" v=\"" + std::to_string(state) + "\" t=\"Int\" />\n";
+    }
+    profile.insert(profile.rfind("</props>"), planted);
+    battletest::encipher(values, profile);
+    std::filesystem::remove(values + ".backup");
+    return true;
+}
+
+TEST(ProgramWorldMap, ANewPlayerGoesFromTheMapThroughTheBriefingIntoTheFirstBattle)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    const std::string script = std::string(kToWorldMap) +
+                               "# the first mission's button, then the briefing's start\n"
+                               "160 click 160 470\n"
+                               "200 click 480 452\n";
+    ASSERT_EQ(run.run(runArgs(run, "260", trace, script)), 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"mode", "battle"}),
+              (std::vector<std::string>{"mode\t0", "mode\t1", "mode\t3", "battle\tstart forest_1",
+                                        "mode\t2", "mode\t3", "battle\tstart forest_1"}))
+        << lines;
+    const std::vector<std::string> dialogs = zdtest::traceEvents(lines, {"dialog"});
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "dialog\tshown briefing"), dialogs.end())
+        << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
+TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(run.run(runArgs(run, "150", run.path("first.txt"), kToWorldMap)), 0) << run.output();
+
+    // The forest won with 5 stars of the 6 the gate asks for.
+    ASSERT_TRUE(plantStates(run, {{"forest_1", 6}, {"forest_2", 4}, {"forest_3", 4}}));
+    const std::string held = run.path("held.txt");
+    ASSERT_EQ(
+        run.run(runArgs(run, "220", held, std::string(kToSecondWorld) + "170 click 240 470\n")), 0)
+        << run.output();
+    const std::string heldLines = zdtest::readFile(held);
+    EXPECT_NE(heldLines.find("\tmission\tclick winter_1"), std::string::npos) << heldLines;
+    EXPECT_NE(heldLines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos)
+        << heldLines;
+    EXPECT_EQ(heldLines.find("\tdialog\tshown briefing"), std::string::npos) << heldLines;
+
+    // One more star in the forest: the gate opens, the briefing follows.
+    ASSERT_TRUE(plantStates(run, {{"forest_2", 5}}));
+    const std::string open = run.path("open.txt");
+    ASSERT_EQ(
+        run.run(runArgs(run, "220", open, std::string(kToSecondWorld) + "170 click 240 470\n")), 0)
+        << run.output();
+    const std::string openLines = zdtest::readFile(open);
+    EXPECT_EQ(openLines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos)
+        << openLines;
+    EXPECT_NE(openLines.find("\tdialog\tshown briefing"), std::string::npos) << openLines;
+    EXPECT_EQ(openLines.find("(EE)"), std::string::npos) << openLines;
+}
+
+TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    const std::string mapShot = run.path("map.png");
+    const std::string briefingShot = run.path("briefing.png");
+    const std::string script =
+        std::string(kToWorldMap) + "# the first mission's briefing\n160 click 160 470\n";
+    // Mesa's window-system state is never freed; see ProgramGraphicsTest.
+    const int code = run.runWithEnvironment(
+        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+        {"--frames", "230", "--fixed-dt", "0.016", "--seed", "5", "--input",
+         run.writeFile("input.txt", script), "--trace", trace, "--user-dir", run.path("user"),
+         "--screenshot", "150:" + mapShot, "--screenshot", "220:" + briefingShot});
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    const std::filesystem::path goldens =
+        std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "missionselector";
+    EXPECT_EQ(zdtest::gui::compareWithGolden(mapShot, {0, 0, 960, 640}, goldens / "world_map.png"),
+              "");
+    EXPECT_EQ(
+        zdtest::gui::compareWithGolden(briefingShot, {200, 96, 570, 392}, goldens / "briefing.png"),
+        "");
+}
+
+} // namespace

@@ -1,0 +1,465 @@
+// The world map with the shipped campaign: its buttons, the way from a mission
+// button through the briefing into the battle, the saved battle of another
+// mission that is given up only when the player confirms, and the gate to the
+// second world with its lack-of-stars dialog.
+#include "support/missionselector/MissionTestSupport.h"
+
+#include "ReportSystem.h"
+#include "TextConversions.h"
+#include "common/GameModes.h"
+#include "common/GameObjects.h"
+#include "common/gfxAnimation2.h"
+#include "game/BattleSave.h"
+#include "game/BattleSaveFormat.h"
+#include "interfaces/IFile.h"
+#include "interfaces/IFileManager.h"
+#include "missionselector/Briefing.h"
+#include "missionselector/LackStarsDialog.h"
+#include "missionselector/MissionButton.h"
+#include "missionselector/SelectionManager.h"
+#include "ui/DialogsManager.h"
+#include "ui/PageSlider.h"
+#include "ui/SimpleDialog.h"
+#include "ui/guiButton.h"
+#include "ui/guiManager.h"
+#include "ui/guiText.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using zdtest::frame::cTraceCapture;
+using zdtest::menu::kDt;
+using zdtest::missions::cMissionWorld;
+
+struct sReports {
+    sReports() { Engine::g_reportSystem = &system; }
+    ~sReports() { Engine::g_reportSystem = nullptr; }
+    Engine::cReportSystem system;
+};
+
+class WorldMapTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        world.start(true);
+        selector = world.selector;
+    }
+    void enterMap()
+    {
+        g_gameMode = 2;
+        g_selectionManager->startLoading();
+        while (!g_selectionManager->prepare()) {
+        }
+    }
+    // One frame as the game runs it: an open dialog takes the frame.
+    static void frame()
+    {
+        if (!g_dialogsManager->update(kDt))
+            g_selectionManager->update(kDt);
+    }
+    void click(float x, float y)
+    {
+        world.menu.click(x, y, [] { frame(); });
+    }
+    void settle()
+    {
+        for (int i = 0; i < 30; ++i)
+            frame();
+    }
+    // The centre of a mission's button.
+    Engine::cVector2 buttonCentre(const std::string& mission)
+    {
+        const Engine::cVector2 p = selector->getMission(mission).mapPosition;
+        return {p.x + 40.0f, p.y + 40.0f};
+    }
+    cMissionButton* button(const std::string& mission)
+    {
+        return dynamic_cast<cMissionButton*>(
+            selector->getButtons()->find(selector->getMission(mission).buttonId));
+    }
+    cTemplateDialog* topDialog()
+    {
+        const auto& stack = g_dialogsManager->getStack();
+        return stack.empty() ? nullptr : stack.back();
+    }
+    static void plantSave(const std::string& mission)
+    {
+        g_gameState->setInt("save_version", 2);
+        sBattleSaveData data;
+        data.mission = mission;
+        data.wave = 1;
+        const std::vector<uint8_t> bytes = encodeBattleSave(data);
+        std::unique_ptr<Engine::iFile> save =
+            Engine::iFileManager::instance()->openCryptFile(getBattleSavePath(), true);
+        ASSERT_NE(save, nullptr);
+        save->write(bytes.data(), static_cast<int>(bytes.size()));
+        save->close();
+    }
+
+    cMissionWorld world;
+    cMissionSelector* selector = nullptr;
+};
+
+TEST_F(WorldMapTest, TheMapShowsEveryMissionInItsLookWithBackAndShopOnly)
+{
+    cMissionWorld::setState("forest_1", 5);
+    enterMap();
+    ASSERT_EQ(selector->getMissions().size(), 6u);
+    const struct {
+        const char* mission;
+        int frame;
+    } looks[] = {{"forest_1", 3}, {"forest_2", 1}, {"forest_3", 0}, {"winter_1", 0}};
+    for (const auto& row : looks) {
+        cMissionButton* shown = button(row.mission);
+        ASSERT_NE(shown, nullptr) << row.mission;
+        EXPECT_EQ(shown->getPosition(), selector->getMission(row.mission).mapPosition);
+        ASSERT_NE(shown->getStateAnimation(), nullptr);
+        EXPECT_EQ(shown->getStateAnimation()->getFrameCount(), 5);
+        EXPECT_EQ(shown->getStateAnimation()->getFrame(), row.frame) << row.mission;
+    }
+    // The gate stands before the second world only.
+    ASSERT_NE(button("winter_1")->getGate(), nullptr);
+    EXPECT_EQ(button("forest_2")->getGate(), nullptr);
+    EXPECT_TRUE(button("winter_1")->getGate()->isVisible());
+    auto* stars = dynamic_cast<guiText*>(button("winter_1")->getGate()->getChild("count_stars"));
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->getText(), u"2/6");
+
+    guiManager* buttons = g_selectionManager->getButtons();
+    EXPECT_NE(buttons->find(cSelectionManager::kBack), nullptr);
+    EXPECT_EQ(buttons->find(cSelectionManager::kCommanders), nullptr);
+    EXPECT_EQ(buttons->find(cSelectionManager::kTournament), nullptr);
+    frame();
+    EXPECT_TRUE(buttons->find(cSelectionManager::kShop)->isEnabled());
+}
+
+TEST_F(WorldMapTest, BeforeTheFirstWinTheShopIsOffAndBackLeavesWithoutAnalytics)
+{
+    sReports reports;
+    cTraceCapture trace;
+    enterMap();
+    frame();
+    EXPECT_FALSE(g_selectionManager->getButtons()->find(cSelectionManager::kShop)->isEnabled());
+    setBackRequested(true);
+    frame();
+    EXPECT_EQ(g_gameMode, 1);
+    EXPECT_EQ(trace.count("analytics", "tap_button"), 0u);
+}
+
+TEST_F(WorldMapTest, AMissionButtonOpensItsBriefingAndStartLeadsIntoTheBattle)
+{
+    cMissionWorld::setState("forest_1", 4);
+    enterMap();
+    const Engine::cVector2 at = buttonCentre("forest_3");
+    click(at.x, at.y);
+    // A locked mission opens nothing.
+    EXPECT_FALSE(selector->getBriefing()->isVisible());
+    EXPECT_TRUE(button("forest_3")->isSelected());
+
+    const Engine::cVector2 second = buttonCentre("forest_2");
+    click(second.x, second.y);
+    cBriefing* briefing = selector->getBriefing();
+    ASSERT_TRUE(briefing->isVisible());
+    EXPECT_EQ(g_gameState->getMissionName(), "forest_2");
+    EXPECT_EQ(g_gameState->getWorldName(), "dangerousForest");
+    // forest_2 sends goblins, archers, wagons and bats: four kinds, the
+    // items named after their icons.
+    EXPECT_EQ(briefing->getSlider()->getItems().size(), 4u);
+    for (const char* name : {"enemy0", "enemy1", "enemy3", "enemy6"})
+        EXPECT_TRUE(briefing->hasChild(name)) << name;
+    EXPECT_FALSE(briefing->hasChild("enemy2"));
+    auto* count = dynamic_cast<guiText*>(
+        dynamic_cast<guiUnion*>(briefing->getChild("enemy6"))->getChild("enem_count"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getText(), u"14");
+    // Four kinds fit one page: no arrows.
+    EXPECT_FALSE(briefing->getChild("next_enemy")->isVisible());
+    EXPECT_FALSE(briefing->getChild("prev_enemy")->isVisible());
+
+    briefing->start();
+    EXPECT_EQ(g_gameMode, 3);
+    EXPECT_EQ(g_gameState->getInt("start_game_from_briefing", 0), 1);
+}
+
+TEST_F(WorldMapTest, ASavedBattleOfAnotherMissionIsGivenUpOnlyWhenConfirmed)
+{
+    cMissionWorld::setState("forest_1", 4);
+    cTraceCapture trace;
+    enterMap();
+    plantSave("forest_1");
+    ASSERT_TRUE(battleSaveExists());
+    const Engine::cVector2 at = buttonCentre("forest_2");
+    click(at.x, at.y);
+    ASSERT_EQ(trace.count("dialog", "shown replace_saved_game"), 1u) << trace.text();
+    EXPECT_FALSE(selector->getBriefing()->isVisible());
+    EXPECT_TRUE(battleSaveExists());
+    // "cancel" keeps the saved battle and opens nothing.
+    auto* dialog = dynamic_cast<cSimpleDialog*>(topDialog());
+    ASSERT_NE(dialog, nullptr);
+    dialog->close(true);
+    EXPECT_TRUE(battleSaveExists());
+
+    click(at.x, at.y);
+    dialog = dynamic_cast<cSimpleDialog*>(topDialog());
+    ASSERT_NE(dialog, nullptr);
+    const Engine::cVector2 ok = dialog->getChild("ok")->getScreenPosition();
+    settle();
+    click(ok.x + 70.0f, ok.y + 24.0f);
+    EXPECT_FALSE(battleSaveExists());
+    EXPECT_TRUE(selector->getBriefing()->isVisible());
+    EXPECT_EQ(g_gameState->getMissionName(), "forest_2");
+}
+
+TEST_F(WorldMapTest, TheGateHoldsTheSecondWorldAndTheLackOfStarsDialogSaysWhy)
+{
+    // A description and caption with their placeholders, untranslated.
+    const std::string layout = fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" +
+                                                   cLackStarsToNewLevelDlg::kLayoutPath);
+    std::string fixture = layout;
+    const auto replace = [&fixture](const std::string& from, const std::string& to) {
+        fixture.replace(fixture.find(from), from.size(), to);
+    };
+    replace("string=\"lack_stars_description\"",
+            "string=\"Need %d, have %s of %d\" localized=\"0\"");
+    replace("string=\"lack_stars_pay\"", "string=\"Pay %d+%d\" localized=\"0\"");
+    world.menu.world.writeData(cLackStarsToNewLevelDlg::kLayoutPath, fixture);
+    // All of the forest passed with 5 stars of the 6 the gate asks for.
+    cMissionWorld::setState("forest_1", 6);
+    cMissionWorld::setState("forest_2", 4);
+    cMissionWorld::setState("forest_3", 4);
+    cTraceCapture trace;
+    enterMap();
+    EXPECT_EQ(cMissionWorld::state("winter_1"), 1);
+    EXPECT_TRUE(selector->isHeldByGate("winter_1"));
+    const Engine::cVector2 at = buttonCentre("winter_1");
+    click(at.x, at.y);
+    auto* dialog = dynamic_cast<cLackStarsToNewLevelDlg*>(topDialog());
+    ASSERT_NE(dialog, nullptr) << trace.text();
+    EXPECT_FALSE(selector->getBriefing()->isVisible());
+    auto* description = dynamic_cast<guiText*>(dialog->getChild("description"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->getText(), u"Need 6, have 5 of 6");
+    // One incomplete pack (20 coins) and one locked mission (20 coins).
+    EXPECT_EQ(dialog->getGatePrice(), 20);
+    EXPECT_EQ(dialog->getMissionsPrice(), 20);
+    auto* miss = dynamic_cast<guiButton*>(dialog->getChild("miss"));
+    ASSERT_NE(miss, nullptr);
+    EXPECT_EQ(miss->getCaption(0)->getText(), u"Pay 20+20");
+
+    // Short of coins: nothing changes.
+    g_gameState->setCoins(39);
+    dialog->payAndOpen();
+    EXPECT_EQ(cMissionWorld::state("winter_1"), 1);
+    EXPECT_EQ(g_gameState->getCoins(), 39);
+    // Enough: the mission is bought, then the gate is paid from what is left.
+    g_gameState->setCoins(45);
+    dialog->payAndOpen();
+    EXPECT_EQ(cMissionWorld::state("winter_1"), 2);
+    EXPECT_EQ(g_gameState->getCoins(), 5);
+    EXPECT_FALSE(selector->isHeldByGate("winter_1"));
+}
+
+TEST_F(WorldMapTest, TryingAgainPicksTheEarliestMissionWithoutGold)
+{
+    const struct {
+        int forest1, forest2, forest3;
+        const char* chosen;
+    } table[] = {{6, 4, 5, "forest_2"}, {4, 6, 6, "forest_1"}, {6, 6, 5, "forest_3"}};
+    enterMap();
+    for (const auto& row : table) {
+        cMissionWorld::setState("forest_1", row.forest1);
+        cMissionWorld::setState("forest_2", row.forest2);
+        cMissionWorld::setState("forest_3", row.forest3);
+        cMissionWorld::setState("winter_1", 1);
+        selector->refreshMissionStates();
+        g_dialogsManager->removeAll();
+        auto* dialog = new cLackStarsToNewLevelDlg("winter_1", 0, 6);
+        dialog->setDeleteOnClose(true);
+        dialog->show();
+        dialog->tryAgain();
+        EXPECT_EQ(g_gameState->getMissionName(), row.chosen);
+        EXPECT_TRUE(selector->getBriefing()->isVisible());
+    }
+}
+
+TEST(MissionButtonLooks, StatesChooseFrameAndEffect)
+{
+    const struct {
+        int state, frame;
+        const char* effect;
+    } table[] = {{0, 0, "locked_mission_btn"},
+                 {1, 0, "locked_mission_btn"},
+                 {2, 1, "opened_mission_btn"},
+                 {3, 1, "opened_mission_btn"},
+                 {4, 2, "bronse_mission_btn"},
+                 {5, 3, "silver_mission_btn"},
+                 {6, 4, "gold_mission_btn"},
+                 {7, 0, ""},
+                 {-1, 0, ""}};
+    for (const auto& row : table) {
+        EXPECT_EQ(cMissionButton::frameOfState(row.state), row.frame) << row.state;
+        EXPECT_STREQ(cMissionButton::effectOfState(row.state), row.effect) << row.state;
+    }
+}
+
+TEST_F(WorldMapTest, AGateOpenAtItsFirstShowingHidesAndALaterOpeningPlaysOnce)
+{
+    // Open when first shown: simply hidden, no opening.
+    for (const char* name : {"forest_1", "forest_2", "forest_3"})
+        cMissionWorld::setState(name, 5);
+    enterMap();
+    cMissionsGate* gate = button("winter_1")->getGate();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->isVisible());
+    EXPECT_FALSE(gate->isOpeningPending());
+
+    // Another profile: shut at first, opened while away.
+    for (const char* key :
+         {"is_first_update_gate_for_winter_1", "is_open_gate_in_prev_time_for_winter_1"})
+        g_gameState->setInt(key, 0);
+    for (const char* name : {"forest_2", "forest_3", "winter_1"})
+        cMissionWorld::setState(name, 4);
+    cMissionWorld::setState("forest_1", 4);
+    cMissionWorld::setState("winter_1", 1);
+    g_selectionManager->unloadResources();
+    enterMap();
+    gate = button("winter_1")->getGate();
+    EXPECT_TRUE(gate->isVisible());
+    EXPECT_EQ(dynamic_cast<guiText*>(gate->getChild("count_stars"))->getText(), u"3/6");
+
+    // 3 + 2 + 1 stars: the gate's 6.
+    cMissionWorld::setState("forest_1", 6);
+    cMissionWorld::setState("forest_2", 5);
+    g_selectionManager->unloadResources();
+    enterMap();
+    gate = button("winter_1")->getGate();
+    EXPECT_TRUE(gate->isOpeningPending());
+    frame();
+    EXPECT_FALSE(gate->isOpeningPending());
+    EXPECT_TRUE(gate->isVisible());
+    EXPECT_FALSE(gate->getChild("gate")->isVisible());
+    EXPECT_FALSE(gate->getChild("count_stars")->isVisible());
+    EXPECT_TRUE(gate->getChild("opening_gate")->isVisible());
+
+    // The next visit shows the gate open: hidden, no second opening.
+    g_selectionManager->unloadResources();
+    enterMap();
+    gate = button("winter_1")->getGate();
+    EXPECT_FALSE(gate->isVisible());
+    EXPECT_FALSE(gate->isOpeningPending());
+}
+
+TEST_F(WorldMapTest, ALockDialogSellsItsMissionsForCoins)
+{
+    world.menu.world.writeData(
+        "game/mission_locks.xml",
+        R"(<locks><lock missions="forest_2 forest_3" dialog_path="missionselector/finish_game_dialog.xml">
+             <way type="coins" amount="30"/><way type="login"/></lock>
+           <bad missions="winter_2" dialog_path="../../secret.xml"><way type="coins" amount="1"/></bad>
+           </locks>)");
+    // The lock's layout in place of a file the world already lists.
+    world.menu.world.writeData("missionselector/finish_game_dialog.xml",
+                               R"(<lock tag="lock_dialog"><button_ex tag="buy"><button>
+             <out texture="ui/button_small_green_out.png" rect="0 0 140 48" position="400 300"/>
+             </button><caption position="70 37" string="0" localized="0"/></button_ex>
+             <button_ex tag="login"><button>
+             <out texture="ui/button_small_blue_out.png" rect="0 0 140 48" position="400 360"/>
+             </button></button_ex></lock>)");
+    cTraceCapture trace;
+    cMissionWorld::setState("forest_1", 4);
+    cMissionWorld::setState("forest_2", 0);
+    enterMap();
+    const Engine::cVector2 at = buttonCentre("forest_2");
+    click(at.x, at.y);
+    auto* dialog = dynamic_cast<cSimpleDialog*>(topDialog());
+    ASSERT_NE(dialog, nullptr) << trace.text();
+    ASSERT_NE(dialog->getChild("buy"), nullptr);
+    ASSERT_NE(dialog->getChild("login"), nullptr);
+    EXPECT_TRUE(dialog->getChild("buy")->isVisible());
+    // No social network: the login way is skipped.
+    EXPECT_FALSE(dialog->getChild("login")->isVisible());
+    EXPECT_EQ(dynamic_cast<guiButton*>(dialog->getChild("buy"))->getCaption(0)->getText(), u"30");
+    settle();
+    g_gameState->setCoins(29);
+    click(470.0f, 324.0f);
+    EXPECT_EQ(cMissionWorld::state("forest_2"), 0);
+    EXPECT_EQ(g_gameState->getCoins(), 29);
+    g_gameState->setCoins(35);
+    click(470.0f, 324.0f);
+    EXPECT_EQ(cMissionWorld::state("forest_2"), 2);
+    EXPECT_EQ(cMissionWorld::state("forest_3"), 1);
+    EXPECT_EQ(g_gameState->getCoins(), 5);
+
+    // A lock naming a layout outside the game's folders opens nothing.
+    g_dialogsManager->removeAll();
+    selector->showLockDialog("winter_2");
+    EXPECT_EQ(topDialog(), nullptr);
+    EXPECT_EQ(trace.count("debug", "dialog path refused: ../../secret.xml"), 1u);
+}
+
+TEST_F(WorldMapTest, OnlyKnownPlainMissionNamesNameALevelFile)
+{
+    cTraceCapture trace;
+    EXPECT_EQ(cBriefing::readEnemyCounts("forest_2", "enemies_count"),
+              (std::vector<int>{22, 12, 0, 5, 0, 0, 14, 0}));
+    for (const char* name : {"../forest_2", "forest_2.xml", "nowhere_7", ""})
+        EXPECT_TRUE(cBriefing::readEnemyCounts(name, "enemies_count").empty()) << name;
+    EXPECT_GE(trace.count("debug", "Briefing: mission refused: '../forest_2'"), 1u);
+}
+
+TEST_F(WorldMapTest, ADragTurnsTheMapAPageAndTheMapReopensThere)
+{
+    enterMap();
+    const float winterX = selector->getMission("winter_1").mapPosition.x;
+    // A drag of 500 pixels to the left, frame by frame, then let go.
+    world.menu.pointer.press(800, 300);
+    for (float x = 800; x >= 300; x -= 100) {
+        world.menu.pointer.moveTo(x, 300);
+        beginInputFrame();
+        frame();
+        endInputFrame();
+        world.menu.pointer.nextFrame();
+    }
+    world.menu.pointer.release();
+    for (int i = 0; i < 60; ++i) {
+        beginInputFrame();
+        frame();
+        endInputFrame();
+        world.menu.pointer.nextFrame();
+    }
+    EXPECT_EQ(selector->getLastPage(), 1);
+    EXPECT_FLOAT_EQ(button("winter_1")->getScreenPosition().x, winterX - 960.0f);
+
+    g_selectionManager->unloadResources();
+    enterMap();
+    EXPECT_EQ(selector->getLastPage(), 1);
+    EXPECT_FLOAT_EQ(button("winter_1")->getScreenPosition().x, winterX - 960.0f);
+}
+
+TEST_F(WorldMapTest, ContinuingPicksTheLastMissionUntilWonThenItsSuccessor)
+{
+    cMissionWorld::setState("forest_1", 4);
+    enterMap();
+    const struct {
+        const char* last;
+        int lastState;
+        const char* chosen;
+    } table[] = {{"forest_2", 2, "forest_2"}, {"forest_1", 4, "forest_2"}, {"winter_3", 5, ""}};
+    for (const auto& row : table) {
+        g_dialogsManager->removeAll();
+        g_gameState->setMissionName("forest_1");
+        g_gameState->setString("last_played_mission", row.last);
+        cMissionWorld::setState(row.last, row.lastState);
+        selector->refreshMissionStates();
+        selector->continueToNextMission();
+        EXPECT_EQ(selector->getBriefing()->isVisible(), *row.chosen != 0) << row.last;
+        if (*row.chosen != 0) {
+            EXPECT_EQ(g_gameState->getMissionName(), row.chosen) << row.last;
+        }
+    }
+}
+
+} // namespace
