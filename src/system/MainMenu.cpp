@@ -17,6 +17,7 @@
 #include "interfaces/IResourceManager.h"
 #include "interfaces/ISettings.h"
 #include "interfaces/IStringManager.h"
+#include "menu/Achievements.h"
 #include "menu/CreateProfile.h"
 #include "menu/Credits.h"
 #include "menu/MenuLayout.h"
@@ -204,6 +205,11 @@ int cMainMenu::update(float dt)
             m_createProfile.reset();
         return 0;
     }
+    if (m_achievements) {
+        if (m_achievements->update(dt))
+            m_achievements.reset();
+        return 0;
+    }
     if (!m_widgets)
         return 0;
     if (!m_hasLayout) {
@@ -231,6 +237,9 @@ void cMainMenu::onButton(int id)
         break;
     case kProfiles:
         openProfilesDialog();
+        break;
+    case kAchievements:
+        openAchievements();
         break;
     case kExit:
         showExitConfirmation();
@@ -266,6 +275,17 @@ void cMainMenu::play()
     setGameMode(2, true);
 }
 
+void cMainMenu::openAchievements()
+{
+    m_achievements = std::make_unique<cAchievements>();
+    if (!m_achievements->isLoaded()) {
+        m_achievements.reset();
+        return;
+    }
+    m_achievements->show(true);
+    Engine::traceEvent("dialog", cAchievements::kLayoutPath);
+}
+
 void cMainMenu::draw()
 {
     if (isLoading()) {
@@ -287,6 +307,8 @@ void cMainMenu::draw()
     }
     if (m_createProfile)
         m_createProfile->draw();
+    if (m_achievements)
+        m_achievements->draw();
     if (m_giftDialog)
         m_giftDialog->draw();
 }

@@ -21,6 +21,7 @@ namespace Engine
 {
 class iHttpTransport;
 }
+class cAchievements;
 class cCreateProfile;
 class cStarsDialog;
 class gfxFont;
@@ -81,6 +82,7 @@ class cMainMenu : public cResourceLoader
     Engine::iHttpTransport* getTransport() const { return m_transport.get(); }
     cStarsDialog* getGiftDialog() const { return m_giftDialog.get(); }
     cCreateProfile* getCreateProfile() const { return m_createProfile.get(); }
+    cAchievements* getAchievements() const { return m_achievements.get(); }
     const std::u16string& getDefaultProfileName() const { return m_defaultProfileName; }
     int getFrameCounter() const { return m_frameCounter; }
 
@@ -90,6 +92,7 @@ class cMainMenu : public cResourceLoader
   private:
     void onButton(int id);
     void play();
+    void openAchievements();
     void measurePerformance();
 
     std::unique_ptr<guiImage> m_background;
@@ -98,6 +101,7 @@ class cMainMenu : public cResourceLoader
     std::unique_ptr<gfxSprite> m_logoText;
     std::unique_ptr<gfxFont> m_logoText2;
     std::unique_ptr<cCreateProfile> m_createProfile;
+    std::unique_ptr<cAchievements> m_achievements;
     std::unique_ptr<Engine::iHttpTransport> m_transport;
     std::unique_ptr<cStarsDialog> m_giftDialog;
     std::vector<sGiftToken> m_pendingGift;
