@@ -303,23 +303,30 @@ void cUncollectedAchievements::dropFirstDoneRow()
     }
 }
 
+void cUncollectedAchievements::onChildClicked(const std::string& name)
+{
+    if (m_takingAll || m_achievements)
+        return;
+    if (name == "close") {
+        close(false);
+    } else if (name == "continue") {
+        continueToShop();
+    } else if (name == "take_all_btn") {
+        m_takingAll = true;
+        m_starFlight->launch();
+    } else if (name == "achievements") {
+        m_achievements = std::make_unique<cAchievements>();
+        m_achievements->show(true);
+    }
+}
+
 int cUncollectedAchievements::update(float dt)
 {
     const int clicked = cTemplateDialog::update(dt);
-    if (clicked != 0 && !m_takingAll && !m_achievements) {
-        const std::string& name = getChildName(clicked);
-        if (name == "close") {
-            close(false);
-        } else if (name == "continue") {
-            continueToShop();
+    if (clicked != 0) {
+        onChildClicked(getChildName(clicked));
+        if (!isEnabled())
             return clicked;
-        } else if (name == "take_all_btn") {
-            m_takingAll = true;
-            m_starFlight->launch();
-        } else if (name == "achievements") {
-            m_achievements = std::make_unique<cAchievements>();
-            m_achievements->show(true);
-        }
     }
     if (m_total <= 0) {
         continueToShop();

@@ -76,6 +76,9 @@ class cUncollectedAchievements : public cTemplateDialog, public iEventHandler
     void reload() override;
     void onEventChanged(cEventInfo* event, int kind) override;
 
+    // A click on the child of that name; ignored while the rewards fly or the
+    // full list is open.
+    void onChildClicked(const std::string& name);
     // Closes at once and opens the shop.
     void continueToShop();
 
