@@ -13,6 +13,7 @@
 #include "common/PointerInput.h"
 #include "common/gfxFont.h"
 #include "common/gfxSprite.h"
+#include "effects/BackgroundEffect.h"
 #include "game/BattleSave.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/ISettings.h"
@@ -128,6 +129,9 @@ void cMainMenu::unloadResources()
     m_logoText.reset();
     m_logoText2.reset();
     m_background.reset();
+    m_backEffects.reset();
+    m_topEffects.reset();
+    m_achievements.reset();
     notifyScreenUncovered(false);
 }
 
@@ -141,6 +145,8 @@ bool cMainMenu::prepare()
         m_transport.reset(Engine::createHttpTransport(options));
         postMessagesRequest(*m_transport, onMessagesReply, this);
     }
+    m_backEffects = std::make_unique<cBackgroundEffect>();
+    m_topEffects = std::make_unique<cBackgroundEffect>();
     m_widgets.reset(new guiManager());
     Engine::cXML* layout = getMenuLayout(kLayoutPath);
     // Without its layout the menu keeps the game playable: a tap anywhere
@@ -148,9 +154,12 @@ bool cMainMenu::prepare()
     m_hasLayout = layout != nullptr;
     if (m_hasLayout) {
         Engine::cXML* element = nullptr;
+        m_backEffects->load(layout, Engine::cVector2(0, 0), true);
         if (layout->getChild("defaultprofilename", element) && element != nullptr &&
             !element->getAttribute("string").empty())
             m_defaultProfileName = translate(element->getAttribute("string"));
+        if (layout->getChild("particlesontop", element))
+            m_topEffects->load(element, Engine::cVector2(0, 0), true);
         if (layout->getChild("logo", element))
             m_logo = std::make_unique<gfxSprite>(layout, "logo");
         if (layout->getChild("logo_text", element))
@@ -295,6 +304,10 @@ void cMainMenu::draw()
     measurePerformance();
     if (m_background)
         m_background->draw();
+    // A dialog of its own covers the screen: the particles rest behind it.
+    const bool effects = !m_createProfile && !m_achievements;
+    if (effects && m_backEffects)
+        m_backEffects->draw();
     if (m_widgets)
         m_widgets->draw();
     if (m_logo)
@@ -305,6 +318,8 @@ void cMainMenu::draw()
         const Engine::cVector2 at = *m_logoText2->getPosition();
         m_logoText2->draw(at.x, at.y, 0.0f, 1.0f, 1.0f);
     }
+    if (effects && m_topEffects)
+        m_topEffects->draw();
     if (m_createProfile)
         m_createProfile->draw();
     if (m_achievements)

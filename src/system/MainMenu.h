@@ -22,6 +22,7 @@ namespace Engine
 class iHttpTransport;
 }
 class cAchievements;
+class cBackgroundEffect;
 class cCreateProfile;
 class cStarsDialog;
 class gfxFont;
@@ -83,6 +84,8 @@ class cMainMenu : public cResourceLoader
     cStarsDialog* getGiftDialog() const { return m_giftDialog.get(); }
     cCreateProfile* getCreateProfile() const { return m_createProfile.get(); }
     cAchievements* getAchievements() const { return m_achievements.get(); }
+    cBackgroundEffect* getBackEffects() const { return m_backEffects.get(); }
+    cBackgroundEffect* getTopEffects() const { return m_topEffects.get(); }
     const std::u16string& getDefaultProfileName() const { return m_defaultProfileName; }
     int getFrameCounter() const { return m_frameCounter; }
 
@@ -96,6 +99,9 @@ class cMainMenu : public cResourceLoader
     void measurePerformance();
 
     std::unique_ptr<guiImage> m_background;
+    // Particles behind the buttons and over them.
+    std::unique_ptr<cBackgroundEffect> m_backEffects;
+    std::unique_ptr<cBackgroundEffect> m_topEffects;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_widgets;
     std::unique_ptr<gfxSprite> m_logo;
     std::unique_ptr<gfxSprite> m_logoText;
