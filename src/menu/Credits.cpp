@@ -5,12 +5,22 @@
 #include "Platform.h"
 #include "ReportSystem.h"
 #include "common/GlobalAccessors.h"
+#include "events/Notification.h"
 #include "interfaces/IResourceManager.h"
 #include "menu/MenuLayout.h"
+#include "system/GameState.h"
 #include "ui/guiScissors.h"
 #include "xml/XML.h"
 
 #include <cmath>
+
+namespace
+{
+
+// "ThatsUs": watching the credits to their end.
+constexpr int kThatsUsAchievement = 3;
+
+} // namespace
 
 void openCreditsDialog()
 {
@@ -89,6 +99,9 @@ void cCredits::hide()
         m_reportedProgress =
             static_cast<int>(std::floor(m_scrolled * 100.0f / static_cast<float>(m_height)));
         Engine::debugPrint("Credits seen: %d%%", m_reportedProgress);
+        if (g_gameState != nullptr && g_gameState->getNotification() != nullptr)
+            g_gameState->getNotification()->setAchievementProgress(
+                kThatsUsAchievement, static_cast<float>(m_reportedProgress));
     }
     m_scrolled = 0.0f;
 }

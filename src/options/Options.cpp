@@ -7,6 +7,7 @@
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
+#include "game/Game.h"
 #include "interfaces/IResourceManager.h"
 #include "menu/Credits.h"
 #include "menu/MenuLayout.h"
@@ -152,8 +153,15 @@ void cOptions::applyVolumes()
 
 void cOptions::onClick(const std::string& name)
 {
-    if (name == "btn_continue" || name == "close" || name == "world_map" ||
-        name == "restart_mission") {
+    if (name == "btn_continue" || name == "close") {
+        close(false);
+    } else if (name == "world_map" || name == "restart_mission") {
+        if (g_game != nullptr) {
+            if (name == "world_map")
+                g_game->confirmExit();
+            else
+                g_game->confirmRestart();
+        }
         close(false);
     } else if (name == "btn_credits") {
         openCreditsDialog();

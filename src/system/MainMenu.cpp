@@ -13,10 +13,12 @@
 #include "common/PointerInput.h"
 #include "common/gfxFont.h"
 #include "common/gfxSprite.h"
+#include "effects/BackgroundEffect.h"
 #include "game/BattleSave.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/ISettings.h"
 #include "interfaces/IStringManager.h"
+#include "menu/Achievements.h"
 #include "menu/CreateProfile.h"
 #include "menu/Credits.h"
 #include "menu/MenuLayout.h"
@@ -127,6 +129,9 @@ void cMainMenu::unloadResources()
     m_logoText.reset();
     m_logoText2.reset();
     m_background.reset();
+    m_backEffects.reset();
+    m_topEffects.reset();
+    m_achievements.reset();
     notifyScreenUncovered(false);
 }
 
@@ -140,6 +145,8 @@ bool cMainMenu::prepare()
         m_transport.reset(Engine::createHttpTransport(options));
         postMessagesRequest(*m_transport, onMessagesReply, this);
     }
+    m_backEffects = std::make_unique<cBackgroundEffect>();
+    m_topEffects = std::make_unique<cBackgroundEffect>();
     m_widgets.reset(new guiManager());
     Engine::cXML* layout = getMenuLayout(kLayoutPath);
     // Without its layout the menu keeps the game playable: a tap anywhere
@@ -147,9 +154,12 @@ bool cMainMenu::prepare()
     m_hasLayout = layout != nullptr;
     if (m_hasLayout) {
         Engine::cXML* element = nullptr;
+        m_backEffects->load(layout, Engine::cVector2(0, 0), true);
         if (layout->getChild("defaultprofilename", element) && element != nullptr &&
             !element->getAttribute("string").empty())
             m_defaultProfileName = translate(element->getAttribute("string"));
+        if (layout->getChild("particlesontop", element))
+            m_topEffects->load(element, Engine::cVector2(0, 0), true);
         if (layout->getChild("logo", element))
             m_logo = std::make_unique<gfxSprite>(layout, "logo");
         if (layout->getChild("logo_text", element))
@@ -204,6 +214,11 @@ int cMainMenu::update(float dt)
             m_createProfile.reset();
         return 0;
     }
+    if (m_achievements) {
+        if (m_achievements->update(dt))
+            m_achievements.reset();
+        return 0;
+    }
     if (!m_widgets)
         return 0;
     if (!m_hasLayout) {
@@ -231,6 +246,9 @@ void cMainMenu::onButton(int id)
         break;
     case kProfiles:
         openProfilesDialog();
+        break;
+    case kAchievements:
+        openAchievements();
         break;
     case kExit:
         showExitConfirmation();
@@ -266,6 +284,17 @@ void cMainMenu::play()
     setGameMode(2, true);
 }
 
+void cMainMenu::openAchievements()
+{
+    m_achievements = std::make_unique<cAchievements>();
+    if (!m_achievements->isLoaded()) {
+        m_achievements.reset();
+        return;
+    }
+    m_achievements->show(true);
+    Engine::traceEvent("dialog", cAchievements::kLayoutPath);
+}
+
 void cMainMenu::draw()
 {
     if (isLoading()) {
@@ -275,6 +304,10 @@ void cMainMenu::draw()
     measurePerformance();
     if (m_background)
         m_background->draw();
+    // A dialog of its own covers the screen: the particles rest behind it.
+    const bool effects = !m_createProfile && !m_achievements;
+    if (effects && m_backEffects)
+        m_backEffects->draw();
     if (m_widgets)
         m_widgets->draw();
     if (m_logo)
@@ -285,8 +318,12 @@ void cMainMenu::draw()
         const Engine::cVector2 at = *m_logoText2->getPosition();
         m_logoText2->draw(at.x, at.y, 0.0f, 1.0f, 1.0f);
     }
+    if (effects && m_topEffects)
+        m_topEffects->draw();
     if (m_createProfile)
         m_createProfile->draw();
+    if (m_achievements)
+        m_achievements->draw();
     if (m_giftDialog)
         m_giftDialog->draw();
 }

@@ -21,6 +21,8 @@ namespace Engine
 {
 class iHttpTransport;
 }
+class cAchievements;
+class cBackgroundEffect;
 class cCreateProfile;
 class cStarsDialog;
 class gfxFont;
@@ -81,6 +83,9 @@ class cMainMenu : public cResourceLoader
     Engine::iHttpTransport* getTransport() const { return m_transport.get(); }
     cStarsDialog* getGiftDialog() const { return m_giftDialog.get(); }
     cCreateProfile* getCreateProfile() const { return m_createProfile.get(); }
+    cAchievements* getAchievements() const { return m_achievements.get(); }
+    cBackgroundEffect* getBackEffects() const { return m_backEffects.get(); }
+    cBackgroundEffect* getTopEffects() const { return m_topEffects.get(); }
     const std::u16string& getDefaultProfileName() const { return m_defaultProfileName; }
     int getFrameCounter() const { return m_frameCounter; }
 
@@ -90,14 +95,19 @@ class cMainMenu : public cResourceLoader
   private:
     void onButton(int id);
     void play();
+    void openAchievements();
     void measurePerformance();
 
     std::unique_ptr<guiImage> m_background;
+    // Particles behind the buttons and over them.
+    std::unique_ptr<cBackgroundEffect> m_backEffects;
+    std::unique_ptr<cBackgroundEffect> m_topEffects;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_widgets;
     std::unique_ptr<gfxSprite> m_logo;
     std::unique_ptr<gfxSprite> m_logoText;
     std::unique_ptr<gfxFont> m_logoText2;
     std::unique_ptr<cCreateProfile> m_createProfile;
+    std::unique_ptr<cAchievements> m_achievements;
     std::unique_ptr<Engine::iHttpTransport> m_transport;
     std::unique_ptr<cStarsDialog> m_giftDialog;
     std::vector<sGiftToken> m_pendingGift;

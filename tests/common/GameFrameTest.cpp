@@ -282,7 +282,7 @@ TEST_F(GameFrameTest, ACheatsPanelRunsItsHotKeysEachFrameAndGoesWithTheShutdown)
     onUpdate(kDt);
     pointer.release();
     settle();
-    appSettingsMap["cheat_win"] = u"w";
+    appSettingsMap["cheat_win"] = std::u16string(1, u'w');
     const auto layout = zdtest::gui::parseXml("<cheats><cheat_button/></cheats>");
     g_cheatsPanel = new cCheatsPanel(1, layout.get());
     int runs = 0;

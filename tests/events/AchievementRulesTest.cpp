@@ -181,15 +181,15 @@ TEST_F(AchievementRulesTest, MoneyThresholdsAndWorldProgress)
     // Two missions of the world, one won with state 4 and one with state 6.
     g_gameState->setInt(formatStateKeyString(kMissionState, "m1").c_str(), 4);
     g_gameState->setInt(formatStateKeyString(kMissionState, "m2").c_str(), 6);
-    sWorldType world;
-    world.name = "dangerousForest";
-    world.achievements[0] = 86;
-    world.achievements[1] = 87;
-    world.achievements[2] = 88;
-    checkMissionAchievements(world);
+    sWorldType forest;
+    forest.name = "dangerousForest";
+    forest.achievements[0] = 86;
+    forest.achievements[1] = 87;
+    forest.achievements[2] = 88;
+    checkMissionAchievements(forest);
     EXPECT_EQ(progress({86, 87, 88}), (std::vector<int>{100, 50, 50}));
-    world.name = "nowhere";
-    checkMissionAchievements(world);
+    forest.name = "nowhere";
+    checkMissionAchievements(forest);
 }
 
 TEST_F(AchievementRulesTest, ArchersCountEachMissionOnce)

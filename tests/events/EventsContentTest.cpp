@@ -60,9 +60,10 @@ TEST(EventsContent, EveryAchievementHasATargetTextsABadgeAndAReward)
         EXPECT_EQ(a.at("texture").rfind("ui/badge_", 0), 0u) << element->name;
         EXPECT_TRUE(a.at("reward_type") == "stars" || a.at("reward_type") == "coins");
         EXPECT_GT(std::stoi(a.at("amount")), 0) << element->name;
-        if (a.count("group_id") != 0)
+        if (a.count("group_id") != 0) {
             EXPECT_TRUE(priorities[a.at("group_id")].insert(std::stoi(a.at("priority"))).second)
                 << element->name << " shares its priority";
+        }
     }
     EXPECT_EQ(described, allNames());
 
@@ -120,10 +121,12 @@ TEST(EventsContent, PopupsSlideDownWithTheirSound)
                                           "NOTIFICATION_RECIEVE_X_STARS",
                                           "NOTIFICATION_RECIEVE_X_COINS",
                                           "NOTIFICATION_START_GOLD_MINE_ACTION"};
-    for (const auto& item : items->children)
-        if (item->name != "default")
+    for (const auto& item : items->children) {
+        if (item->name != "default") {
             EXPECT_TRUE(toasts.count(item->attributes.at("name")) != 0 ||
                         allNames().count(item->attributes.at("name")) != 0);
+        }
+    }
 
     bool sound = false;
     const auto sounds = load("sounds/soundmanager.xml");

@@ -41,13 +41,17 @@ const char* const kScript = R"(# tap through the splash
 # the credits, closed by their button
 140 click 360 462
 220 click 736 146
+# the achievements, closed by their button
+240 click 600 462
+262 click 836 132
 # play: a new profile's first battle
-250 click 480 302
+280 click 480 302
 )";
 
 // Frame and name of each screen's picture.
-const std::pair<int, const char*> kShots[] = {
-    {8, "splash"}, {47, "profile_create"}, {75, "main_menu"}, {110, "options"}, {200, "credits"}};
+const std::pair<int, const char*> kShots[] = {{8, "splash"},     {47, "profile_create"},
+                                              {75, "main_menu"}, {110, "options"},
+                                              {200, "credits"},  {255, "achievements"}};
 
 std::vector<std::string> linesOf(const std::string& trace, const std::string& kind)
 {
@@ -120,13 +124,15 @@ TEST_P(MenuProgram, ANewPlayerNamesAProfileSetsTheMusicReadsTheCreditsAndPlays)
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     EXPECT_EQ(linesOf(trace, "mode"), (std::vector<std::string>{"0", "1", "3"})) << trace;
     const std::vector<std::string> dialogs = linesOf(trace, "dialog");
-    for (const char* dialog : {"mainmenu/profile_create.xml", "shown options", "hidden options",
-                               "shown credits", "hidden credits"})
+    for (const char* dialog :
+         {"mainmenu/profile_create.xml", "shown options", "hidden options", "shown credits",
+          "hidden credits", "mainmenu/achievements_dialog.xml"})
         EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), dialog), dialogs.end()) << dialog;
     const std::vector<std::string> analytics = linesOf(trace, "analytics");
     for (const char* event :
          {"tap_button location=mainmenu button=options", "tap_button location=options button=close",
-          "show_credits", "tap_button location=mainmenu button=credits"})
+          "show_credits", "tap_button location=mainmenu button=credits",
+          "tap_button location=mainmenu button=achievements"})
         EXPECT_NE(std::find(analytics.begin(), analytics.end(), event), analytics.end()) << event;
     EXPECT_EQ(trace.find("(EE)"), std::string::npos) << trace;
 

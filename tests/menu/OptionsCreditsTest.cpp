@@ -3,10 +3,13 @@
 // end of the block, the share seen, a block of no height).
 #include "support/menu/MenuTestSupport.h"
 
+#include "AchievementsSystem.h"
 #include "AudioSystem/AudioDevice.h"
 #include "Profile.h"
 #include "common/GameModes.h"
 #include "common/GlobalAccessors.h"
+#include "events/AchievementNames.h"
+#include "events/Notification.h"
 #include "menu/Credits.h"
 #include "options/Options.h"
 #include "sound/Music.h"
@@ -135,7 +138,15 @@ class CreditsTest : public ::testing::Test
     void start(const std::string& layout)
     {
         menu.world.writeData(cCredits::kLayoutPath, layout);
+        // The achievement events the credits complete.
+        for (const char* path : {"game/achievements.xml", "game/default_events.xml"})
+            menu.world.writeData(path,
+                                 fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path));
         menu.start();
+        for (const auto& [id, name] : getAchievementNames())
+            achievements.addAchievement(name);
+        new Engine::cProfile("Ada");
+        g_gameState->loadProfile();
     }
     // Seconds of updates, every step ending with the credits still shown or not.
     void run(cCredits& credits, float seconds)
@@ -145,6 +156,7 @@ class CreditsTest : public ::testing::Test
             credits.update(0.25f);
     }
 
+    Engine::cAchievementsSystem achievements;
     cMenuWorld menu;
 };
 
@@ -160,6 +172,7 @@ TEST_F(CreditsTest, ClosingAfterFiveSecondsReportsAQuarterSeen)
     EXPECT_FLOAT_EQ(credits.getAuthors()->getPosition().y, -75.0f);
     credits.hide();
     EXPECT_EQ(credits.getReportedProgress(), 25);
+    EXPECT_EQ(getAchievementProgress(getAchievementId("ThatsUs")), 25);
     EXPECT_FLOAT_EQ(credits.getScrolled(), 0.0f);
     EXPECT_FLOAT_EQ(credits.getAuthors()->getPosition().y, 0.0f);
 }
@@ -181,6 +194,9 @@ TEST_F(CreditsTest, TheCreditsCloseThemselvesAtTheEndAndStandStillWhilePaused)
         g_dialogsManager->update(0.25f);
     EXPECT_FALSE(g_dialogsManager->contains(&credits));
     EXPECT_GE(credits.getReportedProgress(), 100);
+    // The completion comes with its pop-up.
+    g_gameState->getNotification()->update(kDt);
+    EXPECT_EQ(getAchievementProgress(getAchievementId("ThatsUs")), 100);
 }
 
 TEST_F(CreditsTest, ABlockOfNoHeightEndsAtOnceWithoutAShare)

@@ -421,15 +421,17 @@ std::unique_ptr<XmlNode> parseXml(const std::vector<uint8_t>& bytes)
     return std::move(builder.root);
 }
 
-std::string compareFolders(const std::filesystem::path& a, const std::filesystem::path& b)
+std::string compareWithBuilt(const std::filesystem::path& fresh, const std::filesystem::path& built)
 {
-    const auto namesA = listFiles(a);
-    const auto namesB = listFiles(b);
-    if (namesA != namesB)
-        return "the folders hold different files";
-    for (const std::string& name : namesA)
-        if (readBytes(a / name) != readBytes(b / name))
+    const auto names = listFiles(fresh);
+    if (names.empty())
+        return "the new run wrote nothing";
+    for (const std::string& name : names) {
+        if (!std::filesystem::exists(built / name))
+            return name + " is missing from the build";
+        if (readBytes(fresh / name) != readBytes(built / name))
             return name + " differs";
+    }
     return "";
 }
 

@@ -98,8 +98,10 @@ struct XmlNode {
 // Throws with Expat's message when the document is not well-formed.
 std::unique_ptr<XmlNode> parseXml(const std::vector<uint8_t>& bytes);
 
-// Empty when both folders hold the same names with the same bytes, otherwise
-// a description of the first difference.
-std::string compareFolders(const std::filesystem::path& a, const std::filesystem::path& b);
+// Empty when every file of the fresh folder lies in the other one with the
+// same bytes (a generator's new run against what the build wrote); else the
+// first file that is missing or differs.
+std::string compareWithBuilt(const std::filesystem::path& fresh,
+                             const std::filesystem::path& built);
 
 } // namespace contenttest

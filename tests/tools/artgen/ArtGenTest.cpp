@@ -39,11 +39,11 @@ double alphaSum(const Image& img, Rect r)
 
 TEST(ArtGen, SameBytesOnEveryRun)
 {
+    // The build ran the generator once already: a second run must write the
+    // same bytes.
     TempDir first;
-    TempDir second;
     ASSERT_EQ(runProgram(ZD_ARTGEN_PROGRAM, {first.path().string()}), 0);
-    ASSERT_EQ(runProgram(ZD_ARTGEN_PROGRAM, {second.path().string()}), 0);
-    EXPECT_EQ(compareFolders(first.path(), second.path()), "");
+    EXPECT_EQ(compareWithBuilt(first.path(), ZD_DATA_DIR), "");
 }
 
 TEST(ArtGen, EveryPictureDecodes)

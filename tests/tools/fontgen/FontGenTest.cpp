@@ -22,12 +22,12 @@ bool isPowerOfTwo(uint32_t v)
 
 TEST(FontGen, SameBytesOnEveryRun)
 {
+    // The build ran the generator once already: a second run must write the
+    // same bytes.
     TempDir first;
-    TempDir second;
     ASSERT_EQ(runProgram(ZD_FONTGEN_PROGRAM, {ZD_DEJAVU_DIR, first.path().string()}), 0);
-    ASSERT_EQ(runProgram(ZD_FONTGEN_PROGRAM, {ZD_DEJAVU_DIR, second.path().string()}), 0);
     EXPECT_EQ(listFiles(first.path()).size(), 2 * std::size(fontNames));
-    EXPECT_EQ(compareFolders(first.path(), second.path()), "");
+    EXPECT_EQ(compareWithBuilt(first.path(), ZD_DATA_DIR), "");
 }
 
 TEST(FontGen, FailsCleanlyWithoutTheFaces)

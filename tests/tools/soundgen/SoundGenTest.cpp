@@ -16,11 +16,11 @@ const std::filesystem::path dataDir = ZD_DATA_DIR;
 
 TEST(SoundGen, SameBytesOnEveryRun)
 {
+    // The build ran the generator once already: a second run must write the
+    // same bytes.
     TempDir first;
-    TempDir second;
     ASSERT_EQ(runProgram(ZD_SOUNDGEN_PROGRAM, {first.path().string()}), 0);
-    ASSERT_EQ(runProgram(ZD_SOUNDGEN_PROGRAM, {second.path().string()}), 0);
-    EXPECT_EQ(compareFolders(first.path(), second.path()), "");
+    EXPECT_EQ(compareWithBuilt(first.path(), ZD_DATA_DIR), "");
 }
 
 TEST(SoundGen, EffectsDecodeToShortAudibleSounds)

@@ -1,0 +1,258 @@
+// The achievements views: a row filled from its event at each stage (open with
+// progress, complete with a reward waiting, collected, without a reward), the
+// list following the store, and the uncollected-rewards dialog taking all
+// rewards one flight at a time before it opens the shop.
+#include "events/EventsTestSupport.h"
+
+#include "events/AchievementEventInfo.h"
+#include "events/AchievementNames.h"
+#include "events/Notification.h"
+#include "menu/Achievements.h"
+#include "system/GameState.h"
+#include "ui/DialogsManager.h"
+#include "ui/RadialProgressBar.h"
+#include "ui/guiList.h"
+#include "ui/guiText.h"
+#include "ui/guiWidgets.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using eventsTest::cEventsWorld;
+
+constexpr float kDt = 0.02f;
+const char* const kFont = R"(font="fonts/block.fnt" texture="fonts/block.png")";
+const char* const kPicture = R"(texture="fonts/block.png" rect="0 0 8 8")";
+
+std::string button(const std::string& tag)
+{
+    return "<button_ex tag=\"" + tag + "\"><button><out " + kPicture + " position=\"0 0\"/>" +
+           "<disabled " + kPicture + " position=\"0 0\"/></button></button_ex>";
+}
+
+// Every part of a row; "amount" only where asked.
+std::string row(bool withAmount)
+{
+    std::string parts = std::string("<image tag=\"complited_icon\" ") + kPicture + "/>" +
+                        "<image tag=\"not_complited\" " + kPicture + "/>" +
+                        "<image tag=\"not_complited_with_progress\" " + kPicture + "/>" +
+                        "<image tag=\"check_box\" " + kPicture + "/>" +
+                        "<radial_progress tag=\"radial_progress\" increase=\"1\" " + kPicture + "/>" +
+                        "<text tag=\"title\" " + kFont + "/><text tag=\"description\" " + kFont +
+                        "/><text tag=\"percent_text\" " + kFont + "/><text tag=\"score\" " + kFont +
+                        "/>" + button("get");
+    if (withAmount)
+        parts += std::string("<text tag=\"amount\" ") + kFont + "/>";
+    return parts;
+}
+
+std::string notifications()
+{
+    return std::string(R"(<n idle_time="1" speed="0,600" start="0,-100" target="0,20"><items>
+        <i name="MoneyCant2"><menu_notifications>)") +
+           row(false) + R"(</menu_notifications></i>
+        <default><pop_up/><menu_notifications>)" +
+           row(true) + "</menu_notifications><uncollected_achievements>" + row(true) +
+           "</uncollected_achievements></default></items></n>";
+}
+
+const char* const kSlider = R"(<slider><button vertical="1" length="300" min="0" max="1">
+    <out texture="fonts/block.png" rect="0 0 8 8"/></button></slider>)";
+
+const std::string kAchievementsLayout = std::string(R"(<a><list position="0 0" extents="400 400"
+    item_offset="50" vertical="1">)") + kSlider +
+                                        R"(</list><btnright><button><out texture="fonts/block.png"
+    rect="0 0 8 8" position="900 0"/></button></btnright></a>)";
+
+std::string uncollectedLayout()
+{
+    return std::string(R"(<u tag="uncollected"><list tag="list" position="0 0" extents="400 400"
+        item_offset="50" vertical="1">)") +
+           kSlider + R"(</list><text tag="total_text" )" + kFont + "/>" + button("close") +
+           button("continue") + button("take_all_btn") + button("achievements") +
+           R"(<star_effect flying_time="0.1">
+        <start_position position="0 0"/><finish_position position="100 0"/></star_effect></u>)";
+}
+
+class AchievementsDialogTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        world.setData("common/notifications.xml", notifications());
+        world.setData("mainmenu/achievements_dialog.xml", kAchievementsLayout);
+        world.setData("mainmenu/uncollectedachievements.xml", uncollectedLayout());
+        world.start();
+        registerGuiWidgets();
+    }
+
+    cAchievementEventInfo* event(const std::string& name)
+    {
+        return dynamic_cast<cAchievementEventInfo*>(world.store->findByUniqueName(name));
+    }
+    void setProgress(const std::string& name, float percent)
+    {
+        g_gameState->getNotification()->setAchievementProgress(getAchievementId(name), percent);
+        world.frames(1);
+    }
+    // The row of the list showing that achievement.
+    cConfigurableGuiUnion* rowOf(const cAchievements& dialog, const std::string& name)
+    {
+        const int id = getAchievementId(name);
+        for (cConfigurableGuiUnion* row : dialog.getRows()) {
+            auto* handler = dynamic_cast<cAchievementCommandHandler*>(row->getCommandHandler());
+            if (handler != nullptr && handler->getAchievementId() == id)
+                return row;
+        }
+        return nullptr;
+    }
+    static bool shown(const cConfigurableGuiUnion& row, const char* child)
+    {
+        const guiObject* widget = row.getChild(child);
+        return widget != nullptr && widget->isVisible();
+    }
+    static std::u16string text(const cConfigurableGuiUnion& row, const char* child)
+    {
+        auto* widget = dynamic_cast<guiText*>(row.getChild(child));
+        return widget != nullptr ? widget->getText() : u"<none>";
+    }
+
+    cEventsWorld world;
+    cDialogsManager manager{sDialogAppearTiming{}};
+};
+
+TEST_F(AchievementsDialogTest, ARowShowsProgressThenTheRewardToCollectThenItsCheckBox)
+{
+    // 40 %: progress shown (the catalogue says so), "get" visible but off;
+    // no collected check box.
+    setProgress("MoneyCant", 40.0f);
+    cAchievements dialog;
+    ASSERT_NE(dialog.getList(), nullptr);
+    EXPECT_EQ(dialog.getRows().size(), dialog.getList()->getItems().size());
+    cConfigurableGuiUnion* money = rowOf(dialog, "MoneyCant");
+    ASSERT_NE(money, nullptr);
+    money->getCommandHandler()->update(kDt);
+    EXPECT_FALSE(shown(*money, "check_box"));
+    EXPECT_EQ(text(*money, "amount"), u"\u00AE 50");
+    EXPECT_EQ(text(*money, "score"), u"50");
+    EXPECT_TRUE(shown(*money, "get"));
+    EXPECT_FALSE(money->getChild("get")->isEnabled());
+    auto* radial = dynamic_cast<cRadialProgressBar*>(money->getChild("radial_progress"));
+    ASSERT_NE(radial, nullptr);
+    EXPECT_TRUE(radial->isVisible());
+    EXPECT_FLOAT_EQ(radial->getFill(), 0.4f);
+    EXPECT_EQ(text(*money, "percent_text"), u"40");
+    EXPECT_TRUE(shown(*money, "percent_text"));
+    EXPECT_TRUE(shown(*money, "not_complited_with_progress"));
+    EXPECT_FALSE(shown(*money, "not_complited"));
+    EXPECT_FALSE(shown(*money, "complited_icon"));
+
+    // Complete with the reward waiting.
+    setProgress("MoneyCant", 100.0f);
+    EXPECT_TRUE(shown(*money, "get"));
+    EXPECT_TRUE(money->getChild("get")->isEnabled());
+    EXPECT_TRUE(shown(*money, "complited_icon"));
+    EXPECT_FALSE(shown(*money, "percent_text"));
+    EXPECT_FALSE(radial->isVisible());
+
+    // "get" pays once; the check box shows at the next frame, "get" goes at the refresh.
+    const int coins = g_gameState->getCoins();
+    money->getCommandHandler()->handleCommand("get");
+    money->getCommandHandler()->handleCommand("get");
+    world.frames(1);
+    dialog.update(kDt);
+    money->getCommandHandler()->update(kDt);
+    EXPECT_EQ(g_gameState->getCoins(), coins + 50);
+    EXPECT_TRUE(event("MoneyCant")->isDone());
+    EXPECT_TRUE(shown(*money, "check_box"));
+    EXPECT_FALSE(shown(*money, "get"));
+}
+
+TEST_F(AchievementsDialogTest, GetIsHiddenWithoutAmountTextOrWithoutReward)
+{
+    cAchievements dialog;
+    // MoneyCant2 has its own row without "amount" and no reward at all.
+    cConfigurableGuiUnion* own = rowOf(dialog, "MoneyCant2");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getChild("amount"), nullptr);
+    EXPECT_FALSE(shown(*own, "get"));
+    setProgress("MoneyCant2", 100.0f);
+    EXPECT_FALSE(shown(*own, "get"));
+    // A star reward reads with the star sign.
+    cConfigurableGuiUnion* stars = rowOf(dialog, "MoneyCant3");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(text(*stars, "amount"), u"\u00A9 3");
+}
+
+TEST_F(AchievementsDialogTest, TheListFollowsTheStoreAndItsButtonCloses)
+{
+    auto dialog = std::make_unique<cAchievements>();
+    const size_t rows = dialog->getRows().size();
+    EXPECT_GT(rows, 10u);
+    cAchievementEventInfo* money = event("MoneyCant");
+    ASSERT_NE(money, nullptr);
+    world.store->postChange(money, kEventRemoved);
+    world.frames(1);
+    EXPECT_EQ(dialog->getRows().size(), rows - 1);
+    EXPECT_EQ(rowOf(*dialog, "MoneyCant"), nullptr);
+    EXPECT_EQ(dialog->getList()->getItems().size(), rows - 1);
+    dialog->show(true);
+    setBackRequested(true);
+    EXPECT_TRUE(dialog->update(kDt));
+    setBackRequested(false);
+    // Gone, it no longer listens.
+    dialog.reset();
+    setProgress("MoneyCant3", 50.0f);
+}
+
+TEST_F(AchievementsDialogTest, TakeAllCollectsOneRewardPerFlightThenTheDialogCloses)
+{
+    for (const char* name : {"MoneyCant", "MoneyCant3", "first_blood"})
+        setProgress(name, 100.0f);
+    openShopOrUncollectedAchievements(true);
+    ASSERT_EQ(manager.getStack().size(), 1u);
+    auto* dialog = dynamic_cast<cUncollectedAchievements*>(manager.getStack().front());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->getList()->getItems().size(), 3u);
+    EXPECT_EQ(dialog->getTotal(), 50 + 3 + 10);
+
+    const int coins = g_gameState->getCoins();
+    const int stars = g_gameState->getStars();
+    dialog->onChildClicked("take_all_btn");
+    ASSERT_TRUE(dialog->isTakingAll());
+    // Clicks while the flights run are ignored.
+    dialog->onChildClicked("close");
+    dialog->onChildClicked("achievements");
+    EXPECT_EQ(dialog->getAchievementsDialog(), nullptr);
+
+    int collected = 0;
+    int lastTotal = dialog->getTotal();
+    for (int frame = 0; frame < 100 && !manager.getStack().empty(); ++frame) {
+        manager.update(kDt);
+        world.frames(1, kDt);
+        if (!manager.getStack().empty() && dialog->getTotal() != lastTotal) {
+            ++collected;
+            lastTotal = dialog->getTotal();
+        }
+    }
+    EXPECT_TRUE(manager.getStack().empty());
+    EXPECT_GE(collected, 2);
+    EXPECT_EQ(g_gameState->getCoins(), coins + 60);
+    EXPECT_EQ(g_gameState->getStars(), stars + 3);
+    for (const char* name : {"MoneyCant", "MoneyCant3", "first_blood"})
+        EXPECT_TRUE(event(name)->isDone()) << name;
+}
+
+TEST_F(AchievementsDialogTest, WithNothingWaitingOnlyTheShopMayOpen)
+{
+    setProgress("MoneyCant2", 100.0f);
+    openShopOrUncollectedAchievements(false);
+    EXPECT_TRUE(manager.getStack().empty());
+    // The shop is not shipped with these data: nothing opens either.
+    openShopOrUncollectedAchievements(true);
+    EXPECT_TRUE(manager.getStack().empty());
+}
+
+} // namespace
