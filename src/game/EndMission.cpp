@@ -16,10 +16,15 @@
 #include "events/Analytics.h"
 #include "game/BattleSave.h"
 #include "game/Game.h"
+#include "game/bullets/BulletsManager.h"
 #include "game/castle/Castle.h"
 #include "game/level/World.h"
+#include "game/towers/TowerBase.h"
+#include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
 #include "help/TutorialManager.h"
+#include "interfaces/IEngine.h"
+#include "menu/ProfileBackup.h"
 #include "missionselector/WorldTypes.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
@@ -105,8 +110,12 @@ void cGame::onGameOver(bool victory)
     const bool tournament = state.isTournamentBattle();
 
     if (victory) {
-        // Without towers on the field every tower built was an archer's.
-        sMissionAchievementCheck(true).run();
+        bool onlyArchers = true;
+        if (m_towers) {
+            for (const auto& tower : m_towers->getTowers())
+                onlyArchers = onlyArchers && tower->getType() == 0;
+        }
+        sMissionAchievementCheck(onlyArchers).run();
         completeAchievementById(getAchievementId("first_blood"));
     }
     if (g_gameSoundManager != nullptr)
@@ -117,17 +126,22 @@ void cGame::onGameOver(bool victory)
     playMusic(nullptr);
     if (cTutorialManager* tutorials = getTutorialManager())
         tutorials->releaseAllTutorials();
+    if (m_towers && m_world)
+        m_towers->removeTowersAt(m_world->getCellPositions());
 
     // The best score; a fraction of a point counts to the nearest.
     const int score = roundScore(m_score);
     const std::string scoreKey =
         tournament ? getStateKey(26) : formatStateKeyString(kMissionScore, mission);
-    if (score > state.getInt(scoreKey.c_str(), 0))
+    const bool betterScore = score > state.getInt(scoreKey.c_str(), 0);
+    if (betterScore)
         state.setInt(scoreKey.c_str(), score);
 
     state.setFastSpeed(false);
     updateButtons();
     runBackup(false);
+    if (m_bullets)
+        m_bullets->clear();
     if (m_enemies)
         m_enemies->clear();
     if (m_world)
@@ -175,6 +189,9 @@ void cGame::onGameOver(bool victory)
     // Only once the result is saved: a save deleted before could lose both
     // the battle and its result to a crash in between.
     deleteBattleSave();
+    Engine::iEngine* engine = Engine::iEngine::instance();
+    if (betterScore && !isFirstGameSession() && engine != nullptr && engine->isNetworkAvailable())
+        runProfileBackup();
     if (victory)
         checkMissionAchievements();
 }

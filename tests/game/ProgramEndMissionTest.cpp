@@ -125,8 +125,9 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay)
     EXPECT_EQ(battles, expected) << lines;
     const std::vector<std::string> modes = zdtest::traceEvents(lines, {"mode"});
     EXPECT_FALSE(modes.empty());
-    if (!modes.empty())
+    if (!modes.empty()) {
         EXPECT_EQ(modes.back(), "mode\t2");
+    }
     const std::vector<std::string> results = zdtest::traceEvents(lines, {"sound", "analytics"});
     const auto has = [&results](const std::string& line) {
         return std::find(results.begin(), results.end(), line) != results.end();
