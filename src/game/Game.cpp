@@ -19,8 +19,12 @@
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
+#include "game/markers/EntryPointMarkers.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
+#include "help/GameGuide.h"
+#include "help/Tutorial.h"
+#include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
@@ -147,6 +151,8 @@ bool cGame::initMission()
             widget->setEnable(m_invokeAvailable);
         }
     }
+    if (cTutorialManager* tutorials = getTutorialManager(); tutorials && m_invokeAvailable)
+        tutorials->getTutorial(9);
 
     // A units file with a unit that cannot walk, shoot or be drawn has already
     // logged which one; the battle does not start on it.
@@ -161,7 +167,9 @@ bool cGame::initMission()
         battleCameraHolder->fit();
         battleCameraHolder->enabled = true;
     }
+    startTutorials();
     g_gameState->setString(getStateKey(kLastPlayedMission), mission);
+    m_markers = std::make_unique<cEntryPointMarkers>(m_world.get());
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
@@ -196,6 +204,11 @@ bool cGame::startWave(int n, bool save)
         return false;
     if (m_waveProgress)
         m_waveProgress->onWaveStart(n);
+    if (cTutorialManager* tutorials = getTutorialManager()) {
+        const std::shared_ptr<cTutorial> deploy = tutorials->findTutorial(0);
+        if (deploy && deploy->getStep() == 2)
+            deploy->setStep(3);
+    }
     if (g_gameState != nullptr)
         g_gameState->setWaveIndex(n);
     // The save holds the index of the wave about to start, written before
@@ -205,6 +218,10 @@ bool cGame::startWave(int n, bool save)
         writeBattleSave();
     m_world->startWave(n);
     Engine::traceEvent("wave", std::to_string(n + 1) + (saving ? " saved" : ""));
+    if (!m_markers)
+        m_markers = std::make_unique<cEntryPointMarkers>(m_world.get());
+    m_markers->onWaveStart();
+    startEnemyTutorials();
     return true;
 }
 
@@ -238,6 +255,10 @@ void cGame::onGameOver(bool victory)
     if (m_over)
         return;
     m_over = true;
+    if (cTutorialManager* tutorials = getTutorialManager())
+        tutorials->releaseTutorials();
+    if (g_gameGuide != nullptr)
+        g_gameGuide->close();
     Engine::traceEvent("battle", victory ? "victory" : "defeat");
     Engine::debugPrint(" --- The mission ends in %s.", victory ? "victory" : "defeat");
     deleteBattleSave();
@@ -334,6 +355,9 @@ void cGame::unloadResources()
     cResourceLoader::unloadResources();
     // The enemies go before the level: they hold its paths.
     m_waveProgress.reset();
+    m_markers.reset();
+    if (s_current == this && getTutorialManager() != nullptr)
+        getTutorialManager()->releaseTutorials();
     m_dissolving.reset();
     m_enemies.reset();
     m_world.reset();

@@ -25,6 +25,7 @@
 class cBattleHooks;
 class cDialog;
 class cDissolvingManager;
+class cEntryPointMarkers;
 class cEnemiesManager;
 class cWorld;
 class gfxSprite;
@@ -100,6 +101,12 @@ class cGame : public cResourceLoader
     void setControlsEnabled(bool enabled);
     // Calls the next wave early and pays for it.
     void invokeNextWave();
+    // The first tower-deployment tutorial that can run in this mission.
+    void startTutorials();
+    // The enemy tutorials of the unit ids the running waves hold.
+    void startEnemyTutorials();
+    // The guide points at the play button, the only control left enabled.
+    void showPlayButtonHint();
 
     // The castle was hit: the current wave adapts its health factor (once
     // per wave), except in tournament battles.
@@ -115,6 +122,7 @@ class cGame : public cResourceLoader
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
+    cEntryPointMarkers* getEntryPointMarkers() const { return m_markers.get(); }
     guiManager* getButtons() const { return m_buttons.get(); }
     guiProgressBar* getProgressBar() const;
     Engine::cVector2 getInvokeButtonPosition() const;
@@ -151,6 +159,7 @@ class cGame : public cResourceLoader
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
+    std::unique_ptr<cEntryPointMarkers> m_markers;
     float m_zoomInFactor = 1.0f;
     // The level of the mission did not load: the next frame leaves.
     bool m_levelFailed = false;

@@ -18,7 +18,9 @@
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
+#include "game/markers/EntryPointMarkers.h"
 #include "game/units/EnemiesManager.h"
+#include "help/GameGuide.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IGraphics.h"
 #include "interfaces/IInput.h"
@@ -122,6 +124,8 @@ int cGame::update(float dt)
             battleCameraHolder->update();
         readKeys();
         updateBattle(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
+        if (m_markers)
+            m_markers->update(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
     }
     if (m_state == 1)
         onGameOver(true);
@@ -243,6 +247,9 @@ bool cGame::stepBattle(float step)
 
 void cGame::togglePause()
 {
+    if (cTutorialManager* tutorials = getTutorialManager();
+        tutorials != nullptr && !tutorials->isTutorialComplete(4) && g_gameGuide != nullptr)
+        g_gameGuide->hide();
     if (g_gameState->isPaused() || g_gameState->isFastSpeed()) {
         completeUnpauseTutorial();
         g_gameState->setPaused(false);
@@ -369,8 +376,13 @@ void cGame::draw()
                         height / static_cast<float>(m_overlay->drawnHeight()));
     }
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
-    if (!dialogShown)
+    if (!dialogShown) {
+        if (m_markers)
+            m_markers->draw();
+        if (g_gameGuide != nullptr)
+            g_gameGuide->draw();
         m_buttons->draw();
+    }
     if (m_confirmation)
         m_confirmation->draw();
 }

@@ -3,6 +3,10 @@
 #include "help/TutorialManager.h"
 
 #include "Platform.h"
+#include "common/GameObjects.h"
+#include "game/Game.h"
+#include "game/level/World.h"
+#include "help/GameGuide.h"
 #include "help/Tutorial.h"
 #include "help/TutorialKinds.h"
 #include "system/GameState.h"
@@ -132,6 +136,28 @@ std::string cTutorialManager::getConfirmStepName(int towerType)
         return {};
     }
     return names[towerType];
+}
+
+void cTutorialManager::onTowerPurchased()
+{
+    cGame* game = cGame::get();
+    cWorld* world = game != nullptr ? game->getWorld() : nullptr;
+    const std::shared_ptr<cTowerDeploymentTutorial> deploy = getActiveDeploymentTutorial();
+    if (world != nullptr) {
+        game->setControlsEnabled(true);
+        if (getTutorial(4)) {
+            game->showPlayButtonHint();
+            world->blockAllPlaces();
+        } else {
+            if (deploy && deploy->getStep() != deploy->getFinalStep())
+                game->setPlayButtonGlow(true);
+            world->allowAllPlaces();
+            if (g_gameGuide != nullptr)
+                g_gameGuide->hide();
+        }
+    }
+    if (deploy && deploy->getStep() == 1)
+        deploy->setStep(2);
 }
 
 void cTutorialManager::updateTutorials(float dt)

@@ -48,6 +48,12 @@ class cTutorialManager
     // for an unknown type.
     static std::string getConfirmStepName(int towerType);
 
+    // A tower was bought in the tower selection menu: the controls come back;
+    // a first purchase points the guide at the play button (the unpause
+    // lesson), later ones make it glow; a deployment lesson at its buy step
+    // moves on to waiting for the next wave.
+    void onTowerPurchased();
+
     // Once a frame: advances every live tutorial and drops, completed, those
     // that reached their final step.
     void updateTutorials(float dt);

@@ -315,10 +315,14 @@ TEST_F(TutorialsInBattle, DeploymentOutsideItsMissionOrAfterItShowsNothing)
     auto* deploy = dynamic_cast<cTowerDeploymentTutorial*>(flame.get());
     ASSERT_NE(deploy, nullptr);
     EXPECT_FALSE(deploy->canStart());
-    EXPECT_EQ(world.game->getWorld()->getPlaceFilter(), -1);
     manager->releaseTutorial(1);
 
-    // A player whose next mission is already played needs no archer lesson.
+    // A player whose next mission is already played needs no archer lesson
+    // (the one the mission start built is dropped first).
+    manager->releaseTutorial(0);
+    world.game->getWorld()->allowAllPlaces();
+    delete g_gameGuide;
+    g_gameGuide = nullptr;
     g_gameState->setInt(formatStateKeyString(kMissionState, "m2").c_str(), 2);
     const auto archer = manager->getTutorial(0);
     ASSERT_NE(archer, nullptr);

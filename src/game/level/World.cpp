@@ -13,6 +13,7 @@
 #include "game/castle/Castle.h"
 #include "game/level/TowerPlace.h"
 #include "game/map/MapWithObjects.h"
+#include "game/markers/EntryPointMarkers.h"
 #include "game/path/SplinePath.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
@@ -136,9 +137,13 @@ class cWorld::cHost final : public iWaveHost
     }
     void onGroupSpawned(uint32_t pathId, uint8_t unitId, float startTime) override
     {
-        // The entry-point markers listen here once they exist.
-        if (override != nullptr)
+        if (override != nullptr) {
             override->onGroupSpawned(pathId, unitId, startTime);
+            return;
+        }
+        const cGame* game = cGame::get();
+        if (cEntryPointMarkers* markers = game != nullptr ? game->getEntryPointMarkers() : nullptr)
+            markers->onGroupSpawned(static_cast<int>(pathId), unitId, startTime);
     }
     float getNewWaveBonus() const override
     {
