@@ -8,10 +8,12 @@
 #include "Files.h"
 #include "LevelBackgrounds.h"
 #include "MapSprites.h"
+#include "MarkerSprites.h"
 #include "MenuPictures.h"
 #include "Pictures.h"
 #include "Png.h"
 #include "TipAndDialSprites.h"
+#include "TutorialSprites.h"
 #include "UiSprites.h"
 #include "UnitSprites.h"
 
@@ -51,6 +53,10 @@ int main(int argc, char** argv)
         std::vector<art::TextureEntry> textures;
         std::vector<art::SpriteDef> uiPage = art::uiSprites();
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
+            uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::tutorialSprites())
+            uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::markerSprites())
             uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
