@@ -15,11 +15,17 @@
 #include "game/BattleSave.h"
 #include "game/ExplodingManager.h"
 #include "game/GameHooks.h"
+#include "game/bullets/BulletsManager.h"
+#include "game/bullets/GameBulletsBattle.h"
 #include "game/castle/Castle.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
 #include "game/markers/EntryPointMarkers.h"
+#include "game/towers/TowerInfoPopup.h"
+#include "game/towers/TowerSelectionMenu.h"
+#include "game/towers/TowersHierarchy.h"
+#include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
 #include "help/GameGuide.h"
@@ -76,6 +82,10 @@ bool cGame::prepare()
 
     m_dissolving = std::make_unique<cDissolvingManager>();
     m_world = std::make_unique<cWorld>();
+    m_shots = std::make_unique<cGameBulletsBattle>(*this);
+    setBulletsBattle(m_shots.get());
+    registerGunFactory();
+    m_bullets = std::make_unique<cBulletsManager>();
     if (battleCameraHolder)
         battleCameraHolder->setMaxScale(m_zoomInFactor);
 
@@ -114,6 +124,9 @@ void cGame::createButtons(const Engine::cXML* description)
 bool cGame::startMission()
 {
     m_enemies = std::make_unique<cEnemiesManager>(m_hooks.get());
+    if (m_towers)
+        m_towers->clear();
+    m_towers = std::make_unique<cTowersManager>(m_world.get());
     return initMission();
 }
 
@@ -156,8 +169,16 @@ bool cGame::initMission()
 
     // A units file with a unit that cannot walk, shoot or be drawn has already
     // logged which one; the battle does not start on it.
+    // The towers stand on the places of the level about to be replaced.
+    if (m_towers)
+        m_towers->clear();
+    // A refused tower hierarchy has logged its fault when it was read.
+    if (getTowersHierarchy() == nullptr)
+        loadTowersHierarchy();
+    const cTowersHierarchy* hierarchy = getTowersHierarchy();
     cUnitsCatalogue& units = getUnitsCatalogueObject();
-    if ((!units.isLoaded() && !units.loadFile()) || !m_world->loadLevel(mission)) {
+    if (hierarchy == nullptr || !hierarchy->isValid() || (!units.isLoaded() && !units.loadFile()) ||
+        !m_world->loadLevel(mission)) {
         Engine::debugPrintString("(EE) The battle cannot start: mission \"" + mission +
                                  "\" did not load; back to the mission selection.");
         m_levelFailed = true;
@@ -173,6 +194,14 @@ bool cGame::initMission()
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
+    if (m_towers) {
+        m_towers->loadDeadTowerSprite();
+        // The buy menu's prices come from the hierarchy, its unlocks from the mission.
+        m_towers->setTowerInfo(std::make_unique<cTowerInfo>(m_towers.get()));
+        m_towers->setBuyMenu(std::make_unique<cTowerSelectionMenu>(readTowerOffers()));
+    }
+    if (m_bullets)
+        m_bullets->clear();
 
     g_gameState->setFastSpeed(false);
     updateButtons();
@@ -232,16 +261,17 @@ void cGame::saveState(sBattleSaveData& save) const
     save.score = m_score;
     if (m_world && m_world->getCastle() != nullptr)
         m_world->getCastle()->saveState(save.castle);
+    if (m_towers)
+        m_towers->save(save.towers, save.ruins);
 }
 
 void cGame::loadState(const sBattleSaveData& save)
 {
     m_state = save.endState;
-    // The towers are not part of the battle yet: saved ones are not rebuilt.
-    if (!save.towers.empty() || !save.ruins.empty())
-        Engine::debugPrint("(WW) The battle save holds %zu towers and %zu ruins; they are not "
-                           "rebuilt.",
-                           save.towers.size(), save.ruins.size());
+    if (m_towers) {
+        m_towers->clear();
+        m_towers->load(save.towers, save.ruins);
+    }
     // The score restarts with the mission: the saved one is not restored.
     if (m_world && m_world->getCastle() != nullptr)
         m_world->getCastle()->loadState(save.castle);
@@ -359,7 +389,12 @@ void cGame::unloadResources()
     if (s_current == this && getTutorialManager() != nullptr)
         getTutorialManager()->releaseTutorials();
     m_dissolving.reset();
+    m_bullets.reset();
+    if (getBulletsBattle() == m_shots.get())
+        setBulletsBattle(nullptr);
+    m_shots.reset();
     m_enemies.reset();
+    m_towers.reset();
     m_world.reset();
     m_buttons.reset();
     m_confirmation.reset();

@@ -9,9 +9,8 @@
 // the drawing; cBattleHooks (GameHooks.h) answers what the enemies and the
 // wave progress ask of the battle.
 //
-// Towers, projectiles and spells are not part of the battle yet: enemies find
-// no tower to attack, their shots reach the castle at once, and the save holds
-// no towers and empty spell slots.
+// Projectiles and spells are not part of the battle yet: enemy shots reach
+// the castle and the towers at once, and the save holds empty spell slots.
 #pragma once
 
 #include "common/ResourceLoader.h"
@@ -23,10 +22,13 @@
 #include <string>
 
 class cBattleHooks;
+class cBulletsManager;
 class cDialog;
 class cDissolvingManager;
 class cEntryPointMarkers;
 class cEnemiesManager;
+class cTowersManager;
+class cGameBulletsBattle;
 class cWorld;
 class gfxSprite;
 class guiManager;
@@ -120,6 +122,8 @@ class cGame : public cResourceLoader
 
     cWorld* getWorld() const { return m_world.get(); }
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
+    cTowersManager* getTowersManager() const { return m_towers.get(); }
+    cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
     cEntryPointMarkers* getEntryPointMarkers() const { return m_markers.get(); }
@@ -156,6 +160,11 @@ class cGame : public cResourceLoader
     bool m_invokeAvailable = false;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cEnemiesManager> m_enemies;
+    // Holds towers standing on the world's places: goes before the world.
+    std::unique_ptr<cTowersManager> m_towers;
+    // What guns and projectiles see of this battle, and the projectiles.
+    std::unique_ptr<cGameBulletsBattle> m_shots;
+    std::unique_ptr<cBulletsManager> m_bullets;
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;

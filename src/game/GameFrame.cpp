@@ -14,11 +14,13 @@
 #include "common/gfxSprite.h"
 #include "game/BattleCamera.h"
 #include "game/GameHooks.h"
+#include "game/bullets/BulletsManager.h"
 #include "game/castle/Castle.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
 #include "game/markers/EntryPointMarkers.h"
+#include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
 #include "help/GameGuide.h"
 #include "help/TutorialManager.h"
@@ -230,6 +232,8 @@ bool cGame::stepBattle(float step)
         castle->updateWhileStopped(step);
         return true;
     }
+    if (m_towers)
+        m_towers->update(step);
     if (paused) {
         if (castle != nullptr)
             castle->updateWhileStopped(step);
@@ -238,6 +242,8 @@ bool cGame::stepBattle(float step)
     if (m_dissolving)
         m_dissolving->update(step);
     m_enemies->update(step);
+    if (m_bullets)
+        m_bullets->update(step);
     const bool wavesDone = m_world->update(step);
     if (wavesDone && m_enemies->getEnemies().empty() && m_enemies->getQueued().empty() &&
         m_world->isLastWave())
@@ -361,9 +367,17 @@ void cGame::draw()
         m_dissolving->draw();
     m_enemies->drawGround();
     m_world->drawOverlay();
+    if (m_towers) {
+        m_towers->drawPlatformsAndRuins();
+        m_towers->drawTowers();
+    }
+    if (m_bullets)
+        m_bullets->draw();
     m_enemies->drawFlying();
     m_enemies->drawBars();
     m_world->drawTop();
+    if (m_bullets)
+        m_bullets->drawAfterEffects();
     if (battleCameraHolder)
         battleCameraHolder->apply(false);
 
@@ -375,6 +389,8 @@ void cGame::draw()
         m_overlay->draw(0.0f, 0.0f, 0.0f, width / static_cast<float>(m_overlay->drawnWidth()),
                         height / static_cast<float>(m_overlay->drawnHeight()));
     }
+    if (m_towers)
+        m_towers->drawPopups();
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
     if (!dialogShown) {
         if (m_markers)

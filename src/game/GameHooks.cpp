@@ -7,10 +7,16 @@
 #include "game/level/DissolvingManager.h"
 #include "game/level/World.h"
 #include "game/path/SplinePath.h"
+#include "game/towers/Array.h"
+#include "game/towers/TowerBase.h"
+#include "game/towers/TowerBonuses.h"
+#include "game/towers/TowersManager.h"
+#include "interfaces/IResourceManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "ui/guiButton.h"
 #include "ui/guiManager.h"
+#include "xml/XML.h"
 
 #include <string>
 
@@ -57,32 +63,58 @@ void cBattleHooks::fireAtCastle(const std::string& /*bulletName*/, const Engine:
         world->getCastle()->takeDamage(power);
 }
 
-cTowerBase* cBattleHooks::findTowerForEnemy(const Engine::cVector2& /*from*/, float /*radius*/,
-                                            float /*sectorCentre*/, float /*halfSectorDegrees*/)
+cTowerBase* cBattleHooks::findTowerForEnemy(const Engine::cVector2& from, float radius,
+                                            float sectorCentre, float halfSectorDegrees)
 {
-    return nullptr;
+    cTowersManager* towers = m_game.getTowersManager();
+    return towers != nullptr
+               ? towers->findTowerForEnemy(from, radius, sectorCentre, halfSectorDegrees)
+               : nullptr;
 }
 
-bool cBattleHooks::isTowerAlive(const cTowerBase* /*tower*/) const
+bool cBattleHooks::isTowerAlive(const cTowerBase* tower) const
 {
-    return false;
+    cTowersManager* towers = m_game.getTowersManager();
+    return towers != nullptr && towers->isTowerAlive(tower, true);
 }
 
-Engine::cVector2 cBattleHooks::getTowerPosition(const cTowerBase* /*tower*/) const
+Engine::cVector2 cBattleHooks::getTowerPosition(const cTowerBase* tower) const
 {
-    return {};
+    return tower != nullptr ? tower->getPosition() : Engine::cVector2();
 }
 
-float cBattleHooks::applyDamageBonus(float amount, const cTowerBase* /*tower*/) const
+float cBattleHooks::applyDamageBonus(float amount, const cTowerBase* tower) const
 {
-    return amount;
+    return applyTowerBonuses(amount, kBonusDamage, tower);
 }
 
-void cBattleHooks::addTowerExperience(cTowerBase* /*tower*/, float /*amount*/) {}
-
-void cBattleHooks::fireAtTower(const std::string& /*bulletName*/, const Engine::cVector2& /*from*/,
-                               cTowerBase* /*tower*/, float /*powerFactor*/)
+void cBattleHooks::addTowerExperience(cTowerBase* tower, float amount)
 {
+    cTowersManager* towers = m_game.getTowersManager();
+    if (towers != nullptr && towers->isTowerAlive(tower, true))
+        tower->addExperience(amount);
+}
+
+// Without projectiles the shot lands at once: the description's power (its
+// first value in game/bullets.xml, 1 without one) times the factor.
+void cBattleHooks::fireAtTower(const std::string& bulletName, const Engine::cVector2& /*from*/,
+                               cTowerBase* tower, float powerFactor)
+{
+    cTowersManager* towers = m_game.getTowersManager();
+    if (towers == nullptr || !towers->isTowerAlive(tower, true))
+        return;
+    float power = 1.0f;
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* bullets = resources != nullptr ? resources->getXML("game/bullets.xml") : nullptr;
+    const Engine::cXML* bullet = nullptr;
+    if (bullets != nullptr && !bulletName.empty() && bullets->getChild(bulletName, bullet)) {
+        cArray<float, 3> values;
+        values.fill(1.0f);
+        values.parse(bullet->getAttribute("power"));
+        power = values[0];
+    }
+    Engine::releaseXml(bullets);
+    tower->hit(power * powerFactor);
 }
 
 void cBattleHooks::startWave(int n, bool save)

@@ -1,7 +1,7 @@
 // What the enemies and the wave progress ask of the running battle, answered
-// for the battle scene. Towers and projectiles are not part of the battle yet:
-// an enemy finds no tower to attack, and its shot at the castle lands at once
-// with the shot's power.
+// for the battle scene. Projectiles are not part of the battle yet: an
+// enemy's shot at the castle or at a tower lands at once with the shot's
+// power.
 #pragma once
 
 #include "game/level/WaveProgressBarUpdater.h"

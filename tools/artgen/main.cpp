@@ -5,6 +5,7 @@
 // icon in three sizes.
 #include "AchievementBadges.h"
 #include "Atlas.h"
+#include "BuyMenuSprites.h"
 #include "Files.h"
 #include "LevelBackgrounds.h"
 #include "MapSprites.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
         for (art::SpriteDef& sprite : art::tutorialSprites())
             uiPage.push_back(std::move(sprite));
         for (art::SpriteDef& sprite : art::markerSprites())
+            uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::buyMenuSprites())
             uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);

@@ -1,8 +1,11 @@
 // One tower place (cell) of a level: a position where a tower can be built,
-// with the slot bonus kind its level element gives. The level model creates
-// the places while it reads the level file; the towers stand on them. The
-// bonus pictures and effects, the buy menu and the tower pop-up come with the
-// towers; until then a place draws its cell picture and answers hit tests.
+// with the slot bonus its level element gives (0 none, 1 damage, 2 range,
+// 3 rapidity). The bonus's picture, value and effect come from
+// game/slot_bonus.xml: "cell"/"damage", "range" or "rapidity", and for a
+// place without a bonus the child of "cell"/"none" named with the world
+// type's flag name. A tower built here multiplies the matching value by the
+// bonus value. The level model creates the places while it reads the level
+// file; a tower registers on its place and a ruin stays on it.
 #pragma once
 
 #include "math/Vector2.h"
@@ -13,6 +16,7 @@ namespace Engine
 {
 class cXML;
 }
+class cParticleEffect;
 class cTowerBase;
 class gfxSprite;
 
@@ -28,12 +32,16 @@ class cTowerPlace
     ~cTowerPlace();
 
     // "pos" and "bonus" (0 none, 1 damage, 2 range, 3 rapidity) of the place's
-    // level element.
+    // level element, then the bonus description of game/slot_bonus.xml.
     void loadBonus(const Engine::cXML& element);
+    // The bonus description from that document (null: value 1, no picture).
+    void loadBonusDescription(const Engine::cXML* slotBonus);
     void offset(const Engine::cVector2& by);
     // When the point lies within radius of the place, it is replaced by the
     // place position and the result is true.
     bool hitTest(Engine::cVector2& point, float radius) const;
+    // The cell picture; while no tower stands here also the bonus picture
+    // and effect.
     void draw();
 
     int getIndex() const { return m_index; }
@@ -49,5 +57,7 @@ class cTowerPlace
     int m_bonusKind = 0;
     float m_bonusValue = 1.0f;
     std::unique_ptr<gfxSprite> m_sprite;
+    std::unique_ptr<gfxSprite> m_bonusImage;
+    std::unique_ptr<cParticleEffect> m_bonusEffect;
     cTowerBase* m_tower = nullptr;
 };

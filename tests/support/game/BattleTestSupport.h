@@ -6,6 +6,7 @@
 // life.
 #pragma once
 
+#include "support/game/TowersTestSupport.h"
 #include "support/logic/ProfileTestSupport.h"
 #include "support/resource/ResourceTestSupport.h"
 #include "support/ui/guiWidgetsTestSupport.h"
@@ -99,6 +100,8 @@ class cBattleWorld
             everyUnit += groupText(unit, 1);
         files.writeData("game/worlds/m2.xml", levelText(waveText(everyUnit)));
         files.writeData("game/game.xml", gameText());
+        files.writeData("game/towers_hierarchy.xml", towerstest::hierarchyText());
+        files.writeData("game/towers.xml", towerstest::towersFileText());
         files.writeData("game/confirmation_exit.xml",
                         "<c><btnleft><button><out texture='ui/a.png' rect='0 0 8 8'"
                         " position='100 100'/></button></btnleft></c>");
@@ -143,6 +146,7 @@ class cBattleWorld
         g_gameState = nullptr;
         delete Engine::cProfile::instance();
         getUnitsCatalogueObject().clear();
+        releaseTowersHierarchy();
         loadMissionList(nullptr);
         appSettingsMap.clear();
         files.stop();

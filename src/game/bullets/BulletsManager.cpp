@@ -1,0 +1,117 @@
+#include "game/bullets/BulletsManager.h"
+
+#include "Platform.h"
+#include "game/bullets/Attributes.h"
+#include "game/bullets/BulletKinds.h"
+#include "game/units/Target.h"
+#include "interfaces/IResourceManager.h"
+#include "xml/XML.h"
+
+using Engine::cXML;
+
+cBulletsManager::cBulletsManager()
+{
+    cXML* document = nullptr;
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::instance())
+        document = resources->getXML(kPath);
+    if (document == nullptr)
+        Engine::debugPrint("(EE) %s could not be read: no projectile can be made", kPath);
+    m_document = document;
+    m_ownsDocument = document != nullptr;
+}
+
+cBulletsManager::cBulletsManager(const cXML* document) : m_document(document) {}
+
+cBulletsManager::~cBulletsManager()
+{
+    clear();
+    if (m_ownsDocument) {
+        cXML* document = const_cast<cXML*>(m_document);
+        Engine::releaseXml(document);
+    }
+}
+
+const cXML* cBulletsManager::findDescription(const std::string& name) const
+{
+    if (m_document == nullptr || name.empty())
+        return nullptr;
+    const cXML* description = nullptr;
+    iBulletsBattle* battle = getBulletsBattle();
+    if (battle != nullptr && !battle->getEffectsPostfix().empty() &&
+        m_document->getChild(name + "_" + battle->getEffectsPostfix(), description))
+        return description;
+    if (m_document->getChild(name, description))
+        return description;
+    return nullptr;
+}
+
+cBulletBase* cBulletsManager::createTowerBullet(const std::string& name, float fromX, float fromY,
+                                                float toX, float toY, const cNode* node,
+                                                unsigned level, iTarget* target)
+{
+    if (target != nullptr && target->getTargetType() != iTarget::kEnemy) {
+        Engine::debugPrint("wrong target type (src\\game\\bullets\\bulletsmanager)");
+        return nullptr;
+    }
+    const cXML* description = findDescription(name);
+    if (description == nullptr)
+        return nullptr;
+    std::string type;
+    shotxml::text(description, "type", type);
+    const Engine::cVector2 from(fromX, fromY), to(toX, toY);
+    std::unique_ptr<cBulletBase> bullet;
+    if (type == "shotgun")
+        bullet = std::make_unique<cBulletShotgun>(description, from, to, level, node, target);
+    else if (type == "piercing")
+        bullet = std::make_unique<cPiercingBullet>(description, from, to, level, node, target);
+    else if (type == "lightning")
+        bullet = std::make_unique<cBulletLightning>(description, from, level, node, target);
+    else if (type == "selfdirecting_bullet")
+        bullet = std::make_unique<cSelfdirectingBullet>(description, from, to, level, node, target);
+    else if (type == "acid_smoke")
+        bullet = std::make_unique<cBulletWeakness>(description, from, to, level, node, target);
+    else
+        bullet = std::make_unique<cBulletBase>(description, from, to, level, node, target);
+    m_bullets.push_back(std::move(bullet));
+    return m_bullets.back().get();
+}
+
+cBulletBase* cBulletsManager::createEnemyBullet(const std::string& name, float fromX, float fromY,
+                                                float toX, float toY, float powerFactor,
+                                                iTarget* target)
+{
+    const cXML* description = findDescription(name);
+    if (description == nullptr)
+        return nullptr;
+    m_bullets.push_back(std::make_unique<cBulletBase>(description, Engine::cVector2(fromX, fromY),
+                                                      Engine::cVector2(toX, toY), powerFactor,
+                                                      target));
+    return m_bullets.back().get();
+}
+
+void cBulletsManager::update(float dt)
+{
+    // Deleting in place keeps the order without a second list.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_bullets.size(); ++i) {
+        if (m_bullets[i]->update(dt)) {
+            m_bullets[i].reset();
+            continue;
+        }
+        if (kept != i)
+            m_bullets[kept] = std::move(m_bullets[i]);
+        ++kept;
+    }
+    m_bullets.resize(kept);
+}
+
+void cBulletsManager::draw()
+{
+    for (const auto& bullet : m_bullets)
+        bullet->draw();
+}
+
+void cBulletsManager::clear()
+{
+    m_bullets.clear();
+}

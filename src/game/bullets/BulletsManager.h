@@ -1,0 +1,59 @@
+// Every projectile of a battle: made by name from the descriptions of
+// game/bullets.xml (the world type's variant "<name>_<postfix>" first), kept
+// in creation order, updated, drawn and deleted here. The battle draws the
+// projectiles after the towers and before the flying enemies, and calls
+// drawAfterEffects after the particle effects.
+#pragma once
+
+#include "Math.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class cXML;
+}
+class cBulletBase;
+class cNode;
+class iTarget;
+
+class cBulletsManager
+{
+  public:
+    static constexpr const char* kPath = "game/bullets.xml";
+
+    // Loads game/bullets.xml through the resource manager.
+    cBulletsManager();
+    // Uses that document (owned by the caller, who keeps it alive).
+    explicit cBulletsManager(const Engine::cXML* document);
+    ~cBulletsManager();
+    cBulletsManager(const cBulletsManager&) = delete;
+    cBulletsManager& operator=(const cBulletsManager&) = delete;
+
+    // A tower's projectile of the class its "type" names. Null when the name
+    // has no description, or when the target is not an enemy ("wrong target
+    // type"); a null target is a shot at the ground point (rocket shells).
+    cBulletBase* createTowerBullet(const std::string& name, float fromX, float fromY, float toX,
+                                   float toY, const cNode* node, unsigned level, iTarget* target);
+    // An enemy's projectile: always the base class, power x powerFactor.
+    cBulletBase* createEnemyBullet(const std::string& name, float fromX, float fromY, float toX,
+                                   float toY, float powerFactor, iTarget* target);
+    // The description of that name, the world's variant first; null if none.
+    const Engine::cXML* findDescription(const std::string& name) const;
+
+    void update(float dt);
+    void draw();
+    // Nothing is drawn over the particle effects yet; the battle keeps the slot.
+    void drawAfterEffects() {}
+    void clear();
+
+    size_t getCount() const { return m_bullets.size(); }
+    const std::vector<std::unique_ptr<cBulletBase>>& getBullets() const { return m_bullets; }
+
+  private:
+    const Engine::cXML* m_document = nullptr;
+    bool m_ownsDocument = false;
+    std::vector<std::unique_ptr<cBulletBase>> m_bullets;
+};

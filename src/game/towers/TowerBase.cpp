@@ -1,0 +1,475 @@
+// One tower of a battle (see TowerBase.h).
+#include "game/towers/TowerBase.h"
+
+#include "Platform.h"
+#include "TextConversions.h"
+#include "common/AppSettings.h"
+#include "common/GameObjects.h"
+#include "common/gfxSprite.h"
+#include "effects/Burn.h"
+#include "effects/Emitter.h"
+#include "effects/Glow.h"
+#include "game/BattleCamera.h"
+#include "game/ExplodingManager.h"
+#include "game/Game.h"
+#include "game/level/TowerPlace.h"
+#include "game/towers/TowerBonuses.h"
+#include "game/towers/TowersHierarchy.h"
+#include "system/GameSoundManager.h"
+#include "system/GameState.h"
+#include "system/GameStateKeys.h"
+#include "xml/XML.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace
+{
+
+std::unique_ptr<gfxSprite> spriteChild(const Engine::cXML* description, const char* name)
+{
+    const Engine::cXML* child = nullptr;
+    if (description == nullptr || !description->getChild(name, child) || child == nullptr)
+        return nullptr;
+    return std::make_unique<gfxSprite>(child);
+}
+
+void playEffect(const char* name, const Engine::cVector2& at)
+{
+    if (g_explodingManager != nullptr)
+        g_explodingManager->addEmitter(name, &at);
+}
+
+float hitDelay()
+{
+    static const float delay = getAppSettingFloat("tower_hit_delay", 0.0f);
+    return delay;
+}
+
+} // namespace
+
+cTowerBase::cTowerBase(const Engine::cXML* description, const Engine::cXML* burn, int type,
+                       cNode* node, cTowerPlace* place)
+    : m_type(type), m_node(node), m_burn(std::make_unique<cBurn>(burn)),
+      m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f)), m_place(place)
+{
+    m_platform = spriteChild(description, "platform");
+    m_platform2 = spriteChild(description, "platform2");
+    m_head = spriteChild(description, "head");
+    if (description != nullptr) {
+        bool show = false;
+        if (description->getBool("show_reload", show))
+            m_showReload = show;
+        const Engine::cXML* guns = nullptr;
+        const tTowerGunFactory factory = getTowerGunFactory();
+        if (factory != nullptr && description->getChild("guns", guns) && guns != nullptr) {
+            for (auto it = guns->childrenBegin(); it != guns->children().end(); ++it)
+                if (std::unique_ptr<iTowerGun> gun = factory(*it->second, *this))
+                    m_guns.push_back(std::move(gun));
+        }
+    }
+    m_chosen.reserve(m_guns.size());
+    if (m_place != nullptr) {
+        m_place->setTower(this);
+        m_placeBonusKind = m_place->getBonusKind();
+        m_placeBonusValue = m_place->getBonusValue();
+        moveTo(m_place->getPosition());
+    }
+    setSubLevel(0);
+    flagFirstTower();
+}
+
+cTowerBase::~cTowerBase()
+{
+    if (m_place != nullptr && m_place->getTower() == this)
+        m_place->setTower(nullptr);
+    delete m_healingEffect;
+}
+
+Engine::cVector2 cTowerBase::getArrowPosition() const
+{
+    return battleCameraHolder ? battleCameraHolder->worldToScreen(m_position) : m_position;
+}
+
+float cTowerBase::getMaxHealth() const
+{
+    if (m_node == nullptr)
+        return 0.0f;
+    return applyTowerBonuses(m_node->m_health[m_subLevel], kBonusHealth, this);
+}
+
+int cTowerBase::getHealthPercent() const
+{
+    const float maximum = getMaxHealth();
+    if (!(maximum > 0.0f))
+        return 0;
+    return static_cast<int>(std::ceil(m_health * 100.0f / maximum));
+}
+
+int cTowerBase::getRepairCost() const
+{
+    const float maximum = getMaxHealth();
+    if (m_node == nullptr || !(maximum > 0.0f))
+        return 0;
+    const float missing = std::max(0.0f, 1.0f - m_health / maximum);
+    return static_cast<int>(static_cast<float>(m_node->m_repairPrice[m_subLevel]) * missing + 0.5f);
+}
+
+int cTowerBase::getSellPrice() const
+{
+    if (m_node == nullptr)
+        return 0;
+    const float price = static_cast<float>(m_node->m_sellPrice[m_subLevel]);
+    const float maximum = getMaxHealth();
+    if (!(maximum > 0.0f))
+        return static_cast<int>(price);
+    const float fraction = std::clamp(m_health / maximum, 0.0f, 1.0f);
+    return static_cast<int>(std::ceil(price * fraction));
+}
+
+int cTowerBase::getUpgradeCost(const cNode* node) const
+{
+    if (m_node == nullptr)
+        return 0;
+    int price = 0;
+    if (static_cast<int>(m_subLevel) >= m_node->getLastSubLevel())
+        price = node != nullptr ? node->m_price[0] : 0;
+    else
+        price = m_node->m_price[m_subLevel + 1];
+    return price + getRepairCost();
+}
+
+void cTowerBase::setSubLevel(int subLevel)
+{
+    const int last = m_node != nullptr ? m_node->getLastSubLevel() : 0;
+    m_subLevel = static_cast<unsigned>(std::clamp(subLevel, 0, last));
+    m_health = getMaxHealth();
+    m_attackSpeed = m_node != nullptr ? applyTowerBonuses(m_node->m_attackSpeed[m_subLevel],
+                                                          kBonusAttackSpeed, this)
+                                      : 0.0f;
+    // A tower that does not shoot keeps its guns unloaded rather than
+    // dividing by zero.
+    const float period = m_attackSpeed > 0.0f ? 1.0f / m_attackSpeed : 0.0f;
+    for (const std::unique_ptr<iTowerGun>& gun : m_guns) {
+        gun->setReloadPeriod(period);
+        gun->setSubLevel(static_cast<int>(m_subLevel));
+    }
+    updateBurn();
+}
+
+void cTowerBase::fillExperience()
+{
+    if (m_node != nullptr)
+        m_experience = m_node->getExperienceThreshold(static_cast<int>(m_subLevel) + 1);
+}
+
+void cTowerBase::takeOverFrom(const cTowerBase& old)
+{
+    moveTo(old.m_position);
+    m_experience = old.m_experience;
+    m_timeSinceHit = old.m_timeSinceHit;
+    if (!m_guns.empty()) {
+        const float angle = m_guns.front()->getAngle();
+        for (const std::unique_ptr<iTowerGun>& gun : m_guns)
+            gun->setAngles(angle);
+    }
+    updateBurn();
+    m_freeUpgrade = old.m_freeUpgrade;
+}
+
+bool cTowerBase::hasOpenUpgrade() const
+{
+    if (m_node == nullptr)
+        return false;
+    if (static_cast<int>(m_subLevel) != m_node->getLastSubLevel())
+        return static_cast<int>(m_subLevel) < m_node->getOpenSubLevel();
+    for (int c = 0; c < cNode::kMaxChildren; ++c)
+        if (const cNode* child = m_node->getChild(c);
+            child != nullptr && child->getOpenSubLevel() >= 0)
+            return true;
+    return false;
+}
+
+bool cTowerBase::isReadyForUpgrade() const
+{
+    return m_node != nullptr &&
+           m_experience >= m_node->getExperienceThreshold(static_cast<int>(m_subLevel) + 1) &&
+           hasOpenUpgrade();
+}
+
+bool cTowerBase::isAtLastUpgrade() const
+{
+    if (m_node == nullptr)
+        return true;
+    const int sub = static_cast<int>(m_subLevel);
+    const int last = m_node->getLastSubLevel();
+    const int open = m_node->getOpenSubLevel();
+    const cNode* c0 = m_node->getChild(0);
+    const cNode* c1 = m_node->getChild(1);
+    if (sub == last && c0 == nullptr && c1 == nullptr)
+        return true;
+    if (sub < open)
+        return false;
+    if (sub == open && open != last)
+        return true;
+    if (sub == last)
+        return !((c0 != nullptr && c0->getOpenSubLevel() >= 0) ||
+                 (c1 != nullptr && c1->getOpenSubLevel() >= 0));
+    return false;
+}
+
+bool cTowerBase::canBeHit() const
+{
+    return m_health > 0.0f && m_timeSinceHit > hitDelay();
+}
+
+void cTowerBase::hit(float damage)
+{
+    if (!(m_timeSinceHit > hitDelay()))
+        return;
+    if (isImmortal()) {
+        playEffect("immortality_tower", m_position);
+        return;
+    }
+    m_timeSinceHit = 0.0f;
+    if (m_health > 0.0f)
+        playEffect("hit_tower", m_position);
+    m_health -= applyTowerBonuses(damage, kBonusDamageTaken, this);
+    updateBurn();
+    if (m_health <= 0.0f) {
+        playEffect("explode_tower", m_position);
+        if (g_gameSoundManager != nullptr)
+            g_gameSoundManager->play("explode_tower", false);
+        if (m_healing)
+            m_healing->m_remaining = 0.0f;
+    }
+}
+
+void cTowerBase::addExperience(float amount)
+{
+    if (!(amount > 0.0f) || m_health <= 0.0f || !(m_experienceFactor > 0.0f) || m_node == nullptr)
+        return;
+    const float gain = applyTowerBonuses(amount, kBonusExperience, this) * m_experienceFactor;
+    const float threshold = m_node->getExperienceThreshold(static_cast<int>(m_subLevel) + 1);
+    if (m_experience < threshold || !hasOpenUpgrade())
+        m_experience = std::min(m_experience + gain, threshold);
+}
+
+void cTowerBase::repair(int amount)
+{
+    if (m_node == nullptr)
+        return;
+    const int price = m_node->m_repairPrice[m_subLevel];
+    const float maximum = getMaxHealth();
+    if (price <= 0) {
+        // Nothing to pay for: the repair is complete.
+        m_health = maximum;
+    } else {
+        const int paid = std::min(amount, price);
+        const int cost = getRepairCost();
+        const float fraction = 1.0f - static_cast<float>(cost - paid) / static_cast<float>(price);
+        m_health = std::clamp(fraction, 0.0f, 1.0f) * maximum;
+    }
+    updateBurn();
+}
+
+void cTowerBase::startHealing(float rate, float seconds)
+{
+    if (!m_healing)
+        m_healing = std::make_unique<sCountDown>();
+    m_healing->init(seconds);
+    m_healing->restart();
+    m_healingRate = rate;
+    delete m_healingEffect;
+    m_healingEffect = nullptr;
+    if (g_explodingManager != nullptr) {
+        std::ostringstream name;
+        name << "tower_healing_" << seconds << "sec";
+        m_healingEffect = g_explodingManager->createEmitter(name.str(), &m_position);
+    }
+}
+
+void cTowerBase::resurrect(float healthFraction, float immortalSeconds)
+{
+    m_immortality = std::make_unique<sCountDown>();
+    m_immortality->init(immortalSeconds);
+    m_immortality->restart();
+    const float maximum = getMaxHealth();
+    m_health = std::min(maximum * healthFraction, maximum);
+    updateBurn();
+}
+
+void cTowerBase::setCommander(const std::shared_ptr<Commanders::cCommander>& commander)
+{
+    if (commander)
+        m_commander = commander;
+}
+
+void cTowerBase::setPosition(const Engine::cVector2& position)
+{
+    moveTo(position);
+}
+
+void cTowerBase::moveTo(const Engine::cVector2& position)
+{
+    m_position = position;
+    m_burn->setPosition(position);
+    for (const std::unique_ptr<iTowerGun>& gun : m_guns)
+        gun->setPosition(position);
+}
+
+Engine::cVector2 cTowerBase::getShotOrigin() const
+{
+    return m_guns.empty() ? m_position : m_guns.front()->getPosition();
+}
+
+float cTowerBase::getRange() const
+{
+    return m_node != nullptr
+               ? applyTowerBonuses(m_node->m_attackRadius[m_subLevel], kBonusRange, this)
+               : 0.0f;
+}
+
+void cTowerBase::updateBurn()
+{
+    const float maximum = getMaxHealth();
+    m_burn->setHealth(maximum > 0.0f ? m_health / maximum : 0.0f);
+}
+
+void cTowerBase::updateGuns(float dt, bool active)
+{
+    m_chosen.clear();
+    for (const std::unique_ptr<iTowerGun>& gun : m_guns) {
+        if (!active)
+            continue;
+        cEnemyBase* target = gun->findTarget(m_chosen);
+        gun->setTarget(target);
+        if (target != nullptr)
+            m_chosen.push_back(target);
+    }
+    for (const std::unique_ptr<iTowerGun>& gun : m_guns)
+        gun->update(dt, active);
+}
+
+bool cTowerBase::update(float dt, bool active)
+{
+    m_lifetime += dt;
+    updateGuns(dt, active);
+    if (active)
+        m_timeSinceHit += dt;
+    m_glow->update(dt);
+
+    float scaled = dt;
+    if (g_gameState != nullptr) {
+        if (g_gameState->isPaused())
+            scaled = 0.0f;
+        else if (g_gameState->isFastSpeed())
+            scaled = dt * g_gameState->getFastSpeedFactor();
+    }
+    if (active) {
+        const float maximum = getMaxHealth();
+        if (m_immortality)
+            m_immortality->update(scaled);
+        if (m_healing && m_health > 0.0f) {
+            if (!m_healing->update(scaled))
+                m_health = std::min(m_health + m_healingRate * maximum * scaled, maximum);
+        }
+        if (m_commander && m_health > 0.0f)
+            m_health = std::min(
+                m_health + readCommanderBonus(*m_commander).repair * maximum * scaled, maximum);
+        updateBurn();
+    }
+    return m_health <= 0.0f;
+}
+
+void cTowerBase::flagFirstTower()
+{
+    if (m_type != 0 || g_gameState == nullptr || cGame::get() == nullptr)
+        return;
+    if (g_gameState->getMissionName() != wideToUtf8(getAppSetting("first_mission_name")))
+        return;
+    const std::string key = formatStateKeyInt(43, 0);
+    if (g_gameState->getInt(key.c_str(), 0) == 0) {
+        g_gameState->setInt(key.c_str(), 1);
+        m_firstTower = true;
+    }
+}
+
+void cTowerBase::drawPlatform()
+{
+    m_glow->begin();
+    if (m_platform)
+        m_platform->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
+    if (m_platform2)
+        m_platform2->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
+    m_glow->end();
+}
+
+void cTowerBase::draw()
+{
+    m_glow->begin();
+    for (const std::unique_ptr<iTowerGun>& gun : m_guns) {
+        gun->draw(0);
+        gun->draw(1);
+    }
+    if (m_head)
+        m_head->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
+    m_burn->draw();
+    m_glow->end();
+    if (m_healingEffect != nullptr) {
+        if (getHealthPercent() != 100)
+            m_healingEffect->draw(-1);
+        if (!m_healingEffect->isAlive()) {
+            delete m_healingEffect;
+            m_healingEffect = nullptr;
+        }
+    }
+}
+
+void cTowerBase::writeSaved(sSavedTower& out) const
+{
+    out.subLevel = m_subLevel;
+    out.freeUpgrade = m_freeUpgrade;
+    out.hasHealing = isHealing();
+    out.healing = {};
+    if (out.hasHealing)
+        out.healing = {m_healing->m_period, m_healing->m_remaining, m_healingRate};
+    out.hasImmortality = isImmortal();
+    out.immortality = {};
+    if (out.hasImmortality)
+        out.immortality = {m_immortality->m_period, m_immortality->m_remaining, m_immortalityThird};
+    out.x = m_position.x;
+    out.y = m_position.y;
+    out.health = m_health;
+    out.experience = m_experience;
+    // No commander is ever placed without a commanders storage; the record
+    // keeps the field for one that provides them.
+    out.hasCommander = false;
+    out.commanderId = 0;
+    out.commanderName.clear();
+}
+
+void cTowerBase::readSaved(const sSavedTower& in, bool withFreeUpgrade)
+{
+    setSubLevel(static_cast<int>(in.subLevel));
+    if (withFreeUpgrade)
+        m_freeUpgrade = in.freeUpgrade;
+    if (in.hasHealing) {
+        m_healing = std::make_unique<sCountDown>();
+        m_healing->m_period = in.healing.period;
+        m_healing->m_remaining = in.healing.remaining;
+        m_healingRate = in.healing.third;
+    }
+    if (in.hasImmortality) {
+        m_immortality = std::make_unique<sCountDown>();
+        m_immortality->m_period = in.immortality.period;
+        m_immortality->m_remaining = in.immortality.remaining;
+        m_immortalityThird = in.immortality.third;
+    }
+    moveTo(Engine::cVector2(in.x, in.y));
+    // The save is the player's file: health stays within the maximum.
+    m_health = std::min(in.health, getMaxHealth());
+    m_experience = std::max(0.0f, in.experience);
+    updateBurn();
+}

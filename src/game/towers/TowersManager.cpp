@@ -1,0 +1,570 @@
+// The towers of one battle (see TowersManager.h).
+#include "game/towers/TowersManager.h"
+
+#include "Platform.h"
+#include "ReportSystem.h"
+#include "common/AppSettings.h"
+#include "common/GameObjects.h"
+#include "common/PointerInput.h"
+#include "common/gfxSprite.h"
+#include "effects/Glow.h"
+#include "game/BattleCamera.h"
+#include "game/ExplodingManager.h"
+#include "game/Game.h"
+#include "game/level/TowerPlace.h"
+#include "game/level/World.h"
+#include "game/towers/Angles.h"
+#include "game/towers/TowerBase.h"
+#include "game/towers/TowersHierarchy.h"
+#include "interfaces/IResourceManager.h"
+#include "missionselector/WorldTypes.h"
+#include "system/GameSoundManager.h"
+#include "system/GameState.h"
+#include "system/GameStateKeys.h"
+#include "ui/guiInput.h"
+#include "xml/XML.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+
+const char* const kGroups[cTowersHierarchy::kTypes] = {"tower_a", "tower_b", "tower_c", "tower_d",
+                                                       "tower_on_base"};
+
+const Engine::cXML* childOf(const Engine::cXML* parent, const std::string& name)
+{
+    const Engine::cXML* child = nullptr;
+    if (parent == nullptr || !parent->getChild(name, child))
+        return nullptr;
+    return child;
+}
+
+// game/towers.xml through the resource manager; the caller releases it.
+Engine::cXML* fetchTowersFile()
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    return resources != nullptr ? resources->getXML(cTowersManager::kTowersPath) : nullptr;
+}
+
+// Whether the battle is running (not paused).
+bool isBattleActive()
+{
+    return g_gameState == nullptr || !g_gameState->isPaused();
+}
+
+} // namespace
+
+const Engine::cXML* findTowerDescription(const Engine::cXML* towersFile, int type,
+                                         const cNode* node, const std::string& castleLook)
+{
+    if (type < 0 || type >= cTowersHierarchy::kTypes || node == nullptr)
+        return nullptr;
+    const Engine::cXML* group = childOf(childOf(towersFile, "towers"), kGroups[type]);
+    const std::string& name = type == cTowerBase::kCastleType ? castleLook : node->getName();
+    return name.empty() ? nullptr : childOf(group, name);
+}
+
+std::unique_ptr<cTowerBase> createTower(int type, cNode* node, cTowerPlace* place,
+                                        const std::string& castleLook)
+{
+    Engine::cXML* file = fetchTowersFile();
+    const Engine::cXML* description = findTowerDescription(file, type, node, castleLook);
+    if (description == nullptr)
+        Engine::debugPrintString("(WW) " + std::string(cTowersManager::kTowersPath) +
+                                 " has no description for tower \"" +
+                                 (node != nullptr ? node->getName() : std::string()) +
+                                 "\" of type " + std::to_string(type));
+    auto tower =
+        std::make_unique<cTowerBase>(description, childOf(file, "burn"), type, node, place);
+    Engine::releaseXml(file);
+    return tower;
+}
+
+cTowersManager::cTowersManager(cWorld* world)
+    : m_world(world), m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f))
+{
+    const float radius = getAppSettingFloat("tower_selection_area_radius", 50.0f);
+    m_selectionRadiusSq = radius * radius;
+}
+
+cTowersManager::~cTowersManager()
+{
+    clear();
+}
+
+void cTowersManager::setTowerInfo(std::unique_ptr<iTowerInfo> info)
+{
+    m_info = std::move(info);
+}
+
+void cTowersManager::setBuyMenu(std::unique_ptr<iBuyMenu> menu)
+{
+    m_menu = std::move(menu);
+}
+
+void cTowersManager::clear()
+{
+    m_onlyFirstType = true;
+    closeInfo();
+    if (m_menu)
+        m_menu->close();
+    m_towers.clear();
+    m_ruins.clear();
+    m_glow->setEnabled(false);
+}
+
+void cTowersManager::loadDeadTowerSprite()
+{
+    m_ruinSprite.reset();
+    Engine::cXML* file = fetchTowersFile();
+    const Engine::cXML* dead = childOf(file, "dead_tower");
+    const std::string kind = getCurrentWorldType().deadTowerType;
+    if (const Engine::cXML* sprite = childOf(dead, kind.empty() ? "ruin" : kind))
+        m_ruinSprite = std::make_unique<gfxSprite>(sprite);
+    Engine::releaseXml(file);
+}
+
+bool cTowersManager::requestBuild(int type, cTowerPlace* place)
+{
+    const cTowersHierarchy* hierarchy = getTowersHierarchy();
+    cNode* root = hierarchy != nullptr ? hierarchy->getRootNode(type) : nullptr;
+    if (root == nullptr || place == nullptr || type == cTowerBase::kCastleType)
+        return false;
+    if (place->getTower() != nullptr && place->getTower()->getHealth() > 0.0f)
+        return false;
+    cGame* game = cGame::get();
+    if (game == nullptr)
+        return false;
+    return game->payBattleMoney(root->m_price[0],
+                                [&] { buildTower(createTower(type, root, place)); });
+}
+
+cTowerBase* cTowersManager::buildTower(std::unique_ptr<cTowerBase> tower)
+{
+    if (!tower)
+        return nullptr;
+    cTowerBase* built = tower.get();
+    playEffect(*built, "buy_effect");
+    playSound("build_tower");
+    addTower(std::move(tower));
+    for (auto it = m_ruins.begin(); it != m_ruins.end(); ++it) {
+        const Engine::cVector2 d = (*it)->getPosition() - built->getPosition();
+        if (d.x * d.x + d.y * d.y < 25.0f) {
+            m_ruins.erase(it);
+            break;
+        }
+    }
+    // The ruin's destruction cleared the place: the new tower stands there.
+    if (built->getPlace() != nullptr)
+        built->getPlace()->setTower(built);
+    if (isFirstGameSession() && g_gameState != nullptr && Engine::g_reportSystem != nullptr) {
+        const std::string type = std::to_string(built->getType());
+        const std::string cell =
+            std::to_string(built->getPlace() != nullptr ? built->getPlace()->getIndex() : -1);
+        Engine::g_reportSystem->logEventWithParams("build_tower", "tower_type", type.c_str(),
+                                                   "mission", g_gameState->getMissionName().c_str(),
+                                                   "cell", cell.c_str(), nullptr);
+    }
+    return built;
+}
+
+void cTowersManager::addTower(std::unique_ptr<cTowerBase> tower)
+{
+    if (tower->getType() != 0)
+        m_onlyFirstType = false;
+    m_towers.push_back(std::move(tower));
+}
+
+cTowerBase* cTowersManager::requestUpgrade(cTowerBase* tower, cNode* node)
+{
+    if (tower == nullptr || node == nullptr || !isTowerAlive(tower, true))
+        return nullptr;
+    if (tower->hasFreeUpgrade())
+        return upgradeTower(tower, node);
+    cGame* game = cGame::get();
+    if (game == nullptr)
+        return nullptr;
+    cTowerBase* result = nullptr;
+    game->payBattleMoney(tower->getUpgradeCost(node), [&] { result = upgradeTower(tower, node); });
+    return result;
+}
+
+cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
+{
+    if (tower == nullptr || node == nullptr)
+        return nullptr;
+    auto it = m_towers.begin();
+    while (it != m_towers.end() && it->get() != tower)
+        ++it;
+    if (it == m_towers.end())
+        return nullptr;
+    const bool free = tower->hasFreeUpgrade();
+    cTowerBase* result = tower;
+    if (node == tower->getNode()) {
+        tower->setSubLevel(free ? node->getOpenSubLevel() : tower->getSubLevel() + 1);
+        if (free && !tower->isAtLastUpgrade())
+            showInfo(tower);
+        else
+            closeInfo();
+    } else {
+        // Only a branch of the tower's node is an upgrade.
+        if (tower->getNode() == nullptr ||
+            (tower->getNode()->getChild(0) != node && tower->getNode()->getChild(1) != node))
+            return nullptr;
+        cTowerPlace* place = tower->getPlace();
+        const auto commander = tower->getCommander();
+        if (m_info && m_info->getTower() == tower)
+            closeInfo();
+        // The new tower registers on the place, so the old one leaves it be
+        // when it goes.
+        std::unique_ptr<cTowerBase> replacement = createTower(tower->getType(), node, place);
+        replacement->setSubLevel(free ? node->getOpenSubLevel() : 0);
+        replacement->takeOverFrom(*tower);
+        *it = std::move(replacement);
+        result = it->get();
+        result->setCommander(commander);
+        showInfo(result);
+    }
+    if (free)
+        result->fillExperience();
+    playSound("upgrade_tower");
+    playEffect(*result, "upgrade_effect");
+    return result;
+}
+
+bool cTowersManager::repairTower(cTowerBase* tower)
+{
+    if (tower == nullptr || g_gameState == nullptr || !isTowerAlive(tower, true))
+        return false;
+    const int paid = std::min(g_gameState->getGameMoney(), tower->getRepairCost());
+    if (paid < 1)
+        return false;
+    tower->repair(paid);
+    g_gameState->setGameMoney(g_gameState->getGameMoney() - paid);
+    playSound("repair_tower");
+    if (m_info && m_info->getTower() == tower)
+        closeInfo();
+    return true;
+}
+
+bool cTowersManager::sellTower(cTowerBase* tower)
+{
+    if (tower == nullptr) {
+        Engine::debugPrint("trying sell null tower");
+        return false;
+    }
+    for (auto it = m_towers.begin(); it != m_towers.end(); ++it) {
+        if (it->get() != tower)
+            continue;
+        if (g_gameState != nullptr)
+            g_gameState->setGameMoney(g_gameState->getGameMoney() + tower->getSellPrice());
+        playSound("sell_tower");
+        if (m_info && m_info->getTower() == tower)
+            closeInfo();
+        m_towers.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void cTowersManager::update(float dt)
+{
+    m_glow->update(dt);
+    Engine::cVector2 screen;
+    const bool pressed = isInputDownUnconsumed(0, &screen) && hasInputChanged(0);
+    const Engine::cVector2 pointer =
+        battleCameraHolder ? battleCameraHolder->screenToWorld(screen) : screen;
+
+    bool infoConsumed = false;
+    int infoResult = 0;
+    if (m_info && m_info->getTower() != nullptr)
+        infoResult = m_info->update(dt, infoConsumed);
+
+    const bool active = isBattleActive();
+    cTowerBase* clicked = nullptr;
+    float best = m_selectionRadiusSq;
+    for (auto it = m_towers.begin(); it != m_towers.end();) {
+        cTowerBase* tower = it->get();
+        if (tower->update(dt, active)) {
+            if (m_info && m_info->getTower() == tower)
+                closeInfo();
+            m_ruins.push_back(std::move(*it));
+            it = m_towers.erase(it);
+            continue;
+        }
+        if (pressed) {
+            const Engine::cVector2 d = tower->getPosition() - pointer;
+            const float distance = d.x * d.x + d.y * d.y;
+            if (distance < best) {
+                best = distance;
+                clicked = tower;
+            }
+        }
+        ++it;
+    }
+
+    bool menuConsumed = false;
+    int chosen = -1;
+    if (m_menu && m_menu->isOpen()) {
+        chosen = m_menu->update(dt, menuConsumed);
+        if (chosen != -1) {
+            requestBuild(chosen, m_menu->getPlace());
+            consumeInput(0);
+            menuConsumed = true;
+        }
+    }
+
+    bool placeHit = false;
+    if (!menuConsumed && !infoConsumed && clicked == nullptr && pressed && m_world != nullptr) {
+        for (size_t i = 0; i < m_world->getPlaceCount() && !placeHit; ++i) {
+            cTowerPlace* place = m_world->getPlaceById(static_cast<int>(i));
+            Engine::cVector2 at = pointer;
+            if (place == nullptr || !m_world->isPointOnAllowedPlace(pointer) ||
+                !place->hitTest(at, m_world->getCellRadius()))
+                continue;
+            placeHit = true;
+            cTowerBase* standing = place->getTower();
+            if (standing == nullptr || standing->getHealth() <= 0.0f) {
+                closeInfo();
+                if (m_menu)
+                    m_menu->show(place, at);
+            } else {
+                if (m_menu)
+                    m_menu->close();
+                showInfo(standing);
+            }
+        }
+    }
+    if (!placeHit && m_menu && m_menu->isOpen() && pressed && (!menuConsumed || chosen != -1)) {
+        consumeInput(0);
+        playSound("click_slot");
+        if (chosen != -1)
+            m_menu->floatBonusText();
+        m_menu->close();
+    }
+    if (pressed && !(infoConsumed && infoResult == 0) && !placeHit) {
+        cTowerBase* shown = m_info ? m_info->getTower() : nullptr;
+        if (clicked != shown) {
+            if (clicked != nullptr)
+                playSound("click_slot");
+            showInfo(clicked);
+        }
+    }
+}
+
+void cTowersManager::showInfo(cTowerBase* tower)
+{
+    if (m_info)
+        m_info->show(tower);
+}
+
+bool cTowersManager::isInfoOpen() const
+{
+    return m_info && m_info->getTower() != nullptr;
+}
+
+void cTowersManager::closeInfo()
+{
+    if (m_info && m_info->getTower() != nullptr)
+        m_info->show(nullptr);
+}
+
+void cTowersManager::setMagicMode(bool on)
+{
+    if (on) {
+        closeInfo();
+        if (m_menu)
+            m_menu->close();
+    }
+    m_glow->setEnabled(on);
+}
+
+void cTowersManager::drawPlatformsAndRuins()
+{
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        tower->drawPlatform();
+    if (m_info && m_info->getTower() != nullptr)
+        m_info->drawRange();
+    if (!m_ruinSprite)
+        return;
+    m_glow->begin();
+    for (const std::unique_ptr<cTowerBase>& ruin : m_ruins)
+        m_ruinSprite->draw(ruin->getPosition().x, ruin->getPosition().y, 0.0f, 1.0f, 1.0f);
+    m_glow->end();
+}
+
+void cTowersManager::drawTowers()
+{
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        tower->draw();
+}
+
+void cTowersManager::drawPopups()
+{
+    if (m_info && m_info->getTower() != nullptr)
+        m_info->draw();
+    if (m_menu && m_menu->isOpen())
+        m_menu->draw();
+}
+
+cTowerBase* cTowersManager::findTowerForEnemy(const Engine::cVector2& p, float range,
+                                              float direction, float halfSectorDegrees) const
+{
+    if (!(range > 0.0f))
+        return nullptr;
+    const float halfSector = halfSectorDegrees * std::numbers::pi_v<float> / 180.0f;
+    cTowerBase* found = nullptr;
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers) {
+        if (!tower->canBeHit())
+            continue;
+        const Engine::cVector2 v = tower->getPosition() - p;
+        // The signed shortest difference: a tower just across the +-pi seam
+        // is as near the direction as one just before it.
+        const float difference = shortestAngle(direction, v.angle());
+        if (std::fabs(difference) > halfSector)
+            continue;
+        const float ex = v.x / range;
+        const float ey = v.y / (range * 0.7f);
+        if (ex * ex + ey * ey > 1.0f)
+            continue;
+        found = tower.get();
+        range = v.length();
+        if (!(range > 0.0f))
+            break;
+    }
+    return found;
+}
+
+bool cTowersManager::isTowerAlive(const cTowerBase* tower, bool liveOnly) const
+{
+    if (tower == nullptr)
+        return false;
+    for (const std::unique_ptr<cTowerBase>& live : m_towers)
+        if (live.get() == tower)
+            return true;
+    if (!liveOnly)
+        for (const std::unique_ptr<cTowerBase>& ruin : m_ruins)
+            if (ruin.get() == tower)
+                return true;
+    return false;
+}
+
+void cTowersManager::reviveTower(cTowerBase* tower)
+{
+    for (auto it = m_ruins.begin(); it != m_ruins.end(); ++it) {
+        if (it->get() != tower)
+            continue;
+        std::unique_ptr<cTowerBase> revived = std::move(*it);
+        m_ruins.erase(it);
+        addTower(std::move(revived));
+        return;
+    }
+}
+
+void cTowersManager::removeTowersAt(const std::vector<Engine::cVector2>& points)
+{
+    for (auto it = m_towers.begin(); it != m_towers.end();) {
+        bool near = false;
+        for (const Engine::cVector2& point : points) {
+            const Engine::cVector2 d = (*it)->getPosition() - point;
+            if (std::fabs(d.x) < 5.0f && std::fabs(d.y) < 5.0f) {
+                near = true;
+                break;
+            }
+        }
+        if (!near) {
+            ++it;
+            continue;
+        }
+        if (m_info && m_info->getTower() == it->get())
+            closeInfo();
+        it = m_towers.erase(it);
+    }
+}
+
+cTowerBase* cTowersManager::findReadyTowerForTutorial(cTowerBase* tower) const
+{
+    if (tower == nullptr)
+        return nullptr;
+    cTowerBase* best = tower;
+    for (const std::unique_ptr<cTowerBase>& live : m_towers)
+        if (live->isReadyForUpgrade() && live->getPosition().x > best->getPosition().x)
+            best = live.get();
+    return best;
+}
+
+void cTowersManager::save(std::vector<sSavedTower>& towers, std::vector<sSavedTower>& ruins) const
+{
+    const auto write = [](const std::list<std::unique_ptr<cTowerBase>>& from,
+                          std::vector<sSavedTower>& to) {
+        to.clear();
+        for (const std::unique_ptr<cTowerBase>& tower : from) {
+            sSavedTower saved;
+            saved.type = tower->getType();
+            saved.node = tower->getNode() != nullptr ? tower->getNode()->getName() : std::string();
+            saved.place = tower->getPlace() != nullptr ? tower->getPlace()->getIndex() : -1;
+            tower->writeSaved(saved);
+            to.push_back(std::move(saved));
+        }
+    };
+    write(m_towers, towers);
+    write(m_ruins, ruins);
+}
+
+std::unique_ptr<cTowerBase> cTowersManager::rebuild(const sSavedTower& saved) const
+{
+    const cTowersHierarchy* hierarchy = getTowersHierarchy();
+    cNode* root = hierarchy != nullptr ? hierarchy->getRootNode(saved.type) : nullptr;
+    cNode* node = root != nullptr ? root->findByName(saved.node) : nullptr;
+    if (node == nullptr) {
+        Engine::debugPrintString("(WW) can't find tower node \"" + saved.node + "\" of type " +
+                                 std::to_string(saved.type) + "; the saved tower is skipped");
+        return nullptr;
+    }
+    cTowerPlace* place = m_world != nullptr ? m_world->getPlaceById(saved.place) : nullptr;
+    if (place == nullptr) {
+        Engine::debugPrintString("(WW) the level has no tower place " +
+                                 std::to_string(saved.place) + "; the saved tower is skipped");
+        return nullptr;
+    }
+    std::unique_ptr<cTowerBase> tower = createTower(saved.type, node, place);
+    const bool withFreeUpgrade =
+        g_gameState == nullptr || g_gameState->getInt(getStateKey(55), 0) >= 1;
+    tower->readSaved(saved, withFreeUpgrade);
+    return tower;
+}
+
+void cTowersManager::load(const std::vector<sSavedTower>& towers,
+                          const std::vector<sSavedTower>& ruins)
+{
+    for (const sSavedTower& saved : towers)
+        if (std::unique_ptr<cTowerBase> tower = rebuild(saved))
+            addTower(std::move(tower));
+    for (const sSavedTower& saved : ruins)
+        if (std::unique_ptr<cTowerBase> tower = rebuild(saved))
+            m_ruins.push_back(std::move(tower));
+}
+
+void cTowersManager::playSound(const char* name) const
+{
+    if (g_gameSoundManager != nullptr)
+        g_gameSoundManager->play(name, false);
+}
+
+void cTowersManager::playEffect(const cTowerBase& tower, const char* key) const
+{
+    if (g_explodingManager == nullptr)
+        return;
+    Engine::cXML* file = fetchTowersFile();
+    const Engine::cXML* description = findTowerDescription(file, tower.getType(), tower.getNode());
+    std::string name;
+    if (description != nullptr)
+        description->getString(key, name);
+    if (!name.empty()) {
+        const Engine::cVector2 at = tower.getPosition();
+        g_explodingManager->addEmitter(name, &at);
+    }
+    Engine::releaseXml(file);
+}
