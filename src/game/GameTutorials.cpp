@@ -6,6 +6,7 @@
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "game/level/World.h"
+#include "game/towers/TowersHierarchy.h"
 #include "help/GameGuide.h"
 #include "help/Tutorial.h"
 #include "help/TutorialManager.h"
@@ -18,11 +19,12 @@
 namespace
 {
 
-// The first price of a tower type's root node; -1 while the tower hierarchy
-// has no prices to tell.
-int firstTowerPrice(int /*type*/)
+// The first price of a tower type's root node; -1 without one.
+int firstTowerPrice(int type)
 {
-    return -1;
+    const cTowersHierarchy* hierarchy = getTowersHierarchy();
+    const cNode* root = hierarchy != nullptr ? hierarchy->getRootNode(type) : nullptr;
+    return root != nullptr ? root->getTotalPrice(0) : -1;
 }
 
 // The tutorial when it may run now; otherwise it is dropped again.

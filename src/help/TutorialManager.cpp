@@ -4,6 +4,7 @@
 
 #include "Platform.h"
 #include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
 #include "game/Game.h"
 #include "game/level/World.h"
 #include "help/GameGuide.h"
@@ -158,6 +159,32 @@ void cTutorialManager::onTowerPurchased()
     }
     if (deploy && deploy->getStep() == 1)
         deploy->setStep(2);
+}
+
+void cTutorialManager::onSelectionMenuShown(bool shown, const Engine::cVector2* buyButton)
+{
+    static constexpr const char* buildHints[] = {"build_archer", "build_flame", "build_balista",
+                                                 "build_mage"};
+    const std::shared_ptr<cTowerDeploymentTutorial> deploy = getActiveDeploymentTutorial();
+    if (!deploy)
+        return;
+    if (!shown) {
+        if (deploy->getStep() < 2)
+            deploy->setStep(0);
+        return;
+    }
+    if (deploy->getStep() == 3) {
+        completeTutorial(deploy->getId(), true);
+        return;
+    }
+    if (deploy->getStep() >= 2)
+        return;
+    deploy->setStep(1);
+    const int type = deploy->getTowerType();
+    if (buyButton != nullptr && type >= 0 && type <= 3) {
+        if (cGameGuide* guide = getGameGuide())
+            guide->showAtPosition(buildHints[type], *buyButton, false);
+    }
 }
 
 void cTutorialManager::updateTutorials(float dt)

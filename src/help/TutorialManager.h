@@ -7,6 +7,8 @@
 // getTutorialManager, which is null without a player state.
 #pragma once
 
+#include "math/Vector2.h"
+
 #include <array>
 #include <bitset>
 #include <memory>
@@ -53,6 +55,12 @@ class cTutorialManager
     // lesson), later ones make it glow; a deployment lesson at its buy step
     // moves on to waiting for the next wave.
     void onTowerPurchased();
+    // The tower selection menu opened (or closed) on a place. Opening moves a
+    // deployment lesson to its buy step, with the guide at the buy button of
+    // its kind when the menu tells where that is, or finishes an archer
+    // lesson that waits for a second tower; closing before a purchase goes
+    // back to the place.
+    void onSelectionMenuShown(bool shown, const Engine::cVector2* buyButton);
 
     // Once a frame: advances every live tutorial and drops, completed, those
     // that reached their final step.

@@ -3,6 +3,7 @@
 
 #include "common/gfxRenderer.h"
 #include "game/BattleCamera.h"
+#include "game/towers/Angles.h"
 #include "xml/XML.h"
 
 #include <charconv>
@@ -34,41 +35,6 @@ tBorderInsets readBorderInsets(const Engine::cXML* node, const char* attribute)
     return insets;
 }
 
-namespace
-{
-
-float cross(const Engine::cVector2& o, const Engine::cVector2& a, const Engine::cVector2& b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-} // namespace
-
-bool segmentsIntersect(const Engine::cVector2& a1, const Engine::cVector2& a2,
-                       const Engine::cVector2& b1, const Engine::cVector2& b2)
-{
-    const float d1 = cross(a1, a2, b1);
-    const float d2 = cross(a1, a2, b2);
-    const float d3 = cross(b1, b2, a1);
-    const float d4 = cross(b1, b2, a2);
-    return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) &&
-           ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
-}
-
-Engine::cVector2 intersectLines(const Engine::cVector2& a1, const Engine::cVector2& a2,
-                                const Engine::cVector2& b1, const Engine::cVector2& b2)
-{
-    const float rx = a2.x - a1.x;
-    const float ry = a2.y - a1.y;
-    const float sx = b2.x - b1.x;
-    const float sy = b2.y - b1.y;
-    const float denominator = rx * sy - ry * sx;
-    if (denominator == 0.0f)
-        return a1;
-    const float t = ((b1.x - a1.x) * sy - (b1.y - a1.y) * sx) / denominator;
-    return {a1.x + t * rx, a1.y + t * ry};
-}
-
 sViewState viewOf(const cBattleCamera* camera)
 {
     sViewState view;
@@ -92,9 +58,10 @@ sBorderCrossing crossEdges(const Engine::cVector2& start, const Engine::cVector2
     const Engine::cVector2& br = corners[3];
     const Engine::cVector2 edges[4][2] = {{tl, tr}, {bl, br}, {tl, bl}, {tr, br}};
     for (int edge = 0; edge < 4; ++edge) {
-        if (segmentsIntersect(start, centre, edges[edge][0], edges[edge][1]))
-            return {static_cast<eBorderEdge>(edge),
-                    intersectLines(edges[edge][0], edges[edge][1], start, centre)};
+        Engine::cVector2 point;
+        if (segmentsIntersect(start, centre, edges[edge][0], edges[edge][1]) &&
+            intersectLines(edges[edge][0], edges[edge][1], start, centre, point))
+            return {static_cast<eBorderEdge>(edge), point};
     }
     return {};
 }

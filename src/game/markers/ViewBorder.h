@@ -23,15 +23,6 @@ using tBorderInsets = std::array<float, 4>;
 // Four numbers of an attribute ("l t r b"); missing or unreadable ones stay 0.
 tBorderInsets readBorderInsets(const Engine::cXML* node, const char* attribute);
 
-// Whether segment a1-a2 crosses segment b1-b2 (strict side tests: touching
-// or collinear segments do not cross).
-bool segmentsIntersect(const Engine::cVector2& a1, const Engine::cVector2& a2,
-                       const Engine::cVector2& b1, const Engine::cVector2& b2);
-// The crossing of the line through a1 and a2 with the line through b1 and b2;
-// a1 for parallel lines.
-Engine::cVector2 intersectLines(const Engine::cVector2& a1, const Engine::cVector2& a2,
-                                const Engine::cVector2& b1, const Engine::cVector2& b2);
-
 enum eBorderEdge : int {
     kNoEdge = -1,
     kTopEdge = 0,

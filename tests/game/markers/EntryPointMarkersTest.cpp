@@ -61,17 +61,6 @@ TEST(ViewBorder, CrossingPointsOnEveryEdge)
     EXPECT_EQ(findBorderCrossing({480.0f, 320.0f}, plain, insets).edge, kNoEdge);
 }
 
-TEST(ViewBorder, SegmentTestsAreStrict)
-{
-    EXPECT_TRUE(segmentsIntersect({0, 0}, {10, 10}, {0, 10}, {10, 0}));
-    EXPECT_FALSE(segmentsIntersect({0, 0}, {5, 5}, {5, 5}, {10, 0})) << "touching";
-    EXPECT_FALSE(segmentsIntersect({0, 0}, {10, 0}, {2, 0}, {8, 0})) << "collinear";
-    EXPECT_FALSE(segmentsIntersect({0, 0}, {1, 1}, {0, 10}, {10, 0}));
-    const Engine::cVector2 p = intersectLines({0, 0}, {10, 10}, {0, 10}, {10, 0});
-    EXPECT_FLOAT_EQ(p.x, 5.0f);
-    EXPECT_FLOAT_EQ(p.y, 5.0f);
-}
-
 TEST(ViewBorder, InsetsReadFromTheirAttribute)
 {
     const char* text = "<m borders='1 2.5 3 4' short='7' junk='x 1'/>";
