@@ -318,6 +318,8 @@ bool cGame::payBattleMoney(int cost, const std::function<void()>& action)
         return false;
     action();
     g_gameState->setGameMoney(money - cost);
+    Engine::traceEvent("money", "paid " + std::to_string(cost) + " left " +
+                                    std::to_string(g_gameState->getGameMoney()));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "game/towers/UpgradeButton.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
+#include "system/GameState.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiManager.h"
 #include "xml/XML.h"
@@ -19,6 +20,14 @@ namespace
 {
 
 constexpr int kRepairTutorial = 7;
+
+// What the scripted runs check: the money after a repair or a sale.
+void traceMoney(const char* what)
+{
+    if (g_gameState != nullptr)
+        Engine::traceEvent("money", std::string(what) + " left " +
+                                        std::to_string(g_gameState->getGameMoney()));
+}
 
 bool isOpen(const cNode* node)
 {
@@ -228,8 +237,8 @@ int cTowerInfo::update(float dt, bool& consumed)
             tutorials->completeTutorial(kRepairTutorial, true);
         if (m_repair != nullptr)
             m_repair->setGlow(false);
-        if (m_manager != nullptr)
-            m_manager->repairTower(m_tower);
+        if (m_manager != nullptr && m_manager->repairTower(m_tower))
+            traceMoney("repaired");
         break;
     case kSell:
         confirmSale();
@@ -254,8 +263,8 @@ void cTowerInfo::confirmSale()
     dialog->setDeleteOnClose(true);
     dialog->setCommand("ok", [this, alive, dialog, tower, place, node] {
         if (!alive.expired() && m_manager != nullptr && m_manager->isTowerAlive(tower, true) &&
-            tower->getPlace() == place && tower->getNode() == node)
-            m_manager->sellTower(tower);
+            tower->getPlace() == place && tower->getNode() == node && m_manager->sellTower(tower))
+            traceMoney("sold");
         if (!alive.expired())
             show(nullptr);
         dialog->close(false);

@@ -113,6 +113,7 @@ void cTowerSelectionMenu::load(const Engine::cXML* layout)
     m_textRange = translatedString(layout, "text_range");
     m_textDamage = translatedString(layout, "text_damage");
     m_bonusLabel = std::make_unique<guiText>(0, layout, "bonus_text");
+    m_bonusOffset = m_bonusLabel->getPosition();
     m_bonusLabel->setVisible(false);
     m_bonusLabel->setEnable(false);
     arrayFromString(m_border, layout->getAttribute("border_delta"));
@@ -240,7 +241,7 @@ void cTowerSelectionMenu::show(bool show, cTowerPlace* place, float x, float y)
             m_bonusLabel->setVisible(visible);
             m_bonusLabel->setEnable(visible);
             m_bonusLabel->setText(m_bonusText);
-            m_bonusLabel->setPosition(anchor + m_floatingOffset);
+            m_bonusLabel->setPosition(anchor + m_bonusOffset + m_floatingOffset);
         }
         m_buttons->setOffsetAll(anchor);
         m_appear.m_pos = fieldToScreen(m_placePosition);

@@ -115,6 +115,8 @@ class cTowerSelectionMenu : public iBuyMenu
     std::u16string m_textRange;
     std::u16string m_bonusText;
     std::unique_ptr<guiText> m_bonusLabel;
+    // The label's layout position: where it stands from the menu's anchor.
+    Engine::cVector2 m_bonusOffset;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     sAppearEffect m_appear;
     bool m_shown = false;

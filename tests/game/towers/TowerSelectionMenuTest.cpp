@@ -48,7 +48,8 @@ std::string menuText(const std::string& slotsAttributes = "tower_glow_color='1 0
 {
     return "<menu text_speed='Speed +%d%' text_range='Range +%d%' text_damage='Damage +%d%'"
            " border_delta='40,50 60 70'>"
-           "<bonus_text font='fonts/block.fnt' texture='fonts/block.png' localized='0'/>"
+           "<bonus_text font='fonts/block.fnt' texture='fonts/block.png' localized='0' position='5 "
+           "100'/>"
            "<range texture='ui/range.png' rect='0 0 64 64' hotspot='32 32'/>"
            "<slots " +
            slotsAttributes + ">" + buttonText("tower_archer", 0) + buttonText("tower_flame", 50) +
@@ -338,7 +339,7 @@ TEST_F(TowerSelectionMenuTest, BonusCaptionShowsThePercentageAndFloatsUpOnce)
         EXPECT_EQ(menu->getBonusText(), c.text);
         EXPECT_EQ(menu->getBonusLabel()->isVisible(), c.bonus != 0);
         if (c.bonus != 0) {
-            EXPECT_EQ(menu->getBonusLabel()->getPosition(), Engine::cVector2(400, 280));
+            EXPECT_EQ(menu->getBonusLabel()->getPosition(), Engine::cVector2(405, 380));
         }
         menu->show(false, nullptr, 0, 0);
         EXPECT_FALSE(menu->getBonusLabel()->isVisible());
