@@ -18,6 +18,8 @@
 namespace
 {
 
+constexpr int kUnpauseTutorial = 4;
+
 const std::vector<std::string> kArcherSteps = {"glow_cell", "glow_buy_button", "wait_next_wave",
                                                "glow_cell_again", "complited"};
 const std::vector<std::string> kDeploySteps = {"glow_cell", "glow_buy_button", "complited"};
@@ -81,11 +83,27 @@ void cTutorialManager::completeTutorial(int id, bool finish)
         if (g_gameState != nullptr)
             g_gameState->SaveGame();
     }
+    if (id == kUnpauseTutorial)
+        releasePlayButtonHold();
     if (finish && m_tutorials[slot]) {
         // A copy keeps the tutorial alive should its step change release it.
         const std::shared_ptr<cTutorial> tutorial = m_tutorials[slot];
         tutorial->setStep(tutorial->getFinalStep());
     }
+}
+
+void cTutorialManager::releasePlayButtonHold()
+{
+    // The battle left its pause: the places and controls that the play-button
+    // hint held back come back, whichever way the player unpaused.
+    cGame* game = cGame::get();
+    cWorld* world = game != nullptr ? game->getWorld() : nullptr;
+    if (g_gameGuide == nullptr || g_gameGuide->getHint() != "on_play" || world == nullptr)
+        return;
+    g_gameGuide->hide();
+    world->allowAllPlaces();
+    game->setControlsEnabled(true);
+    game->updateButtons();
 }
 
 void cTutorialManager::releaseTutorial(int id)

@@ -83,6 +83,7 @@ class cTutorialManager
 
   private:
     static bool isValidId(int id);
+    void releasePlayButtonHold();
 
     std::bitset<tutorialCount> m_completed;
     std::array<std::shared_ptr<cTutorial>, tutorialCount> m_tutorials;
