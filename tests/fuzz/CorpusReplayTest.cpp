@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          testing::Values("xml_text", "xml_binary", "crypt_file", "zip_pack",
                                          "profile_value", "blaze_file", "blaze_bitmaps",
                                          "effect_mesh", "tga", "battle_save", "units_file",
-                                         "level_file"),
+                                         "level_file", "towers_hierarchy"),
                          [](const testing::TestParamInfo<const char*>& target) {
                              return std::string(target.param);
                          });
@@ -92,7 +92,8 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
     EXPECT_EQ(registered,
               (std::vector<std::string>{"battle_save", "blaze_bitmaps", "blaze_file", "crypt_file",
                                         "effect_mesh", "level_file", "profile_value", "tga",
-                                        "units_file", "xml_binary", "xml_text", "zip_pack"}));
+                                        "towers_hierarchy", "units_file", "xml_binary", "xml_text",
+                                        "zip_pack"}));
 }
 
 } // namespace

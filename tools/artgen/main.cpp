@@ -14,6 +14,7 @@
 #include "Pictures.h"
 #include "Png.h"
 #include "TipAndDialSprites.h"
+#include "TowerSprites.h"
 #include "TutorialSprites.h"
 #include "UiSprites.h"
 #include "UnitSprites.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
         art::writeUnitSheets(dir);
         art::writeLevelBackgrounds(dir);
         art::writeMapPictures(dir);
+        art::writeTowerSprites(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));

@@ -41,18 +41,13 @@ void playEffect(const char* name, const Engine::cVector2& at)
         g_explodingManager->addEmitter(name, &at);
 }
 
-float hitDelay()
-{
-    static const float delay = getAppSettingFloat("tower_hit_delay", 0.0f);
-    return delay;
-}
-
 } // namespace
 
 cTowerBase::cTowerBase(const Engine::cXML* description, const Engine::cXML* burn, int type,
                        cNode* node, cTowerPlace* place)
     : m_type(type), m_node(node), m_burn(std::make_unique<cBurn>(burn)),
-      m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f)), m_place(place)
+      m_glow(std::make_unique<cGlow>(0.5f, 0.9f, 0.5f)), m_place(place),
+      m_hitDelay(getAppSettingFloat("tower_hit_delay", 0.0f))
 {
     m_platform = spriteChild(description, "platform");
     m_platform2 = spriteChild(description, "platform2");
@@ -104,7 +99,8 @@ int cTowerBase::getHealthPercent() const
     const float maximum = getMaxHealth();
     if (!(maximum > 0.0f))
         return 0;
-    return static_cast<int>(std::ceil(m_health * 100.0f / maximum));
+    // A ruin's health may lie below 0; its percent does not.
+    return std::max(0, static_cast<int>(std::ceil(m_health * 100.0f / maximum)));
 }
 
 int cTowerBase::getRepairCost() const
@@ -112,7 +108,8 @@ int cTowerBase::getRepairCost() const
     const float maximum = getMaxHealth();
     if (m_node == nullptr || !(maximum > 0.0f))
         return 0;
-    const float missing = std::max(0.0f, 1.0f - m_health / maximum);
+    // A ruin costs at most the full repair price.
+    const float missing = std::clamp(1.0f - m_health / maximum, 0.0f, 1.0f);
     return static_cast<int>(static_cast<float>(m_node->m_repairPrice[m_subLevel]) * missing + 0.5f);
 }
 
@@ -221,12 +218,12 @@ bool cTowerBase::isAtLastUpgrade() const
 
 bool cTowerBase::canBeHit() const
 {
-    return m_health > 0.0f && m_timeSinceHit > hitDelay();
+    return m_health > 0.0f && m_timeSinceHit > m_hitDelay;
 }
 
 void cTowerBase::hit(float damage)
 {
-    if (!(m_timeSinceHit > hitDelay()))
+    if (!(m_timeSinceHit > m_hitDelay))
         return;
     if (isImmortal()) {
         playEffect("immortality_tower", m_position);

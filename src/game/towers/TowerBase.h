@@ -176,6 +176,8 @@ class cTowerBase : public iTarget
     int m_placeBonusKind = 0;
     float m_placeBonusValue = 1.0f;
     cTowerPlace* m_place = nullptr;
+    // "tower_hit_delay": hits closer together than this do nothing.
+    float m_hitDelay = 0.0f;
     bool m_showReload = false;
     bool m_freeUpgrade = false;
     bool m_firstTower = false;

@@ -63,6 +63,12 @@ cNode::cNode(const Engine::cXML& element, cNode* parent, int depth, float sellCo
 
     // Branches are read after everything of their parent: their totals
     // include the parent's prices.
+    if (depth >= kMaxDepth && element.getChildCount() > 0) {
+        if (error.empty())
+            error = "node \"" + m_name + "\" lies deeper than " + std::to_string(kMaxDepth) +
+                    " upgrades";
+        return;
+    }
     unsigned index = 0;
     for (auto it = element.childrenBegin(); it != element.children().end(); ++it, ++index) {
         if (index >= kMaxChildren) {

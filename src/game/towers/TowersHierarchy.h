@@ -14,8 +14,9 @@
 // The file is refused whole (no roots at all, `isValid` false, one "(EE)" line
 // naming the file and the fault) when a node has more than two branches, when
 // there are fewer or more than five roots, when "sub_levels" is not 1 to 3
-// (the per-sub-level lists hold three values), or when a per-unit list holds
-// a negative or out-of-range number. The battle does not start on a refused
+// (the per-sub-level lists hold three values), when a per-unit list holds
+// a negative or out-of-range number, or when a chain of upgrades runs deeper
+// than cNode::kMaxDepth. The battle does not start on a refused
 // hierarchy.
 #pragma once
 
@@ -38,6 +39,9 @@ class cNode
     static constexpr int kMaxSubLevels = 3;
     static constexpr int kUnitIds = 9;
     static constexpr int kMaxChildren = 2;
+    // Upgrade chains longer than this are a fault of the file (and would run
+    // the recursive reading and queries deep).
+    static constexpr int kMaxDepth = 16;
 
     // Reads the node and, recursively, its branches. A fault is appended to
     // `error` (empty when the node and its subtree are sound).

@@ -16,6 +16,7 @@
 #include "game/towers/Angles.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersHierarchy.h"
+#include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/WorldTypes.h"
 #include "system/GameSoundManager.h"
@@ -177,9 +178,27 @@ void cTowersManager::addTower(std::unique_ptr<cTowerBase> tower)
     m_towers.push_back(std::move(tower));
 }
 
+namespace
+{
+
+// The next sub-level of the tower's own node, or a branch once the tower is at
+// the node's last sub-level: nothing else is paid for.
+bool isUpgradeOf(const cTowerBase& tower, const cNode* node)
+{
+    const cNode* own = tower.getNode();
+    if (own == nullptr || node == nullptr)
+        return false;
+    const bool atLast = tower.getSubLevel() >= own->getLastSubLevel();
+    if (node == own)
+        return !atLast;
+    return atLast && (own->getChild(0) == node || own->getChild(1) == node);
+}
+
+} // namespace
+
 cTowerBase* cTowersManager::requestUpgrade(cTowerBase* tower, cNode* node)
 {
-    if (tower == nullptr || node == nullptr || !isTowerAlive(tower, true))
+    if (tower == nullptr || !isTowerAlive(tower, true) || !isUpgradeOf(*tower, node))
         return nullptr;
     if (tower->hasFreeUpgrade())
         return upgradeTower(tower, node);
@@ -193,13 +212,16 @@ cTowerBase* cTowersManager::requestUpgrade(cTowerBase* tower, cNode* node)
 
 cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
 {
-    if (tower == nullptr || node == nullptr)
+    if (tower == nullptr || !isUpgradeOf(*tower, node))
         return nullptr;
     auto it = m_towers.begin();
     while (it != m_towers.end() && it->get() != tower)
         ++it;
     if (it == m_towers.end())
         return nullptr;
+    // An upgrade done is the upgrade lesson learnt.
+    if (g_gameState != nullptr && g_gameState->getTutorialManager() != nullptr)
+        g_gameState->getTutorialManager()->completeTutorial(6, true);
     const bool free = tower->hasFreeUpgrade();
     cTowerBase* result = tower;
     if (node == tower->getNode()) {
@@ -209,10 +231,6 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
         else
             closeInfo();
     } else {
-        // Only a branch of the tower's node is an upgrade.
-        if (tower->getNode() == nullptr ||
-            (tower->getNode()->getChild(0) != node && tower->getNode()->getChild(1) != node))
-            return nullptr;
         cTowerPlace* place = tower->getPlace();
         const auto commander = tower->getCommander();
         if (m_info && m_info->getTower() == tower)
@@ -309,10 +327,15 @@ void cTowersManager::update(float dt)
     int chosen = -1;
     if (m_menu && m_menu->isOpen()) {
         chosen = m_menu->update(dt, menuConsumed);
+        // A purchase closes the menu whether or not the pointer is still down
+        // (a button reports its click on release).
         if (chosen != -1) {
-            requestBuild(chosen, m_menu->getPlace());
+            if (requestBuild(chosen, m_menu->getPlace()))
+                m_menu->floatBonusText();
             consumeInput(0);
             menuConsumed = true;
+            playSound("click_slot");
+            m_menu->close();
         }
     }
 
@@ -325,6 +348,7 @@ void cTowersManager::update(float dt)
                 !place->hitTest(at, m_world->getCellRadius()))
                 continue;
             placeHit = true;
+            consumeInput(0);
             cTowerBase* standing = place->getTower();
             if (standing == nullptr || standing->getHealth() <= 0.0f) {
                 closeInfo();
@@ -337,15 +361,16 @@ void cTowersManager::update(float dt)
             }
         }
     }
-    if (!placeHit && m_menu && m_menu->isOpen() && pressed && (!menuConsumed || chosen != -1)) {
+    // A press outside the open menu closes it.
+    if (!placeHit && m_menu && m_menu->isOpen() && pressed && !menuConsumed) {
         consumeInput(0);
         playSound("click_slot");
-        if (chosen != -1)
-            m_menu->floatBonusText();
         m_menu->close();
     }
-    if (pressed && !(infoConsumed && infoResult == 0) && !placeHit) {
+    if (pressed && !(infoConsumed && infoResult == 0) && !placeHit && chosen == -1) {
         cTowerBase* shown = m_info ? m_info->getTower() : nullptr;
+        if (clicked != nullptr)
+            consumeInput(0);
         if (clicked != shown) {
             if (clicked != nullptr)
                 playSound("click_slot");

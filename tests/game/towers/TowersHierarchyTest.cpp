@@ -188,6 +188,12 @@ TEST_F(TowersHierarchyTest, FaultyFilesAreRefusedWholeWithALogLine)
             text += goodRoot;
         return text + "</towers></h>";
     };
+    // Twenty upgrades, each the only branch of the one before.
+    std::string chain;
+    for (int i = 0; i < 20; ++i)
+        chain += "<n tower_name='d" + std::to_string(i) + "'>";
+    for (int i = 0; i < 20; ++i)
+        chain += "</n>";
     struct sCase {
         std::string text;
         const char* fault;
@@ -203,6 +209,7 @@ TEST_F(TowersHierarchyTest, FaultyFilesAreRefusedWholeWithALogLine)
          "\"explode_chance_unit_id\" holds a value out of range"},
         {roots(5, "<t tower_name='a' planes='-1'/>"), "\"planes\""},
         {"<h/>", "no \"towers\" element"},
+        {roots(5, chain), "lies deeper than 16 upgrades"},
     };
     for (const sCase& c : cases) {
         auto hierarchy = load(c.text);

@@ -1,0 +1,182 @@
+// Clicks on the battle field through the towers manager: a free place or a
+// ruin opens the buy menu, a purchase builds and closes it, a tower opens
+// the pop-up (the nearer of two), a press elsewhere closes both.
+#include "support/game/BattleTestSupport.h"
+
+#include "common/PointerInput.h"
+#include "game/level/TowerPlace.h"
+#include "game/level/World.h"
+#include "game/towers/TowerBase.h"
+#include "game/towers/TowersHierarchy.h"
+#include "game/towers/TowersManager.h"
+#include "ui/guiInput.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct sPointer {
+    bool down = false;
+    Engine::cVector2 at;
+} pointer;
+
+bool scriptedPointer(Engine::cVector2* position)
+{
+    if (pointer.down && position != nullptr)
+        *position = pointer.at;
+    return pointer.down;
+}
+
+class cFakeInfo : public iTowerInfo
+{
+  public:
+    void show(cTowerBase* t) override { tower = t; }
+    cTowerBase* getTower() const override { return tower; }
+    int update(float, bool& consumed) override
+    {
+        consumed = false;
+        return 0;
+    }
+    void drawRange() override {}
+    void draw() override {}
+    cTowerBase* tower = nullptr;
+};
+
+class cFakeMenu : public iBuyMenu
+{
+  public:
+    void show(cTowerPlace* p, const Engine::cVector2&) override
+    {
+        place = p;
+        open = true;
+    }
+    void close() override { open = false; }
+    bool isOpen() const override { return open; }
+    cTowerPlace* getPlace() const override { return place; }
+    int update(float, bool& consumed) override
+    {
+        consumed = choice != -1;
+        const int chosen = choice;
+        choice = -1;
+        return chosen;
+    }
+    void floatBonusText() override { ++bonusTexts; }
+    void draw() override {}
+    cTowerPlace* place = nullptr;
+    bool open = false;
+    int choice = -1;
+    int bonusTexts = 0;
+};
+
+class TowersManagerClicksTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        battle.files.writeData(
+            "game/worlds/m1.xml",
+            "<level money_start='300' lives='20'><background screen_offset='0 0'><castle/>"
+            "<pathes><p id='0'><b pos='0 300'/><b pos='100 300'/><b pos='200 300'/>"
+            "<b pos='300 300'/></p></pathes>"
+            "<tower_places><t pos='150 200'/><t pos='400 200'/></tower_places></background>"
+            "<waves>" +
+                battletest::waveText(battletest::groupText("goblin", 1)) + "</waves></level>");
+        battle.start();
+        pointer = {};
+        setPointerSource(scriptedPointer);
+        setInputEnabled(true);
+        pointerStateCache.clear();
+        auto ownedInfo = std::make_unique<cFakeInfo>();
+        auto ownedMenu = std::make_unique<cFakeMenu>();
+        info = ownedInfo.get();
+        menu = ownedMenu.get();
+        towers().setTowerInfo(std::move(ownedInfo));
+        towers().setBuyMenu(std::move(ownedMenu));
+        g_gameState->setGameMoney(1000);
+        // The pointer is first seen up, so the next press is a change.
+        frame(false);
+    }
+    void TearDown() override
+    {
+        setPointerSource(nullptr);
+        pointerStateCache.clear();
+    }
+    cTowersManager& towers() { return *battle.game->getTowersManager(); }
+    cTowerPlace* place(int index) { return battle.game->getWorld()->getPlaceById(index); }
+    // One frame with the pointer down (or up) at a field point.
+    void frame(bool down, Engine::cVector2 field = {})
+    {
+        pointer = {down, battleCameraHolder->worldToScreen(field)};
+        beginInputFrame();
+        hasInputChanged(0);
+        towers().update(1.0f / 60.0f);
+        endInputFrame();
+    }
+    void click(Engine::cVector2 field)
+    {
+        frame(true, field);
+        frame(false, field);
+    }
+
+    battletest::cBattleWorld battle;
+    cFakeInfo* info = nullptr;
+    cFakeMenu* menu = nullptr;
+};
+
+TEST_F(TowersManagerClicksTest, AFreePlaceOpensTheMenuAndAPurchaseBuildsThere)
+{
+    click(place(1)->getPosition() + Engine::cVector2(5.0f, 3.0f));
+    ASSERT_TRUE(menu->open);
+    EXPECT_EQ(menu->place, place(1));
+    EXPECT_EQ(info->tower, nullptr);
+
+    menu->choice = 2;
+    frame(false);
+    EXPECT_FALSE(menu->open) << "a purchase closes the menu";
+    EXPECT_EQ(menu->bonusTexts, 1);
+    ASSERT_EQ(towers().getTowers().size(), 1u);
+    EXPECT_EQ(place(1)->getTower(), towers().getTowers().front().get());
+    EXPECT_EQ(g_gameState->getGameMoney(), 1000 - 12);
+
+    click(place(0)->getPosition());
+    ASSERT_TRUE(menu->open);
+    click(Engine::cVector2(700.0f, 500.0f));
+    EXPECT_FALSE(menu->open) << "a press elsewhere closes it";
+    EXPECT_EQ(towers().getTowers().size(), 1u);
+}
+
+TEST_F(TowersManagerClicksTest, ATowerOpensThePopUpAndItsRuinTheMenu)
+{
+    ASSERT_TRUE(towers().requestBuild(0, place(0)));
+    cTowerBase* tower = towers().getTowers().front().get();
+    click(place(0)->getPosition() + Engine::cVector2(10.0f, 0.0f));
+    EXPECT_EQ(info->tower, tower);
+    EXPECT_FALSE(menu->open);
+
+    click(Engine::cVector2(700.0f, 500.0f));
+    EXPECT_EQ(info->tower, nullptr) << "a press elsewhere closes the pop-up";
+
+    tower->hit(1e6f);
+    frame(false);
+    ASSERT_EQ(towers().getRuins().size(), 1u);
+    click(place(0)->getPosition());
+    EXPECT_TRUE(menu->open) << "a ruin's place offers a new tower";
+    EXPECT_EQ(info->tower, nullptr);
+}
+
+TEST_F(TowersManagerClicksTest, OfTwoTowersInReachTheNearerOpens)
+{
+    ASSERT_TRUE(towers().requestBuild(0, place(0)));
+    ASSERT_TRUE(towers().requestBuild(1, place(1)));
+    cTowerBase* first = towers().getTowers().front().get();
+    cTowerBase* second = towers().getTowers().back().get();
+    // Both within the selection radius (50) of the click.
+    second->setPosition(first->getPosition() + Engine::cVector2(40.0f, 0.0f));
+    click(first->getPosition() + Engine::cVector2(25.0f, 0.0f));
+    EXPECT_EQ(info->tower, second);
+    click(first->getPosition() + Engine::cVector2(15.0f, 0.0f));
+    EXPECT_EQ(info->tower, first);
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#include "TowerSprites.h"
+
+#include "Canvas.h"
+#include "Files.h"
+#include "Palette.h"
+#include "Png.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace zdtools::art
+{
+namespace
+{
+
+using namespace palette;
+
+constexpr float pi = std::numbers::pi_v<float>;
+constexpr int cell = 64;
+
+// The colour of each kind: archer, flame, balista, mage, the castle's tower.
+const Color kindColours[] = {grass, ember, wood, sky, stone};
+
+void write(const std::filesystem::path& dir, const std::string& name, const Canvas& c)
+{
+    writeFile(
+        dir, name,
+        encodePng(static_cast<uint32_t>(c.width()), static_cast<uint32_t>(c.height()), c.rgba8()));
+}
+
+// A stone base seen from above and a little in front, its rim in the kind's colour.
+Canvas platform(Color trim)
+{
+    Canvas c(cell, cell);
+    c.fill(ellipse({32, 46}, 28, 11), withAlpha(ink, 0.35f), 3.0f);
+    const Shape base = regularPolygon({32, 40}, 24, 8, pi / 8.0f);
+    c.fill(grow(base, 1.5f), ink);
+    c.fill(base, radial({28, 34}, 30, {{0.0f, shade(stone, 0.2f)}, {1.0f, stoneDark}}));
+    c.fill(outline(regularPolygon({32, 40}, 19, 8, pi / 8.0f), 2.5f), trim);
+    return c;
+}
+
+// A small pennant on the platform's rim; the variant tells root and branches apart.
+Canvas mark(Color colour, int variant)
+{
+    Canvas c(cell, cell);
+    c.fill(capsule({50, 20}, {50, 44}, 1.2f), woodDark);
+    const Shape flag = polygon({{51, 20}, {62, 24}, {51, 28}});
+    c.fill(grow(flag, 1.0f), ink);
+    c.fill(flag, colour);
+    for (int i = 0; i < variant; ++i)
+        c.fill(circle({14.0f + 6.0f * static_cast<float>(i), 46}, 2.5f), gold);
+    return c;
+}
+
+// The roof over the guns: a cone for the root, a spire or a dome for the branches.
+Canvas head(Color colour, int variant)
+{
+    Canvas c(cell, cell);
+    Shape roof;
+    if (variant == 0)
+        roof = polygon({{32, 14}, {50, 40}, {14, 40}});
+    else if (variant == 1)
+        roof = polygon({{32, 6}, {44, 40}, {20, 40}});
+    else
+        roof = unite(ellipse({32, 34}, 18, 14), roundedRect(14, 34, 36, 6, 2));
+    c.fill(grow(roof, 1.5f), ink);
+    c.fill(roof, vertical(6, 40, shade(colour, 0.25f), shade(colour, -0.2f)));
+    c.fill(roundedRect(16, 38, 32, 5, 2), woodDark);
+    if (variant > 0)
+        c.fill(star({32, 26}, 5, 2.5f, 5, -pi / 2.0f), gold);
+    return c;
+}
+
+Canvas castleHead(int level)
+{
+    Canvas c(cell, cell);
+    const Shape top = roundedRect(16, 20, 32, 22, 3);
+    c.fill(grow(top, 1.5f), ink);
+    c.fill(top, vertical(20, 42, shade(stone, 0.15f), stoneDark));
+    for (int i = 0; i < 4; ++i)
+        c.fill(roundedRect(16.0f + 9.0f * static_cast<float>(i), 14, 5, 8, 1), stone);
+    for (int i = 0; i < level; ++i)
+        c.fill(star({26.0f + 12.0f * static_cast<float>(i), 31}, 5, 2.5f, 5, -pi / 2.0f), gold);
+    return c;
+}
+
+Canvas ruin()
+{
+    Canvas c(cell, cell);
+    c.fill(ellipse({32, 46}, 26, 10), withAlpha(ink, 0.35f), 3.0f);
+    const Shape rubble =
+        unite(unite(circle({22, 42}, 9), circle({36, 44}, 10)), circle({45, 39}, 7));
+    c.fill(grow(rubble, 1.5f), ink);
+    c.fill(rubble, radial({30, 36}, 22, {{0.0f, stone}, {1.0f, stoneDark}}));
+    c.fill(capsule({26, 38}, {40, 28}, 2.0f), woodDark);
+    return c;
+}
+
+// The bonus of a place: damage (crossed blades), range (rings), rapidity (chevrons).
+Canvas bonus(int kind)
+{
+    Canvas c(cell, cell);
+    c.fill(ellipse({32, 40}, 22, 9), withAlpha(ink, 0.2f), 2.0f);
+    if (kind == 1) {
+        c.fill(capsule({22, 30}, {42, 50}, 2.5f), ember);
+        c.fill(capsule({42, 30}, {22, 50}, 2.5f), ember);
+    } else if (kind == 2) {
+        c.fill(outline(ellipse({32, 40}, 18, 8), 2.0f), sky);
+        c.fill(outline(ellipse({32, 40}, 10, 4.5f), 2.0f), sky);
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            const float x = 26.0f + 10.0f * static_cast<float>(i);
+            c.fill(polygon({{x, 32}, {x + 8, 40}, {x, 48}, {x + 3, 40}}), gold);
+        }
+    }
+    return c;
+}
+
+// The flag of a place without a bonus, in the world's colour.
+Canvas flag(Color colour)
+{
+    Canvas c(cell, cell);
+    c.fill(capsule({30, 24}, {30, 46}, 1.2f), woodDark);
+    const Shape cloth = polygon({{31, 24}, {44, 28}, {31, 33}});
+    c.fill(grow(cloth, 1.0f), ink);
+    c.fill(cloth, colour);
+    return c;
+}
+
+// A perk icon: a disc in the kind's colour with a sign; greyed when disabled.
+Canvas perkIcon(Color colour, int sign, bool enabled)
+{
+    Canvas c(32, 32);
+    const Color face = enabled ? colour : mist;
+    c.fill(circle({16, 16}, 14), ink);
+    c.fill(circle({16, 16}, 12.5f),
+           radial({12, 11}, 18, {{0.0f, shade(face, 0.3f)}, {1.0f, face}}));
+    const Color signColour = enabled ? snow : slate;
+    switch (sign % 3) {
+    case 0:
+        c.fill(star({16, 16}, 7, 3, 5, -pi / 2.0f), signColour);
+        break;
+    case 1:
+        c.fill(polygon({{16, 7}, {23, 22}, {9, 22}}), signColour);
+        break;
+    default:
+        c.fill(outline(circle({16, 16}, 6), 2.0f), signColour);
+        break;
+    }
+    return c;
+}
+
+} // namespace
+
+void writeTowerSprites(const std::filesystem::path& dataDir)
+{
+    Canvas page(1024, 256);
+    for (int kind = 0; kind < 5; ++kind)
+        page.composite(platform(kindColours[kind]), kind * cell, 0);
+    for (int kind = 0; kind < 4; ++kind) {
+        for (int variant = 0; variant < 3; ++variant) {
+            const int col = kind * 3 + variant;
+            page.composite(mark(kindColours[kind], variant), col * cell, cell);
+            page.composite(head(kindColours[kind], variant), col * cell, 2 * cell);
+        }
+    }
+    for (int level = 0; level < 3; ++level)
+        page.composite(castleHead(level), (12 + level) * cell, 2 * cell);
+    page.composite(ruin(), 0, 3 * cell);
+    for (int kind = 1; kind <= 3; ++kind)
+        page.composite(bonus(kind), kind * cell, 3 * cell);
+    page.composite(flag(grass), 5 * cell, 3 * cell);
+    page.composite(flag(sky), 6 * cell, 3 * cell);
+    write(dataDir, "towers/towers.png", page);
+
+    // Twelve perks, three per kind, four to a row: frame 0 enabled, frame 1 greyed.
+    Canvas perks(256, 96);
+    for (int i = 0; i < 12; ++i) {
+        const int x = (i % 4) * 64;
+        const int y = (i / 4) * 32;
+        const Color colour = kindColours[i / 3];
+        perks.composite(perkIcon(colour, i, true), x, y);
+        perks.composite(perkIcon(colour, i, false), x + 32, y);
+    }
+    write(dataDir, "perks/perks.png", perks);
+}
+
+} // namespace zdtools::art

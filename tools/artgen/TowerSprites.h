@@ -1,0 +1,17 @@
+// The towers' pictures in the battle's palette: towers/towers.png, one page of
+// 64 x 64 cells (row 0 the platforms of the four kinds and the castle's tower,
+// row 1 each node's platform mark, row 2 each node's head, the castle tower's
+// three looks at columns 12 to 14, row 3 the ruin and the place bonus
+// pictures), and perks/perks.png, the perk icons (two 32 x 32 frames each:
+// enabled and greyed out). game/towers.xml, game/slot_bonus.xml and
+// common/perks.xml cut their sprites from these cells.
+#pragma once
+
+#include <filesystem>
+
+namespace zdtools::art
+{
+
+void writeTowerSprites(const std::filesystem::path& dataDir);
+
+} // namespace zdtools::art
