@@ -2,6 +2,7 @@
 #include "game/markers/EntryPointMarkers.h"
 
 #include "Platform.h"
+#include "Trace.h"
 #include "common/GameObjects.h"
 #include "common/gfxRenderer.h"
 #include "game/BattleCamera.h"
@@ -15,6 +16,7 @@
 #include "xml/XML.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -116,6 +118,7 @@ void cEntryPointMarkers::buildWaveBar(bool next)
         return;
     if (next)
         m_waveBar.clear();
+    std::string barUnits;
     for (uint8_t unit = 0; unit <= 8; ++unit) {
         const sWaveGroup group =
             next ? m_world->getNextWaveGroupForUnit(unit) : m_world->getActiveGroupForUnit(unit);
@@ -128,7 +131,10 @@ void cEntryPointMarkers::buildWaveBar(bool next)
             continue;
         }
         m_waveBar.push_back(std::make_shared<cTypeMarker>(icon->second));
+        barUnits += " " + std::to_string(index);
     }
+    // Scripted runs read which icons each bar announces.
+    Engine::traceEvent("markers", (next ? "next bar" : "bar") + barUnits);
     const float count = static_cast<float>(m_waveBar.size());
     cMarkerTweenRunner& runner = next ? m_nextBarTweenRunner : m_barTweenRunner;
     float i = 0.0f;
@@ -232,6 +238,15 @@ void cEntryPointMarkers::createEntryMarkers()
             groups, m_entryIcons, pathId, m_world, m_camera, m_borders, m_maxDisplayed, m_xml);
         if (row->hasPointer() && m_world != nullptr && m_camera != nullptr)
             row->placePointer();
+        std::string text = "row " + std::to_string(pathId) + ":";
+        for (const auto& marker : row->getTypeMarkers())
+            text += " " + std::to_string(marker->getUnitId());
+        if (row->hasPointer()) {
+            const Engine::cVector2* at = row->getPointer()->getPosition();
+            text += " at " + std::to_string(static_cast<int>(at->x)) + " " +
+                    std::to_string(static_cast<int>(at->y));
+        }
+        Engine::traceEvent("markers", text);
         m_entries.push_back(std::move(row));
     }
 }
