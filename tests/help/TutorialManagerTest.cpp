@@ -10,6 +10,8 @@
 #include "help/TutorialKinds.h"
 #include "help/TutorialManager.h"
 #include "system/GameStateKeys.h"
+#include "ui/guiManager.h"
+#include "ui/guiObject.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +332,68 @@ TEST_F(TutorialsInBattle, DeploymentOutsideItsMissionOrAfterItShowsNothing)
     EXPECT_TRUE(manager->isTutorialComplete(0));
     EXPECT_EQ(world.game->getWorld()->getPlaceFilter(), -1);
     EXPECT_TRUE(g_gameGuide == nullptr || g_gameGuide->getHint().empty());
+    manager->updateTutorials(0.016f);
+    EXPECT_FALSE(manager->isTutorialLive(0));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TutorialsInBattle, MissionAndWaveStartsAskForTheirLessons)
+{
+    // The test battle's first wave holds goblins (unit 0); the next wave can
+    // be called early from the first mission.
+    EXPECT_TRUE(manager->isTutorialLive(0));
+    EXPECT_TRUE(manager->isTutorialLive(12));
+    EXPECT_FALSE(manager->isTutorialLive(13));
+    EXPECT_TRUE(manager->isTutorialLive(9));
+}
+
+TEST_F(TutorialsInBattle, APurchaseReleasesTheHoldThroughThePlayButton)
+{
+    cWorld* level = world.game->getWorld();
+    guiManager* controls = world.game->getButtons();
+    ASSERT_NE(controls, nullptr);
+    guiObject* play = controls->find(cGame::kPlay);
+    guiObject* pause = controls->find(cGame::kPause);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(pause, nullptr);
+    const auto deploy = manager->getActiveDeploymentTutorial();
+    ASSERT_NE(deploy, nullptr);
+    EXPECT_FALSE(play->isEnabled()) << "held: the controls are off";
+
+    // The menu opens on the place: the buy step; closing it goes back.
+    const Engine::cVector2 button{300.0f, 200.0f};
+    manager->onSelectionMenuShown(true, &button);
+    EXPECT_EQ(deploy->getStep(), 1);
+    EXPECT_EQ(g_gameGuide->getHint(), "build_archer");
+    manager->onSelectionMenuShown(false, nullptr);
+    EXPECT_EQ(deploy->getStep(), 0);
+    EXPECT_EQ(g_gameGuide->getHint(), "tap_to_deploy");
+    manager->onSelectionMenuShown(true, &button);
+
+    // The purchase: the guide points at the play button, the only control,
+    // and no place takes taps until the battle runs.
+    manager->onTowerPurchased();
+    EXPECT_EQ(deploy->getStep(), 2);
+    EXPECT_TRUE(manager->isTutorialComplete(0));
+    EXPECT_EQ(g_gameGuide->getHint(), "on_play");
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_FALSE(pause->isEnabled());
+    EXPECT_EQ(level->getPlaceFilter(), -2);
+
+    world.game->setPaused(false);
+    EXPECT_TRUE(manager->isTutorialComplete(4));
+    EXPECT_EQ(level->getPlaceFilter(), -1);
+    EXPECT_TRUE(pause->isEnabled());
+    EXPECT_TRUE(g_gameGuide->getHint().empty());
+
+    // The next wave: the archer lesson waits for the second tower.
+    ASSERT_TRUE(world.game->startWave(1, false));
+    EXPECT_EQ(deploy->getStep(), 3);
+    manager->onSelectionMenuShown(true, &button);
     manager->updateTutorials(0.016f);
     EXPECT_FALSE(manager->isTutorialLive(0));
 }
