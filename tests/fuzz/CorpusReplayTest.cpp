@@ -92,8 +92,8 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
     EXPECT_EQ(registered,
               (std::vector<std::string>{"battle_save", "blaze_bitmaps", "blaze_file", "crypt_file",
                                         "effect_mesh", "level_file", "profile_value", "tga",
-                                        "towers_hierarchy", "units_file", "xml_binary", "xml_text",
-                                        "zip_pack"}));
+                                        "towers_hierarchy", "tutorial_key", "units_file",
+                                        "xml_binary", "xml_text", "zip_pack"}));
 }
 
 } // namespace
