@@ -126,6 +126,10 @@ int cGame::update(float dt)
             battleCameraHolder->update();
         readKeys();
         updateBattle(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
+        // A new screen size moves every border: the next wave start makes
+        // new markers.
+        if (g_screenSizeChanged)
+            m_markers.reset();
         if (m_markers)
             m_markers->update(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
     }

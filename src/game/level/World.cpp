@@ -7,7 +7,9 @@
 #include "common/AppSettings.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
 #include "common/gfxRenderer.h"
+#include "effects/Glow.h"
 #include "game/BattleCamera.h"
 #include "game/Game.h"
 #include "game/castle/Castle.h"
@@ -17,6 +19,8 @@
 #include "game/path/SplinePath.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
+#include "help/TutorialKinds.h"
+#include "help/TutorialManager.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/MissionList.h"
@@ -182,6 +186,7 @@ cWorld::cWorld()
         fromWString(color, overColor);
     m_gameOverColor = color.getArgb();
     m_cellRadius = getAppSettingFloat("cell_radius", 40.0f);
+    m_cellGlow = std::make_unique<cGlow>(0.3f, 0.6f, 0.3f);
 }
 
 cWorld::~cWorld()
@@ -415,8 +420,25 @@ void cWorld::draw()
 {
     if (m_map)
         m_map->drawLayer(0);
-    for (const std::unique_ptr<cTowerPlace>& place : m_places)
+    // A deployment lesson lights the free places while it waits for a second
+    // tower (step 3), and draws its own place once more, lit, at its start.
+    cTutorialManager* tutorials = getTutorialManager();
+    const auto deploy = tutorials != nullptr ? tutorials->getActiveDeploymentTutorial() : nullptr;
+    const int step = deploy ? deploy->getStep() : -1;
+    for (const std::unique_ptr<cTowerPlace>& place : m_places) {
+        const bool lit = step == 3 && place->getTower() == nullptr;
+        if (lit)
+            m_cellGlow->begin();
         place->draw();
+        if (lit)
+            m_cellGlow->end();
+    }
+    if (step == 0 && deploy->getCell() >= 0 &&
+        static_cast<size_t>(deploy->getCell()) < m_places.size()) {
+        m_cellGlow->begin();
+        m_places[static_cast<size_t>(deploy->getCell())]->draw();
+        m_cellGlow->end();
+    }
 }
 
 void cWorld::drawOverlay()
@@ -487,8 +509,11 @@ bool cWorld::isPointOnAllowedPlace(const Engine::cVector2& point) const
 
 void cWorld::updateCellGlow(float dt, bool enabled)
 {
+    if (enabled != m_cellGlowOn)
+        m_cellGlow->setEnabled(enabled);
     m_cellGlowOn = enabled;
     m_cellGlowTime = enabled ? m_cellGlowTime + dt : 0.0f;
+    m_cellGlow->update(dt);
 }
 
 void cWorld::startWave(int n)

@@ -21,6 +21,7 @@ class cXML;
 struct sSoundHandle;
 } // namespace Engine
 class cCastle;
+class cGlow;
 class cPath;
 class cTowerPlace;
 class iMap;
@@ -130,6 +131,8 @@ class cWorld
     std::vector<std::unique_ptr<cPath>> m_paths;
     bool m_cellGlowOn = false;
     float m_cellGlowTime = 0.0f;
+    // The highlight of the places a tower-deployment lesson points at.
+    std::unique_ptr<cGlow> m_cellGlow;
     std::unique_ptr<cCastle> m_castle;
     int m_placeFilter = -1;
     Engine::cVector2 m_fieldOffset;
