@@ -3,6 +3,7 @@
 #include "support/game/BattleTestSupport.h"
 
 #include "ReportSystem.h"
+#include "common/GameModes.h"
 #include "common/GlobalAccessors.h"
 #include "game/level/World.h"
 #include "help/GameGuide.h"
@@ -396,6 +397,35 @@ TEST_F(TutorialsInBattle, APurchaseReleasesTheHoldThroughThePlayButton)
     manager->onSelectionMenuShown(true, &button);
     manager->updateTutorials(0.016f);
     EXPECT_FALSE(manager->isTutorialLive(0));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TutorialsInBattle, SpellAndShopLessonsStartOnlyOnceTheirFeatureIsOpen)
+{
+    const auto meteor = manager->getTutorial(26);
+    ASSERT_NE(meteor, nullptr);
+    const int mode = g_gameMode;
+    // Without the magic catalogue's answer no spell counts as open.
+    g_gameMode = 3;
+    EXPECT_FALSE(meteor->canStart());
+    cMagicTutorial::setSpellUnlockedQuery([](int spell) { return spell == 0; });
+    EXPECT_TRUE(meteor->canStart());
+    EXPECT_FALSE(manager->getTutorial(27)->canStart()) << "resurrection is spell 1";
+    g_gameMode = 2;
+    EXPECT_FALSE(meteor->canStart()) << "outside a battle";
+    g_gameMode = mode;
+    cMagicTutorial::setSpellUnlockedQuery(nullptr);
+
+    // The test settings name no shop mission: the page is not open.
+    const auto shop = manager->getTutorial(22);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(shop->canStart());
+    shop->setStep(shop->getFinalStep());
+    EXPECT_FALSE(shop->canStart());
 }
 
 } // namespace
