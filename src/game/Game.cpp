@@ -18,6 +18,7 @@
 #include "game/bullets/BulletsManager.h"
 #include "game/bullets/GameBulletsBattle.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/WaveInfoEffect.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
@@ -81,6 +82,8 @@ bool cGame::prepare()
     }
 
     m_dissolving = std::make_unique<cDissolvingManager>();
+    // Towers of an earlier battle stand on the places of the world replaced here.
+    m_towers.reset();
     m_world = std::make_unique<cWorld>();
     m_shots = std::make_unique<cGameBulletsBattle>(*this);
     setBulletsBattle(m_shots.get());
@@ -155,6 +158,7 @@ bool cGame::initMission()
         m_waveProgress =
             std::make_unique<cWaveProgressBarUpdater>(bar, m_world.get(), m_hooks.get());
     setScore(0.0f);
+    m_waveInfo = std::make_unique<cWaveInfoEffect>();
     const std::string mission = g_gameState->getMissionName();
 
     m_invokeAvailable = g_gameState->isUnlocked("mission_to_invoke_next_wave");
@@ -167,8 +171,6 @@ bool cGame::initMission()
     if (cTutorialManager* tutorials = getTutorialManager(); tutorials && m_invokeAvailable)
         tutorials->getTutorial(9);
 
-    // A units file with a unit that cannot walk, shoot or be drawn has already
-    // logged which one; the battle does not start on it.
     // The towers stand on the places of the level about to be replaced.
     if (m_towers)
         m_towers->clear();
@@ -176,6 +178,8 @@ bool cGame::initMission()
     if (getTowersHierarchy() == nullptr)
         loadTowersHierarchy();
     const cTowersHierarchy* hierarchy = getTowersHierarchy();
+    // A units file with a unit that cannot walk, shoot or be drawn has already
+    // logged which one; the battle does not start on it.
     cUnitsCatalogue& units = getUnitsCatalogueObject();
     if (hierarchy == nullptr || !hierarchy->isValid() || (!units.isLoaded() && !units.loadFile()) ||
         !m_world->loadLevel(mission)) {
@@ -246,6 +250,8 @@ bool cGame::startWave(int n, bool save)
     if (saving)
         writeBattleSave();
     m_world->startWave(n);
+    if (m_waveInfo)
+        m_waveInfo->start(n + 1);
     Engine::traceEvent("wave", std::to_string(n + 1) + (saving ? " saved" : ""));
     if (!m_markers)
         m_markers = std::make_unique<cEntryPointMarkers>(m_world.get());
@@ -392,11 +398,12 @@ void cGame::unloadResources()
         getTutorialManager()->releaseTutorials();
     m_dissolving.reset();
     m_bullets.reset();
+    m_enemies.reset();
+    m_towers.reset();
+    // After the towers: their guns let go of what they hold in the battle.
     if (getBulletsBattle() == m_shots.get())
         setBulletsBattle(nullptr);
     m_shots.reset();
-    m_enemies.reset();
-    m_towers.reset();
     m_world.reset();
     m_buttons.reset();
     m_confirmation.reset();

@@ -35,6 +35,7 @@ class guiManager;
 class guiProgressBar;
 
 class cWaveProgressBarUpdater;
+class cWaveInfoEffect;
 
 namespace Engine
 {
@@ -169,6 +170,8 @@ class cGame : public cResourceLoader
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
     std::unique_ptr<cEntryPointMarkers> m_markers;
+    // The number of the wave just started, over the field.
+    std::unique_ptr<cWaveInfoEffect> m_waveInfo;
     float m_zoomInFactor = 1.0f;
     // The level of the mission did not load: the next frame leaves.
     bool m_levelFailed = false;

@@ -16,6 +16,7 @@
 #include "game/GameHooks.h"
 #include "game/bullets/BulletsManager.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/WaveInfoEffect.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/WaveProgressBarUpdater.h"
 #include "game/level/World.h"
@@ -133,6 +134,8 @@ int cGame::update(float dt)
         if (m_markers)
             m_markers->update(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
     }
+    if (m_waveInfo)
+        m_waveInfo->update(dt);
     if (m_state == 1)
         onGameOver(true);
     if (m_invokeAvailable) {
@@ -395,6 +398,8 @@ void cGame::draw()
     }
     if (m_towers)
         m_towers->drawPopups();
+    if (m_waveInfo)
+        m_waveInfo->draw();
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
     if (!dialogShown) {
         if (m_markers)

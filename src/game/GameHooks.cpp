@@ -2,8 +2,13 @@
 #include "game/GameHooks.h"
 
 #include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
 #include "game/Game.h"
+#include "game/bullets/BulletBase.h"
+#include "game/bullets/BulletsManager.h"
+#include "game/bullets/GameBulletsBattle.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/InfoPanelLogic.h"
 #include "game/level/DissolvingManager.h"
 #include "game/level/World.h"
 #include "game/path/SplinePath.h"
@@ -55,12 +60,23 @@ void cBattleHooks::addFootprint(const Engine::cVector2& at, float angle, const s
 }
 
 // Without projectiles the shot lands at once with its power.
-void cBattleHooks::fireAtCastle(const std::string& /*bulletName*/, const Engine::cVector2& /*from*/,
+// A shot flies as a projectile when its description exists; otherwise it
+// lands at once.
+void cBattleHooks::fireAtCastle(const std::string& bulletName, const Engine::cVector2& from,
                                 float power)
 {
     cWorld* world = m_game.getWorld();
-    if (world != nullptr && world->getCastle() != nullptr)
-        world->getCastle()->takeDamage(power);
+    if (world == nullptr || world->getCastle() == nullptr)
+        return;
+    cCastle* castle = world->getCastle();
+    const Engine::cVector2 at = castle->getPosition();
+    if (cBulletsManager* bullets = m_game.getBulletsManager())
+        if (cBulletBase* shot =
+                bullets->createEnemyBullet(bulletName, from.x, from.y, at.x, at.y, 0.0f, castle)) {
+            shot->setPower(power);
+            return;
+        }
+    castle->takeDamage(power);
 }
 
 cTowerBase* cBattleHooks::findTowerForEnemy(const Engine::cVector2& from, float radius,
@@ -91,18 +107,25 @@ float cBattleHooks::applyDamageBonus(float amount, const cTowerBase* tower) cons
 void cBattleHooks::addTowerExperience(cTowerBase* tower, float amount)
 {
     cTowersManager* towers = m_game.getTowersManager();
-    if (towers != nullptr && towers->isTowerAlive(tower, true))
-        tower->addExperience(amount);
+    if (towers == nullptr || !towers->isTowerAlive(tower, true))
+        return;
+    if (auto* shots = dynamic_cast<cGameBulletsBattle*>(getBulletsBattle()))
+        amount *= shots->experienceShare(tower);
+    tower->addExperience(amount);
 }
 
-// Without projectiles the shot lands at once: the description's power (its
+// Without a projectile the shot lands at once: the description's power (its
 // first value in game/bullets.xml, 1 without one) times the factor.
-void cBattleHooks::fireAtTower(const std::string& bulletName, const Engine::cVector2& /*from*/,
+void cBattleHooks::fireAtTower(const std::string& bulletName, const Engine::cVector2& from,
                                cTowerBase* tower, float powerFactor)
 {
     cTowersManager* towers = m_game.getTowersManager();
     if (towers == nullptr || !towers->isTowerAlive(tower, true))
         return;
+    const Engine::cVector2 at = tower->getPosition();
+    if (cBulletsManager* bullets = m_game.getBulletsManager())
+        if (bullets->createEnemyBullet(bulletName, from.x, from.y, at.x, at.y, powerFactor, tower))
+            return;
     float power = 1.0f;
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();
     Engine::cXML* bullets = resources != nullptr ? resources->getXML("game/bullets.xml") : nullptr;
@@ -122,8 +145,11 @@ void cBattleHooks::startWave(int n, bool save)
     m_game.startWave(n, save);
 }
 
-// The info panel shows no wave counter yet; the wave start is traced.
-void cBattleHooks::setWaveText(int /*current*/, int /*count*/) {}
+void cBattleHooks::setWaveText(int current, int count)
+{
+    if (cInfoPanelLogic* panel = getInfoPanelLogic())
+        panel->setWaveText(current, count);
+}
 
 // The game guide does not point at the button yet; its glow does.
 void cBattleHooks::showInvokeHint()

@@ -351,6 +351,9 @@ TEST(GameStart, AMissionThatCannotStartLeavesForTheMissionSelection)
          "<units><goblin internal_id='0' kind='0' speed='0' scores='1 1 1 1 1'>" +
              battletest::kAnimations + "</goblin></units>",
          "needs a speed above 0"},
+        {"tower hierarchy of one type", "game/towers_hierarchy.xml",
+         "<h><towers><t tower_name='a'/></towers></h>",
+         "(EE) game/towers_hierarchy.xml is refused: 1 tower types where 5 are needed"},
     };
     for (const sCase& c : cases) {
         cBattleWorld broken;

@@ -5,8 +5,10 @@
 // icon in three sizes.
 #include "AchievementBadges.h"
 #include "Atlas.h"
+#include "BulletSprites.h"
 #include "BuyMenuSprites.h"
 #include "Files.h"
+#include "HudSprites.h"
 #include "LevelBackgrounds.h"
 #include "MapSprites.h"
 #include "MarkerSprites.h"
@@ -62,6 +64,8 @@ int main(int argc, char** argv)
             uiPage.push_back(std::move(sprite));
         for (art::SpriteDef& sprite : art::buyMenuSprites())
             uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::hudSprites())
+            uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
 
@@ -98,6 +102,7 @@ int main(int argc, char** argv)
         art::writeUnitSheets(dir);
         art::writeLevelBackgrounds(dir);
         art::writeMapPictures(dir);
+        art::writeBulletSprites(dir);
         art::writeTowerSprites(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));

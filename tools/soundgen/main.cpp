@@ -7,6 +7,7 @@
 #include "Encoders.h"
 #include "EnemySounds.h"
 #include "Files.h"
+#include "GunSounds.h"
 #include "Music.h"
 
 #include <cstdio>
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
         for (snd::Effect& effect : snd::makeEnemySounds())
             effects.push_back(std::move(effect));
         for (snd::Effect& effect : snd::makeDialogSounds())
+            effects.push_back(std::move(effect));
+        for (snd::Effect& effect : snd::makeGunSounds())
             effects.push_back(std::move(effect));
         for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;

@@ -8,8 +8,12 @@
 #include "math/Random.h"
 #include "xml/XML.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -27,15 +31,117 @@ tEnemyList& explosionList()
     static tEnemyList list;
     return list;
 }
+
+const std::string kCriticalEffect = "hit_soldier_critical";
+const std::string kDeathShotEffect = "tower_death_shot";
+const std::string kBurningEffect = "enemy_in_fire";
+const std::string kGroundEffect = "hit_ground";
 } // namespace
+
+namespace
+{
+// Free blocks by size; the few projectile classes give a few sizes.
+// Never destroyed: a projectile deleted while the program ends (by an owner
+// that outlives this file's statics) still has a list to go back to.
+std::unordered_map<size_t, std::vector<void*>>& freeBlocks()
+{
+    static auto* blocks = new std::unordered_map<size_t, std::vector<void*>>();
+    return *blocks;
+}
+
+std::unordered_map<const Engine::cXML*, gfxSprite>& spriteCache()
+{
+    static std::unordered_map<const Engine::cXML*, gfxSprite> sprites;
+    return sprites;
+}
+
+using tSoundNames = std::array<std::string, 3>;
+
+std::unordered_map<const Engine::cXML*, tSoundNames>& soundCache()
+{
+    static std::unordered_map<const Engine::cXML*, tSoundNames> sounds;
+    return sounds;
+}
+
+// "name", "name_fast" and "name_end" of a sound element, read once.
+const tSoundNames& soundsOf(const Engine::cXML* sound)
+{
+    auto found = soundCache().find(sound);
+    if (found == soundCache().end()) {
+        tSoundNames names;
+        shotxml::text(sound, "name", names[0]);
+        shotxml::text(sound, "name_fast", names[1]);
+        shotxml::text(sound, "name_end", names[2]);
+        found = soundCache().emplace(sound, std::move(names)).first;
+    }
+    return found->second;
+}
+} // namespace
+
+void* cBulletBase::operator new(size_t size)
+{
+    std::vector<void*>& blocks = freeBlocks()[size];
+    if (!blocks.empty()) {
+        void* block = blocks.back();
+        blocks.pop_back();
+        return block;
+    }
+    // Room for the block's return, so that giving it back never allocates.
+    blocks.reserve(blocks.capacity() + 16);
+    if (void* block = std::malloc(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void cBulletBase::operator delete(void* block, size_t size)
+{
+    if (block != nullptr)
+        freeBlocks()[size].push_back(block);
+}
+
+const gfxSprite& cBulletBase::spriteOf(const Engine::cXML* element)
+{
+    auto found = spriteCache().find(element);
+    if (found == spriteCache().end())
+        found = spriteCache().emplace(element, gfxSprite(element)).first;
+    return found->second;
+}
+
+void clearBulletSprites()
+{
+    spriteCache().clear();
+    soundCache().clear();
+}
+
+tEnemyList& cBulletBase::hitList()
+{
+    static tEnemyList list;
+    return list;
+}
+
+tEnemyList& cBulletBase::candidateList()
+{
+    static tEnemyList list;
+    return list;
+}
 
 sLevelTriple sLevelTriple::read(const Engine::cXML* element, const char* key)
 {
     sLevelTriple triple;
-    std::string text;
-    if (element == nullptr || !shotxml::text(element, key, text))
+    if (element == nullptr)
         return triple;
-    const char* cursor = text.c_str();
+    // Numbers are plain ASCII: the text is narrowed on the stack, since a
+    // shot reads three of these and must not allocate for them.
+    const std::u16string& wide = element->getAttribute(key);
+    char text[64];
+    size_t length = 0;
+    for (const char16_t c : wide) {
+        if (length + 1 >= sizeof(text))
+            break;
+        text[length++] = c < 128 ? static_cast<char>(c) : ' ';
+    }
+    text[length] = '\0';
+    const char* cursor = text;
     for (float& value : triple.values) {
         char* end = nullptr;
         const float read = std::strtof(cursor, &end);
@@ -105,10 +211,7 @@ void cBulletBase::loadParameters(const Engine::cXML* description, unsigned level
     iBulletsBattle* battle = getBulletsBattle();
     const Engine::cXML* sound = nullptr;
     if (description != nullptr && description->getChild("sound", sound)) {
-        std::string name, fast, end;
-        shotxml::text(sound, "name", name);
-        shotxml::text(sound, "name_fast", fast);
-        shotxml::text(sound, "name_end", end);
+        const auto& [name, fast, end] = soundsOf(sound);
         const bool useFast = battle != nullptr && battle->isFastSpeed() && !fast.empty();
         const std::string start = resolveSound(useFast ? fast : name);
         if (!start.empty() && battle != nullptr)
@@ -118,7 +221,7 @@ void cBulletBase::loadParameters(const Engine::cXML* description, unsigned level
 
     const Engine::cXML* bullet = nullptr;
     if (description != nullptr && description->getChild("bullet", bullet)) {
-        m_sprite = std::make_unique<gfxSprite>(bullet);
+        m_sprite.emplace(spriteOf(bullet));
         float scaleMax = 1.0f;
         shotxml::value(bullet, "scale_min", m_scaleMin);
         shotxml::value(bullet, "scale_max", scaleMax);
@@ -331,10 +434,11 @@ void cBulletBase::hitTarget()
     if (range != 0.0f) {
         if (values.hitCoefficients == nullptr)
             return;
-        enemies->damageInArea(at.x, at.y, range, *values.hitCoefficients, m_hits);
-        if (shooter != nullptr && !m_hits.empty())
-            battle->setExperienceFactor(shooter, 1.0f / float(m_hits.size()));
-        for (cEnemyBase* enemy : m_hits) {
+        tEnemyList& hits = hitList();
+        enemies->damageInArea(at.x, at.y, range, *values.hitCoefficients, hits);
+        if (shooter != nullptr && !hits.empty())
+            battle->setExperienceFactor(shooter, 1.0f / float(hits.size()));
+        for (cEnemyBase* enemy : hits) {
             const float c = perUnitValue(values.hitCoefficients, enemy->getUnitId());
             hitEnemy(enemy, damageFor(enemy, c), cEnemyBase::kHit, shooter);
             devMessage("bullet damage enemy by %f with %f hit coefficient", double(range),
@@ -368,15 +472,15 @@ void cBulletBase::hitEnemy(cEnemyBase* enemy, float damage, int damageKind, cTow
     if (happens(values.critChance, 1e-8f)) {
         damage *= values.critKoef;
         devMessage("crit! damage is %f", double(damage));
-        spawnEffect("hit_soldier_critical", enemy->getPosition());
+        spawnEffect(kCriticalEffect, enemy->getPosition());
     }
 
     if (values.dotDamage > 0.0f && values.dotTime > 0.0f)
-        enemy->addDamageOverTime(values.dotTime, values.dotDamage * damage, "enemy_in_fire");
+        enemy->addDamageOverTime(values.dotTime, values.dotDamage * damage, kBurningEffect);
 
     if (enemy->getBoss() == 0 && happens(values.killChance, 1e-8f) &&
         enemy->getMaxHealth() > 0.0f) {
-        spawnEffect("tower_death_shot", enemy->getPosition());
+        spawnEffect(kDeathShotEffect, enemy->getPosition());
         damage =
             std::ceil(enemy->getHealth() * 100.0f / enemy->getMaxHealth()) * enemy->getMaxHealth();
         devMessage("instant kill!");
@@ -401,7 +505,7 @@ void cBulletBase::hitGround(cEnemyBase* killed)
         explodeEnemiesAt(at.x, at.y, values.explodeDamage * killed->getMaxHealth(),
                          2.0f * killed->getRadius(), *values.explosionCoefficients, getShooter());
     }
-    spawnEffect("hit_ground", killed->getPosition());
+    spawnEffect(kGroundEffect, killed->getPosition());
 }
 
 void explodeEnemiesAt(float x, float y, float power, float radius,

@@ -12,10 +12,12 @@
 #pragma once
 
 #include "Math.h"
+#include "common/gfxSprite.h"
 #include "game/bullets/BulletsBattle.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,6 @@ class cEmitter;
 class cEnemyBase;
 class cNode;
 class cTowerBase;
-class gfxSprite;
 class iTarget;
 
 // Three values by level, read from one text of numbers separated by white
@@ -48,6 +49,10 @@ class cBulletBase
     cBulletBase(const Engine::cXML* description, const Engine::cVector2& from,
                 const Engine::cVector2& to, float powerFactor, iTarget* target);
     virtual ~cBulletBase();
+    // Projectiles come and go many times a second: their memory is kept for
+    // the next one of the same size instead of going back to the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
     cBulletBase(const cBulletBase&) = delete;
     cBulletBase& operator=(const cBulletBase&) = delete;
 
@@ -85,7 +90,18 @@ class cBulletBase
     const cNode* getShooterNode() const { return m_node; }
 
   protected:
+    // Lists the queries of a shot fill, shared by all projectiles so that
+    // they grow once and no shot allocates for them: one for the enemies a
+    // hit reaches, one for the candidates of a choice (a lightning's next
+    // jump, a homing shot's next target). Neither is used across a call
+    // that may fill it again.
+    static tEnemyList& hitList();
+    static tEnemyList& candidateList();
+
     void loadParameters(const Engine::cXML* description, unsigned level);
+    // The picture of a sprite element, read once and then copied: reading it
+    // again for every shot would parse and look up its texture each time.
+    static const gfxSprite& spriteOf(const Engine::cXML* element);
     // The damage of a hit with coefficient c (percent damage, bosses half).
     float damageFor(const cEnemyBase* enemy, float coefficient) const;
     float hitCoefficient(const cEnemyBase* enemy) const;
@@ -108,7 +124,7 @@ class cBulletBase
     float m_scale = 1.0f;
     float m_scaleMin = 1.0f;
     float m_scaleRange = 0.0f;
-    std::unique_ptr<gfxSprite> m_sprite;
+    std::optional<gfxSprite> m_sprite;
     Engine::cVector2 m_position;
     bool m_finished = false;
     float m_spriteAngle = 0.0f;
@@ -131,9 +147,11 @@ class cBulletBase
     // The slow effects handed to a slowed enemy.
     std::string m_slowEffectName;
     std::string m_slowEffect2Name;
-    // Enemies of an area hit, kept to avoid an allocation per hit.
-    tEnemyList m_hits;
 };
+
+// Forgets the pictures and sound names read from projectile descriptions
+// (their document goes away with the bullets manager).
+void clearBulletSprites();
 
 // Hits every enemy of the area with a coefficient above 0 by coefficient x
 // power (kind 0, from the tower).

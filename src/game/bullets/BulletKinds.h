@@ -89,7 +89,6 @@ class cBulletLightning : public cBulletBase
     std::vector<Engine::cVector2> m_chainPoints;
     std::vector<cEnemyBase*> m_hitList;
     cEnemyBase* m_firstTarget = nullptr;
-    tEnemyList m_candidates;
 };
 
 class cSelfdirectingBullet : public cBulletBase
@@ -112,7 +111,6 @@ class cSelfdirectingBullet : public cBulletBase
     float m_hitRadius = kStartHitRadius;
     float m_flightTime = 0.0f;
     float m_wobble = 0.0f;
-    tEnemyList m_candidates;
 };
 
 class cBulletWeakness : public cBulletBase
@@ -134,5 +132,4 @@ class cBulletWeakness : public cBulletBase
     float m_weaknessTime = 0.0f;
     float m_cloudRadius = 0.0f;
     bool m_landed = false;
-    tEnemyList m_underCloud;
 };

@@ -116,10 +116,11 @@ void cBulletLightning::findNextTarget()
         return;
     }
     const Engine::cVector2 last = m_chainPoints.back();
-    enemies->damageInArea(last.x, last.y, m_maxDistance, *values.hitCoefficients, m_candidates);
+    tEnemyList& candidates = candidateList();
+    enemies->damageInArea(last.x, last.y, m_maxDistance, *values.hitCoefficients, candidates);
     cEnemyBase* best = nullptr;
     float bestMiss = m_maxDistance;
-    for (cEnemyBase* candidate : m_candidates) {
+    for (cEnemyBase* candidate : candidates) {
         if (std::find(m_hitList.begin(), m_hitList.end(), candidate) != m_hitList.end())
             continue;
         const float miss =

@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "game/bullets/Attributes.h"
+#include "game/bullets/BulletBase.h"
 #include "game/bullets/BulletKinds.h"
 #include "game/units/Target.h"
 #include "interfaces/IResourceManager.h"
@@ -25,6 +26,7 @@ cBulletsManager::cBulletsManager(const cXML* document) : m_document(document) {}
 cBulletsManager::~cBulletsManager()
 {
     clear();
+    clearBulletSprites();
     if (m_ownsDocument) {
         cXML* document = const_cast<cXML*>(m_document);
         Engine::releaseXml(document);
@@ -56,23 +58,24 @@ cBulletBase* cBulletsManager::createTowerBullet(const std::string& name, float f
     const cXML* description = findDescription(name);
     if (description == nullptr)
         return nullptr;
-    std::string type;
-    shotxml::text(description, "type", type);
+    // Compared as stored: reading it narrow would allocate for every shot.
+    const std::u16string& type = description->getAttribute("type");
     const Engine::cVector2 from(fromX, fromY), to(toX, toY);
     std::unique_ptr<cBulletBase> bullet;
-    if (type == "shotgun")
+    if (type == u"shotgun")
         bullet = std::make_unique<cBulletShotgun>(description, from, to, level, node, target);
-    else if (type == "piercing")
+    else if (type == u"piercing")
         bullet = std::make_unique<cPiercingBullet>(description, from, to, level, node, target);
-    else if (type == "lightning")
+    else if (type == u"lightning")
         bullet = std::make_unique<cBulletLightning>(description, from, level, node, target);
-    else if (type == "selfdirecting_bullet")
+    else if (type == u"selfdirecting_bullet")
         bullet = std::make_unique<cSelfdirectingBullet>(description, from, to, level, node, target);
-    else if (type == "acid_smoke")
+    else if (type == u"acid_smoke")
         bullet = std::make_unique<cBulletWeakness>(description, from, to, level, node, target);
     else
         bullet = std::make_unique<cBulletBase>(description, from, to, level, node, target);
     m_bullets.push_back(std::move(bullet));
+    ++m_created;
     return m_bullets.back().get();
 }
 
@@ -86,6 +89,7 @@ cBulletBase* cBulletsManager::createEnemyBullet(const std::string& name, float f
     m_bullets.push_back(std::make_unique<cBulletBase>(description, Engine::cVector2(fromX, fromY),
                                                       Engine::cVector2(toX, toY), powerFactor,
                                                       target));
+    ++m_created;
     return m_bullets.back().get();
 }
 

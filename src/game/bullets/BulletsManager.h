@@ -50,10 +50,13 @@ class cBulletsManager
     void clear();
 
     size_t getCount() const { return m_bullets.size(); }
+    // Projectiles made since the manager was created.
+    size_t getCreatedCount() const { return m_created; }
     const std::vector<std::unique_ptr<cBulletBase>>& getBullets() const { return m_bullets; }
 
   private:
     const Engine::cXML* m_document = nullptr;
     bool m_ownsDocument = false;
     std::vector<std::unique_ptr<cBulletBase>> m_bullets;
+    size_t m_created = 0;
 };

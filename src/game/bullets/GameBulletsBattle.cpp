@@ -71,7 +71,7 @@ const cNode* cGameBulletsBattle::getTowerNode(const cTowerBase* tower) const
 
 cTowerBase* cGameBulletsBattle::asTower(iTarget* target) const
 {
-    const cTowersManager* towers = m_towers;
+    const cTowersManager* towers = m_game.getTowersManager();
     if (towers == nullptr || target == nullptr)
         return nullptr;
     for (const auto& tower : towers->getTowers())
@@ -85,7 +85,7 @@ cTowerBase* cGameBulletsBattle::asTower(iTarget* target) const
 
 bool cGameBulletsBattle::isTowerAlive(const cTowerBase* tower) const
 {
-    const cTowersManager* towers = m_towers;
+    const cTowersManager* towers = m_game.getTowersManager();
     return towers != nullptr && tower != nullptr && towers->isTowerAlive(tower);
 }
 
@@ -118,7 +118,7 @@ cEnemyBase* cGameBulletsBattle::findTargetForGun(const cTowerBase* tower, const 
 size_t cGameBulletsBattle::getLiveTowerCount() const
 {
     m_live.clear();
-    if (const cTowersManager* towers = m_towers)
+    if (const cTowersManager* towers = m_game.getTowersManager())
         for (const auto& tower : towers->getTowers())
             m_live.push_back(tower.get());
     return m_live.size();

@@ -15,7 +15,6 @@
 #include <vector>
 
 class cGame;
-class cTowersManager;
 
 class cGameBulletsBattle : public iBulletsBattle
 {
@@ -25,8 +24,6 @@ class cGameBulletsBattle : public iBulletsBattle
     cGameBulletsBattle(const cGameBulletsBattle&) = delete;
     cGameBulletsBattle& operator=(const cGameBulletsBattle&) = delete;
 
-    // The towers of the mission (a new manager each mission start).
-    void setTowersManager(cTowersManager* towers) { m_towers = towers; }
     // What the tower's experience is multiplied by now: 1 outside a shot.
     float experienceShare(const cTowerBase* tower) const;
 
@@ -53,7 +50,6 @@ class cGameBulletsBattle : public iBulletsBattle
 
   private:
     cGame& m_game;
-    cTowersManager* m_towers = nullptr;
     std::string m_postfix;
     const cTowerBase* m_shareTower = nullptr;
     float m_share = 1.0f;

@@ -13,6 +13,8 @@
 namespace
 {
 constexpr float kPi = 3.14159265358979f;
+const std::string kTrooperEffect = "trooper_hit_by_railgun";
+const std::string kTankEffect = "tank_hit_by_railgun";
 
 // The tower's full range with its bonuses; the node's radius alone without a battle.
 float fullRange(const cBulletBase& bullet, cTowerBase* shooter)
@@ -34,13 +36,6 @@ float nodeRadius(const cNode* node, unsigned level)
     return values.attackRadius;
 }
 
-void replaceSprite(std::unique_ptr<gfxSprite>& sprite, const Engine::cXML* description,
-                   const char* child)
-{
-    const Engine::cXML* element = nullptr;
-    if (description != nullptr && description->getChild(child, element))
-        sprite = std::make_unique<gfxSprite>(element);
-}
 } // namespace
 
 cPiercingBullet::cPiercingBullet(const Engine::cXML* description, const Engine::cVector2& from,
@@ -49,7 +44,9 @@ cPiercingBullet::cPiercingBullet(const Engine::cXML* description, const Engine::
     : cBulletBase(description, from, to, level, node, target)
 {
     m_piercing = sLevelTriple::read(description, "piercing").at(level);
-    replaceSprite(m_sprite, description, "piercing");
+    const Engine::cXML* picture = nullptr;
+    if (description != nullptr && description->getChild("piercing", picture))
+        m_sprite.emplace(spriteOf(picture));
     m_remaining = m_total = nodeRadius(node, level);
 }
 
@@ -86,7 +83,8 @@ void cPiercingBullet::pierce()
     }
     cTowerBase* shooter = getShooter();
     const float range = fullRange(*this, shooter);
-    enemies->damageInArea(m_start.x, m_start.y, range, *values.hitCoefficients, m_hits);
+    tEnemyList& hits = hitList();
+    enemies->damageInArea(m_start.x, m_start.y, range, *values.hitCoefficients, hits);
 
     // Enemies behind the tower are skipped; the others are hit when their
     // distance from the line is below the shot's width plus their radius.
@@ -95,7 +93,7 @@ void cPiercingBullet::pierce()
     size_t kept = 0;
     cEnemyBase* nearest = nullptr;
     float nearestDistance = 1e10f;
-    for (cEnemyBase* enemy : m_hits) {
+    for (cEnemyBase* enemy : hits) {
         const Engine::cVector2 b = enemy->getPosition() - m_start;
         if (aim.x * b.x + aim.y * b.y < 0.0f)
             continue;
@@ -107,17 +105,17 @@ void cPiercingBullet::pierce()
             nearestDistance = d;
             nearest = enemy;
         }
-        m_hits[kept++] = enemy;
+        hits[kept++] = enemy;
     }
-    m_hits.resize(kept);
+    hits.resize(kept);
 
-    for (cEnemyBase* enemy : m_hits) {
+    for (cEnemyBase* enemy : hits) {
         const float c = perUnitValue(values.hitCoefficients, enemy->getUnitId());
         const float multiplier = enemy == nearest ? 1.0f : m_piercing;
         hitEnemy(enemy, damageFor(enemy, c) * multiplier, cEnemyBase::kHit, shooter);
         if (g_explodingManager != nullptr) {
-            const char* effect = enemy->getUnitKind() == kUnitSoldier ? "trooper_hit_by_railgun"
-                                                                      : "tank_hit_by_railgun";
+            const std::string& effect =
+                enemy->getUnitKind() == kUnitSoldier ? kTrooperEffect : kTankEffect;
             const Engine::cVector2 at = enemy->getPosition();
             if (cEmitter* emitter = g_explodingManager->addEmitter(effect, &at))
                 emitter->setAngle(m_flightAngle);
@@ -137,7 +135,9 @@ cBulletShotgun::cBulletShotgun(const Engine::cXML* description, const Engine::cV
     int flame = 0;
     if (description != nullptr && shotxml::value(description, "is_flame", flame))
         m_isFlame = flame != 0;
-    replaceSprite(m_sprite, description, "shotgun");
+    const Engine::cXML* picture = nullptr;
+    if (description != nullptr && description->getChild("shotgun", picture))
+        m_sprite.emplace(spriteOf(picture));
     m_remaining = m_total = nodeRadius(node, level);
 }
 
@@ -173,12 +173,13 @@ void cBulletShotgun::hitCone()
     readShotValues(values);
     cTowerBase* shooter = getShooter();
     const float range = fullRange(*this, shooter);
+    tEnemyList& hits = hitList();
     enemies->damageInCone(m_start.x, m_start.y, m_targetPoint.x, m_targetPoint.y, range,
-                          m_shootAngle * kPi / 180.0f, m_hits);
-    if (shooter != nullptr && !m_hits.empty())
-        battle->setExperienceFactor(shooter, 1.0f / float(m_hits.size()));
+                          m_shootAngle * kPi / 180.0f, hits);
+    if (shooter != nullptr && !hits.empty())
+        battle->setExperienceFactor(shooter, 1.0f / float(hits.size()));
     const int kind = m_isFlame ? cEnemyBase::kFire : cEnemyBase::kHit;
-    for (cEnemyBase* enemy : m_hits) {
+    for (cEnemyBase* enemy : hits) {
         const float c = perUnitValue(values.hitCoefficients, enemy->getUnitId());
         if (c <= 0.0f)
             continue;
@@ -190,5 +191,5 @@ void cBulletShotgun::hitCone()
     }
     if (shooter != nullptr)
         battle->setExperienceFactor(shooter, 1.0f);
-    devMessage("Flamethrower hit %d enemies", int(m_hits.size()));
+    devMessage("Flamethrower hit %d enemies", int(hits.size()));
 }

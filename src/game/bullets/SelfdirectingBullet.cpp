@@ -14,6 +14,7 @@ namespace
 {
 // The rate of the homing projectile's sideways wobble.
 constexpr float kWobbleRate = 57.29578f * 0.2f;
+const std::string kAcidEffect = "mage_attack_rain_cloud_acid";
 
 // A value per level from a list that may hold fewer values than levels:
 // the last value stands in for the missing ones, 0 for an empty list.
@@ -59,10 +60,11 @@ cEnemyBase* cSelfdirectingBullet::nearestAllowedEnemy()
     if (enemies == nullptr || getShooter() == nullptr || !readShotValues(values) ||
         values.hitCoefficients == nullptr)
         return nullptr;
-    enemies->damageInArea(m_position.x, m_position.y, 1e11f, *values.hitCoefficients, m_candidates);
+    tEnemyList& candidates = candidateList();
+    enemies->damageInArea(m_position.x, m_position.y, 1e11f, *values.hitCoefficients, candidates);
     cEnemyBase* nearest = nullptr;
     float nearestSquared = 0.0f;
-    for (cEnemyBase* candidate : m_candidates) {
+    for (cEnemyBase* candidate : candidates) {
         const Engine::cVector2 d = candidate->getPosition() - m_position;
         const float squared = d.x * d.x + d.y * d.y;
         if (nearest == nullptr || squared < nearestSquared) {
@@ -141,10 +143,11 @@ bool cBulletWeakness::update(float dt)
     cEnemiesManager* enemies = battle != nullptr ? battle->getEnemies() : nullptr;
     sShotValues values;
     if (enemies != nullptr && readShotValues(values) && values.hitCoefficients != nullptr) {
+        tEnemyList& underCloud = hitList();
         enemies->damageInArea(m_position.x, m_position.y, m_cloudRadius, *values.hitCoefficients,
-                              m_underCloud);
-        for (cEnemyBase* enemy : m_underCloud)
-            enemy->weaken(m_weaknessTime, m_weaknessHitCoef + 1.0f, "mage_attack_rain_cloud_acid");
+                              underCloud);
+        for (cEnemyBase* enemy : underCloud)
+            enemy->weaken(m_weaknessTime, m_weaknessHitCoef + 1.0f, kAcidEffect);
     }
     return m_cloudTime <= 0.0f;
 }

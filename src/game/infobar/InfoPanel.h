@@ -1,28 +1,34 @@
-// The battle's info panel over the mission selection and the battle. Until it
-// has widgets it draws nothing; its flags and its logic already work.
+// The strip of counters and buttons over the mission selection and the
+// battle: coins, stars, battle money, the castle's health, the three-star
+// result bar, the wave number and the options button. One panel lives for the
+// whole run; its widgets come from game/info_panel.xml and its clicks go to
+// its logic. Drawn while visible, updated while enabled.
 #pragma once
 
 #include "game/infobar/InfoPanelLogic.h"
+#include "ui/guiConfigurableUnion.h"
 
-class cInfoPanel
+// The union factory; the social widgets ("tracking_person", "login_button")
+// make nothing while there is no social component.
+class cGuiFactoryForInfoPanel : public cGuiFactoryForUnion
 {
   public:
-    cInfoPanel() = default;
-    cInfoPanel(const cInfoPanel&) = delete;
-    cInfoPanel& operator=(const cInfoPanel&) = delete;
-    virtual ~cInfoPanel() = default;
+    guiObject* create(int id, const Engine::cXML* node, const std::string& elementName) override;
+};
 
-    virtual void update(float /*dt*/) {}
-    virtual void draw() {}
-    // Drawn while visible, updated while enabled.
-    void setVisible(bool visible) { m_visible = visible; }
-    void setEnable(bool enabled) { m_enabled = enabled; }
-    bool isVisible() const { return m_visible; }
-    bool isEnabled() const { return m_enabled; }
-    cInfoPanelLogic* getLogic() { return &m_logic; }
+class cInfoPanel : public cConfigurableGuiUnion
+{
+  public:
+    static constexpr const char* kFileName = "game/info_panel.xml";
 
-  private:
-    cInfoPanelLogic m_logic;
-    bool m_visible = true;
-    bool m_enabled = true;
+    // Loads game/info_panel.xml through the resource manager.
+    cInfoPanel();
+    // Loads the given layout (null: no widgets, the logic still answers).
+    explicit cInfoPanel(const Engine::cXML* layout);
+
+    // Removes every widget and builds the panel and a new logic from the layout.
+    void loadLayout(const Engine::cXML* layout);
+    cInfoPanelLogic* getLogic();
+    // The settings elements of the layout make no widget.
+    guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
 };

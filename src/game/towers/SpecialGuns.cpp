@@ -16,6 +16,7 @@ namespace
 constexpr float kPi = 3.14159265358979f;
 // An emitter switched off waits this long: for the rest of the battle.
 constexpr float kEmissionOff = 1e9f;
+const std::string kAcidEffect = "mage_attack_rain_cloud_acid";
 
 cEmitter* makeEmitter(const std::string& name)
 {
@@ -289,8 +290,7 @@ void cToxicCloud::hurtEnemiesUnderCloud(float dt)
     for (cEnemyBase* enemy : m_underCloud) {
         const float c = perUnitValue(values.hitCoefficients, enemy->getUnitId());
         enemy->damage(c * m_acidDamage.at(m_subLevel) * dt, cEnemyBase::kPlain, m_tower);
-        enemy->weaken(m_weaknessTime.at(m_subLevel), m_weaknessBonus.at(m_subLevel),
-                      "mage_attack_rain_cloud_acid");
+        enemy->weaken(m_weaknessTime.at(m_subLevel), m_weaknessBonus.at(m_subLevel), kAcidEffect);
     }
 }
 

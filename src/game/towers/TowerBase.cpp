@@ -35,6 +35,14 @@ std::unique_ptr<gfxSprite> spriteChild(const Engine::cXML* description, const ch
     return std::make_unique<gfxSprite>(child);
 }
 
+sTowerHealthListener healthListener;
+
+void forget(const cTowerBase* tower)
+{
+    if (healthListener.forgotten != nullptr)
+        healthListener.forgotten(tower);
+}
+
 void playEffect(const char* name, const Engine::cVector2& at)
 {
     if (g_explodingManager != nullptr)
@@ -42,6 +50,11 @@ void playEffect(const char* name, const Engine::cVector2& at)
 }
 
 } // namespace
+
+void setTowerHealthListener(const sTowerHealthListener& listener)
+{
+    healthListener = listener;
+}
 
 cTowerBase::cTowerBase(const Engine::cXML* description, const Engine::cXML* burn, int type,
                        cNode* node, cTowerPlace* place)
@@ -77,6 +90,7 @@ cTowerBase::cTowerBase(const Engine::cXML* description, const Engine::cXML* burn
 
 cTowerBase::~cTowerBase()
 {
+    forget(this);
     if (m_place != nullptr && m_place->getTower() == this)
         m_place->setTower(nullptr);
     delete m_healingEffect;
@@ -142,6 +156,7 @@ void cTowerBase::setSubLevel(int subLevel)
     const int last = m_node != nullptr ? m_node->getLastSubLevel() : 0;
     m_subLevel = static_cast<unsigned>(std::clamp(subLevel, 0, last));
     m_health = getMaxHealth();
+    forget(this);
     m_attackSpeed = m_node != nullptr ? applyTowerBonuses(m_node->m_attackSpeed[m_subLevel],
                                                           kBonusAttackSpeed, this)
                                       : 0.0f;
@@ -233,6 +248,11 @@ void cTowerBase::hit(float damage)
     if (m_health > 0.0f)
         playEffect("hit_tower", m_position);
     m_health -= applyTowerBonuses(damage, kBonusDamageTaken, this);
+    const float maximum = getMaxHealth();
+    if (m_health > 0.0f && healthListener.damaged != nullptr)
+        healthListener.damaged(this, maximum > 0.0f ? m_health / maximum : 0.0f);
+    else if (m_health <= 0.0f)
+        forget(this);
     updateBurn();
     if (m_health <= 0.0f) {
         playEffect("explode_tower", m_position);
@@ -257,6 +277,7 @@ void cTowerBase::repair(int amount)
 {
     if (m_node == nullptr)
         return;
+    forget(this);
     const int price = m_node->m_repairPrice[m_subLevel];
     const float maximum = getMaxHealth();
     if (price <= 0) {
@@ -273,6 +294,7 @@ void cTowerBase::repair(int amount)
 
 void cTowerBase::startHealing(float rate, float seconds)
 {
+    forget(this);
     if (!m_healing)
         m_healing = std::make_unique<sCountDown>();
     m_healing->init(seconds);

@@ -39,8 +39,19 @@ class cBurn;
 class cEmitter;
 class cGlow;
 class cNode;
+class cTowerBase;
 class cTowerPlace;
 class gfxSprite;
+
+// Who follows the towers' damage (the repair spell's hints): a tower reports
+// each damaging hit it survives with its health fraction, and is forgotten
+// when it is destroyed, repaired, healed, upgraded or deleted. Either callback
+// may be null.
+struct sTowerHealthListener {
+    void (*damaged)(const cTowerBase* tower, float healthFraction) = nullptr;
+    void (*forgotten)(const cTowerBase* tower) = nullptr;
+};
+void setTowerHealthListener(const sTowerHealthListener& listener);
 
 class cTowerBase : public iTarget
 {

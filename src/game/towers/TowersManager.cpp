@@ -11,6 +11,7 @@
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
+#include "game/healthbar/HealthBar.h"
 #include "game/level/TowerPlace.h"
 #include "game/level/World.h"
 #include "game/towers/Angles.h"
@@ -30,6 +31,26 @@
 
 namespace
 {
+
+// What the status bars show of a tower.
+sTowerBars towerBars(const cTowerBase& tower)
+{
+    sTowerBars bars;
+    bars.position = tower.getPosition();
+    bars.readyForUpgrade = tower.isReadyForUpgrade();
+    bars.healthPercent = tower.getHealthPercent();
+    bars.repairCost = tower.getRepairCost();
+    bars.lifetime = tower.getLifetime();
+    bars.experience = tower.getExperience();
+    if (const cNode* node = tower.getNode()) {
+        const int subLevel = tower.getSubLevel();
+        bars.lowerThreshold = node->getExperienceThreshold(subLevel);
+        bars.upperThreshold = node->getExperienceThreshold(subLevel + 1);
+        bars.fullyUpgraded = subLevel >= node->getLastSubLevel() && node->getChild(0) == nullptr &&
+                             node->getChild(1) == nullptr;
+    }
+    return bars;
+}
 
 const char* const kGroups[cTowersHierarchy::kTypes] = {"tower_a", "tower_b", "tower_c", "tower_d",
                                                        "tower_on_base"};
@@ -88,6 +109,8 @@ cTowersManager::cTowersManager(cWorld* world)
 {
     const float radius = getAppSettingFloat("tower_selection_area_radius", 50.0f);
     m_selectionRadiusSq = radius * radius;
+    if (Engine::iResourceManager::instance() != nullptr)
+        m_healthBar = std::make_unique<cHealthBar>();
 }
 
 cTowersManager::~cTowersManager()
@@ -247,6 +270,16 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
     }
     if (free)
         result->fillExperience();
+    if (isFirstGameSession() && g_gameState != nullptr && Engine::g_reportSystem != nullptr) {
+        const std::string type = std::to_string(result->getType());
+        const std::string subLevel = std::to_string(result->getSubLevel());
+        const std::string cell =
+            std::to_string(result->getPlace() != nullptr ? result->getPlace()->getIndex() : -1);
+        Engine::g_reportSystem->logEventWithParams(
+            "upgrade_on_field", "tower_type", type.c_str(), "node_name",
+            result->getNode()->getName().c_str(), "new_sub_level", subLevel.c_str(), "mission",
+            g_gameState->getMissionName().c_str(), "cell", cell.c_str(), nullptr);
+    }
     playSound("upgrade_tower");
     playEffect(*result, "upgrade_effect");
     return result;
@@ -308,8 +341,8 @@ void cTowersManager::update(float dt)
         if (tower->update(dt, active)) {
             if (m_info && m_info->getTower() == tower)
                 closeInfo();
-            m_ruins.push_back(std::move(*it));
-            it = m_towers.erase(it);
+            // Moved between the lists without allocating.
+            m_ruins.splice(m_ruins.end(), m_towers, it++);
             continue;
         }
         if (pressed) {
@@ -422,8 +455,12 @@ void cTowersManager::drawPlatformsAndRuins()
 
 void cTowersManager::drawTowers()
 {
-    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+    const cTowerBase* selected = m_info ? m_info->getTower() : nullptr;
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers) {
         tower->draw();
+        if (m_healthBar)
+            m_healthBar->drawTower(towerBars(*tower), tower.get() == selected);
+    }
 }
 
 void cTowersManager::drawPopups()
@@ -486,6 +523,32 @@ void cTowersManager::reviveTower(cTowerBase* tower)
         addTower(std::move(revived));
         return;
     }
+}
+
+bool cTowersManager::resurrectRuinNear(const Engine::cVector2& point, float radius,
+                                       float healthFraction, float immortalSeconds)
+{
+    cTowerBase* nearest = nullptr;
+    float best = radius * radius;
+    for (const std::unique_ptr<cTowerBase>& ruin : m_ruins) {
+        const Engine::cVector2 d = ruin->getPosition() - point;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < best) {
+            best = distance;
+            nearest = ruin.get();
+        }
+    }
+    if (nearest == nullptr)
+        return false;
+    reviveTower(nearest);
+    nearest->resurrect(healthFraction, immortalSeconds);
+    return true;
+}
+
+void cTowersManager::startHealing(float rate, float seconds)
+{
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        tower->startHealing(rate, seconds);
 }
 
 void cTowersManager::removeTowersAt(const std::vector<Engine::cVector2>& points)

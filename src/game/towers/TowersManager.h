@@ -24,6 +24,7 @@ namespace Engine
 class cXML;
 }
 class cGlow;
+class cHealthBar;
 class cNode;
 class cTowerBase;
 class cTowerPlace;
@@ -131,6 +132,15 @@ class cTowersManager
     void setMagicMode(bool on);
     // Resurrection: a ruin back to the live towers.
     void reviveTower(cTowerBase* tower);
+    bool hasRuins() const { return !m_ruins.empty(); }
+    // The resurrection spell at a point: the ruin nearest to it within the
+    // radius (the first of equals) stands again with that share of its
+    // health, immortal for the seconds. False when no ruin is that close.
+    bool resurrectRuinNear(const Engine::cVector2& point, float radius, float healthFraction,
+                           float immortalSeconds);
+    // The repair spell: every live tower heals rate x its maximum health a
+    // second for that long.
+    void startHealing(float rate, float seconds);
     // Deletes the live towers within 5 of any of the points on both axes.
     void removeTowersAt(const std::vector<Engine::cVector2>& points);
     cTowerBase* findReadyTowerForTutorial(cTowerBase* tower) const;
@@ -159,5 +169,7 @@ class cTowersManager
     std::unique_ptr<iBuyMenu> m_menu;
     std::unique_ptr<gfxSprite> m_ruinSprite;
     std::unique_ptr<cGlow> m_glow;
+    // The towers' status bars; only a battle with its resources draws them.
+    std::unique_ptr<cHealthBar> m_healthBar;
     bool m_onlyFirstType = true;
 };

@@ -2,6 +2,7 @@
 
 #include "common/gfxFont.h"
 #include "game/ExplodingManager.h"
+#include "game/healthbar/HealthBar.h"
 #include "game/units/EnemyBattle.h"
 #include "game/units/UnitsCatalogue.h"
 #include "interfaces/IResourceManager.h"
@@ -55,6 +56,7 @@ cEnemiesManager::cEnemiesManager(iEnemyBattle* battle) : m_battle(battle)
     auto* resources = Engine::iResourceManager::instance();
     if (resources == nullptr)
         return;
+    m_healthBar = std::make_unique<cHealthBar>();
     Engine::cXML* game = resources->getXML("game/game.xml");
     Engine::cXML* nameFont = nullptr;
     if (game->getChild("enemy_name", nameFont)) {
@@ -335,6 +337,9 @@ void cEnemiesManager::drawFlying()
 
 void cEnemiesManager::drawBars()
 {
+    if (m_healthBar != nullptr)
+        for (const auto& enemy : m_live)
+            m_healthBar->drawEnemy(enemy.get());
     if (m_nameFont == nullptr || m_titleFont == nullptr)
         return;
     for (const sNameLabel& label : m_labels) {

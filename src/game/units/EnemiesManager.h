@@ -19,6 +19,7 @@
 #include <vector>
 
 class cEmitter;
+class cHealthBar;
 class gfxFont;
 class iEnemyBattle;
 
@@ -104,6 +105,8 @@ class cEnemiesManager
     std::array<std::unique_ptr<cEmitter>, 4> m_bossEffects;
     std::unique_ptr<gfxFont> m_nameFont;
     std::unique_ptr<gfxFont> m_titleFont;
+    // The bars of hurt enemies; only a battle draws them.
+    std::unique_ptr<cHealthBar> m_healthBar;
     float m_damageFactor = 1.0f;
     float m_speedFactor = 1.0f;
     sCountDown m_freeze;

@@ -21,31 +21,32 @@ using enemytest::kWalker;
 namespace
 {
 
-const std::string kBullets = "<bullets>"
-                             "<arrow speed='200 200 200' power='10 20 30'/>"
-                             "<arrow_winter speed='300 300 300' power='1 1 1'/>"
-                             "<slow_arrow speed='0 0 0' power='10 10 10'/>"
-                             "<stone speed='100 100 100' power='40 40 40' range='40 60 80'>"
-                             "<sound name='stone_fly' name_fast='stone_fast' name_end='stone_hit'/>"
-                             "</stone>"
-                             "<timed speed='100 100 100' power='10 10 10' constant_fly_time='1'/>"
-                             "<percent speed='100 100 100' power='10 10 10' percent_damage='1'/>"
-                             "<spear speed='100' power='50' range='100' range_power_loss='0.5'/>"
-                             "<arc speed='60 60 60' power='1 1 1'>"
-                             "<bullet scale_min='1' scale_max='2' parabola_top='20' "
-                             "parabola_amplitudes='2'/></arc>"
-                             "<rail type='piercing' speed='100'/>"
-                             "<cone type='shotgun' speed='100'/>"
-                             "<chain type='lightning'/>"
-                             "<homing type='selfdirecting_bullet' speed='100'/>"
-                             "<acid type='acid_smoke' speed='100'/>"
-                             "<other type='Piercing' speed='100'/>"
-                             "</bullets>";
+const std::string kBaseBullets =
+    "<bullets>"
+    "<arrow speed='200 200 200' power='10 20 30'/>"
+    "<arrow_winter speed='300 300 300' power='1 1 1'/>"
+    "<slow_arrow speed='0 0 0' power='10 10 10'/>"
+    "<stone speed='100 100 100' power='40 40 40' range='40 60 80'>"
+    "<sound name='stone_fly' name_fast='stone_fast' name_end='stone_hit'/>"
+    "</stone>"
+    "<timed speed='100 100 100' power='10 10 10' constant_fly_time='1'/>"
+    "<percent speed='100 100 100' power='10 10 10' percent_damage='1'/>"
+    "<spear speed='100' power='50' range='100' range_power_loss='0.5'/>"
+    "<arc speed='60 60 60' power='1 1 1'>"
+    "<bullet scale_min='1' scale_max='2' parabola_top='20' "
+    "parabola_amplitudes='2'/></arc>"
+    "<rail type='piercing' speed='100'/>"
+    "<cone type='shotgun' speed='100'/>"
+    "<chain type='lightning'/>"
+    "<homing type='selfdirecting_bullet' speed='100'/>"
+    "<acid type='acid_smoke' speed='100'/>"
+    "<other type='Piercing' speed='100'/>"
+    "</bullets>";
 
 class BulletBaseTest : public ::testing::Test
 {
   protected:
-    cShotBattle battle{kBullets};
+    cShotBattle battle{kBaseBullets};
     sFakeNode node;
     cNode* nodePtr() { return cShotBattle::asPointer(&node); }
     cBulletBase* shoot(const std::string& name, cEnemyBase* enemy, Engine::cVector2 from = {0, 0},

@@ -19,7 +19,7 @@ using enemytest::kWalker;
 namespace
 {
 
-const std::string kBullets =
+const std::string kKindBullets =
     "<bullets>"
     "<rail type='piercing' speed='600 600 600' power='10 10 10' range='2 2 2'"
     " piercing='0.5 0.5 0.5'/>"
@@ -52,7 +52,7 @@ class BulletKindsTest : public ::testing::Test
         return bullet;
     }
 
-    cShotBattle battle{kBullets};
+    cShotBattle battle{kKindBullets};
     sFakeNode node;
     sFakeTower* tower = nullptr;
 };

@@ -20,7 +20,7 @@ namespace
 
 constexpr float kPi = std::numbers::pi_v<float>;
 // The shots fly far and slowly: none lands while a test counts them.
-const std::string kBullets = "<bullets><arrow speed='1' power='1'/></bullets>";
+const std::string kGunBullets = "<bullets><arrow speed='1' power='1'/></bullets>";
 
 class GunTest : public ::testing::Test
 {
@@ -36,7 +36,7 @@ class GunTest : public ::testing::Test
         return gun;
     }
 
-    cShotBattle battle{kBullets};
+    cShotBattle battle{kGunBullets};
     sFakeNode node;
     sFakeTower* tower = nullptr;
     std::vector<std::unique_ptr<Engine::cXML>> elements;

@@ -19,9 +19,10 @@ using enemytest::kWalker;
 namespace
 {
 
-const std::string kBullets = "<bullets><rocket speed='200 200 200' range='10 10 10' power='5'/>"
-                             "<fire type='shotgun' speed='600' power='1' shoot_angle='20'/>"
-                             "</bullets>";
+const std::string kSpecialBullets =
+    "<bullets><rocket speed='200 200 200' range='10 10 10' power='5'/>"
+    "<fire type='shotgun' speed='600' power='1' shoot_angle='20'/>"
+    "</bullets>";
 
 class SpecialGunsTest : public ::testing::Test
 {
@@ -57,7 +58,7 @@ class SpecialGunsTest : public ::testing::Test
         return out;
     }
 
-    cShotBattle battle{kBullets};
+    cShotBattle battle{kSpecialBullets};
     sFakeNode node;
     sFakeTower* tower = nullptr;
     std::vector<std::unique_ptr<Engine::cXML>> elements;

@@ -310,6 +310,33 @@ TEST_F(TowerBaseTest, GunsFollowTheTowerAndLaterGunsSkipTargetsTakenBefore)
     EXPECT_EQ(place.getTower(), nullptr) << "a tower leaves its place when it goes";
 }
 
+std::vector<std::pair<const cTowerBase*, float>> damaged;
+std::vector<const cTowerBase*> forgotten;
+
+TEST_F(TowerBaseTest, TheRepairSpellHearsOfDamageAndForgetsRepairedOrLostTowers)
+{
+    damaged.clear();
+    forgotten.clear();
+    setTowerHealthListener({[](const cTowerBase* t, float f) { damaged.emplace_back(t, f); },
+                            [](const cTowerBase* t) { forgotten.push_back(t); }});
+    auto tower = make(root);
+    const cTowerBase* address = tower.get();
+    forgotten.clear();
+    tower->hit(25.0f);
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0].first, address);
+    EXPECT_FLOAT_EQ(damaged[0].second, 0.75f);
+    tower->repair(5);
+    EXPECT_EQ(forgotten, (std::vector<const cTowerBase*>{address}));
+    tower->update(1.0f, true);
+    tower->hit(500.0f);
+    EXPECT_EQ(damaged.size(), 1u) << "a destroyed tower is not a repair target";
+    EXPECT_EQ(forgotten.size(), 2u);
+    tower.reset();
+    EXPECT_EQ(forgotten.size(), 3u) << "a deleted tower leaves no pointer behind";
+    setTowerHealthListener({});
+}
+
 TEST_F(TowerBaseTest, TheSavedRecordRestoresTheTowerEqual)
 {
     auto tower = make(root);

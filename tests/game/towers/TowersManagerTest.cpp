@@ -347,6 +347,29 @@ TEST_F(TowersManagerTest, AResurrectedRuinStandsAgainHalfHealedAndImmortal)
     EXPECT_EQ(towers()->getTowers().size(), 1u) << "a live tower is not revived twice";
 }
 
+TEST_F(TowersManagerTest, TheSpellsFindTheNearestRuinAndHealEveryLiveTower)
+{
+    cTowerBase* archer = build(0, 0);
+    cTowerBase* flame = build(1, 1);
+    cTowerBase* mage = build(3, 2);
+    destroy(archer);
+    destroy(flame);
+    ASSERT_TRUE(towers()->hasRuins());
+    const Engine::cVector2 between = (archer->getPosition() + flame->getPosition()) * 0.5f;
+    EXPECT_FALSE(towers()->resurrectRuinNear(between, 10.0f, 0.5f, 3.0f)) << "none that close";
+    EXPECT_TRUE(
+        towers()->resurrectRuinNear(between + Engine::cVector2(10.0f, 0.0f), 200.0f, 0.5f, 3.0f));
+    EXPECT_TRUE(towers()->isTowerAlive(flame, true)) << "the nearer ruin";
+    EXPECT_FALSE(towers()->isTowerAlive(archer, true));
+    EXPECT_FLOAT_EQ(flame->getHealth(), 50.0f);
+
+    mage->setHealth(100.0f);
+    towers()->startHealing(0.1f, 5.0f);
+    EXPECT_TRUE(mage->isHealing());
+    EXPECT_TRUE(flame->isHealing());
+    EXPECT_FALSE(archer->isHealing()) << "ruins are not healed";
+}
+
 TEST_F(TowersManagerTest, OnlyTheFirstArcherOfTheFirstMissionIsFlagged)
 {
     appSettingsMap["first_mission_name"] = u"m1";

@@ -1,0 +1,282 @@
+// The mission-over dialog; see MissionOver.h.
+#include "game/infobar/MissionOver.h"
+
+#include "Conversions.h"
+#include "Platform.h"
+#include "ReportSystem.h"
+#include "TextConversions.h"
+#include "common/AppSettings.h"
+#include "common/GameModes.h"
+#include "common/GlobalAccessors.h"
+#include "game/BattleSave.h"
+#include "game/Game.h"
+#include "game/infobar/RewardApearing.h"
+#include "game/tournament/WinDefeatView.h"
+#include "help/TutorialManager.h"
+#include "interfaces/IResourceManager.h"
+#include "interfaces/IStringManager.h"
+#include "system/GameState.h"
+#include "ui/AnimatedText.h"
+#include "ui/DialogsManager.h"
+#include "ui/guiButton.h"
+#include "ui/guiMultiText.h"
+#include "xml/XML.h"
+
+namespace
+{
+
+constexpr int kContinueTutorial = 21;
+
+const Engine::cXML* childOf(const Engine::cXML* node, const char* name)
+{
+    const Engine::cXML* child = nullptr;
+    if (node == nullptr || !node->getChild(name, child))
+        return nullptr;
+    return child;
+}
+
+std::u16string translated(const std::u16string& text)
+{
+    Engine::iStringManager* strings = Engine::iStringManager::instance();
+    return strings != nullptr ? strings->translate(text) : text;
+}
+
+void replaceFirst(std::u16string& text, std::u16string_view what, const std::u16string& with)
+{
+    const size_t at = text.find(what);
+    if (at != std::u16string::npos)
+        text.replace(at, what.size(), with);
+}
+
+} // namespace
+
+cMissionOver::cMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+                           int score)
+    : m_mission(mission), m_resultLevel(resultLevel), m_previousState(previousState),
+      m_score(score), m_win(win)
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* layout = resources != nullptr ? resources->getXML(kFileName) : nullptr;
+    if (layout == nullptr)
+        Engine::debugPrint("(WW) %s not found: the mission result has no layout", kFileName);
+    construct(layout);
+    if (layout != nullptr)
+        Engine::releaseXml(layout);
+}
+
+cMissionOver::cMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+                           int score, const Engine::cXML* layout)
+    : m_mission(mission), m_resultLevel(resultLevel), m_previousState(previousState),
+      m_score(score), m_win(win)
+{
+    construct(layout);
+}
+
+cMissionOver::~cMissionOver() = default;
+
+void cMissionOver::construct(const Engine::cXML* layout)
+{
+    if (layout != nullptr)
+        load(layout);
+    setClosableByBack(false);
+    if (auto* login = dynamic_cast<guiButton*>(getChild("login")))
+        login->setCaption(toWString(getAppSettingInt("coins_for_login")), 0);
+    showResult();
+    refreshLoginWidgets();
+}
+
+void cMissionOver::load(const Engine::cXML* node)
+{
+    cTemplateDialog::load(node);
+    const Engine::cXML* messages = childOf(node, "social_messages");
+    const char* const names[] = {"first_medal", "second_medal", "third_medal"};
+    for (size_t i = 0; i < 3; ++i)
+        if (const Engine::cXML* medal = childOf(messages, names[i]))
+            m_medals[i] = medal->getAttribute("string");
+    m_notLogged = dynamic_cast<guiUnion*>(getChild("not_logged"));
+}
+
+guiObject* cMissionOver::createObject(const Engine::cXML* node, const std::string& elementName)
+{
+    if (elementName == "stars")
+        return new cRewardApearing(getFreeId(), node, m_previousState, m_resultLevel);
+    if (elementName == "button_facebook" || elementName == "button_twitter") {
+        guiObject* button = cTemplateDialog::createObject(node, "button_ex");
+        if (auto* caption = dynamic_cast<guiButton*>(button))
+            caption->setCaption(
+                toWString(getAppSettingInt("revard_for_post_about_missions_resuls")), 0);
+        std::string link;
+        if (const Engine::cXML* message = childOf(node, "message"))
+            fromWString(link, message->getAttribute("url"));
+        (elementName == "button_facebook" ? m_postLink : m_tweetLink) = link;
+        return button;
+    }
+    return cTemplateDialog::createObject(node, elementName);
+}
+
+void cMissionOver::setShown(const char* name, bool shown)
+{
+    if (guiObject* widget = getChild(name)) {
+        widget->setVisible(shown);
+        widget->setEnable(shown);
+    }
+}
+
+void cMissionOver::showResult()
+{
+    m_banner = std::make_unique<cWinDefeatView>(m_win);
+    m_banner->setActive(true);
+    if (auto* score = dynamic_cast<cAnimatedText*>(getChild("score")))
+        score->setValue(m_score, false);
+    if (auto* title = dynamic_cast<guiMultiText*>(getChild("title")))
+        title->setCurrentText(m_win ? "win" : "lose");
+    setShown("twit", m_win);
+    setShown("post", m_win);
+    if (m_win)
+        composePostMessage();
+    if (m_notLogged != nullptr)
+        if (guiObject* other = m_notLogged->getChild(m_win ? "lose" : "win"))
+            other->setVisible(false);
+    setInfoPanelVisible(false);
+}
+
+void cMissionOver::refreshLoginWidgets()
+{
+    // The social component is absent: the player is never logged in.
+    const bool loggedIn = false;
+    cTutorialManager* tutorials = getTutorialManager();
+    if (tutorials != nullptr && !tutorials->isTutorialComplete(kContinueTutorial))
+        if (auto* next = dynamic_cast<guiButton*>(getChild("continue")))
+            next->setGlow(true);
+    setShown("login", !loggedIn && m_win);
+    setShown("invite", loggedIn);
+    if (auto* invite = dynamic_cast<guiButton*>(getChild("invite")))
+        invite->setCaption(toWString(getAppSettingInt("coins_for_invited_friend")), 0);
+    setShown("not_logged", !loggedIn);
+    setShown("zapoln", loggedIn && m_win);
+    setShown("tell_friends_text", loggedIn && m_win);
+    setShown("achievement_progress", loggedIn && m_win);
+    for (const char* name : {"not_logged", "login", "post", "twit", "score"})
+        setShown(name, false);
+    // Without the friends' scores the list and its places stay hidden.
+    for (const char* name : {"friend_list", "friend_places", "empty_friends_help"})
+        setShown(name, false);
+}
+
+std::u16string cMissionOver::fillMessage(std::u16string message, const std::u16string& mission,
+                                         int score)
+{
+    // Plain replacement: the texts come from data and are never used as a
+    // format, so a stray "%n" or a missing value cannot misread memory.
+    if (!mission.empty())
+        replaceFirst(message, u"%s", mission);
+    replaceFirst(message, u"%d", toWString(score));
+    return message;
+}
+
+void cMissionOver::composePostMessage()
+{
+    const int medal = m_resultLevel - 4;
+    std::u16string message = medal >= 0 && medal < 3 ? translated(m_medals[medal]) : u"";
+    std::u16string missionName;
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* descriptions = resources != nullptr
+                                     ? resources->getXML("game/briefing/mission_descriptions.xml")
+                                     : nullptr;
+    if (const Engine::cXML* entry = childOf(childOf(descriptions, "missions"), m_mission.c_str()))
+        missionName =
+            translated(entry->getAttribute("name")) + u" " + entry->getAttribute("number");
+    if (descriptions != nullptr)
+        Engine::releaseXml(descriptions);
+    m_postText = wideToUtf8(fillMessage(message, missionName, m_score));
+    m_tweetText = m_postText;
+    setShown("twit", true);
+    setShown("post", !m_posted);
+}
+
+void cMissionOver::onPost()
+{
+    if (m_posted)
+        return;
+    m_posted = true;
+    if (g_gameState != nullptr) {
+        // Paid once per mission and result: a dialog opened again for the
+        // same result does not pay again.
+        const std::string key = "post_reward_" + m_mission;
+        if (g_gameState->getInt(key.c_str(), 0) < m_resultLevel) {
+            g_gameState->setInt(key.c_str(), m_resultLevel);
+            g_gameState->addCoins(getAppSettingInt("revard_for_post_about_missions_resuls"));
+            g_gameState->SaveGame();
+        }
+    }
+    if (Engine::g_reportSystem != nullptr) {
+        const char* result = m_resultLevel == 4   ? "1"
+                             : m_resultLevel == 5 ? "2"
+                             : m_resultLevel == 6 ? "3"
+                                                  : "0";
+        Engine::g_reportSystem->logEventWithParams("tap_post_facebook_result_mission",
+                                                   "result_mission", result, nullptr);
+    }
+    if (guiObject* post = getChild("post"))
+        post->setEnable(false);
+}
+
+void cMissionOver::continueToMap(bool completeTutorial)
+{
+    setGameMode(2, true);
+    setInfoPanelVisible(true);
+    close(true);
+    if (completeTutorial)
+        if (cTutorialManager* tutorials = getTutorialManager())
+            tutorials->completeTutorial(kContinueTutorial, true);
+}
+
+void cMissionOver::onChildClicked(const std::string& name)
+{
+    if (m_banner != nullptr)
+        return;
+    if (name == "continue") {
+        continueToMap(true);
+    } else if (name == "close") {
+        continueToMap(false);
+    } else if (name == "restart") {
+        deleteBattleSave();
+        if (cGame* game = cGame::get())
+            game->startMission();
+        setInfoPanelVisible(true);
+        close(false);
+    }
+}
+
+int cMissionOver::update(float dt)
+{
+    if (m_banner != nullptr) {
+        m_banner->update(dt);
+        if (!m_banner->isVisible())
+            m_banner.reset();
+        return 0;
+    }
+    const int clicked = cTemplateDialog::update(dt);
+    if (clicked == 0)
+        return 0;
+    onChildClicked(getChildName(clicked));
+    return getId();
+}
+
+void cMissionOver::draw()
+{
+    if (m_banner != nullptr)
+        m_banner->draw();
+    else
+        cTemplateDialog::draw();
+}
+
+void showMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+                     int score)
+{
+    if (getDialogsManager() == nullptr)
+        return;
+    auto* dialog = new cMissionOver(win, mission, previousState, resultLevel, score);
+    dialog->setDeleteOnClose(true);
+    dialog->show();
+}

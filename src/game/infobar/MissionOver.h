@@ -1,0 +1,77 @@
+// The dialog at the end of a mission, won or lost. It first plays the victory
+// or defeat banner; then it shows the title, the stars of the mission (those
+// the player had, then each newly earned one with its coins counting up) and
+// the buttons continue, restart and close. Its social part (login, feed post,
+// invitation, friends' places) stays hidden while there is no social
+// component. The info panel is hidden for the dialog's life.
+//
+// The feed post's reward is paid once per mission result: the player state
+// remembers the result it was paid for, so opening the dialog again for the
+// same result pays nothing more.
+#pragma once
+
+#include "ui/TemplateDialog.h"
+
+#include <memory>
+#include <string>
+
+class cWinDefeatView;
+
+class cMissionOver : public cTemplateDialog
+{
+  public:
+    static constexpr const char* kFileName = "game/mission_over.xml";
+
+    // Loads game/mission_over.xml through the resource manager.
+    cMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+                 int score);
+    // Loads the given layout (tests).
+    cMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+                 int score, const Engine::cXML* layout);
+    ~cMissionOver() override;
+
+    // The dialog's id when one of its children was clicked, else 0.
+    int update(float dt) override;
+    void draw() override;
+    void load(const Engine::cXML* node) override;
+    guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
+
+    // What a click on the named child does once the banner has finished.
+    void onChildClicked(const std::string& name);
+    // The feed post went out: its reward, once per mission result.
+    void onPost();
+
+    bool isBannerShown() const { return m_banner != nullptr; }
+    const std::string& getPostText() const { return m_postText; }
+    // The medal message with its first "%s" (when a mission name is given)
+    // and its first "%d" replaced as plain text.
+    static std::u16string fillMessage(std::u16string message, const std::u16string& mission,
+                                      int score);
+
+  private:
+    void construct(const Engine::cXML* layout);
+    void showResult();
+    void refreshLoginWidgets();
+    void composePostMessage();
+    void continueToMap(bool completeTutorial);
+    void setShown(const char* name, bool shown);
+
+    std::u16string m_medals[3];
+    bool m_posted = false;
+    std::string m_mission;
+    std::string m_postText;
+    std::string m_postLink;
+    std::string m_tweetText;
+    std::string m_tweetLink;
+    int m_resultLevel;
+    int m_previousState;
+    std::unique_ptr<cWinDefeatView> m_banner;
+    int m_score;
+    guiUnion* m_notLogged = nullptr;
+    bool m_win;
+};
+
+// The end of a mission opens the dialog over the battle; the dialogs manager
+// owns it and deletes it when it closes. Nothing without a dialogs manager.
+void showMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+                     int score);

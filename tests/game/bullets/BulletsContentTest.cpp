@@ -1,0 +1,107 @@
+// The shipped game/bullets.xml against the files that name its projectiles:
+// every gun of game/towers.xml and every unit's shot of game/units.xml has a
+// description, every kind a tower shoots is a known one, and every picture
+// cell lies inside the sheet the art generator wrote.
+#include "support/xml/XMLTestSupport.h"
+
+#include "Conversions.h"
+#include "TextConversions.h"
+#include "xml/XML.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
+const std::filesystem::path generated = std::filesystem::path(ZD_BINARY_DIR) / "data";
+
+std::string attribute(const Engine::cXML& element, const char* name)
+{
+    return wideToUtf8(element.getAttribute(name));
+}
+
+// Every element below `element` (itself included) that has the attribute.
+void collect(const Engine::cXML& element, const char* name, std::set<std::string>& out)
+{
+    if (!element.getAttribute(name).empty())
+        out.insert(attribute(element, name));
+    for (auto it = element.childrenBegin(); it != element.children().end(); ++it)
+        collect(*it->second, name, out);
+}
+
+std::pair<uint32_t, uint32_t> pngSize(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G')
+        return {0, 0};
+    const auto be = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
+               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+} // namespace
+
+TEST(BulletsContentTest, EveryNamedProjectileIsDescribed)
+{
+    const Engine::cXML bullets((shipped / "game/bullets.xml").string());
+    const Engine::cXML towers((shipped / "game/towers.xml").string());
+    const Engine::cXML units((shipped / "game/units.xml").string());
+    std::set<std::string> named;
+    collect(towers, "bullet_name", named);
+    const size_t fromTowers = named.size();
+    collect(units, "bullet_name", named);
+    EXPECT_GE(fromTowers, 8u);
+    EXPECT_GT(named.size(), fromTowers);
+    for (const std::string& name : named) {
+        const Engine::cXML* description = nullptr;
+        EXPECT_TRUE(bullets.getChild(name, description)) << name;
+    }
+
+    const std::set<std::string> kinds = {"",          "shotgun",    "piercing",
+                                         "lightning", "acid_smoke", "selfdirecting_bullet"};
+    std::set<std::string> used;
+    for (auto it = bullets.childrenBegin(); it != bullets.children().end(); ++it) {
+        const std::string type = attribute(*it->second, "type");
+        EXPECT_TRUE(kinds.count(type)) << it->first << ": " << type;
+        used.insert(type);
+    }
+    EXPECT_EQ(used, kinds) << "every kind is shipped";
+}
+
+TEST(BulletsContentTest, PicturesLieInsideTheSheet)
+{
+    const auto [width, height] = pngSize(generated / "bullets/bullets.png");
+    ASSERT_GT(width, 0u) << "the art generator wrote bullets/bullets.png";
+    const Engine::cXML bullets((shipped / "game/bullets.xml").string());
+    int cells = 0;
+    std::function<void(const Engine::cXML&)> visit = [&](const Engine::cXML& element) {
+        if (!element.getAttribute("rect").empty()) {
+            EXPECT_EQ(attribute(element, "texture"), "bullets/bullets.png");
+            std::istringstream rect(attribute(element, "rect"));
+            uint32_t x = 0, y = 0, w = 0, h = 0;
+            rect >> x >> y >> w >> h;
+            int frames = 1;
+            if (!element.getAttribute("frames").empty())
+                fromWString(frames, element.getAttribute("frames"));
+            EXPECT_LE(x + w * uint32_t(frames), width);
+            EXPECT_LE(y + h, height);
+            ++cells;
+        }
+        for (auto it = element.childrenBegin(); it != element.children().end(); ++it)
+            visit(*it->second);
+    };
+    visit(bullets);
+    EXPECT_GT(cells, 10);
+}

@@ -1,0 +1,65 @@
+// The towers' status bars in a running battle: a tower that is hurt shows
+// its health bar tinted by the damage, a whole one shows none.
+#include "support/common/RendererTestSupport.h"
+#include "support/game/BattleTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
+
+#include "game/level/World.h"
+#include "game/towers/TowerBase.h"
+#include "game/towers/TowersManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Only a tower health bar.
+const char* const kBars = "<healthbar><tower health_delta='0 -40'><bar_back rect='0 0 32 5'/>"
+                          "<bar_fore rect='0 0 30 5'/></tower></healthbar>";
+
+std::string levelWithAPlace()
+{
+    return "<level money_start='300' lives='20'><background screen_offset='0 0'><castle/>"
+           "<pathes><p id='0'><b pos='0 300'/><b pos='100 300'/><b pos='200 300'/>"
+           "<b pos='300 300'/></p></pathes><tower_places><t pos='150 200'/></tower_places>"
+           "</background><waves>" +
+           battletest::waveText(battletest::groupText("goblin", 1)) + "</waves></level>";
+}
+
+} // namespace
+
+TEST(TowerBars, AHurtTowerShowsItsBarTintedByTheDamage)
+{
+    rendererTest::cRendererFixture renderer{400};
+    battletest::cBattleWorld battle;
+    battle.files.writeData("game/healthbar.xml", kBars);
+    battle.files.writeData("game/worlds/m1.xml", levelWithAPlace());
+    battle.start();
+    cTowersManager* towers = battle.game->getTowersManager();
+    ASSERT_NE(towers, nullptr);
+    g_gameState->setGameMoney(1000);
+    ASSERT_TRUE(towers->requestBuild(0, battle.game->getWorld()->getPlaceById(0)));
+    cTowerBase* tower = towers->getTowers().back().get();
+
+    auto barColours = [&] {
+        widgetTest::cDrawCapture capture(*renderer.renderer, renderer.recorder());
+        towers->drawTowers();
+        std::vector<uint32_t> colours;
+        // The bar lies 40 above the tower; its back is untinted.
+        const float barTop = std::ceil(tower->getPosition().y - 40.0f);
+        for (const auto& quad : capture.quads())
+            if (quad.y0 == barTop && quad.color != 0xFFFFFFFFu)
+                colours.push_back(quad.color);
+        return colours;
+    };
+    EXPECT_TRUE(barColours().empty()) << "a whole tower";
+    tower->hit(tower->getMaxHealth() * 0.5f);
+    ASSERT_EQ(tower->getHealthPercent(), 50);
+    ASSERT_GT(tower->getRepairCost(), 0);
+    EXPECT_EQ(barColours(), (std::vector<uint32_t>{0xFFFF7D32u}));
+    battle.stop();
+}

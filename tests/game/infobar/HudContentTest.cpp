@@ -1,0 +1,119 @@
+// The shipped layouts of the battle interface: each builds without an error,
+// holds the widgets its code binds by name, and names only pictures the art
+// generator draws.
+#include "game/healthbar/HealthBar.h"
+#include "game/infobar/InfoPanel.h"
+#include "game/infobar/MissionOver.h"
+#include "game/infobar/PulseRecovery.h"
+#include "game/infobar/WaveInfoEffect.h"
+#include "game/tournament/TournamentResurectDialog.h"
+#include "game/tournament/WinDefeatView.h"
+
+#include "support/game/BattleTestSupport.h"
+
+#include "common/GameObjects.h"
+#include "ui/guiWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace
+{
+
+const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
+const std::filesystem::path generated = std::filesystem::path(ZD_BINARY_DIR) / "data";
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const char* const kLayouts[] = {
+    "game/healthbar.xml",      "game/digits.xml",
+    "game/info_panel.xml",     "game/mission_over.xml",
+    "game/victory_view.xml",   "game/defeat_view.xml",
+    "game/pulse_recovery.xml", "castle/resurect_dialogs/tournament_resurect_dialog.xml",
+};
+
+} // namespace
+
+TEST(HudContent, LayoutsNameOnlyGeneratedPictures)
+{
+    const std::string textures = readText(generated / "textures.xml");
+    ASSERT_FALSE(textures.empty()) << "the art generator has not run";
+    const std::regex texture("texture=\"([^\"]+\\.png)\"");
+    for (const char* layout : kLayouts) {
+        const std::string text = readText(shipped / layout);
+        ASSERT_FALSE(text.empty()) << layout;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), texture);
+             it != std::sregex_iterator(); ++it) {
+            const std::string name = (*it)[1];
+            if (name.rfind("fonts/", 0) == 0)
+                continue;
+            EXPECT_NE(textures.find("\"" + name + "\""), std::string::npos)
+                << layout << " names " << name;
+        }
+    }
+}
+
+TEST(HudContent, ShippedLayoutsBuildWithTheirWidgets)
+{
+    registerGuiWidgets();
+    battletest::cBattleWorld world;
+    world.start();
+    infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
+    // Errors of the battle world itself are not the layouts'.
+    const int errorsBefore = world.debugLinesWith("(EE)");
+    {
+        auto load = [](const char* layout) {
+            const std::string text = readText(shipped / layout);
+            return std::make_unique<Engine::cXML>(text.c_str(), text.size());
+        };
+
+        auto bars = load("game/healthbar.xml");
+        cHealthBar healthBar(bars.get());
+        EXPECT_NE(healthBar.heartbeat().heart, nullptr);
+
+        auto digits = load("game/digits.xml");
+        EXPECT_EQ(cWaveInfoEffect(digits.get()).getDigitCount(), 10);
+
+        auto panelLayout = load("game/info_panel.xml");
+        cInfoPanel panel(panelLayout.get());
+        for (const char* name :
+             {"coins", "stars", "game_money", "add_coins", "add_game_money", "lives", "waves",
+              "level_score", "avatar", "big_heart", "magic_img", "options", "empty_stars"})
+            EXPECT_NE(panel.getChild(name), nullptr) << name;
+        EXPECT_EQ(panel.getLogic()->getStarPositions().size(), 3u);
+
+        auto over = load("game/mission_over.xml");
+        cMissionOver dialog(true, "forest_1", 2, 6, 900, over.get());
+        for (const char* name :
+             {"title", "score", "continue", "twit", "post", "login", "not_logged", "stars"})
+            EXPECT_NE(dialog.getChild(name), nullptr) << name;
+
+        for (const char* layout : {"game/victory_view.xml", "game/defeat_view.xml"}) {
+            auto view = load(layout);
+            EXPECT_GT(cWinDefeatView(true, view.get()).getDisplayTime(), 0.0f) << layout;
+        }
+
+        auto offer = load("game/pulse_recovery.xml");
+        cPulseRecovery recovery(nullptr, offer.get());
+        EXPECT_NE(recovery.getButton(), nullptr);
+        EXPECT_FLOAT_EQ(recovery.getCoefficient(), 2.0f);
+
+        auto resurrection = load("castle/resurect_dialogs/tournament_resurect_dialog.xml");
+        cTournamentResurectDialog resurrect(nullptr);
+        resurrect.load(resurrection.get());
+        EXPECT_EQ(resurrect.getCost(), 98);
+        EXPECT_NE(resurrect.getChild("ok"), nullptr);
+
+        EXPECT_EQ(world.debugLinesWith("(EE)"), errorsBefore) << world.trace.text();
+    }
+    infoPanelHolder.reset();
+    world.stop();
+}

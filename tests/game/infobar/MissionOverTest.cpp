@@ -1,0 +1,242 @@
+// The mission-over dialog: the stars and coins counting up, the banner phase,
+// the medal texts and the feed post's reward.
+#include "game/infobar/MissionOver.h"
+#include "game/infobar/RewardApearing.h"
+
+#include "support/game/BattleTestSupport.h"
+#include "support/xml/XMLTestSupport.h"
+
+#include "common/AppSettings.h"
+#include "common/GameModes.h"
+#include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
+#include "game/infobar/InfoPanel.h"
+#include "help/TutorialManager.h"
+#include "system/GameState.h"
+#include "ui/AnimatedText.h"
+#include "ui/DialogsManager.h"
+#include "ui/guiProgressBar.h"
+#include "ui/guiWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char* const kStars =
+    "<stars star_apear_time='0.5' pulse_count='2' pulse_time='0.25'>"
+    "<image tag='star1' rect='0 0 8 8'/><image tag='star2' rect='0 0 8 8'/>"
+    "<image tag='star3' rect='0 0 8 8'/><text tag='coins_text'/>"
+    "<text_animated tag='stars_text'/>"
+    "<progress tag='mission_score' size='100 10'><image tag='progress' rect='0 0 100 10'/>"
+    "</progress></stars>";
+
+class MissionOverTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        registerGuiWidgets();
+        world.start();
+        infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
+    }
+    void TearDown() override
+    {
+        infoPanelHolder.reset();
+        world.stop();
+    }
+
+    battletest::cBattleWorld world;
+};
+
+struct sStarRun {
+    std::vector<std::string> atOnce;
+    std::vector<std::string> appearing;
+    std::vector<int> counter;
+    int score = 0;
+};
+
+sStarRun runStars(int previous, int result)
+{
+    auto document = xmltest::parseText(kStars);
+    cRewardApearing stars(1, document.get(), previous, result);
+    stars.setActive(true);
+    sStarRun run;
+    auto visible = [&stars](const char* name) { return stars.getChild(name)->isVisible(); };
+    for (const char* name : {"star1", "star2", "star3"})
+        if (visible(name))
+            run.atOnce.emplace_back(name);
+    auto* text = dynamic_cast<cAnimatedText*>(stars.getChild("stars_text"));
+    std::vector<std::string> shown = run.atOnce;
+    int lastTarget = text->getTargetValue();
+    for (int frame = 0; frame < 400 && stars.getState() != cRewardApearing::kDone; ++frame) {
+        stars.update(0.05f);
+        for (const char* name : {"star1", "star2", "star3"})
+            if (visible(name) && std::find(shown.begin(), shown.end(), name) == shown.end()) {
+                shown.emplace_back(name);
+                run.appearing.emplace_back(name);
+            }
+        if (text->getTargetValue() != lastTarget) {
+            lastTarget = text->getTargetValue();
+            run.counter.push_back(lastTarget);
+        }
+    }
+    EXPECT_EQ(stars.getState(), cRewardApearing::kDone);
+    EXPECT_FALSE(stars.getChild("coins_text")->isVisible());
+    run.score = dynamic_cast<guiProgressBar*>(stars.getChild("mission_score"))->getProgress();
+    return run;
+}
+
+} // namespace
+
+TEST_F(MissionOverTest, StarsAlreadyHeldShowAtOnceAndNewOnesCountUpTheirCoins)
+{
+    struct sCase {
+        int previous;
+        int result;
+        std::vector<std::string> atOnce;
+        std::vector<std::string> appearing;
+        std::vector<int> counter;
+        int score;
+    };
+    // money_finish is "1 2 3".
+    const sCase cases[] = {
+        {2, 6, {}, {"star1", "star2", "star3"}, {1, 3, 6}, 99},
+        {5, 6, {"star1", "star2"}, {"star3"}, {3}, 99},
+        {6, 4, {"star1", "star2", "star3"}, {}, {}, 99},
+        {2, 2, {}, {}, {}, 0},
+        {4, 5, {"star1"}, {"star2"}, {2}, 66},
+    };
+    for (const sCase& c : cases) {
+        const sStarRun run = runStars(c.previous, c.result);
+        EXPECT_EQ(run.atOnce, c.atOnce) << c.previous << " -> " << c.result;
+        EXPECT_EQ(run.appearing, c.appearing) << c.previous << " -> " << c.result;
+        EXPECT_EQ(run.counter, c.counter) << c.previous << " -> " << c.result;
+        EXPECT_EQ(run.score, c.score) << c.previous << " -> " << c.result;
+    }
+}
+
+TEST_F(MissionOverTest, MoneyFinishWithFewerThanThreeAmountsCountsTheMissingAsNothing)
+{
+    struct sCase {
+        std::u16string setting;
+        std::vector<int> counter;
+    };
+    // The counter only moves when its total changes: a star worth 0 leaves it.
+    const sCase cases[] = {{u"5 7", {5, 12}}, {u"4", {4}}, {u"", {}}, {u"2 x 9", {2, 11}}};
+    getAppSetting("money_finish");
+    for (const sCase& c : cases) {
+        appSettingsMap["money_finish"] = c.setting;
+        const sStarRun run = runStars(2, 6);
+        EXPECT_EQ(run.appearing.size(), 3u);
+        EXPECT_EQ(run.counter, c.counter);
+        EXPECT_EQ(run.score, 99);
+    }
+}
+
+TEST_F(MissionOverTest, MedalTextsAreFilledByPlainReplacement)
+{
+    struct sCase {
+        std::u16string message;
+        std::u16string mission;
+        int score;
+        std::u16string filled;
+    };
+    const sCase cases[] = {
+        {u"I won %s with %d points!", u"Forest 3", 1200, u"I won Forest 3 with 1200 points!"},
+        {u"%d and %d, %s %s", u"M", 5, u"5 and %d, M %s"},
+        {u"No mission here: %s, %d", u"", 7, u"No mission here: %s, 7"},
+        {u"%n%x%p %s", u"%d", 9, u"%n%x%p 9"},
+        {u"", u"Forest", 1, u""},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(cMissionOver::fillMessage(c.message, c.mission, c.score), c.filled);
+}
+
+TEST_F(MissionOverTest, BannerFirstThenTheResultAndThePostRewardOncePerResult)
+{
+    appSettingsMap["revard_for_post_about_missions_resuls"] = u"25";
+    const std::string layout =
+        "<dialog><social_messages><first_medal string='One star on %s: %d'/>"
+        "<second_medal string='Two stars on %s: %d'/><third_medal string='Three: %d'/>"
+        "</social_messages>"
+        "<button tag='continue'><button><out position='100 500' rect='0 0 40 20'/></button>"
+        "</button><text_animated tag='score'/><button tag='post'><button><out rect='0 0 8 8'/>"
+        "</button></button><button tag='twit'><button><out rect='0 0 8 8'/></button></button>"
+        "<button tag='login'><button><out rect='0 0 8 8'/></button><caption/></button>" +
+        std::string(kStars) + "</dialog>";
+    auto document = xmltest::parseText(layout);
+    infoPanelHolder->setVisible(true);
+    cMissionOver dialog(true, "m1", 2, 5, 1234, document.get());
+    EXPECT_FALSE(infoPanelHolder->isVisible());
+    EXPECT_TRUE(dialog.isBannerShown());
+    EXPECT_EQ(dialog.getPostText(), "Two stars on %s: 1234");
+    for (const char* hidden : {"post", "twit", "login", "score"})
+        EXPECT_FALSE(dialog.getChild(hidden)->isVisible()) << hidden;
+    // The banner plays for its 3 s; the dialog answers nothing meanwhile.
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(dialog.update(0.05f), 0);
+    EXPECT_TRUE(dialog.isBannerShown());
+    for (int i = 0; i < 15; ++i)
+        dialog.update(0.05f);
+    EXPECT_FALSE(dialog.isBannerShown());
+    dialog.draw();
+
+    g_gameState->setCoins(100);
+    dialog.onPost();
+    dialog.onPost();
+    EXPECT_EQ(g_gameState->getCoins(), 125);
+    // The same result again, in a new dialog: no second reward.
+    cMissionOver again(true, "m1", 5, 5, 1300, document.get());
+    again.onPost();
+    EXPECT_EQ(g_gameState->getCoins(), 125);
+    // A better result is a new result.
+    cMissionOver better(true, "m1", 5, 6, 1500, document.get());
+    EXPECT_EQ(better.getPostText(), "Three: 1500");
+    better.onPost();
+    EXPECT_EQ(g_gameState->getCoins(), 150);
+}
+
+TEST_F(MissionOverTest, ContinueLeavesForTheMissionSelectionAndCompletesItsTutorial)
+{
+    const std::string layout = "<dialog><button tag='continue'><button>"
+                               "<out position='100 500' rect='0 0 40 20'/></button></button>"
+                               "<text_animated tag='score'/></dialog>";
+    auto document = xmltest::parseText(layout);
+    const int oldMode = g_gameMode;
+    g_gameMode = 3;
+    cTutorialManager* tutorials = getTutorialManager();
+    ASSERT_NE(tutorials, nullptr);
+    ASSERT_FALSE(tutorials->isTutorialComplete(21));
+    {
+        cMissionOver dialog(true, "m1", 2, 4, 100, document.get());
+        dialog.setActive(true);
+        // Clicks during the banner do nothing.
+        dialog.onChildClicked("continue");
+        EXPECT_EQ(g_gameMode, 3);
+        for (int i = 0; i < 70 && dialog.isBannerShown(); ++i)
+            EXPECT_EQ(dialog.update(0.05f), 0);
+        ASSERT_FALSE(dialog.isBannerShown());
+        dialog.onChildClicked("continue");
+        EXPECT_EQ(g_gameMode, 2);
+        EXPECT_TRUE(infoPanelHolder->isVisible());
+        EXPECT_FALSE(dialog.isVisible()) << "closed at once";
+        EXPECT_TRUE(tutorials->isTutorialComplete(21));
+    }
+    g_gameMode = oldMode;
+}
+
+TEST_F(MissionOverTest, TheEndOfAMissionOpensTheDialogOverTheBattle)
+{
+    showMissionOver(true, "m1", 2, 5, 300);
+    {
+        cDialogsManager dialogs;
+        infoPanelHolder->setVisible(true);
+        showMissionOver(false, "m1", 2, 2, 0);
+        EXPECT_TRUE(dialogs.hasVisibleDialog());
+        EXPECT_FALSE(infoPanelHolder->isVisible());
+    }
+}

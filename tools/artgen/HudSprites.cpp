@@ -1,0 +1,103 @@
+// Bars are 32 x 5 with a dark back and a fore in the bar's colour (the tower
+// health fore is white: the game tints it by the damage). The heart is 16 x 14
+// with its hot spot in the middle, so it beats about its centre. The digits
+// are 32 x 48 gold seven-segment figures with a dark rim, readable over any
+// battle field.
+#include "HudSprites.h"
+
+#include "Palette.h"
+
+#include <array>
+#include <string>
+
+namespace zdtools::art
+{
+namespace
+{
+
+namespace pal = palette;
+
+constexpr float kBarWidth = 32.0f;
+constexpr float kBarHeight = 5.0f;
+constexpr float kDigitWidth = 32.0f;
+constexpr float kDigitHeight = 48.0f;
+
+void drawBarBack(Canvas& c)
+{
+    c.fill(roundedRect(0, 0, kBarWidth, kBarHeight, 2), pal::ink);
+    c.fill(roundedRect(1, 1, kBarWidth - 2, kBarHeight - 2, 1), shade(pal::night, -0.2f));
+}
+
+void drawBarFore(Canvas& c, Color colour)
+{
+    c.fill(roundedRect(1, 1, kBarWidth - 2, kBarHeight - 2, 1),
+           vertical(1, kBarHeight - 1, shade(colour, 0.35f), colour));
+}
+
+void drawHeart(Canvas& c)
+{
+    const Shape heart = unite(unite(circle({4.6f, 4.8f}, 3.6f), circle({11.4f, 4.8f}, 3.6f)),
+                              polygon({{1.2f, 6.0f}, {14.8f, 6.0f}, {8.0f, 13.4f}}));
+    c.fill(grow(heart, 0.8f), pal::ink);
+    c.fill(heart, vertical(1, 13, shade(pal::ember, 0.3f), pal::emberDark));
+}
+
+void drawUpgradeMark(Canvas& c)
+{
+    const Shape arrow = polygon(
+        {{7, 0.5f}, {13.5f, 7}, {9.5f, 7}, {9.5f, 13.5f}, {4.5f, 13.5f}, {4.5f, 7}, {0.5f, 7}});
+    c.fill(grow(arrow, 0.8f), pal::ink);
+    c.fill(arrow, vertical(0, 14, shade(pal::grass, 0.4f), pal::grassDark));
+}
+
+// Segments a to g of a seven-segment figure, as the usual bit mask per digit.
+constexpr std::array<unsigned, 10> kSegments = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                                0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+void drawDigit(Canvas& c, int digit)
+{
+    const float l = 7, r = kDigitWidth - 7, t = 6, m = kDigitHeight / 2, b = kDigitHeight - 6;
+    const std::array<std::array<Vec2, 2>, 7> ends = {{
+        {{{l, t}, {r, t}}},
+        {{{r, t}, {r, m}}},
+        {{{r, m}, {r, b}}},
+        {{{l, b}, {r, b}}},
+        {{{l, m}, {l, b}}},
+        {{{l, t}, {l, m}}},
+        {{{l, m}, {r, m}}},
+    }};
+    Shape figure;
+    bool first = true;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        if ((kSegments[size_t(digit)] & (1u << i)) == 0)
+            continue;
+        const Shape segment = capsule(ends[i][0], ends[i][1], 3.2f);
+        figure = first ? segment : unite(figure, segment);
+        first = false;
+    }
+    c.fill(grow(figure, 2.4f), withAlpha(pal::ink, 0.9f));
+    c.fill(figure, vertical(t, b, shade(pal::gold, 0.4f), pal::goldDark));
+}
+
+} // namespace
+
+std::vector<SpriteDef> hudSprites()
+{
+    const int bw = int(kBarWidth), bh = int(kBarHeight);
+    std::vector<SpriteDef> out = {
+        {"game/hud/bar_back.png", bw, bh, drawBarBack},
+        {"game/hud/bar_enemy.png", bw, bh, [](Canvas& c) { drawBarFore(c, pal::ember); }},
+        {"game/hud/bar_white.png", bw, bh, [](Canvas& c) { drawBarFore(c, pal::snow); }},
+        {"game/hud/bar_experience.png", bw, bh, [](Canvas& c) { drawBarFore(c, pal::sky); }},
+        {"game/hud/bar_experience_max.png", bw, bh, [](Canvas& c) { drawBarFore(c, pal::gold); }},
+        {"game/hud/bar_reload.png", bw, bh, [](Canvas& c) { drawBarFore(c, pal::mist); }},
+        {"game/hud/heart.png", 16, 14, drawHeart},
+        {"game/hud/upgrade.png", 14, 14, drawUpgradeMark},
+    };
+    for (int digit = 0; digit < 10; ++digit)
+        out.push_back({"game/hud/digit_" + std::to_string(digit) + ".png", int(kDigitWidth),
+                       int(kDigitHeight), [digit](Canvas& c) { drawDigit(c, digit); }});
+    return out;
+}
+
+} // namespace zdtools::art
