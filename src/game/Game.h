@@ -9,8 +9,9 @@
 // the drawing; cBattleHooks (GameHooks.h) answers what the enemies and the
 // wave progress ask of the battle.
 //
-// Projectiles and spells are not part of the battle yet: enemy shots reach
-// the castle and the towers at once, and the save holds empty spell slots.
+// Spells are not part of the battle yet: the save holds empty spell slots.
+// Guns and projectiles reach the battle through cGameBulletsBattle
+// (game/bullets/GameBulletsBattle.h), which the scene installs.
 #pragma once
 
 #include "common/ResourceLoader.h"
@@ -27,8 +28,8 @@ class cDialog;
 class cDissolvingManager;
 class cEntryPointMarkers;
 class cEnemiesManager;
-class cTowersManager;
 class cGameBulletsBattle;
+class cTowersManager;
 class cWorld;
 class gfxSprite;
 class guiManager;
@@ -123,8 +124,8 @@ class cGame : public cResourceLoader
 
     cWorld* getWorld() const { return m_world.get(); }
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
-    cTowersManager* getTowersManager() const { return m_towers.get(); }
     cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
+    cTowersManager* getTowersManager() const { return m_towers.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
     cEntryPointMarkers* getEntryPointMarkers() const { return m_markers.get(); }
@@ -161,11 +162,11 @@ class cGame : public cResourceLoader
     bool m_invokeAvailable = false;
     std::unique_ptr<cDissolvingManager> m_dissolving;
     std::unique_ptr<cEnemiesManager> m_enemies;
-    // Holds towers standing on the world's places: goes before the world.
-    std::unique_ptr<cTowersManager> m_towers;
     // What guns and projectiles see of this battle, and the projectiles.
     std::unique_ptr<cGameBulletsBattle> m_shots;
     std::unique_ptr<cBulletsManager> m_bullets;
+    // Holds towers standing on the world's places: goes before the world.
+    std::unique_ptr<cTowersManager> m_towers;
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;

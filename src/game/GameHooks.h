@@ -1,7 +1,7 @@
 // What the enemies and the wave progress ask of the running battle, answered
-// for the battle scene. Projectiles are not part of the battle yet: an
-// enemy's shot at the castle or at a tower lands at once with the shot's
-// power.
+// for the battle scene. An enemy's shot at the castle or at a tower flies as
+// a projectile of the bullets manager; a shot without a description lands at
+// once with its power.
 #pragma once
 
 #include "game/level/WaveProgressBarUpdater.h"

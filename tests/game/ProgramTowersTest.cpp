@@ -6,7 +6,9 @@
 // tower of the first mission cannot be sold, a second one can, after the
 // confirmation, for its sell price. On OpenGL the buy menu and the pop-up are
 // compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes them anew; look at
-// them before keeping them).
+// them before keeping them). A heavy battle, with a tower on every place of
+// the third forest mission and its later waves on the field, draws each frame
+// in at most 60 draw calls on the headless device.
 #include "support/game/ProgramBattleSupport.h"
 
 #include "game/towers/TowersHierarchy.h"
@@ -63,6 +65,22 @@ void archerPrices(int& price, int& sellPrice)
     ASSERT_NE(archer, nullptr);
     price = archer->m_price[0];
     sellPrice = archer->m_sellPrice[0];
+}
+
+// An integer value added to the first profile, as the game writes one.
+bool addProfileValue(const zdtest::cProgramRunner& run, const std::string& key, int value)
+{
+    const std::string values = battletest::profilesFolder(run) + "00000001.xml";
+    if (!std::filesystem::exists(values))
+        return false;
+    std::string profile = battletest::decipher(values);
+    const size_t end = profile.rfind("</props>");
+    if (end == std::string::npos)
+        return false;
+    profile.insert(end, "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n");
+    battletest::encipher(values, profile);
+    std::filesystem::remove(values + ".backup");
+    return true;
 }
 
 // Compares a screenshot with the kept picture of that name.
@@ -151,4 +169,171 @@ TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
     ASSERT_EQ(code, 0) << run.output();
     expectLikeGolden(menuShot, "towers_buy_menu.png");
     expectLikeGolden(popupShot, "towers_popup.png");
+}
+
+TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
+{
+    zdtest::cProgramRunner run;
+    // A first battle makes the profile the save belongs to.
+    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
+                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
+                       run.path("user")}),
+              0)
+        << run.output();
+    // The third mission at its fourth wave, the castle out of reach of harm, a
+    // tower of each kind and of each upgrade branch on its eight places.
+    sBattleSaveData save;
+    save.mission = "forest_3";
+    save.wave = 3;
+    save.castle.health = 100.0f;
+    save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
+    save.money = 5000;
+    const struct {
+        int type;
+        const char* node;
+        float x, y;
+    } towers[] = {{0, "archer", 230, 260},        {1, "flame", 420, 330},
+                  {2, "balista", 440, 140},       {3, "mage", 600, 380},
+                  {0, "archer_sniper", 300, 450}, {1, "flame_inferno", 620, 590},
+                  {2, "balista_heavy", 780, 300}, {3, "mage_storm", 780, 480}};
+    for (size_t i = 0; i < std::size(towers); ++i) {
+        sSavedTower tower;
+        tower.type = towers[i].type;
+        tower.node = towers[i].node;
+        tower.place = static_cast<int32_t>(i);
+        tower.x = towers[i].x;
+        tower.y = towers[i].y;
+        tower.health = 100.0f;
+        save.towers.push_back(tower);
+    }
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+
+    // Key 2: out of the pause at fast speed.
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"},
+                                     {"--headless", "--frames", "700", "--fixed-dt", "0.06",
+                                      "--seed", "7", "--input", run.writeFile("second.txt", script),
+                                      "--trace", trace, "--user-dir", run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    ASSERT_NE(lines.find("\tbattle\tstart forest_3"), std::string::npos) << lines;
+    int most = 0;
+    int frames = 0;
+    for (const std::string& event : zdtest::traceEvents(lines, {"draws"})) {
+        most = std::max(most, std::stoi(event.substr(event.find('\t') + 1)));
+        ++frames;
+    }
+    EXPECT_GT(frames, 600);
+    EXPECT_LE(most, 60) << "draw calls of the heaviest frame";
+}
+
+TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
+{
+    const std::string text =
+        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+    const Engine::cXML document(text.c_str(), text.size());
+    const cTowersHierarchy hierarchy(&document);
+    const cNode* archer = hierarchy.getRootNode(0);
+    ASSERT_NE(archer, nullptr);
+    // Half its health gone: the repair costs half the repair price, rounded.
+    const float maxHealth = archer->m_health[0];
+    const int repairCost =
+        static_cast<int>(static_cast<float>(archer->m_repairPrice[0]) * 0.5f + 0.5f);
+    const int upgradeCost = archer->m_price[1];
+
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
+                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
+                       run.path("user")}),
+              0)
+        << run.output();
+    sBattleSaveData save;
+    save.mission = "forest_3";
+    save.wave = 1;
+    save.castle.health = 100.0f;
+    save.money = 1000;
+    sSavedTower tower;
+    tower.type = 0;
+    tower.node = "archer";
+    tower.place = 0;
+    tower.x = 230;
+    tower.y = 260;
+    tower.health = maxHealth / 2;
+    // Enough experience for its next sub-level.
+    tower.experience = archer->m_experience[0] + 1.0f;
+    save.towers.push_back(tower);
+    // The archer's second sub-level bought in the shop: upgrades need it.
+    ASSERT_TRUE(addProfileValue(run, "tower_0_level_0_sublevel", 2));
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+
+    // The battle stays paused. The tower stands at (198, 196) on screen; its
+    // pop-up's repair button 40 left of and 48 below it, the centre upgrade
+    // button 92 above it. A repair closes the pop-up.
+    const std::string script = std::string(battletest::kToSavedBattle) + "130 click 198 196\n"
+                                                                         "160 click 158 244\n"
+                                                                         "190 click 198 196\n"
+                                                                         "220 click 198 104\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "260", "--fixed-dt", "0.016", "--seed", "3",
+                       "--input", run.writeFile("second.txt", script), "--trace", trace,
+                       "--user-dir", run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"money"}),
+              (std::vector<std::string>{"money\trepaired left " + std::to_string(1000 - repairCost),
+                                        "money\tpaid " + std::to_string(upgradeCost) + " left " +
+                                            std::to_string(1000 - repairCost - upgradeCost)}))
+        << lines;
+    const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\trepair_tower"), 1) << lines;
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tupgrade_tower"), 1) << lines;
+}
+
+TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
+                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
+                       run.path("user")}),
+              0)
+        << run.output();
+    // The first mission from its first wave with one tower of each kind and
+    // two more archers on its six places.
+    sBattleSaveData save;
+    save.mission = "forest_1";
+    save.wave = 0;
+    save.castle.health = 100.0f;
+    save.money = 0;
+    const struct {
+        int type;
+        const char* node;
+        float x, y;
+    } towers[] = {{0, "archer", 250, 230}, {1, "flame", 420, 290},  {2, "balista", 440, 440},
+                  {3, "mage", 610, 260},   {0, "archer", 640, 470}, {0, "archer", 780, 320}};
+    for (size_t i = 0; i < std::size(towers); ++i) {
+        sSavedTower tower;
+        tower.type = towers[i].type;
+        tower.node = towers[i].node;
+        tower.place = static_cast<int32_t>(i);
+        tower.x = towers[i].x;
+        tower.y = towers[i].y;
+        tower.health = 1000.0f;
+        save.towers.push_back(tower);
+    }
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "6000", "--fixed-dt", "0.05", "--seed", "11",
+                       "--input", run.writeFile("second.txt", script), "--trace", trace,
+                       "--user-dir", run.path("user")},
+                      120),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle"});
+    EXPECT_EQ(battle, (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory"}))
+        << lines;
 }

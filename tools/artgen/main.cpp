@@ -58,16 +58,16 @@ int main(int argc, char** argv)
         std::vector<art::SpriteDef> uiPage = art::uiSprites();
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
             uiPage.push_back(std::move(sprite));
-        for (art::SpriteDef& sprite : art::tutorialSprites())
-            uiPage.push_back(std::move(sprite));
-        for (art::SpriteDef& sprite : art::markerSprites())
-            uiPage.push_back(std::move(sprite));
-        for (art::SpriteDef& sprite : art::buyMenuSprites())
-            uiPage.push_back(std::move(sprite));
         for (art::SpriteDef& sprite : art::hudSprites())
             uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
+        // The guide's and the entry markers' pictures share a page of their own.
+        std::vector<art::SpriteDef> guidePage = art::tutorialSprites();
+        for (art::SpriteDef& sprite : art::markerSprites())
+            guidePage.push_back(std::move(sprite));
+        art::buildAtlasSet({"ui/guide", 512, guidePage}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/tower_menus", 512, art::buyMenuSprites()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);

@@ -5,12 +5,14 @@
 
 #include "Platform.h"
 #include "TextConversions.h"
+#include "Trace.h"
 #include "graphics/GraphicsDebug.h"
 #include "graphics/PngWriter.h"
 #include "graphics/Projection.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace Engine
@@ -68,7 +70,13 @@ cGraphics::cGraphics(const sGraphicsSetup& setup)
     m_host->showWindow();
 
     if (setup.headless) {
-        m_device = createNullDevice(m_presentParameters);
+        auto recording = createNullDevice(m_presentParameters);
+        // A headless run may report each frame's draw calls in its trace: the
+        // battle's draw budget is checked that way.
+        const char* traceDraws = std::getenv("ZIRUDORAVE_TRACE_DRAWS");
+        if (traceDraws != nullptr && *traceDraws == '1')
+            m_drawCounter = recording.get();
+        m_device = std::move(recording);
     } else {
         std::string whyNot;
         m_device = setup.offscreen
@@ -381,6 +389,11 @@ void cGraphics::renderFrame()
 
 void cGraphics::endFrame()
 {
+    if (m_drawCounter != nullptr && traceEnabled()) {
+        const uint64_t calls = m_drawCounter->stats().drawCalls;
+        traceEvent("draws", std::to_string(calls - m_tracedDrawCalls));
+        m_tracedDrawCalls = calls;
+    }
     if (!presentChecked())
         return;
     if (m_modeSwitchRequested && (!m_fullscreen || windowFitsDesktop()))

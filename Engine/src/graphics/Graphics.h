@@ -147,6 +147,9 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     platform::gpu::sPresentParameters m_presentParameters;
     bool m_fullscreen = false;
     bool m_presented = true;
+    // The headless device while draw calls are traced (ZIRUDORAVE_TRACE_DRAWS=1), else null.
+    platform::gpu::iRecordingDevice* m_drawCounter = nullptr;
+    uint64_t m_tracedDrawCalls = 0;
     bool m_frameOpen = false;
     uint32_t m_backColor = 0xFF000000;
     platform::gpu::sDeviceMaterial m_material;

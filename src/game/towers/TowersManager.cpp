@@ -603,8 +603,11 @@ void cTowersManager::save(std::vector<sSavedTower>& towers, std::vector<sSavedTo
 
 std::unique_ptr<cTowerBase> cTowersManager::rebuild(const sSavedTower& saved) const
 {
+    // The castle's tower stands on the castle, never on a field place.
     const cTowersHierarchy* hierarchy = getTowersHierarchy();
-    cNode* root = hierarchy != nullptr ? hierarchy->getRootNode(saved.type) : nullptr;
+    cNode* root = hierarchy != nullptr && saved.type != cTowerBase::kCastleType
+                      ? hierarchy->getRootNode(saved.type)
+                      : nullptr;
     cNode* node = root != nullptr ? root->findByName(saved.node) : nullptr;
     if (node == nullptr) {
         Engine::debugPrintString("(WW) can't find tower node \"" + saved.node + "\" of type " +
@@ -615,6 +618,11 @@ std::unique_ptr<cTowerBase> cTowersManager::rebuild(const sSavedTower& saved) co
     if (place == nullptr) {
         Engine::debugPrintString("(WW) the level has no tower place " +
                                  std::to_string(saved.place) + "; the saved tower is skipped");
+        return nullptr;
+    }
+    if (place->getTower() != nullptr) {
+        Engine::debugPrintString("(WW) a second saved tower on tower place " +
+                                 std::to_string(saved.place) + " is skipped");
         return nullptr;
     }
     std::unique_ptr<cTowerBase> tower = createTower(saved.type, node, place);

@@ -442,3 +442,30 @@ TEST_F(TowerSelectionMenuTest, MissingSlotsOrGlowColoursLeaveAWorkingMenu)
     auto oneValue = makeMenu(menuText("tower_glow_color='0.5'"));
     EXPECT_EQ(oneValue->getButtons()->getCount(), 5u);
 }
+
+TEST_F(TowerSelectionMenuTest, ABuyButtonClicksOnTheReleaseAfterChoosingOnThePress)
+{
+    cTrace trace;
+    cSounds sounds({guiButton::kDefaultClickSound});
+    // Without the money the pressed button stays, so its release can be heard.
+    g_gameState->setGameMoney(0);
+    auto menu = makeMenu();
+    auto place = makePlace(400, 300);
+    open(*menu, *place);
+    const Engine::cVector2 archer = centreOf(*menu, 1);
+    m_pointer.press(archer.x, archer.y);
+    frame(*menu);
+    EXPECT_EQ(menu->getSelectedKind(), 0);
+    EXPECT_EQ(trace.count("sound", guiButton::kDefaultClickSound), 0u) << "no sound on the press";
+    m_pointer.release();
+    EXPECT_EQ(frame(*menu), -1);
+    EXPECT_EQ(trace.count("sound", guiButton::kDefaultClickSound), 1u);
+    // A release away from the button is no click.
+    m_pointer.press(archer.x, archer.y);
+    frame(*menu);
+    m_pointer.moveTo(900, 600);
+    frame(*menu);
+    m_pointer.release();
+    frame(*menu);
+    EXPECT_EQ(trace.count("sound", guiButton::kDefaultClickSound), 1u);
+}

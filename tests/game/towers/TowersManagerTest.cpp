@@ -303,6 +303,43 @@ TEST_F(TowersManagerTest, ANodeNameLongerThanItsFieldIsCutAndThatTowerIsNotRebui
     EXPECT_EQ(battle.debugLinesWith("can't find tower node"), 1);
 }
 
+TEST_F(TowersManagerTest, SavedRecordsThatCannotStandAreSkippedAndTheRestRebuilt)
+{
+    sSavedTower archer;
+    archer.type = 0;
+    archer.node = "archer";
+    archer.place = 0;
+    archer.health = 50.0f;
+    sSavedTower stacked = archer;
+    stacked.node = "archer_b";
+    sSavedTower unknown = archer;
+    unknown.node = "flame";
+    unknown.place = 1;
+    sSavedTower nowhere = archer;
+    nowhere.place = 7;
+    sSavedTower castleTower = archer;
+    castleTower.type = 4;
+    castleTower.node = "castle";
+    castleTower.place = 1;
+    sSavedTower mage = archer;
+    mage.type = 3;
+    mage.node = "mage_a";
+    mage.place = 2;
+    mage.health = 0.0f;
+    towers()->load({archer, stacked, unknown, nowhere, castleTower}, {mage});
+    ASSERT_EQ(towers()->getTowers().size(), 1u);
+    EXPECT_EQ(towers()->getTowers().front()->getNode(), root(0));
+    EXPECT_FLOAT_EQ(towers()->getTowers().front()->getHealth(), 50.0f);
+    ASSERT_EQ(towers()->getRuins().size(), 1u);
+    EXPECT_EQ(place(2)->getTower(), towers()->getRuins().front().get());
+    EXPECT_EQ(battle.debugLinesWith("a second saved tower on tower place 0"), 1);
+    EXPECT_EQ(battle.debugLinesWith("can't find tower node \"flame\" of type 0"), 1)
+        << "a node of another type's tree";
+    EXPECT_EQ(battle.debugLinesWith("the level has no tower place 7"), 1);
+    EXPECT_EQ(battle.debugLinesWith("can't find tower node \"castle\" of type 4"), 1)
+        << "the castle's tower never stands on a field place";
+}
+
 TEST_F(TowersManagerTest, TowersNearThePointsGiveWayAndClearEmptiesEverything)
 {
     build(0, 0);
