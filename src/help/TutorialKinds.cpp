@@ -7,6 +7,7 @@
 #include "common/GlobalAccessors.h"
 #include "game/BattleCamera.h"
 #include "game/Game.h"
+#include "game/level/TowerPlace.h"
 #include "game/level/World.h"
 #include "help/GameGuide.h"
 #include "help/XmlAttribute.h"
@@ -99,6 +100,12 @@ void cTowerDeploymentTutorial::update(float dt)
 
 bool cTowerDeploymentTutorial::canStart()
 {
+    // A place that already carries a tower (a resumed battle) has nothing to teach.
+    if (cWorld* world = battleWorld()) {
+        const cTowerPlace* place = m_cell >= 0 ? world->getPlaceById(m_cell) : nullptr;
+        if (place != nullptr && place->getTower() != nullptr)
+            return false;
+    }
     if (g_gameState == nullptr)
         return true;
     return g_gameState->getMissionName() == m_mission;
