@@ -124,7 +124,7 @@ void updateScene(float dt)
 void updateLoadedMode(float dt)
 {
     if (cTutorialManager* tutorials = getTutorialManager())
-        tutorials->update(dt);
+        tutorials->updateTutorials(dt);
     if (g_gameMode != 0) {
         if (cNotification* notification = getNotification())
             notification->update(dt);

@@ -22,6 +22,7 @@
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
+#include "help/GameGuide.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IEngine.h"
 #include "menu/ProfileBackup.h"
@@ -125,7 +126,9 @@ void cGame::onGameOver(bool victory)
             "level_result", "level_result", victory ? "mission_completed" : "game_over", nullptr);
     playMusic(nullptr);
     if (cTutorialManager* tutorials = getTutorialManager())
-        tutorials->releaseAllTutorials();
+        tutorials->releaseTutorials();
+    if (g_gameGuide != nullptr)
+        g_gameGuide->close();
     if (m_towers && m_world)
         m_towers->removeTowersAt(m_world->getCellPositions());
 

@@ -24,12 +24,16 @@
 #include "game/level/World.h"
 #include "game/magic/MagicPanel.h"
 #include "game/magic/MagicPanelLogic.h"
+#include "game/markers/EntryPointMarkers.h"
 #include "game/towers/TowerInfoPopup.h"
 #include "game/towers/TowerSelectionMenu.h"
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
+#include "help/GameGuide.h"
+#include "help/Tutorial.h"
+#include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
@@ -167,6 +171,8 @@ bool cGame::initMission()
             widget->setEnable(m_invokeAvailable);
         }
     }
+    if (cTutorialManager* tutorials = getTutorialManager(); tutorials && m_invokeAvailable)
+        tutorials->getTutorial(9);
 
     // The towers stand on the places of the level about to be replaced.
     if (m_towers)
@@ -189,7 +195,9 @@ bool cGame::initMission()
         battleCameraHolder->fit();
         battleCameraHolder->enabled = true;
     }
+    startTutorials();
     g_gameState->setString(getStateKey(kLastPlayedMission), mission);
+    m_markers = std::make_unique<cEntryPointMarkers>(m_world.get());
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
@@ -234,6 +242,11 @@ bool cGame::startWave(int n, bool save)
         return false;
     if (m_waveProgress)
         m_waveProgress->onWaveStart(n);
+    if (cTutorialManager* tutorials = getTutorialManager()) {
+        const std::shared_ptr<cTutorial> deploy = tutorials->findTutorial(0);
+        if (deploy && deploy->getStep() == 2)
+            deploy->setStep(3);
+    }
     if (g_gameState != nullptr)
         g_gameState->setWaveIndex(n);
     // The save holds the index of the wave about to start, written before
@@ -245,6 +258,10 @@ bool cGame::startWave(int n, bool save)
     if (m_waveInfo)
         m_waveInfo->start(n + 1);
     Engine::traceEvent("wave", std::to_string(n + 1) + (saving ? " saved" : ""));
+    if (!m_markers)
+        m_markers = std::make_unique<cEntryPointMarkers>(m_world.get());
+    m_markers->onWaveStart();
+    startEnemyTutorials();
     return true;
 }
 
@@ -372,6 +389,9 @@ void cGame::unloadResources()
     cResourceLoader::unloadResources();
     // The enemies go before the level: they hold its paths.
     m_waveProgress.reset();
+    m_markers.reset();
+    if (s_current == this && getTutorialManager() != nullptr)
+        getTutorialManager()->releaseTutorials();
     m_dissolving.reset();
     m_bullets.reset();
     m_enemies.reset();

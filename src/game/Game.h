@@ -26,6 +26,7 @@ class cBattleHooks;
 class cBulletsManager;
 class cDialog;
 class cDissolvingManager;
+class cEntryPointMarkers;
 class cEnemiesManager;
 class cGameBulletsBattle;
 class cMagicPanel;
@@ -106,6 +107,12 @@ class cGame : public cResourceLoader
     void setControlsEnabled(bool enabled);
     // Calls the next wave early and pays for it.
     void invokeNextWave();
+    // The first tower-deployment tutorial that can run in this mission.
+    void startTutorials();
+    // The enemy tutorials of the unit ids the running waves hold.
+    void startEnemyTutorials();
+    // The guide points at the play button, the only control left enabled.
+    void showPlayButtonHint();
 
     // The castle was hit: the current wave adapts its health factor (once
     // per wave), except in tournament battles.
@@ -123,6 +130,7 @@ class cGame : public cResourceLoader
     cTowersManager* getTowersManager() const { return m_towers.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
+    cEntryPointMarkers* getEntryPointMarkers() const { return m_markers.get(); }
     guiManager* getButtons() const { return m_buttons.get(); }
     guiProgressBar* getProgressBar() const;
     Engine::cVector2 getInvokeButtonPosition() const;
@@ -167,6 +175,7 @@ class cGame : public cResourceLoader
     float m_score = 0.0f;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     std::unique_ptr<cWaveProgressBarUpdater> m_waveProgress;
+    std::unique_ptr<cEntryPointMarkers> m_markers;
     // The number of the wave just started, over the field.
     std::unique_ptr<cWaveInfoEffect> m_waveInfo;
     std::unique_ptr<cMagicPanel> m_magicPanel;

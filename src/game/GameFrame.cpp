@@ -22,8 +22,10 @@
 #include "game/level/World.h"
 #include "game/magic/MagicPanel.h"
 #include "game/magic/MagicPanelLogic.h"
+#include "game/markers/EntryPointMarkers.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
+#include "help/GameGuide.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IGraphics.h"
 #include "interfaces/IInput.h"
@@ -134,6 +136,12 @@ int cGame::update(float dt)
             battleCameraHolder->update();
         readKeys();
         updateBattle(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
+        // A new screen size moves every border: the next wave start makes
+        // new markers.
+        if (g_screenSizeChanged)
+            m_markers.reset();
+        if (m_markers)
+            m_markers->update(g_gameState->isFastSpeed() ? speed * dt : normalGameSpeed() * dt);
     }
     if (m_waveInfo)
         m_waveInfo->update(dt);
@@ -261,6 +269,9 @@ bool cGame::stepBattle(float step)
 
 void cGame::togglePause()
 {
+    if (cTutorialManager* tutorials = getTutorialManager();
+        tutorials != nullptr && !tutorials->isTutorialComplete(4) && g_gameGuide != nullptr)
+        g_gameGuide->hide();
     if (g_gameState->isPaused() || g_gameState->isFastSpeed()) {
         completeUnpauseTutorial();
         g_gameState->setPaused(false);
@@ -402,6 +413,10 @@ void cGame::draw()
         m_waveInfo->draw();
     const bool dialogShown = g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog();
     if (!dialogShown) {
+        if (m_markers)
+            m_markers->draw();
+        if (g_gameGuide != nullptr)
+            g_gameGuide->draw();
         m_buttons->draw();
         if (m_magicPanel)
             m_magicPanel->draw();

@@ -56,7 +56,7 @@ bool onEngineShutdown(void* /*argument*/)
         logic->setSuspended(true);
     if (g_gameMode == 3 && g_game != nullptr) {
         if (cTutorialManager* tutorials = getTutorialManager())
-            tutorials->releaseAllTutorials();
+            tutorials->releaseTutorials();
     }
     if (g_gameState != nullptr)
         g_gameState->SaveGame();

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                                          "profile_value", "blaze_file", "blaze_bitmaps",
                                          "effect_mesh", "tga", "battle_save", "units_file",
                                          "level_file", "towers_hierarchy", "commander_text",
-                                         "castle_upgrades", "mission_descriptions"),
+                                         "castle_upgrades", "mission_descriptions", "tutorial_key"),
                          [](const testing::TestParamInfo<const char*>& target) {
                              return std::string(target.param);
                          });
@@ -94,7 +94,7 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
                               "battle_save", "blaze_bitmaps", "blaze_file", "castle_upgrades",
                               "commander_text", "crypt_file", "effect_mesh", "level_file",
                               "mission_descriptions", "profile_value", "tga", "towers_hierarchy",
-                              "units_file", "xml_binary", "xml_text", "zip_pack"}));
+                              "tutorial_key", "units_file", "xml_binary", "xml_text", "zip_pack"}));
 }
 
 } // namespace

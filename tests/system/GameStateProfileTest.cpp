@@ -275,7 +275,8 @@ TEST(GameStateProfile, TutorialsAndVolumesComeFromTheProfile)
     g_gameState->loadProfile();
     g_gameState->getTutorialManager()->completeTutorial(3, true);
     g_gameState->getTutorialManager()->completeTutorial(99, true);
-    EXPECT_EQ(g_gameState->getString("tutorial_complited", "").substr(0, 5), "00010");
+    // Id 30 comes first, id 0 last.
+    EXPECT_EQ(g_gameState->getString("tutorial_complited", "").substr(26, 5), "01000");
     world.restartState();
     g_gameState->loadProfile();
     EXPECT_TRUE(g_gameState->getTutorialManager()->isTutorialComplete(3));

@@ -12,11 +12,13 @@
 #include "LevelBackgrounds.h"
 #include "MagicSprites.h"
 #include "MapSprites.h"
+#include "MarkerSprites.h"
 #include "MenuPictures.h"
 #include "Pictures.h"
 #include "Png.h"
 #include "TipAndDialSprites.h"
 #include "TowerSprites.h"
+#include "TutorialSprites.h"
 #include "UiSprites.h"
 #include "UnitSprites.h"
 #include "WorldMapSprites.h"
@@ -62,6 +64,11 @@ int main(int argc, char** argv)
             uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
+        // The guide's and the entry markers' pictures share a page of their own.
+        std::vector<art::SpriteDef> guidePage = art::tutorialSprites();
+        for (art::SpriteDef& sprite : art::markerSprites())
+            guidePage.push_back(std::move(sprite));
+        art::buildAtlasSet({"ui/guide", 512, guidePage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/tower_menus", 512, art::buyMenuSprites()}, dir, atlases, textures);
         art::buildAtlasSet({"ui/magic", 512, art::magicSprites()}, dir, atlases, textures);
 

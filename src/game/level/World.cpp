@@ -7,7 +7,9 @@
 #include "common/AppSettings.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
 #include "common/gfxRenderer.h"
+#include "effects/Glow.h"
 #include "game/BattleCamera.h"
 #include "game/Game.h"
 #include "game/castle/Castle.h"
@@ -15,9 +17,12 @@
 #include "game/level/TowerPlace.h"
 #include "game/magic/Meteor.h"
 #include "game/map/MapWithObjects.h"
+#include "game/markers/EntryPointMarkers.h"
 #include "game/path/SplinePath.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
+#include "help/TutorialKinds.h"
+#include "help/TutorialManager.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/MissionList.h"
@@ -138,9 +143,13 @@ class cWorld::cHost final : public iWaveHost
     }
     void onGroupSpawned(uint32_t pathId, uint8_t unitId, float startTime) override
     {
-        // The entry-point markers listen here once they exist.
-        if (override != nullptr)
+        if (override != nullptr) {
             override->onGroupSpawned(pathId, unitId, startTime);
+            return;
+        }
+        const cGame* game = cGame::get();
+        if (cEntryPointMarkers* markers = game != nullptr ? game->getEntryPointMarkers() : nullptr)
+            markers->onGroupSpawned(static_cast<int>(pathId), unitId, startTime);
     }
     float getNewWaveBonus() const override
     {
@@ -178,6 +187,7 @@ cWorld::cWorld()
         fromWString(color, overColor);
     m_gameOverColor = color.getArgb();
     m_cellRadius = getAppSettingFloat("cell_radius", 40.0f);
+    m_cellGlow = std::make_unique<cGlow>(0.3f, 0.6f, 0.3f);
 }
 
 cWorld::~cWorld()
@@ -423,8 +433,25 @@ void cWorld::draw()
 {
     if (m_map)
         m_map->drawLayer(0);
-    for (const std::unique_ptr<cTowerPlace>& place : m_places)
+    // A deployment lesson lights the free places while it waits for a second
+    // tower (step 3), and draws its own place once more, lit, at its start.
+    cTutorialManager* tutorials = getTutorialManager();
+    const auto deploy = tutorials != nullptr ? tutorials->getActiveDeploymentTutorial() : nullptr;
+    const int step = deploy ? deploy->getStep() : -1;
+    for (const std::unique_ptr<cTowerPlace>& place : m_places) {
+        const bool lit = step == 3 && place->getTower() == nullptr;
+        if (lit)
+            m_cellGlow->begin();
         place->draw();
+        if (lit)
+            m_cellGlow->end();
+    }
+    if (step == 0 && deploy->getCell() >= 0 &&
+        static_cast<size_t>(deploy->getCell()) < m_places.size()) {
+        m_cellGlow->begin();
+        m_places[static_cast<size_t>(deploy->getCell())]->draw();
+        m_cellGlow->end();
+    }
 }
 
 void cWorld::drawOverlay()
@@ -497,8 +524,11 @@ bool cWorld::isPointOnAllowedPlace(const Engine::cVector2& point) const
 
 void cWorld::updateCellGlow(float dt, bool enabled)
 {
+    if (enabled != m_cellGlowOn)
+        m_cellGlow->setEnabled(enabled);
     m_cellGlowOn = enabled;
     m_cellGlowTime = enabled ? m_cellGlowTime + dt : 0.0f;
+    m_cellGlow->update(dt);
 }
 
 void cWorld::startWave(int n)

@@ -21,6 +21,7 @@ class cXML;
 struct sSoundHandle;
 } // namespace Engine
 class cCastle;
+class cGlow;
 class cMeteor;
 class cPath;
 class cTowerPlace;
@@ -135,6 +136,8 @@ class cWorld
     std::vector<std::unique_ptr<cPath>> m_paths;
     bool m_cellGlowOn = false;
     float m_cellGlowTime = 0.0f;
+    // The highlight of the places a tower-deployment lesson points at.
+    std::unique_ptr<cGlow> m_cellGlow;
     std::unique_ptr<cCastle> m_castle;
     std::vector<std::unique_ptr<cMeteor>> m_meteors;
     int m_placeFilter = -1;

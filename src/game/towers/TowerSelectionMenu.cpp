@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "common/AppSettings.h"
+#include "common/GlobalAccessors.h"
 #include "common/PointerInput.h"
 #include "common/gfxSprite.h"
 #include "effects/FloatingTexts.h"
@@ -13,6 +14,8 @@
 #include "game/towers/PopupAnchor.h"
 #include "game/towers/TowerDescriptionView.h"
 #include "game/towers/TowersHierarchy.h"
+#include "help/TutorialKinds.h"
+#include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "system/GameState.h"
@@ -257,6 +260,13 @@ void cTowerSelectionMenu::show(bool show, cTowerPlace* place, float x, float y)
     m_selectedKind = -1;
     m_range = 0.0f;
     resetButtons();
+    // A deployment lesson follows the menu; its guide points at the kind's button.
+    if (cTutorialManager* tutorials = getTutorialManager()) {
+        const auto deploy = tutorials->getActiveDeploymentTutorial();
+        guiObject* buy = deploy && m_shown ? m_buttons->find(deploy->getTowerType() + 1) : nullptr;
+        const Engine::cVector2 at = buy != nullptr ? buy->getScreenPosition() : Engine::cVector2();
+        tutorials->onSelectionMenuShown(m_shown, buy != nullptr ? &at : nullptr);
+    }
 }
 
 int cTowerSelectionMenu::update(float dt, bool& consumed)
@@ -305,6 +315,8 @@ int cTowerSelectionMenu::confirm()
         if (cWorld* world = game->getWorld())
             world->allowAllPlaces();
     }
+    if (cTutorialManager* tutorials = getTutorialManager())
+        tutorials->onTowerPurchased();
     resetButtons();
     return m_selectedKind;
 }

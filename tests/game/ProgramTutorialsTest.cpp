@@ -1,0 +1,94 @@
+// End to end: a fresh profile's first mission, headless, seeded and with a
+// fixed frame time. The archer lesson holds the battle: the play button does
+// nothing until the first tower stands on the lesson's place; buying it
+// completes the lesson (saved in the profile at once), the play button then
+// starts the battle, and the next wave moves the lesson to its last hint.
+// The entry-point markers announce each wave: the bar of its unit kinds, and
+// a row of the path's groups at the border where the path comes in.
+#include "support/game/ProgramBattleSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Into the battle; the play button (ignored while the lesson holds); place 0
+// at (218, 166), its menu's archer button and the check button; the play
+// button again.
+const std::string kScript = std::string(battletest::kToBattle) + "95 click 764 35\n"
+                                                                 "100 click 218 166\n"
+                                                                 "130 click 184 128\n"
+                                                                 "150 click 184 128\n"
+                                                                 "300 click 764 35\n";
+
+// The frame of the first trace line holding the text; -1 without one.
+int frameOf(const std::string& lines, const std::string& text)
+{
+    const size_t at = lines.find(text);
+    if (at == std::string::npos)
+        return -1;
+    const size_t start = lines.rfind('\n', at);
+    return std::stoi(lines.substr(start == std::string::npos ? 0 : start + 1));
+}
+
+} // namespace
+
+TEST(ProgramTutorials, TheFirstMissionHoldsUntilTheArcherStandsAndMarkersAnnounceTheWaves)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "2300", "--fixed-dt", "0.016", "--seed", "5",
+                       "--input", run.writeFile("input.txt", kScript), "--trace", trace,
+                       "--user-dir", run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+
+    // The lesson's steps, in order, each reported once.
+    const std::vector<std::string> steps = zdtest::traceEvents(lines, {"analytics"});
+    std::vector<std::string> tutorialSteps;
+    for (const std::string& step : steps)
+        if (step.find("tutorial_step") != std::string::npos)
+            tutorialSteps.push_back(step);
+    EXPECT_EQ(tutorialSteps,
+              (std::vector<std::string>{
+                  "analytics\ttutorial_step name=deploy_archer step_name=glow_buy_button",
+                  "analytics\ttutorial_step name=deploy_archer step_name=wait_next_wave",
+                  "analytics\ttutorial_step name=unpause_game step_name=complited",
+                  "analytics\ttutorial_step name=deploy_archer step_name=glow_cell_again"}))
+        << lines;
+
+    // The battle stays paused through the first play click and runs from the
+    // second one, which comes after the archer was built.
+    const int built = frameOf(lines, "build_tower tower_type=0 mission=forest_1 cell=0");
+    const int running = frameOf(lines, "\tspeed\tnormal");
+    ASSERT_GT(built, 0) << lines;
+    EXPECT_GE(running, 300) << lines;
+    EXPECT_GT(running, built);
+    EXPECT_GT(frameOf(lines, "step_name=glow_cell_again"), frameOf(lines, "\twave\t1"));
+    EXPECT_EQ(frameOf(lines, "step_name=glow_cell_again"), frameOf(lines, "\twave\t2"));
+
+    // The first wave holds goblins (unit 0); the second goblins and archers
+    // (unit 2), all on path 1, which comes in from the left of the view.
+    const std::vector<std::string> markers = zdtest::traceEvents(lines, {"markers"});
+    ASSERT_GE(markers.size(), 5u) << lines;
+    EXPECT_EQ(markers[0], "markers\tbar 0");
+    EXPECT_EQ(markers[1], "markers\tnext bar 0 2");
+    EXPECT_EQ(markers[2].rfind("markers\trow 1: 0 at ", 0), 0u) << markers[2];
+    EXPECT_EQ(markers[4].rfind("markers\trow 1: 0 2 at ", 0), 0u) << markers[4];
+    const int pointerX = std::stoi(markers[2].substr(markers[2].find(" at ") + 4));
+    EXPECT_LT(pointerX, 60) << "the row sits on the left border";
+
+    // The completions reached the profile: id 0 is the last character, the
+    // unpause lesson (id 4) the fifth from the end.
+    const std::string profile =
+        battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+    const size_t key = profile.find("n=\"tutorial_complited\" v=\"");
+    ASSERT_NE(key, std::string::npos) << profile;
+    const std::string bits = profile.substr(key + 26, 31);
+    EXPECT_EQ(bits, std::string(26, '0') + "10001") << profile;
+}
