@@ -43,8 +43,8 @@ void writeText(const std::string& path, const std::string& text)
 }
 
 // The shipped data, but the first mission holds one goblin that hardly moves
-// from a start point in the field, and the meteor is open from the start and
-// cools down in 3 seconds.
+// from a start point in the field and teaches nothing, and the meteor is open
+// from the start and cools down in 3 seconds.
 std::string weakFirstMission(const zdtest::cProgramRunner& run)
 {
     const std::string data = run.path("data");
@@ -68,6 +68,10 @@ std::string weakFirstMission(const zdtest::cProgramRunner& run)
     writeText(settings, std::regex_replace(readText(settings),
                                            std::regex("mission_to_open_meteor=\"[0-9]*\""),
                                            "mission_to_open_meteor=\"0\""));
+    // No archer lesson holds the controls of this mission.
+    const std::string tutorial = data + "/game/tutorial.xml";
+    writeText(tutorial, std::regex_replace(readText(tutorial), std::regex("mission=\"forest_1\""),
+                                           "mission=\"no_lesson\""));
     const std::string magic = data + "/game/magic.xml";
     writeText(magic,
               std::regex_replace(readText(magic), std::regex("cooldown=\"40\""), "cooldown=\"3\""));
@@ -83,14 +87,15 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay)
     const std::string data = weakFirstMission(run);
     EXPECT_FALSE(data.empty());
     // Two meteors, the second once the first has cooled down, on the goblin;
-    // then a tap in the mission selection plays the mission again, won the
+    // then its button on the world map and the briefing's start play it again, won the
     // same way.
     const std::string first = "200 click 40 604\n"
                               "210 click 50 250\n"
                               "420 click 40 604\n"
                               "430 click 50 250\n";
-    const std::string again = "600 click 480 320\n"
-                              "630 key SPACE\n"
+    const std::string again = "600 click 160 470\n"
+                              "630 click 480 452\n"
+                              "660 key SPACE\n"
                               "700 click 40 604\n"
                               "710 click 50 250\n"
                               "920 click 40 604\n"

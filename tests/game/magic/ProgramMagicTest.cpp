@@ -21,7 +21,8 @@ const char* const kScript = "110 key SPACE\n"
                             "360 click 40 604\n"
                             "370 click 480 300\n";
 
-// The profile has reached the spells' missions.
+// The profile has reached the spells' missions and learnt every lesson, so
+// no lesson holds the battle's controls.
 bool unlockSpells(const zdtest::cProgramRunner& run)
 {
     const std::string values = battletest::profilesFolder(run) + "00000001.xml";
@@ -29,7 +30,9 @@ bool unlockSpells(const zdtest::cProgramRunner& run)
     const size_t end = profile.rfind("</props>");
     if (end == std::string::npos)
         return false;
-    profile.insert(end, "<p n=\"main_mission_opened\" v=\"10\" t=\"Int\" />\n");
+    profile.insert(end, "<p n=\"main_mission_opened\" v=\"10\" t=\"Int\" />\n"
+                        "<p n=\"tutorial_complited\" v=\"" +
+                            std::string(31, '1') + "\" t=\"String\" />\n");
     battletest::encipher(values, profile);
     return true;
 }
