@@ -39,10 +39,10 @@ std::string row(bool withAmount)
                         "<image tag=\"not_complited\" " + kPicture + "/>" +
                         "<image tag=\"not_complited_with_progress\" " + kPicture + "/>" +
                         "<image tag=\"check_box\" " + kPicture + "/>" +
-                        "<radial_progress tag=\"radial_progress\" increase=\"1\" " + kPicture + "/>" +
-                        "<text tag=\"title\" " + kFont + "/><text tag=\"description\" " + kFont +
-                        "/><text tag=\"percent_text\" " + kFont + "/><text tag=\"score\" " + kFont +
-                        "/>" + button("get");
+                        "<radial_progress tag=\"radial_progress\" increase=\"1\" " + kPicture +
+                        "/>" + "<text tag=\"title\" " + kFont + "/><text tag=\"description\" " +
+                        kFont + "/><text tag=\"percent_text\" " + kFont + "/><text tag=\"score\" " +
+                        kFont + "/>" + button("get");
     if (withAmount)
         parts += std::string("<text tag=\"amount\" ") + kFont + "/>";
     return parts;
