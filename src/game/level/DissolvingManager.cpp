@@ -95,10 +95,16 @@ void cDissolvingManager::update(float dt)
 
 void cDissolvingManager::draw()
 {
-    for (const sMark& mark : m_active) {
-        mark.sprite->setAlpha(mark.alpha);
-        mark.sprite->draw(mark.x, mark.y, mark.angle, 1.0f, 0.0f);
-    }
+    // Kind by kind: marks of different kinds drawn in pool order would take
+    // turns with their pictures and cost a draw call per mark. Faint ground
+    // marks show no difference for the order.
+    for (const auto& [name, kind] : m_kinds)
+        for (const sMark& mark : m_active) {
+            if (mark.sprite != kind.sprite.get())
+                continue;
+            mark.sprite->setAlpha(mark.alpha);
+            mark.sprite->draw(mark.x, mark.y, mark.angle, 1.0f, 0.0f);
+        }
 }
 
 void cDissolvingManager::clearAll()

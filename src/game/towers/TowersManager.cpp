@@ -455,12 +455,16 @@ void cTowersManager::drawPlatformsAndRuins()
 
 void cTowersManager::drawTowers()
 {
-    const cTowerBase* selected = m_info ? m_info->getTower() : nullptr;
-    for (const std::unique_ptr<cTowerBase>& tower : m_towers) {
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
         tower->draw();
-        if (m_healthBar)
-            m_healthBar->drawTower(towerBars(*tower), tower.get() == selected);
-    }
+    // The bars go over every tower in a pass of their own: drawn after each
+    // tower in turn, their pictures and the towers' would take turns and cost
+    // a draw call per tower.
+    if (!m_healthBar)
+        return;
+    const cTowerBase* selected = m_info ? m_info->getTower() : nullptr;
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        m_healthBar->drawTower(towerBars(*tower), tower.get() == selected);
 }
 
 void cTowersManager::drawPopups()
