@@ -201,7 +201,7 @@ void cAchievements::onEventChanged(cEventInfo* event, int kind)
     } else if (kind == kEventRemoved) {
         if (row != nullptr) {
             m_rows.erase(std::find(m_rows.begin(), m_rows.end(), row));
-            m_list->removeItem(row);
+            m_list->deleteItem(row);
         }
     } else if (row != nullptr) {
         if (auto* handler = dynamic_cast<cAchievementCommandHandler*>(row->getCommandHandler()))
@@ -298,7 +298,7 @@ void cUncollectedAchievements::dropFirstDoneRow()
             continue;
         if (event != nullptr)
             m_total -= static_cast<int>(std::min<uint32_t>(event->getAmount(), kMaxRewardAmount));
-        m_list->removeItem(row);
+        m_list->deleteItem(row);
         return;
     }
 }

@@ -12,6 +12,7 @@
 #include "support/game/BattleTestSupport.h"
 
 #include "common/GameObjects.h"
+#include "graphics/Texture.h"
 #include "ui/guiWidgets.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,12 @@ TEST(HudContent, ShippedLayoutsBuildWithTheirWidgets)
     registerGuiWidgets();
     battletest::cBattleWorld world;
     world.start();
+    // The layouts' texts draw with fonts, which read their pictures as engine
+    // textures.
+    world.files.resources->registerLoader(
+        Engine::RESOURCE_TEXTURE,
+        {[](const std::string& name) -> Engine::iResource* { return new Engine::cTexture(name); },
+         nullptr});
     infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
     // Errors of the battle world itself are not the layouts'.
     const int errorsBefore = world.debugLinesWith("(EE)");
