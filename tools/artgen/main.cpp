@@ -16,6 +16,7 @@
 #include "MenuPictures.h"
 #include "Pictures.h"
 #include "Png.h"
+#include "ShopSprites.h"
 #include "TipAndDialSprites.h"
 #include "TowerSprites.h"
 #include "TutorialSprites.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
         art::buildAtlasSet({"ui/guide", 512, guidePage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/tower_menus", 512, art::buyMenuSprites()}, dir, atlases, textures);
         art::buildAtlasSet({"ui/magic", 512, art::magicSprites()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/shop", 1024, art::shopSprites()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);
