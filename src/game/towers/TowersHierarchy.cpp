@@ -24,6 +24,20 @@ void parseInto(cArray<T, N>& array, const Engine::cXML& element, const char* att
         error = "node \"" + node + "\": \"" + attribute + "\" holds a value out of range";
 }
 
+// The whitespace-separated values of an attribute, at most limit.
+int countValues(const std::u16string& text, int limit)
+{
+    int count = 0;
+    bool inValue = false;
+    for (const char16_t c : text) {
+        const bool space = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+        if (!space && !inValue)
+            ++count;
+        inValue = !space;
+    }
+    return std::min(count, limit);
+}
+
 int clampRow(int subLevel)
 {
     return std::clamp(subLevel, 0, cNode::kMaxSubLevels - 1);
@@ -40,6 +54,7 @@ cNode::cNode(const Engine::cXML& element, cNode* parent, int depth, float sellCo
     parseInto(m_price, element, "price", m_name, error);
     m_shopPrice.fill(0);
     parseInto(m_shopPrice, element, "price_shop", m_name, error);
+    m_shopPriceCount = countValues(element.getAttribute("price_shop"), kMaxSubLevels);
 
     const std::u16string& subLevels = element.getAttribute("sub_levels");
     int count = kMaxSubLevels;
