@@ -10,6 +10,7 @@
 #include "game/Perks.h"
 #include "game/towers/TowersHierarchy.h"
 #include "sound/SoundManager.h"
+#include "system/GameSoundManager.h"
 #include "ui/guiAnchoring.h"
 #include "ui/guiText.h"
 #include "ui/guiUnion.h"
@@ -34,6 +35,20 @@ std::unique_ptr<gfxSprite> spriteOf(const Engine::cXML* node, const char* name)
 {
     const Engine::cXML* child = childOf(node, name);
     return child != nullptr ? std::make_unique<gfxSprite>(child) : nullptr;
+}
+
+// The page names its sounds: a name of the game's sound table plays from
+// there, any other as a sound resource of that name.
+void playNamedSound(const std::string& name)
+{
+    if (name.empty())
+        return;
+    if (g_gameSoundManager != nullptr && g_gameSoundManager->isDefined(name)) {
+        g_gameSoundManager->play(name, false);
+        return;
+    }
+    if (Engine::cSoundManager* sounds = Engine::cSoundManager::instance())
+        sounds->playSound(name);
 }
 
 } // namespace
@@ -178,8 +193,7 @@ void cTowerLevelButton::playUnlock()
     if (!m_unlockName.empty()) {
         if (cExplodingManager* effects = getExplodingManager())
             effects->addEmitter(m_unlockName, &at);
-        if (Engine::cSoundManager* sounds = Engine::cSoundManager::instance())
-            sounds->playSound(m_unlockName);
+        playNamedSound(m_unlockName);
     }
     m_perkFrame = 0;
     setLevel(-1, false);
@@ -193,9 +207,8 @@ void cTowerLevelButton::setLevel(int level, bool withSound)
     setCaption(caption, 0);
     if (guiText* text = getCaption(0))
         text->setVisible(level < last);
-    if (level > 0 && withSound && !m_levelUpSound.empty())
-        if (Engine::cSoundManager* sounds = Engine::cSoundManager::instance())
-            sounds->playSound(m_levelUpSound);
+    if (level > 0 && withSound)
+        playNamedSound(m_levelUpSound);
 }
 
 const std::u16string& cTowerLevelButton::getDescription(const int* level)
