@@ -47,6 +47,14 @@ std::array<int, 4> countTowerUpgrades()
     return upgrades;
 }
 
+// The price glows through the price button; the picture glows through the
+// button under it, so the whole button reads as the thing to press.
+void setBuyGlow(cPriceButton& button, bool on)
+{
+    button.setGlow(on);
+    button.guiButton::setGlow(on);
+}
+
 } // namespace
 
 cPageTower::cPageTower(const Engine::cXML* pageXml, guiObject* holder)
@@ -145,7 +153,7 @@ void cPageTower::update(float dt)
             refreshInfo();
     if (m_manager->update(dt, nullptr) != kBuyButtonId)
         return;
-    m_buyButton->setGlow(false);
+    setBuyGlow(*m_buyButton, false);
     unregister();
     if (g_gameState != nullptr)
         g_gameState->setInt(kBuyGlowKey, 1);
@@ -165,10 +173,10 @@ void cPageTower::onEvent(const cShowDialogEvent& event)
 {
     if (!event.shown)
         return;
-    m_buyButton->setGlow(false);
+    setBuyGlow(*m_buyButton, false);
     if (g_gameState == nullptr || g_gameState->getInt(kBuyGlowKey, 0) != 0)
         return;
-    m_buyButton->setGlow(true);
+    setBuyGlow(*m_buyButton, true);
     if (!m_registered) {
         getBlockerScreens().push_back(this);
         m_registered = true;

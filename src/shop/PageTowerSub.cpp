@@ -267,8 +267,8 @@ bool cPageTowerSub::buySelected()
 
 void cPageTowerSub::applyUpgrade(cNode& node)
 {
-    if (g_gameSoundManager != nullptr)
-        g_gameSoundManager->play("money_din", false);
+    if (cGameSoundManager* sounds = cGameSoundManager::instance())
+        sounds->play("money_din", false);
     const int before = node.getOpenSubLevel();
     reportTowerUpgrade(m_towerType, node.getName().c_str(), before);
     const int level = before + 1;

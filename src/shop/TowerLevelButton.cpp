@@ -43,8 +43,9 @@ void playNamedSound(const std::string& name)
 {
     if (name.empty())
         return;
-    if (g_gameSoundManager != nullptr && g_gameSoundManager->isDefined(name)) {
-        g_gameSoundManager->play(name, false);
+    cGameSoundManager* table = cGameSoundManager::instance();
+    if (table != nullptr && table->isDefined(name)) {
+        table->play(name, false);
         return;
     }
     if (Engine::cSoundManager* sounds = Engine::cSoundManager::instance())
@@ -130,9 +131,8 @@ cTowerLevelButton::cTowerLevelButton(int id, cNode* node, const Engine::cXML* to
         m_title = element->getAttribute("title");
         for (const char* name :
              {"description", "description_1", "description_2", "description_final"}) {
-            std::u16string text;
-            if (element->getWString(name, text))
-                m_descriptions.push_back(std::move(text));
+            if (element->getAttributes().count(name) != 0)
+                m_descriptions.push_back(element->getAttribute(name));
         }
         m_grayed = spriteOf(childOf(element, "button"), "grayed");
         if (const Engine::cXML* particles = childOf(element, "particles_union")) {

@@ -15,6 +15,9 @@
 #include "common/GlobalAccessors.h"
 #include "game/towers/TowersHierarchy.h"
 #include "system/GameState.h"
+#include "ui/guiButton.h"
+#include "ui/guiImage.h"
+#include "ui/guiText.h"
 
 #include <map>
 #include <memory>
@@ -108,6 +111,12 @@ class cShopWorld
         widgets.addFile("ui/a.png", widgetTest::pngBytes(8, 8, 200, 200, 200, 255));
         widgets.addFile(cTowersHierarchy::kPath, hierarchy);
         widgets.start();
+        guiButton::registerElements();
+        guiImage::registerElements();
+        guiText::registerElements();
+        // After the resources: the named sounds bring their own sound library.
+        m_sounds = std::make_unique<widgetTest::cSounds>(std::vector<std::string>{
+            "money_din", "level_up", "unlock", "shop_level_up", "shop_unlock", "ui_button_click"});
         if (Engine::g_reportSystem == nullptr) {
             m_reports = std::make_unique<Engine::cReportSystem>();
             Engine::g_reportSystem = m_reports.get();
@@ -118,6 +127,7 @@ class cShopWorld
     }
     ~cShopWorld()
     {
+        m_sounds.reset();
         releaseTowersHierarchy();
         delete g_gameState;
         g_gameState = nullptr;
@@ -140,11 +150,11 @@ class cShopWorld
 
     widgetTest::cTrace trace;
     widgetTest::cWidgetWorld widgets;
-    widgetTest::cSounds soundTable{{"money_din", "level_up", "unlock", "ui_button_click"}};
 
   private:
     profileTest::cConstantsStub m_constants;
     std::unique_ptr<Engine::cReportSystem> m_reports;
+    std::unique_ptr<widgetTest::cSounds> m_sounds;
 };
 
 } // namespace towershoptest

@@ -6,6 +6,7 @@
 
 #include "common/AppSettings.h"
 #include "common/PointerInput.h"
+#include "effects/Glow.h"
 #include "help/TutorialManager.h"
 #include "shop/PageTower.h"
 #include "shop/PageTowerSub.h"
@@ -85,7 +86,7 @@ TEST_F(TowersShopTest, PurchasesFollowThePriceListAndUnlockBothBranches)
         }
     }
     EXPECT_EQ(world.sounds("money_din"), 5u);
-    EXPECT_EQ(world.sounds("level_up"), 3u) << "levels 1 and 2 of the root, 1 of the branch";
+    EXPECT_EQ(world.sounds("level_up"), 4u) << "levels 1 and 2 of the root and of the branch";
     EXPECT_FALSE(archers->buySelected()) << "the node is complete";
     EXPECT_EQ(g_gameState->getStars(), stars);
     EXPECT_EQ(g_gameState->getInt("upgrades_count", 0), 5);

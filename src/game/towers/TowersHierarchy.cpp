@@ -9,6 +9,7 @@
 #include "xml/XML.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -24,18 +25,28 @@ void parseInto(cArray<T, N>& array, const Engine::cXML& element, const char* att
         error = "node \"" + node + "\": \"" + attribute + "\" holds a value out of range";
 }
 
-// The whitespace-separated values of an attribute, at most limit.
+// How many whole numbers an attribute gives, read the way cArray::parse reads
+// them (each followed by one separator), at most limit: a value that is not
+// a number ends the count.
 int countValues(const std::u16string& text, int limit)
 {
+    std::string narrow;
+    for (const char16_t c : text)
+        narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    const char* at = narrow.c_str();
     int count = 0;
-    bool inValue = false;
-    for (const char16_t c : text) {
-        const bool space = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-        if (!space && !inValue)
-            ++count;
-        inValue = !space;
+    while (count < limit) {
+        char* end = nullptr;
+        std::strtoll(at, &end, 10);
+        if (end == at)
+            break;
+        ++count;
+        at = end;
+        if (*at == '\0')
+            break;
+        ++at;
     }
-    return std::min(count, limit);
+    return count;
 }
 
 int clampRow(int subLevel)
