@@ -18,6 +18,7 @@
 #include "Png.h"
 #include "ShopSprites.h"
 #include "TipAndDialSprites.h"
+#include "TowerShopSprites.h"
 #include "TowerSprites.h"
 #include "TutorialSprites.h"
 #include "UiSprites.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
         art::buildAtlasSet({"ui/guide", 512, guidePage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/tower_menus", 512, art::buyMenuSprites()}, dir, atlases, textures);
         art::buildAtlasSet({"ui/magic", 512, art::magicSprites()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/tower_shop", 1024, art::towerShopSprites()}, dir, atlases,
+                           textures);
         art::buildAtlasSet({"ui/shop", 1024, art::shopSprites()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
