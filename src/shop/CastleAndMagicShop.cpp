@@ -1,18 +1,82 @@
 // The castle-and-magic tab; see CastleAndMagicShop.h.
 #include "shop/CastleAndMagicShop.h"
 
+#include "ReportSystem.h"
+#include "common/GlobalAccessors.h"
+#include "help/GameGuide.h"
+#include "interfaces/IResourceManager.h"
+#include "shop/UpgradeIcons.h"
+#include "shop/UpgradesPage.h"
+#include "system/GameState.h"
 #include "ui/TabGroup.h"
+#include "ui/guiButton.h"
 
 cCastleAndMagicShop::cCastleAndMagicShop(int id)
     : guiUnion(id), m_tabs(std::make_unique<sTabGroup>())
 {
 }
 
-cCastleAndMagicShop::~cCastleAndMagicShop() = default;
+cCastleAndMagicShop::~cCastleAndMagicShop()
+{
+    Engine::releaseXmlByName(kMagicPageLayout);
+    Engine::releaseXmlByName(kCastlePageLayout);
+}
 
 void cCastleAndMagicShop::load(const Engine::cXML* node)
 {
     guiUnion::load(node);
     m_tabs = std::make_unique<sTabGroup>();
     m_tabs->load(this, node);
+}
+
+guiObject* cCastleAndMagicShop::createObject(const Engine::cXML* node,
+                                             const std::string& elementName)
+{
+    if (guiObject* standard = guiUnion::createObject(node, elementName))
+        return standard;
+    if (node == nullptr)
+        return nullptr;
+    if (elementName == kCastlePage)
+        return new cUpgradesPage<cCastleUpgradeIcon>(getFreeId(), node);
+    if (elementName == kMagicPage)
+        return new cUpgradesPage<cMagicIcon>(getFreeId(), node);
+    return nullptr;
+}
+
+void cCastleAndMagicShop::setActive(bool active)
+{
+    if (!isVisible() && Engine::g_reportSystem != nullptr)
+        Engine::g_reportSystem->logEvent("show_castle_and_magic_shop");
+    guiUnion::setActive(active);
+    if (!active)
+        return;
+    cGameGuide* guide = getGameGuide();
+    if (guide != nullptr && guide->getHint() == kGuideHint) {
+        guide->hideArrow();
+        if (g_gameState != nullptr)
+            g_gameState->setInt(kWasOpenKey, 1);
+    }
+    const bool castle =
+        g_gameState != nullptr && g_gameState->isUnlocked("mission_to_open_castle_shop");
+    const bool magic =
+        g_gameState != nullptr && g_gameState->isUnlocked("mission_to_open_magic_shop");
+    if (auto* button = dynamic_cast<guiButton*>(getChild(m_tabs->getButtonName(kCastlePage))))
+        button->setEnable(castle);
+    if (auto* button = dynamic_cast<guiButton*>(getChild(m_tabs->getButtonName(kMagicPage))))
+        button->setEnable(magic);
+    m_tabs->selectPage(castle ? kCastlePage : kMagicPage, false);
+}
+
+int cCastleAndMagicShop::update(float dt)
+{
+    const int clicked = guiUnion::update(dt);
+    if (clicked == 0)
+        return 0;
+    const std::string& name = getChildName(clicked);
+    if (name != "close" && name != "continue") {
+        const std::string& page = m_tabs->getPageName(name);
+        if (!page.empty())
+            m_tabs->selectPage(page, false);
+    }
+    return getId();
 }
