@@ -2,7 +2,7 @@
 #include "shop/CastleAndMagicShop.h"
 
 #include "ReportSystem.h"
-#include "common/GlobalAccessors.h"
+#include "common/GameObjects.h"
 #include "help/GameGuide.h"
 #include "interfaces/IResourceManager.h"
 #include "shop/UpgradeIcons.h"
@@ -50,9 +50,8 @@ void cCastleAndMagicShop::setActive(bool active)
     guiUnion::setActive(active);
     if (!active)
         return;
-    cGameGuide* guide = getGameGuide();
-    if (guide != nullptr && guide->getHint() == kGuideHint) {
-        guide->hideArrow();
+    if (g_gameGuide != nullptr && g_gameGuide->getHint() == kGuideHint) {
+        g_gameGuide->hideArrow();
         if (g_gameState != nullptr)
             g_gameState->setInt(kWasOpenKey, 1);
     }

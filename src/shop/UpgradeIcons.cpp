@@ -207,6 +207,9 @@ cMagicIcon::cMagicIcon(int id, const Engine::cXML* node)
           id, node, node != nullptr ? typeOfTag(node->getAttribute("tag")) : kOtherType,
           {"description", "description_1", "description_2", "description_3", "description_final"})
 {
+    // The records keep the level of their last refresh, and a purchase raises
+    // the record's level: it must start from the profile's own.
+    refreshMagicLevels();
     showLevel();
 }
 
