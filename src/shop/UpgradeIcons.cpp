@@ -140,10 +140,18 @@ cCastleUpgradeIcon::cCastleUpgradeIcon(int id, const Engine::cXML* node)
                    {"description", "description_1", "description_2", "description_final"})
 {
     showLevel();
-    update(0.0f);
+    // The looks only: routing input to a widget not yet on screen could take
+    // a press meant for the screen under it.
+    showState();
 }
 
 int cCastleUpgradeIcon::update(float dt)
+{
+    showState();
+    return cUpgradeIcon::update(dt);
+}
+
+void cCastleUpgradeIcon::showState()
 {
     const sCastleUpgradeDescription& upgrade =
         getCastleUpgradeDescription(static_cast<int>(getType()));
@@ -154,7 +162,6 @@ int cCastleUpgradeIcon::update(float dt)
     showWidget(getChild("effect"), upgradable || bought);
     if (auto* button = dynamic_cast<guiButton*>(getChild("button")))
         button->setState(upgradable || bought ? 0 : 1);
-    return cUpgradeIcon::update(dt);
 }
 
 int cCastleUpgradeIcon::getLevel() const

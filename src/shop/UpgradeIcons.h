@@ -102,6 +102,10 @@ class cCastleUpgradeIcon : public cUpgradeIcon
     int descriptionIndex() const override;
     void raiseLevelAndSave() override;
     void reportPurchase() const override;
+
+  private:
+    // The chain arrows, the highlight and the button's look.
+    void showState();
 };
 
 class cMagicIcon : public cUpgradeIcon
