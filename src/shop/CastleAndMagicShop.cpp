@@ -32,15 +32,13 @@ void cCastleAndMagicShop::load(const Engine::cXML* node)
 guiObject* cCastleAndMagicShop::createObject(const Engine::cXML* node,
                                              const std::string& elementName)
 {
-    if (guiObject* standard = guiUnion::createObject(node, elementName))
-        return standard;
-    if (node == nullptr)
-        return nullptr;
-    if (elementName == kCastlePage)
+    // The pages' names are asked first: the standard factory logs every
+    // name it does not know.
+    if (node != nullptr && elementName == kCastlePage)
         return new cUpgradesPage<cCastleUpgradeIcon>(getFreeId(), node);
-    if (elementName == kMagicPage)
+    if (node != nullptr && elementName == kMagicPage)
         return new cUpgradesPage<cMagicIcon>(getFreeId(), node);
-    return nullptr;
+    return guiUnion::createObject(node, elementName);
 }
 
 void cCastleAndMagicShop::setActive(bool active)

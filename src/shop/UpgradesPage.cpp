@@ -50,10 +50,10 @@ template <typename T> cUpgradesPage<T>::~cUpgradesPage() = default;
 template <typename T>
 guiObject* cUpgradesPage<T>::createObject(const Engine::cXML* node, const std::string& elementName)
 {
-    if (guiObject* standard = guiUnion::createObject(node, elementName))
-        return standard;
+    // "icon" is asked first: the standard factory logs every name it does
+    // not know.
     if (elementName != "icon" || node == nullptr)
-        return nullptr;
+        return guiUnion::createObject(node, elementName);
     const std::string tag = wideToUtf8(node->getAttribute("tag"));
     const unsigned type = T::typeOfTag(node->getAttribute("tag"));
     if (type >= T::kSlotCount) {

@@ -651,8 +651,11 @@ TEST_F(CastleAndMagicShop, TheShippedLayoutsBuildBothPagesWithEveryIconAndText)
     const Engine::cXML* node = nullptr;
     ASSERT_TRUE(dialog->getChild("castle_page", node));
     auto tab = std::make_unique<cCastleAndMagicShop>(3);
+    const size_t unknownBefore = trace.count("debug", "is unknown");
     tab->load(node);
     Engine::releaseXml(dialog);
+    // Every element of the layouts is one the tab, its pages or the toolkit make.
+    EXPECT_EQ(trace.count("debug", "is unknown"), unknownBefore);
     tab->setActive(true);
     ASSERT_EQ(tab->getTabs().m_entries.size(), 2u);
 
