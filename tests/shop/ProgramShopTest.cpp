@@ -1,7 +1,8 @@
 // End to end: the game itself, headless, seeded and with a fixed frame time.
 // A player who has won the first mission opens the stars shop from the world
-// map, buys the archer tower's first upgrade and leaves; the stars drop, the
-// level is in the saved profile, and the next start reads it back. On
+// map, buys the archer tower's first upgrade and the meteor's second level and
+// leaves; the stars drop, both levels are in the saved profile, and the next
+// start reads them back. On
 // offscreen OpenGL both shop tabs match their kept pictures.
 #include "support/game/ProgramBattleSupport.h"
 #include "support/ui/GoldenPicture.h"
@@ -100,34 +101,55 @@ class ProgramShop : public ::testing::Test
     zdtest::cProgramRunner m_run;
 };
 
-TEST_F(ProgramShop, StarsBuyATowerUpgradeThatTheProfileKeeps)
+TEST_F(ProgramShop, StarsBuyATowerUpgradeAndASpellLevelThatTheProfileKeeps)
 {
-    const int before = savedInt(m_run, "tower_0_level_0_sublevel");
+    ASSERT_EQ(savedInt(m_run, "magic_0_level"), 1);
     const std::string trace = m_run.path("shop.txt");
-    // The archer tree's root, its buy button, then the shop closed.
+    // The archer tree's root and its buy button (5 stars); the castle tab, its
+    // magic page, the meteor and its buy button (4 stars); then close.
     const std::string script = std::string(kToShop) + "170 click 380 200\n"
                                                       "190 click 760 440\n"
-                                                      "220 click 908 52\n";
-    ASSERT_EQ(m_run.run(runArgs(m_run, "280", trace, script)), 0) << m_run.output();
+                                                      "230 click 422 68\n"
+                                                      "260 click 560 136\n"
+                                                      "280 click 255 260\n"
+                                                      "300 click 480 524\n"
+                                                      "340 click 908 52\n";
+    ASSERT_EQ(m_run.run(runArgs(m_run, "380", trace, script)), 0) << m_run.output();
     const std::string lines = zdtest::readFile(trace);
-    EXPECT_NE(lines.find("\tdialog\tshown own_shop"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("money_din"), std::string::npos) << lines;
+    EXPECT_EQ(zdtest::traceEvents(lines, {"dialog"}),
+              (std::vector<std::string>{"dialog\tshown own_shop", "dialog\thidden own_shop"}))
+        << lines;
+    EXPECT_NE(lines.find("\tsound\tmoney_din"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("buy_magic_upgrade upgrade=meteor new_level=2"), std::string::npos)
+        << lines;
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
-    EXPECT_LT(savedInt(m_run, "stars"), 40);
-    EXPECT_EQ(savedInt(m_run, "tower_0_level_0_sublevel"), std::max(before, 0) + 1);
+    EXPECT_EQ(savedInt(m_run, "stars"), 40 - 5 - 4);
+    EXPECT_EQ(savedInt(m_run, "tower_0_level_0_sublevel"), 1);
+    EXPECT_EQ(savedInt(m_run, "magic_0_level"), 2);
+    EXPECT_EQ(savedInt(m_run, "was_castle_and_magic_tab_open"), 1);
+
+    // The next start reads the levels back and saves them again unchanged.
+    ASSERT_EQ(m_run.run(runArgs(m_run, "200", m_run.path("again.txt"), kToShop)), 0)
+        << m_run.output();
+    EXPECT_EQ(savedInt(m_run, "tower_0_level_0_sublevel"), 1);
+    EXPECT_EQ(savedInt(m_run, "magic_0_level"), 2);
+    EXPECT_EQ(savedInt(m_run, "stars"), 31);
 }
 
 TEST_F(ProgramShop, BothTabsLookAsKept)
 {
     const std::string towersShot = m_run.path("towers.png");
     const std::string castleShot = m_run.path("castle.png");
-    const std::string script = std::string(kToShop) + "200 click 352 68\n";
+    // Without stars nothing holds the pointer on the towers tab: the castle
+    // tab opens at once, and no purchase brings an achievement over the shop.
+    ASSERT_TRUE(plantInts(m_run, {{"stars", 0}}));
+    const std::string script = std::string(kToShop) + "200 click 422 68\n";
     // Mesa's window-system state is never freed; see ProgramGraphicsTest.
     const int code = m_run.runWithEnvironment(
         {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
         {"--frames", "260", "--fixed-dt", "0.016", "--seed", "5", "--input",
          m_run.writeFile("input.txt", script), "--trace", m_run.path("shots.txt"), "--user-dir",
-         m_run.path("user"), "--screenshot", "190:" + towersShot, "--screenshot",
+         m_run.path("user"), "--screenshot", "180:" + towersShot, "--screenshot",
          "250:" + castleShot});
     if (code != 0 && m_run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << m_run.output();
