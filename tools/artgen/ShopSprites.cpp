@@ -1,6 +1,6 @@
-// The shop board is a wide wooden frame around a parchment field with a faint
-// inner bevel: the pages' dark panels and their plain dark texts both read on
-// it. Tab buttons are wooden plaques with a rounded top: the selected
+// The shop board is a wide wooden frame around a dark night-blue field with a
+// faint inner bevel, so that the pages' parchment panels and round tiles stand
+// out on it. Tab buttons are wooden plaques with a rounded top: the selected
 // one is lighter and carries a gold edge, the locked one is slate with a
 // padlock where its caption would be.
 #include "ShopSprites.h"
@@ -28,8 +28,7 @@ void drawBoard(Canvas& c)
     c.fill(outline(roundedRect(6, 6, kBoardWidth - 12, kBoardHeight - 18, 23), 2.0f),
            withAlpha(pal::parchment, 0.35f));
     c.fill(roundedRect(18, 18, kBoardWidth - 36, kBoardHeight - 42, 16),
-           vertical(18, kBoardHeight - 24, shade(pal::parchment, 0.1f),
-                    shade(pal::parchment, -0.12f)));
+           vertical(18, kBoardHeight - 24, shade(pal::night, 0.1f), pal::ink));
     c.fill(outline(roundedRect(18, 18, kBoardWidth - 36, kBoardHeight - 42, 16), 3.0f),
            withAlpha(pal::ink, 0.6f));
 }
