@@ -7,6 +7,7 @@
 #include "Atlas.h"
 #include "BulletSprites.h"
 #include "BuyMenuSprites.h"
+#include "CastleShopSprites.h"
 #include "Files.h"
 #include "HudSprites.h"
 #include "LevelBackgrounds.h"
@@ -16,6 +17,7 @@
 #include "MenuPictures.h"
 #include "Pictures.h"
 #include "Png.h"
+#include "ShopSprites.h"
 #include "TipAndDialSprites.h"
 #include "TowerShopSprites.h"
 #include "TowerSprites.h"
@@ -72,8 +74,11 @@ int main(int argc, char** argv)
         art::buildAtlasSet({"ui/guide", 512, guidePage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/tower_menus", 512, art::buyMenuSprites()}, dir, atlases, textures);
         art::buildAtlasSet({"ui/magic", 512, art::magicSprites()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/castle_shop", 512, art::castleShopSprites()}, dir, atlases,
+                           textures);
         art::buildAtlasSet({"ui/tower_shop", 1024, art::towerShopSprites()}, dir, atlases,
                            textures);
+        art::buildAtlasSet({"ui/shop", 1024, art::shopSprites()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);
