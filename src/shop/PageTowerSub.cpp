@@ -124,6 +124,9 @@ cPageTowerSub::cPageTowerSub(int index, const Engine::cXML* subPageXml, cPageTow
 
     if (index == 0)
         clearTabAttention();
+    // A tab not yet opened glows around its root until it is.
+    if (wantsAttention(index) && m_glowImage != nullptr)
+        m_glow->setEnabled(true);
     cExplodingManager* effects = getExplodingManager();
     const std::string effectKey = "upgrade_tower_effect_unlock_" + std::to_string(index);
     if (wantsAttention(index) && g_gameState->getInt(effectKey.c_str(), 0) == 0 &&
@@ -214,7 +217,9 @@ void cPageTowerSub::setActive(bool active, bool immediate)
 void cPageTowerSub::draw()
 {
     m_manager->draw();
-    if (m_glow->isEnabled() && m_glowImage != nullptr) {
+    // The glow image is hidden from the manager: it is drawn only inside
+    // the glow, on the page shown.
+    if (m_active && m_glow->isEnabled() && m_glowImage != nullptr) {
         m_glow->begin();
         m_glowImage->draw();
         m_glow->end();

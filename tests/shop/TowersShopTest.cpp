@@ -13,7 +13,9 @@
 #include "shop/TowerLevelButton.h"
 #include "shop/TowersShop.h"
 #include "system/GameStateKeys.h"
+#include "ui/DialogsManager.h"
 #include "ui/PriceButton.h"
+#include "ui/TemplateDialog.h"
 #include "ui/guiText.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,25 @@ TEST_F(TowersShopBlockerTest, PressingBuyEndsTheNudgeForGood)
     EXPECT_FALSE(page->isRegistered());
 }
 
+TEST_F(TowersShopBlockerTest, AnotherDialogAboveTheShopIsNeverBlocked)
+{
+    g_gameState->setStars(20);
+    cDialogsManager dialogs;
+    cTemplateDialog shopDialog;
+    cTemplateDialog above;
+    auto shop = openShop();
+    cPageTower* page = shop->getPage();
+    dialogs.push(&shopDialog);
+    ASSERT_TRUE(page->isRegistered());
+    EXPECT_TRUE(page->isBlockerActive());
+    dialogs.push(&above);
+    EXPECT_FALSE(page->isBlockerActive()) << "the dialog on top takes every press";
+    dialogs.remove(&above);
+    EXPECT_TRUE(page->isBlockerActive());
+    dialogs.removeAll();
+    EXPECT_FALSE(page->isBlockerActive()) << "the shop is closed";
+}
+
 TEST_F(TowersShopBlockerTest, DestroyedPageLeavesTheRegistry)
 {
     g_gameState->setStars(20);
@@ -273,7 +294,15 @@ TEST_F(TowersShopTest, OpensTheSavedTabAndRefusesTabsBeyondThePages)
 
 TEST_F(TowersShopTest, TabClickOpensThatKindAndClearsItsAttention)
 {
+    for (const char* key : {"mission_to_open_archer_shop", "mission_to_open_flame_shop",
+                            "mission_to_open_balista_shop", "mission_to_open_mage_shop"})
+        appSettingsMap[key] = u"1";
+    g_gameState->setInt("main_mission_opened", 1);
     auto shop = openShop();
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(shop->getPage()->getSubPage(i)->getGlow()->isEnabled(), i != 0)
+            << "tabs not yet opened glow, page " << i;
+    const size_t saves = world.saves();
     widgetTest::cPointer pointer;
     for (bool down : {true, false}) {
         if (down)
@@ -288,6 +317,10 @@ TEST_F(TowersShopTest, TabClickOpensThatKindAndClearsItsAttention)
     EXPECT_EQ(g_gameState->getInt("shop_last_opened_tower_upgrade", -1), 2);
     EXPECT_EQ(g_gameState->getInt("show_glow_upgrade_tower_tab_2", 0), 1);
     EXPECT_EQ(g_gameState->getInt("show_glow_upgrade_tower_tab_1", 0), 0);
+    EXPECT_FALSE(shop->getPage()->getSubPage(2)->getGlow()->isEnabled());
+    EXPECT_TRUE(shop->getPage()->getSubPage(1)->getGlow()->isEnabled());
+    EXPECT_EQ(world.saves(), saves + 1) << "the opened tab is remembered at once";
+    appSettingsMap.clear();
 }
 
 TEST_F(TowersShopTest, PendingLessonLocksTheLaterTabs)
