@@ -208,7 +208,10 @@ void cPageTowerSub::setActive(bool active, bool immediate)
         m_buttons[i]->setEnable(active);
         m_buttons[i]->setSelected(active && i == 0);
     }
-    if (cTowerLevelButton* first = getButton(0)) {
+    // Only the page shown keeps its selected button: every page's root sits
+    // at the same place, and a hidden page's root would cover the shown one
+    // and take its clicks.
+    if (cTowerLevelButton* first = getButton(0); first != nullptr && active) {
         first->setVisible(true);
         first->setEnable(true);
     }

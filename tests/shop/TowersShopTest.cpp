@@ -278,8 +278,13 @@ TEST_F(TowersShopTest, OpensTheSavedTabAndRefusesTabsBeyondThePages)
     cPageTower* page = shop->getPage();
     EXPECT_EQ(page->getSelectedSubPage(), 2u);
     EXPECT_EQ(g_gameState->getInt("shop_last_opened_tower_upgrade", -1), 2);
-    for (unsigned i = 0; i < 4; ++i)
+    for (unsigned i = 0; i < 4; ++i) {
         EXPECT_EQ(page->getSubPage(i)->isActive(), i == 2) << "page " << i;
+        // Every page's root stands at the same place: only the shown one may
+        // be drawn or pressed.
+        EXPECT_EQ(page->getSubPage(i)->getButton(0)->isVisible(), i == 2) << "page " << i;
+        EXPECT_EQ(page->getSubPage(i)->getButton(0)->isEnabled(), i == 2) << "page " << i;
+    }
     EXPECT_EQ(g_gameState->getInt("show_glow_upgrade_tower_tab_0", 0), 1)
         << "the archers' tab needs no attention";
 
