@@ -7,6 +7,7 @@
 #include "common/AppSettings.h"
 #include "common/PointerInput.h"
 #include "effects/Glow.h"
+#include "game/towers/TowerBase.h"
 #include "help/TutorialManager.h"
 #include "shop/PageTower.h"
 #include "shop/PageTowerSub.h"
@@ -165,6 +166,24 @@ TEST_F(TowersShopTest, BoughtLevelReachesTheNextBattleThroughTheSavedProfile)
     EXPECT_EQ(getTowersHierarchy()->getRootNode(2)->getOpenSubLevel(), 1);
     EXPECT_EQ(getTowersHierarchy()->getRootNode(1)->getOpenSubLevel(), 0);
     EXPECT_EQ(g_gameState->getStars(), 45);
+}
+
+TEST_F(TowersShopTest, BoughtLevelsOpenTheBattleTowersUpgrades)
+{
+    g_gameState->setStars(100);
+    auto shop = openShop();
+    cPageTowerSub* archers = shop->getPage()->getSubPage(0);
+    cTowerBase tower(nullptr, nullptr, 0, world.node(0), nullptr);
+    EXPECT_FALSE(tower.hasOpenUpgrade()) << "nothing bought beyond the first level";
+    ASSERT_TRUE(archers->buySelected());
+    EXPECT_TRUE(tower.hasOpenUpgrade()) << "level 1 bought";
+    tower.setSubLevel(1);
+    EXPECT_FALSE(tower.hasOpenUpgrade());
+    ASSERT_TRUE(archers->buySelected());
+    tower.setSubLevel(2);
+    EXPECT_FALSE(tower.hasOpenUpgrade()) << "the branches are open but not bought";
+    ASSERT_TRUE(archers->buySelected()) << "the first branch's level 0";
+    EXPECT_TRUE(tower.hasOpenUpgrade()) << "the tower may turn into the first branch";
 }
 
 class TowersShopBlockerTest : public TowersShopTest
