@@ -220,9 +220,10 @@ void cPageTowerSub::setActive(bool active, bool immediate)
 void cPageTowerSub::draw()
 {
     m_manager->draw();
-    // The glow image is hidden from the manager: it is drawn only inside
-    // the glow, on the page shown.
-    if (m_active && m_glow->isEnabled() && m_glowImage != nullptr) {
+    // The glow image is hidden from the manager: it is drawn only inside the
+    // glow, like the lock effect also while the page is not shown (both mark
+    // the page's tab).
+    if (m_glow->isEnabled() && m_glowImage != nullptr) {
         m_glow->begin();
         m_glowImage->draw();
         m_glow->end();
