@@ -124,6 +124,9 @@ cPageTowerSub::cPageTowerSub(int index, const Engine::cXML* subPageXml, cPageTow
 
     if (index == 0)
         clearTabAttention();
+    // A tab not yet opened glows around its root until it is.
+    if (wantsAttention(index) && m_glowImage != nullptr)
+        m_glow->setEnabled(true);
     cExplodingManager* effects = getExplodingManager();
     const std::string effectKey = "upgrade_tower_effect_unlock_" + std::to_string(index);
     if (wantsAttention(index) && g_gameState->getInt(effectKey.c_str(), 0) == 0 &&
@@ -205,7 +208,10 @@ void cPageTowerSub::setActive(bool active, bool immediate)
         m_buttons[i]->setEnable(active);
         m_buttons[i]->setSelected(active && i == 0);
     }
-    if (cTowerLevelButton* first = getButton(0)) {
+    // Only the page shown keeps its selected button: every page's root sits
+    // at the same place, and a hidden page's root would cover the shown one
+    // and take its clicks.
+    if (cTowerLevelButton* first = getButton(0); first != nullptr && active) {
         first->setVisible(true);
         first->setEnable(true);
     }
@@ -214,6 +220,9 @@ void cPageTowerSub::setActive(bool active, bool immediate)
 void cPageTowerSub::draw()
 {
     m_manager->draw();
+    // The glow image is hidden from the manager: it is drawn only inside the
+    // glow, like the lock effect also while the page is not shown (both mark
+    // the page's tab).
     if (m_glow->isEnabled() && m_glowImage != nullptr) {
         m_glow->begin();
         m_glowImage->draw();

@@ -46,7 +46,8 @@ class cPageTowerSub
     // was bought (the node is complete, locked, refused, or the stars are
     // short).
     bool buySelected();
-    // The tab was opened: its glow and lock effect stop for good.
+    // The tab was opened: its glow and lock effect stop for good. Until
+    // then a tab that wants attention glows around its root.
     void clearTabAttention();
     void showLock(bool show);
 

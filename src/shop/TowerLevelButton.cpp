@@ -236,13 +236,6 @@ void cTowerLevelButton::draw()
         m_arrow->setAlpha(m_alpha);
         m_arrow->draw(at.x, at.y, 0.0f, 1.0f, 1.0f);
     }
-    // The catalogue's icon is shared by every button of that perk: its frame
-    // and alpha are set afresh for each draw.
-    if (m_perkIcon != nullptr) {
-        m_perkIcon->setFrame(m_perkFrame);
-        m_perkIcon->setAlpha(m_alpha);
-        m_perkIcon->draw(at.x, at.y, 0.0f, 1.0f, 1.0f);
-    }
     const bool locked = isLocked();
     if (locked && m_grayed)
         m_current = m_grayed.get();
@@ -253,6 +246,14 @@ void cTowerLevelButton::draw()
     if (m_current != nullptr)
         m_current->setColor((alphaByte << 24) | 0x00FFFFFFu);
     guiButton::draw();
+    // The perk lies on the tile, so the tile's picture may be opaque. The
+    // catalogue's icon is shared by every button of that perk: its frame and
+    // alpha are set afresh for each draw.
+    if (m_perkIcon != nullptr) {
+        m_perkIcon->setFrame(m_perkFrame);
+        m_perkIcon->setAlpha(m_alpha);
+        m_perkIcon->draw(at.x, at.y, 0.0f, 1.0f, 1.0f);
+    }
     if (!locked && m_particles)
         m_particles->draw();
     if (level >= last && m_maxLevelTick) {

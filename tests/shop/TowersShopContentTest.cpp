@@ -71,7 +71,7 @@ TEST(TowersShopContentTest, ShippedLayoutShowsEveryNodeOfTheShippedHierarchy)
                 EXPECT_TRUE(translated(button->getDescription(&level))) << level;
             EXPECT_GE(cPageTowerSub::priceOfNextLevel(*node), 0) << "every node is sold";
             EXPECT_EQ(button->getLevelUpSound(), "shop_level_up");
-            EXPECT_EQ(button->getUnlockName(), "shop_unlock");
+            EXPECT_EQ(button->getUnlockName(), "appearance_star");
         }
     }
     EXPECT_TRUE(translated(u"towershop_unavailable"));

@@ -7,13 +7,16 @@
 #include "common/AppSettings.h"
 #include "common/PointerInput.h"
 #include "effects/Glow.h"
+#include "game/towers/TowerBase.h"
 #include "help/TutorialManager.h"
 #include "shop/PageTower.h"
 #include "shop/PageTowerSub.h"
 #include "shop/TowerLevelButton.h"
 #include "shop/TowersShop.h"
 #include "system/GameStateKeys.h"
+#include "ui/DialogsManager.h"
 #include "ui/PriceButton.h"
+#include "ui/TemplateDialog.h"
 #include "ui/guiText.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +168,24 @@ TEST_F(TowersShopTest, BoughtLevelReachesTheNextBattleThroughTheSavedProfile)
     EXPECT_EQ(g_gameState->getStars(), 45);
 }
 
+TEST_F(TowersShopTest, BoughtLevelsOpenTheBattleTowersUpgrades)
+{
+    g_gameState->setStars(100);
+    auto shop = openShop();
+    cPageTowerSub* archers = shop->getPage()->getSubPage(0);
+    cTowerBase tower(nullptr, nullptr, 0, world.node(0), nullptr);
+    EXPECT_FALSE(tower.hasOpenUpgrade()) << "nothing bought beyond the first level";
+    ASSERT_TRUE(archers->buySelected());
+    EXPECT_TRUE(tower.hasOpenUpgrade()) << "level 1 bought";
+    tower.setSubLevel(1);
+    EXPECT_FALSE(tower.hasOpenUpgrade());
+    ASSERT_TRUE(archers->buySelected());
+    tower.setSubLevel(2);
+    EXPECT_FALSE(tower.hasOpenUpgrade()) << "the branches are open but not bought";
+    ASSERT_TRUE(archers->buySelected()) << "the first branch's level 0";
+    EXPECT_TRUE(tower.hasOpenUpgrade()) << "the tower may turn into the first branch";
+}
+
 class TowersShopBlockerTest : public TowersShopTest
 {
   protected:
@@ -240,6 +261,25 @@ TEST_F(TowersShopBlockerTest, PressingBuyEndsTheNudgeForGood)
     EXPECT_FALSE(page->isRegistered());
 }
 
+TEST_F(TowersShopBlockerTest, AnotherDialogAboveTheShopIsNeverBlocked)
+{
+    g_gameState->setStars(20);
+    cDialogsManager dialogs;
+    cTemplateDialog shopDialog;
+    cTemplateDialog above;
+    auto shop = openShop();
+    cPageTower* page = shop->getPage();
+    dialogs.push(&shopDialog);
+    ASSERT_TRUE(page->isRegistered());
+    EXPECT_TRUE(page->isBlockerActive());
+    dialogs.push(&above);
+    EXPECT_FALSE(page->isBlockerActive()) << "the dialog on top takes every press";
+    dialogs.remove(&above);
+    EXPECT_TRUE(page->isBlockerActive());
+    dialogs.removeAll();
+    EXPECT_FALSE(page->isBlockerActive()) << "the shop is closed";
+}
+
 TEST_F(TowersShopBlockerTest, DestroyedPageLeavesTheRegistry)
 {
     g_gameState->setStars(20);
@@ -257,8 +297,13 @@ TEST_F(TowersShopTest, OpensTheSavedTabAndRefusesTabsBeyondThePages)
     cPageTower* page = shop->getPage();
     EXPECT_EQ(page->getSelectedSubPage(), 2u);
     EXPECT_EQ(g_gameState->getInt("shop_last_opened_tower_upgrade", -1), 2);
-    for (unsigned i = 0; i < 4; ++i)
+    for (unsigned i = 0; i < 4; ++i) {
         EXPECT_EQ(page->getSubPage(i)->isActive(), i == 2) << "page " << i;
+        // Every page's root stands at the same place: only the shown one may
+        // be drawn or pressed.
+        EXPECT_EQ(page->getSubPage(i)->getButton(0)->isVisible(), i == 2) << "page " << i;
+        EXPECT_EQ(page->getSubPage(i)->getButton(0)->isEnabled(), i == 2) << "page " << i;
+    }
     EXPECT_EQ(g_gameState->getInt("show_glow_upgrade_tower_tab_0", 0), 1)
         << "the archers' tab needs no attention";
 
@@ -273,7 +318,15 @@ TEST_F(TowersShopTest, OpensTheSavedTabAndRefusesTabsBeyondThePages)
 
 TEST_F(TowersShopTest, TabClickOpensThatKindAndClearsItsAttention)
 {
+    for (const char* key : {"mission_to_open_archer_shop", "mission_to_open_flame_shop",
+                            "mission_to_open_balista_shop", "mission_to_open_mage_shop"})
+        appSettingsMap[key] = u"1";
+    g_gameState->setInt("main_mission_opened", 1);
     auto shop = openShop();
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(shop->getPage()->getSubPage(i)->getGlow()->isEnabled(), i != 0)
+            << "tabs not yet opened glow, page " << i;
+    const size_t saves = world.saves();
     widgetTest::cPointer pointer;
     for (bool down : {true, false}) {
         if (down)
@@ -288,6 +341,10 @@ TEST_F(TowersShopTest, TabClickOpensThatKindAndClearsItsAttention)
     EXPECT_EQ(g_gameState->getInt("shop_last_opened_tower_upgrade", -1), 2);
     EXPECT_EQ(g_gameState->getInt("show_glow_upgrade_tower_tab_2", 0), 1);
     EXPECT_EQ(g_gameState->getInt("show_glow_upgrade_tower_tab_1", 0), 0);
+    EXPECT_FALSE(shop->getPage()->getSubPage(2)->getGlow()->isEnabled());
+    EXPECT_TRUE(shop->getPage()->getSubPage(1)->getGlow()->isEnabled());
+    EXPECT_EQ(world.saves(), saves + 1) << "the opened tab is remembered at once";
+    appSettingsMap.clear();
 }
 
 TEST_F(TowersShopTest, PendingLessonLocksTheLaterTabs)

@@ -48,7 +48,9 @@ void drawSelection(Canvas& c)
 
 void drawGlowRing(Canvas& c)
 {
-    c.fill(circle({kRing / 2, kRing / 2}, kRing / 2 - 2), withAlpha(pal::grass, 0.35f), 6.0f);
+    // A soft ring only: the tab it marks stays readable inside it.
+    c.fill(outline(circle({kRing / 2, kRing / 2}, kRing / 2 - 8), 5.0f),
+           withAlpha(pal::grass, 0.8f), 4.0f);
 }
 
 void drawTick(Canvas& c)
