@@ -1,7 +1,9 @@
 // Conversions between the engine's wide texts (UTF-16 code units) and narrow
 // UTF-8 texts. Surrogate pairs are always joined into one four-byte sequence
 // (never CESU-8); malformed input becomes U+FFFD instead of being dropped or
-// reduced, so a conversion never loses the rest of a string.
+// reduced, so a conversion never loses the rest of a string. Both directions
+// end at the first zero unit or byte, as C strings do. No conversion keeps a
+// buffer of its own: only the returned string allocates.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,10 @@ std::string wideToUtf8(std::u16string_view wide);
 std::u16string utf8ToWide(std::string_view utf8);
 // Stops at the first zero byte, like a C string.
 std::u16string utf8CStrToWide(const char* utf8);
+// Decimal, "C" locale: no grouping, "-" only for negative values.
 std::u16string intToWide(int32_t value);
+// A copy of subject with the first occurrence of pattern replaced; an empty
+// pattern puts the replacement in front.
 std::u16string replaceFirst(const std::u16string& subject, const std::u16string& pattern,
                             const std::u16string& replacement);
 

@@ -9,6 +9,7 @@
 #include "game/ExplodingManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/MissionSelector.h"
+#include "shop/OwnShop.h"
 #include "system/GameState.h"
 #include "ui/DialogsManager.h"
 #include "ui/guiButtonEx.h"
@@ -94,6 +95,8 @@ void cSelectionManager::update(float dt)
         setGameMode(1, true);
         return;
     }
+    if (clicked == kShop)
+        openOwnShop();
     if (clicked == kTournament)
         openTournament();
     if (clicked >= kShop && clicked <= kTournament && Engine::g_reportSystem != nullptr)

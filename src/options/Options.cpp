@@ -12,6 +12,7 @@
 #include "menu/Credits.h"
 #include "menu/MenuLayout.h"
 #include "menu/Profiles.h"
+#include "shop/OwnShop.h"
 #include "sound/Music.h"
 #include "sound/SoundManager.h"
 #include "system/GameState.h"
@@ -168,6 +169,9 @@ void cOptions::onClick(const std::string& name)
     } else if (name == "btn_restart") {
         if (g_mainMenu != nullptr)
             openProfilesDialog();
+    } else if (name == "shop") {
+        close(true);
+        openOwnShop();
     } else if (name == "device_id") {
         Engine::copyToClipboard(Engine::getDeviceId());
     }

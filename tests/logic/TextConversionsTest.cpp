@@ -105,3 +105,108 @@ TEST(TextConversions, RandomBytesAlwaysGiveWellFormedText)
         ASSERT_EQ(utf8ToWide(wideToUtf8(wide)), wide);
     }
 }
+
+TEST(TextConversions, LengthsAroundTheShortTextLimitConvertWhole)
+{
+    // Short texts and long ones must give the whole conversion alike; 255 and
+    // 256 sit on either side of the size screens convert most.
+    for (size_t length : {0u, 1u, 254u, 255u, 256u, 257u, 511u, 4096u}) {
+        const std::string narrow(length, 'q');
+        const std::u16string wide(length, u'q');
+        EXPECT_EQ(wideToUtf8(wide), narrow) << length;
+        EXPECT_EQ(utf8ToWide(narrow), wide) << length;
+        EXPECT_EQ(utf8CStrToWide(narrow.c_str()), wide) << length;
+    }
+}
+
+TEST(TextConversions, MultiByteTextsAreNotCutAtTheirUnitCount)
+{
+    // 200 Cyrillic letters are 200 units but 400 bytes; 200 CJK ones, 600; a
+    // text of pairs doubles its units. None of them may be cut short.
+    const struct {
+        std::u16string unit;
+        std::string utf8;
+    } cases[] = {
+        {u"\u0416", "\xd0\x96"},
+        {u"\u4e2d", "\xe4\xb8\xad"},
+        {u"\U0001F600", "\xf0\x9f\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        std::u16string wide;
+        std::string narrow;
+        for (int i = 0; i < 200; ++i) {
+            wide += c.unit;
+            narrow += c.utf8;
+        }
+        EXPECT_EQ(wideToUtf8(wide), narrow);
+        EXPECT_EQ(wideToUtf8(wide).size(), 200 * c.utf8.size());
+        EXPECT_EQ(utf8ToWide(narrow), wide);
+        EXPECT_EQ(utf8CStrToWide(narrow.c_str()), wide);
+    }
+}
+
+TEST(TextConversions, ZeroInTheMiddleEndsTheText)
+{
+    const std::u16string wide{u'a', u'\u0436', u'\0', u'b'};
+    EXPECT_EQ(wideToUtf8(wide), "a\xd0\xb6");
+    const std::string narrow("a\xd0\xb6\0b", 5);
+    EXPECT_EQ(utf8ToWide(narrow), u"a\u0436");
+    EXPECT_EQ(utf8CStrToWide(narrow.c_str()), u"a\u0436");
+    // Also past the short-text size: the cut does not depend on the length.
+    std::string longNarrow(300, 'x');
+    longNarrow[260] = '\0';
+    EXPECT_EQ(utf8ToWide(longNarrow), std::u16string(260, u'x'));
+    std::u16string longWide(300, u'x');
+    longWide[1] = u'\0';
+    EXPECT_EQ(wideToUtf8(longWide), "x");
+    EXPECT_EQ(wideToUtf8(std::u16string(1, u'\0')), "");
+    EXPECT_EQ(utf8CStrToWide(nullptr), u"");
+}
+
+TEST(TextConversions, CStringFormAgreesWithTheStringForm)
+{
+    for (const char* text : {"", "plain", "\xd0\x9f\xd1\x80\xd0\xb8", "a\xe4\xb8", "\xff"})
+        EXPECT_EQ(utf8CStrToWide(text), utf8ToWide(text)) << ::testing::PrintToString(text);
+}
+
+TEST(TextConversions, IntegersAreWrittenInPlainDecimal)
+{
+    const struct {
+        int32_t value;
+        std::u16string text;
+    } cases[] = {
+        {0, u"0"},
+        {7, u"7"},
+        {-7, u"-7"},
+        {1500, u"1500"},
+        {1234567, u"1234567"},
+        {INT32_MAX, u"2147483647"},
+        {INT32_MIN, u"-2147483648"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(intToWide(c.value), c.text) << c.value;
+}
+
+TEST(TextConversions, ReplaceFirstReplacesOnlyTheFirstOccurrence)
+{
+    const struct {
+        std::u16string subject, pattern, replacement, expected;
+    } cases[] = {
+        {u"%d of %d", u"%d", u"3", u"3 of %d"},
+        {u"no marker", u"%d", u"3", u"no marker"},
+        {u"abc", u"", u"x", u"xabc"},
+        {u"", u"", u"x", u"x"},
+        {u"", u"%d", u"x", u""},
+        {u"save %percent_ now", u"%percent_", u"50", u"save 50 now"},
+        {u"cut %s here", u"%s ", u"", u"cut here"},
+        {u"%s", u"%s", u"\u043c\u0438\u0440", u"\u043c\u0438\u0440"},
+        {u"aaa", u"aa", u"b", u"ba"},
+        {u"tail %", u"%d", u"1", u"tail %"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string subject = c.subject;
+        EXPECT_EQ(replaceFirst(subject, c.pattern, c.replacement), c.expected)
+            << wideToUtf8(c.subject) << " / " << wideToUtf8(c.pattern);
+        EXPECT_EQ(subject, c.subject);
+    }
+}

@@ -17,7 +17,9 @@
 #include "MenuPictures.h"
 #include "Pictures.h"
 #include "Png.h"
+#include "ShopSprites.h"
 #include "TipAndDialSprites.h"
+#include "TowerShopSprites.h"
 #include "TowerSprites.h"
 #include "TutorialSprites.h"
 #include "UiSprites.h"
@@ -74,6 +76,9 @@ int main(int argc, char** argv)
         art::buildAtlasSet({"ui/magic", 512, art::magicSprites()}, dir, atlases, textures);
         art::buildAtlasSet({"ui/castle_shop", 512, art::castleShopSprites()}, dir, atlases,
                            textures);
+        art::buildAtlasSet({"ui/tower_shop", 1024, art::towerShopSprites()}, dir, atlases,
+                           textures);
+        art::buildAtlasSet({"ui/shop", 1024, art::shopSprites()}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);

@@ -10,6 +10,7 @@
 #include "GunSounds.h"
 #include "MagicSounds.h"
 #include "Music.h"
+#include "TowerShopSounds.h"
 
 #include <cstdio>
 #include <exception>
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
         for (snd::Effect& effect : snd::makeGunSounds())
             effects.push_back(std::move(effect));
         for (snd::Effect& effect : snd::makeMagicSounds())
+            effects.push_back(std::move(effect));
+        for (snd::Effect& effect : snd::makeTowerShopSounds())
             effects.push_back(std::move(effect));
         for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;

@@ -77,6 +77,7 @@ char32_t decodeUtf8(std::string_view s, size_t& i)
 
 std::string wideToUtf8(std::u16string_view wide)
 {
+    wide = wide.substr(0, wide.find(u'\0'));
     std::string out;
     out.reserve(wide.size());
     for (size_t i = 0; i < wide.size(); ++i) {
@@ -98,6 +99,7 @@ std::string wideToUtf8(std::u16string_view wide)
 
 std::u16string utf8ToWide(std::string_view utf8)
 {
+    utf8 = utf8.substr(0, utf8.find('\0'));
     std::u16string out;
     out.reserve(utf8.size());
     size_t i = 0;
@@ -122,8 +124,7 @@ std::u16string replaceFirst(const std::u16string& subject, const std::u16string&
                             const std::u16string& replacement)
 {
     std::u16string result = subject;
-    if (pattern.empty())
-        return result;
+    // An empty pattern matches in front of the subject.
     const size_t at = result.find(pattern);
     if (at != std::u16string::npos)
         result.replace(at, pattern.size(), replacement);

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/castle/Castle.h"
 #include "game/level/World.h"
+#include "shop/OwnShop.h"
 #include "system/GameState.h"
 #include "ui/AnimatedText.h"
 #include "ui/DialogsManager.h"
@@ -385,6 +386,8 @@ void cInfoPanelLogic::handleCommand(const std::string& name)
         showLives(true);
     else if (name == "hide_lives_heart_waves")
         showLives(false);
+    else if (name == "shop_btn")
+        openOwnShop();
     else if (name == "hide_options")
         setShown(m_options, false);
     else if (name == "show_options")

@@ -9,6 +9,7 @@
 #include "xml/XML.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -22,6 +23,30 @@ void parseInto(cArray<T, N>& array, const Engine::cXML& element, const char* att
 {
     if (!array.parse(element.getAttribute(attribute)) && error.empty())
         error = "node \"" + node + "\": \"" + attribute + "\" holds a value out of range";
+}
+
+// How many whole numbers an attribute gives, read the way cArray::parse reads
+// them (each followed by one separator), at most limit: a value that is not
+// a number ends the count.
+int countValues(const std::u16string& text, int limit)
+{
+    std::string narrow;
+    for (const char16_t c : text)
+        narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    const char* at = narrow.c_str();
+    int count = 0;
+    while (count < limit) {
+        char* end = nullptr;
+        std::strtoll(at, &end, 10);
+        if (end == at)
+            break;
+        ++count;
+        at = end;
+        if (*at == '\0')
+            break;
+        ++at;
+    }
+    return count;
 }
 
 int clampRow(int subLevel)
@@ -40,6 +65,7 @@ cNode::cNode(const Engine::cXML& element, cNode* parent, int depth, float sellCo
     parseInto(m_price, element, "price", m_name, error);
     m_shopPrice.fill(0);
     parseInto(m_shopPrice, element, "price_shop", m_name, error);
+    m_shopPriceCount = countValues(element.getAttribute("price_shop"), kMaxSubLevels);
 
     const std::u16string& subLevels = element.getAttribute("sub_levels");
     int count = kMaxSubLevels;

@@ -81,6 +81,9 @@ class cNode
     int getOpenSubLevel() const { return m_openSubLevel; }
     void setOpenSubLevel(int subLevel) { m_openSubLevel = subLevel; }
     int getShopButtonId() const { return m_shopButtonId; }
+    // How many star prices "price_shop" gives (at most kMaxSubLevels); the
+    // shop refuses to sell a node that lists fewer than its sub-levels.
+    int getShopPriceCount() const { return m_shopPriceCount; }
     void setShopButtonId(int id) { m_shopButtonId = id; }
     const std::string& getName() const { return m_name; }
     const std::string& getIconName() const { return m_iconName; }
@@ -124,6 +127,7 @@ class cNode
     int m_depth = 0;
     int m_openSubLevel = -1;
     int m_lastSubLevel = kMaxSubLevels - 1;
+    int m_shopPriceCount = 0;
     std::string m_name;
     std::string m_iconName;
 };

@@ -1,0 +1,142 @@
+// The purchase catalogue (see PurchaseCatalog.h).
+#include "shop/PurchaseCatalog.h"
+
+#include "Conversions.h"
+#include "Platform.h"
+#include "TextConversions.h"
+#include "interfaces/IResourceManager.h"
+#include "xml/XML.h"
+
+#include <cmath>
+
+namespace
+{
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The first whitespace-delimited word of the attribute, in UTF-8.
+std::string readWord(const Engine::cXML* node, const char* attribute)
+{
+    const std::string text = wideToUtf8(node->getAttribute(attribute));
+    size_t begin = 0;
+    while (begin < text.size() && isSpace(text[begin]))
+        ++begin;
+    size_t end = begin;
+    while (end < text.size() && !isSpace(text[end]))
+        ++end;
+    return text.substr(begin, end - begin);
+}
+
+// Rounds a first-payment bonus up to a round number strictly above it.
+int roundBonusUp(int raw)
+{
+    if (raw <= 0)
+        return 0;
+    if (raw <= 1000)
+        return (raw / 50 + 1) * 50;
+    if (raw < 2500)
+        return (raw / 100 + 1) * 100;
+    return (raw / 1000 + 1) * 1000;
+}
+
+} // namespace
+
+cPurchaseCatalog::cPurchaseCatalog()
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* file = resources != nullptr ? resources->getXML(kFileName) : nullptr;
+    if (file == nullptr) {
+        Engine::debugPrint("(EE) Not found purchases.xml");
+        return;
+    }
+    load(file);
+    Engine::releaseXml(file);
+}
+
+cPurchaseCatalog::cPurchaseCatalog(const Engine::cXML* root)
+{
+    load(root);
+}
+
+void cPurchaseCatalog::load(const Engine::cXML* root)
+{
+    if (root == nullptr)
+        return;
+    const Engine::cXML* payments = nullptr;
+    if (root->getChild("payments", payments)) {
+        Engine::cXML* payment = nullptr;
+        for (unsigned i = 0; payments->getChildAt(i, payment); ++i) {
+            sProduct product;
+            parsePayment(product, payment);
+            // The first product of a key stays.
+            m_products.emplace(readWord(payment, "purchase_key"), std::move(product));
+        }
+    }
+    const Engine::cXML* groups = nullptr;
+    if (root->getChild("groups", groups)) {
+        Engine::cXML* group = nullptr;
+        for (unsigned i = 0; groups->getChildAt(i, group); ++i) {
+            std::map<std::string, std::string> pairs;
+            Engine::cXML* pair = nullptr;
+            for (unsigned k = 0; group->getChildAt(k, pair); ++k)
+                pairs[readWord(pair, "src")] = readWord(pair, "dst");
+            // A later group of the same name replaces the whole earlier one.
+            m_groups[readWord(group, "group")] = std::move(pairs);
+        }
+    }
+}
+
+void cPurchaseCatalog::parsePayment(sProduct& product, const Engine::cXML* payment)
+{
+    product.m_price = payment->getAttribute("default_price");
+    fromWString(product.m_amount, payment->getAttribute("amount"));
+    const std::string currency = readWord(payment, "currency");
+    if (currency == "stars")
+        product.m_currency = kStars;
+    else if (currency == "coins")
+        product.m_currency = kCoins;
+}
+
+const std::string& cPurchaseCatalog::resolveKey(const std::string& key,
+                                                const std::string& group) const
+{
+    const auto found = m_groups.find(group);
+    if (found == m_groups.end())
+        return key;
+    const auto pair = found->second.find(key);
+    return pair != found->second.end() ? pair->second : key;
+}
+
+sProduct& cPurchaseCatalog::getProduct(const std::string& key)
+{
+    return m_products[key];
+}
+
+sProduct cPurchaseCatalog::getProductWithBonus(const std::string& key)
+{
+    sProduct product = getProduct(key);
+    const bool happyHours = m_promotions != nullptr && m_promotions->hasHappyHoursFor(key);
+    if (!happyHours)
+        product.m_bonus = computeBonus(product.m_amount);
+    product.m_displayPrice = product.m_price;
+    return product;
+}
+
+int cPurchaseCatalog::computeBonus(int amount) const
+{
+    if (m_promotions == nullptr)
+        return 0;
+    const std::optional<float> goldMine =
+        m_promotions->getActivePercent(iPurchasePromotions::kGoldMine);
+    const std::optional<float> firstPayment =
+        m_promotions->getActivePercent(iPurchasePromotions::kFirstPayment);
+    const float percent = goldMine ? *goldMine : firstPayment ? *firstPayment : 0.0f;
+    const float product = static_cast<float>(amount) * percent * 0.01f;
+    // A huge amount or percent from a broken file must not overflow the cast.
+    const int raw =
+        std::isfinite(product) && std::fabs(product) < 2.0e9f ? static_cast<int>(product) : 0;
+    return firstPayment ? roundBonusUp(raw) : raw;
+}
