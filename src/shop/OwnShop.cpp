@@ -126,15 +126,16 @@ void cOwnShop::setVisible(bool visible)
 
 guiObject* cOwnShop::createObject(const Engine::cXML* node, const std::string& elementName)
 {
-    if (guiObject* standard = cTemplateDialog::createObject(node, elementName))
-        return standard;
+    // The pages' names are asked first: the standard factory knows neither
+    // and logs every name it does not know.
     guiUnion* page = nullptr;
-    if (elementName == kTowersPage)
+    if (node != nullptr && elementName == kTowersPage)
         page = new cTowersShop(getFreeId());
-    else if (elementName == kCastlePage)
+    else if (node != nullptr && elementName == kCastlePage)
         page = new cCastleAndMagicShop(getFreeId());
-    if (page != nullptr)
-        page->load(node);
+    if (page == nullptr)
+        return cTemplateDialog::createObject(node, elementName);
+    page->load(node);
     return page;
 }
 

@@ -48,8 +48,11 @@ cPurchaseCatalog::cPurchaseCatalog()
 {
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();
     Engine::cXML* file = resources != nullptr ? resources->getXML(kFileName) : nullptr;
-    if (file == nullptr) {
+    // The resource manager answers a missing file with an empty document.
+    if (file == nullptr || (file->getChildCount() == 0 && file->getAttributes().empty())) {
         Engine::debugPrint("(EE) Not found purchases.xml");
+        if (file != nullptr)
+            Engine::releaseXml(file);
         return;
     }
     load(file);

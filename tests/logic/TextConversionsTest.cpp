@@ -152,6 +152,9 @@ TEST(TextConversions, ZeroInTheMiddleEndsTheText)
     const std::string narrow("a\xd0\xb6\0b", 5);
     EXPECT_EQ(utf8ToWide(narrow), u"a\u0436");
     EXPECT_EQ(utf8CStrToWide(narrow.c_str()), u"a\u0436");
+    // Documents and file contents carry every unit.
+    EXPECT_EQ(wideToUtf8Whole(wide), std::string("a\xd0\xb6\0b", 5));
+    EXPECT_EQ(utf8ToWideWhole(narrow), wide);
     // Also past the short-text size: the cut does not depend on the length.
     std::string longNarrow(300, 'x');
     longNarrow[260] = '\0';

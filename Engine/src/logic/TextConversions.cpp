@@ -77,7 +77,16 @@ char32_t decodeUtf8(std::string_view s, size_t& i)
 
 std::string wideToUtf8(std::u16string_view wide)
 {
-    wide = wide.substr(0, wide.find(u'\0'));
+    return wideToUtf8Whole(wide.substr(0, wide.find(u'\0')));
+}
+
+std::u16string utf8ToWide(std::string_view utf8)
+{
+    return utf8ToWideWhole(utf8.substr(0, utf8.find('\0')));
+}
+
+std::string wideToUtf8Whole(std::u16string_view wide)
+{
     std::string out;
     out.reserve(wide.size());
     for (size_t i = 0; i < wide.size(); ++i) {
@@ -97,9 +106,8 @@ std::string wideToUtf8(std::u16string_view wide)
     return out;
 }
 
-std::u16string utf8ToWide(std::string_view utf8)
+std::u16string utf8ToWideWhole(std::string_view utf8)
 {
-    utf8 = utf8.substr(0, utf8.find('\0'));
     std::u16string out;
     out.reserve(utf8.size());
     size_t i = 0;

@@ -94,7 +94,7 @@ std::u16string utf8ToUtf16(const char* bytes, size_t length)
     const bool hadMark = in.substr(0, 3) == "\xEF\xBB\xBF";
     if (hadMark)
         in.remove_prefix(3);
-    std::u16string out = utf8ToWide(in);
+    std::u16string out = utf8ToWideWhole(in);
     if (!hadMark && !out.empty() && out.front() == u'\uFEFF')
         out.erase(0, 1);
     return out;

@@ -91,7 +91,7 @@ std::string safeName(const std::string& name)
 void appendEscaped(std::string& out, const std::u16string& value, bool attribute)
 {
     static const char kReplacement[] = "\xEF\xBF\xBD";
-    const std::string utf8 = wideToUtf8(value);
+    const std::string utf8 = wideToUtf8Whole(value);
     for (size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         switch (c) {

@@ -1,0 +1,145 @@
+// End to end: the game itself, headless, seeded and with a fixed frame time.
+// A player who has won the first mission opens the stars shop from the world
+// map, buys the archer tower's first upgrade and leaves; the stars drop, the
+// level is in the saved profile, and the next start reads it back. On
+// offscreen OpenGL both shop tabs match their kept pictures.
+#include "support/game/ProgramBattleSupport.h"
+#include "support/ui/GoldenPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Splash, profile "Ada", Play (a new profile's first battle), then out of the
+// battle through its exit question onto the world map.
+const char* const kToWorldMap = "12 click 480 320\n"
+                                "40 text Ada\n"
+                                "50 click 480 444\n"
+                                "70 click 480 302\n"
+                                "100 key ESCAPE\n"
+                                "120 click 366 376\n";
+
+// A later start: splash, Play (the world map), then the shop button.
+const char* const kToShop = "12 click 480 320\n"
+                            "70 click 480 302\n"
+                            "130 click 908 588\n";
+
+std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
+                                 const std::string& trace, const std::string& script)
+{
+    return {"--headless",
+            "--frames",
+            frames,
+            "--fixed-dt",
+            "0.016",
+            "--seed",
+            "5",
+            "--input",
+            run.writeFile("input.txt", script),
+            "--trace",
+            trace,
+            "--user-dir",
+            run.path("user")};
+}
+
+std::string profileFile(const zdtest::cProgramRunner& run)
+{
+    return battletest::profilesFolder(run) + "00000001.xml";
+}
+
+// The integer the saved profile holds under the key, or -1000 without one.
+int savedInt(const zdtest::cProgramRunner& run, const std::string& key)
+{
+    const std::string profile = battletest::decipher(profileFile(run));
+    std::smatch match;
+    const std::regex value("n=\"" + key + "\" v=\"(-?[0-9]+)\"");
+    return std::regex_search(profile, match, value) ? std::stoi(match[1]) : -1000;
+}
+
+// Integer values set in the saved profile, as a won first mission leaves them.
+bool plantInts(const zdtest::cProgramRunner& run, const std::map<std::string, int>& values)
+{
+    const std::string path = profileFile(run);
+    std::string profile = battletest::decipher(path);
+    if (profile.rfind("</props>") == std::string::npos)
+        return false;
+    std::string planted;
+    for (const auto& [key, value] : values) {
+        const size_t old = profile.find("n=\"" + key + "\"");
+        if (old != std::string::npos) {
+            const size_t start = profile.rfind("<p ", old);
+            profile.erase(start, profile.find("/>", old) + 2 - start);
+        }
+        planted += "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n";
+    }
+    profile.insert(profile.rfind("</props>"), planted);
+    battletest::encipher(path, profile);
+    std::filesystem::remove(path + ".backup");
+    return true;
+}
+
+class ProgramShop : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_run.run(runArgs(m_run, "150", m_run.path("first.txt"), kToWorldMap)), 0)
+            << m_run.output();
+        ASSERT_TRUE(plantInts(m_run, {{"mission_forest_1_state", 6},
+                                      {"main_mission_complited", 1},
+                                      {"main_mission_opened", 3},
+                                      {"stars", 40}}));
+    }
+
+    zdtest::cProgramRunner m_run;
+};
+
+TEST_F(ProgramShop, StarsBuyATowerUpgradeThatTheProfileKeeps)
+{
+    const int before = savedInt(m_run, "tower_0_level_0_sublevel");
+    const std::string trace = m_run.path("shop.txt");
+    // The archer tree's root, its buy button, then the shop closed.
+    const std::string script = std::string(kToShop) + "170 click 380 200\n"
+                                                      "190 click 760 440\n"
+                                                      "220 click 908 52\n";
+    ASSERT_EQ(m_run.run(runArgs(m_run, "280", trace, script)), 0) << m_run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_NE(lines.find("\tdialog\tshown own_shop"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("money_din"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    EXPECT_LT(savedInt(m_run, "stars"), 40);
+    EXPECT_EQ(savedInt(m_run, "tower_0_level_0_sublevel"), std::max(before, 0) + 1);
+}
+
+TEST_F(ProgramShop, BothTabsLookAsKept)
+{
+    const std::string towersShot = m_run.path("towers.png");
+    const std::string castleShot = m_run.path("castle.png");
+    const std::string script = std::string(kToShop) + "200 click 352 68\n";
+    // Mesa's window-system state is never freed; see ProgramGraphicsTest.
+    const int code = m_run.runWithEnvironment(
+        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+        {"--frames", "260", "--fixed-dt", "0.016", "--seed", "5", "--input",
+         m_run.writeFile("input.txt", script), "--trace", m_run.path("shots.txt"), "--user-dir",
+         m_run.path("user"), "--screenshot", "190:" + towersShot, "--screenshot",
+         "250:" + castleShot});
+    if (code != 0 && m_run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << m_run.output();
+    ASSERT_EQ(code, 0) << m_run.output();
+    const std::filesystem::path goldens =
+        std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "shop";
+    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {0, 0, 960, 640},
+                                             goldens / "own_shop_towers.png"),
+              "");
+    EXPECT_EQ(zdtest::gui::compareWithGolden(castleShot, {0, 0, 960, 640},
+                                             goldens / "own_shop_castle.png"),
+              "");
+}
+
+} // namespace
