@@ -107,6 +107,7 @@ bool cUpgradeIcon::buy()
     Engine::debugPrint("(II) Stars added: %d", -price);
     raiseLevelAndSave();
     showLevel();
+    showState();
     reportPurchase();
     return true;
 }
@@ -140,15 +141,7 @@ cCastleUpgradeIcon::cCastleUpgradeIcon(int id, const Engine::cXML* node)
                    {"description", "description_1", "description_2", "description_final"})
 {
     showLevel();
-    // The looks only: routing input to a widget not yet on screen could take
-    // a press meant for the screen under it.
     showState();
-}
-
-int cCastleUpgradeIcon::update(float dt)
-{
-    showState();
-    return cUpgradeIcon::update(dt);
 }
 
 void cCastleUpgradeIcon::showState()

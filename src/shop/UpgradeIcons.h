@@ -51,6 +51,9 @@ class cUpgradeIcon : public guiUnion
     virtual int getPrice() const = 0;
     virtual bool canBuy() const = 0;
     bool isMaxLevel() const { return getLevel() >= getLevelCount(); }
+    // Shows what the levels allow now; the page calls it on every icon after
+    // a purchase, the only thing that changes levels while it is open.
+    virtual void showState() {}
     // Takes the price and raises the level when the stars suffice and the
     // next level is for sale; otherwise nothing (false).
     bool buy();
@@ -88,24 +91,18 @@ class cCastleUpgradeIcon : public cUpgradeIcon
 
     cCastleUpgradeIcon(int id, const Engine::cXML* node);
 
-    // Shows the chain arrows, the highlight and the button's look of the
-    // upgrade's state, then the base update.
-    int update(float dt) override;
-
     int getLevel() const override;
     int getLevelCount() const override;
     int getPrice() const override;
     // The previous upgrade is bought (or there is none) and a level is left.
     bool canBuy() const override;
+    // The chain arrows, the highlight and the button's look.
+    void showState() override;
 
   protected:
     int descriptionIndex() const override;
     void raiseLevelAndSave() override;
     void reportPurchase() const override;
-
-  private:
-    // The chain arrows, the highlight and the button's look.
-    void showState();
 };
 
 class cMagicIcon : public cUpgradeIcon

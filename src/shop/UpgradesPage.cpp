@@ -115,11 +115,12 @@ template <typename T> void cUpgradesPage<T>::showSelected()
     setText(getChild("icon_description"), icon->getDescription());
     setText(getChild("icon_name"), icon->getName());
     setText(getChild("levelup_description"), icon->getLevelUpDescription());
+    m_price = icon->getPrice();
     if (icon->canBuy()) {
         setShown(buyButton, true, true);
         setShown(lockedButton, false, false);
         if (auto* button = dynamic_cast<guiButton*>(buyButton))
-            button->setCaption(m_buyText + utf8ToWide(std::to_string(icon->getPrice())), 0);
+            button->setCaption(m_buyText + utf8ToWide(std::to_string(m_price)), 0);
     } else if (icon->isMaxLevel()) {
         setShown(buyButton, false, false);
         setShown(lockedButton, false, false);
@@ -137,9 +138,15 @@ template <typename T> int cUpgradesPage<T>::update(float dt)
     T* icon = getSelectedIcon();
     guiObject* buyButton = getChild("buy_button");
     if (g_gameState != nullptr && icon != nullptr && buyButton != nullptr && buyButton->isVisible())
-        buyButton->setEnable(g_gameState->getStars() >= icon->getPrice());
+        buyButton->setEnable(g_gameState->getStars() >= m_price);
     if (clicked != 0 && clicked == getChildId("buy_button") && icon != nullptr) {
-        icon->buy();
+        // A level bought may open the next upgrade of its chain.
+        if (icon->buy()) {
+            for (T* other : m_icons) {
+                if (other != nullptr)
+                    other->showState();
+            }
+        }
         showSelected();
     }
     for (unsigned type = 0; type < m_icons.size(); ++type) {

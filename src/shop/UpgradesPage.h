@@ -49,6 +49,9 @@ template <typename T> class cUpgradesPage : public guiUnion
     std::vector<T*> m_icons;
     std::u16string m_buyText;
     unsigned m_selected = 0;
+    // The selected icon's price as last shown: levels change only through
+    // this page's purchases, which show the selection again.
+    int m_price = 0;
 };
 
 class cCastleUpgradeIcon;

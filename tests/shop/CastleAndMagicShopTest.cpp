@@ -9,6 +9,7 @@
 #include "shop/UpgradeIcons.h"
 #include "shop/UpgradesPage.h"
 
+#include "support/AllocationCounter.h"
 #include "support/file/FileTestSupport.h"
 #include "support/logic/ProfileTestSupport.h"
 #include "support/resource/ResourceTestSupport.h"
@@ -439,6 +440,23 @@ TEST_F(CastleAndMagicShop, TheBuyButtonFollowsTheStarsAndBuysOnItsClick)
     EXPECT_FALSE(shown(page->getIcon(kStockadeUpgrade)->getChild("selection")));
 }
 
+TEST_F(CastleAndMagicShop, AFrameOfEitherPageAllocatesNothing)
+{
+    start();
+    openMissions(10);
+    g_gameState->setStars(5);
+    auto castle = castlePage();
+    auto magic = magicPage();
+    castle->update(0.02f);
+    magic->update(0.02f);
+    const zdtest::cAllocationCounter counter;
+    for (int frame = 0; frame < 10; ++frame) {
+        castle->update(0.02f);
+        magic->update(0.02f);
+    }
+    EXPECT_EQ(counter.count(), 0u);
+}
+
 TEST_F(CastleAndMagicShop, AClosedChainShowsItsLockUntilThePreviousUpgradeIsBought)
 {
     start();
@@ -460,10 +478,11 @@ TEST_F(CastleAndMagicShop, AClosedChainShowsItsLockUntilThePreviousUpgradeIsBoug
     EXPECT_FALSE(locked->isEnabled());
     EXPECT_EQ(captionOf(locked), u"tower_on_base_bonus_locked");
 
+    // Bought through the page, the stockade opens the tower after it.
     page->select(kStockadeUpgrade);
-    ASSERT_TRUE(page->getIcon(kStockadeUpgrade)->buy());
+    click(*page, 450, 420);
+    ASSERT_EQ(page->getIcon(kStockadeUpgrade)->getLevel(), 1);
     page->select(kTowerOnBaseBonus);
-    page->update(0.02f);
     EXPECT_EQ(towerButton->getState(), 0);
     EXPECT_TRUE(shown(tower->getChild("effect")));
     EXPECT_TRUE(shown(page->getChild("buy_button")));
@@ -471,8 +490,8 @@ TEST_F(CastleAndMagicShop, AClosedChainShowsItsLockUntilThePreviousUpgradeIsBoug
     EXPECT_EQ(captionOf(page->getChild("buy_button")), u"Buy 4");
     // The arrow into the upgrade lights once the upgrade itself is bought.
     EXPECT_TRUE(shown(tower->getChild("unactive_arrows")));
-    ASSERT_TRUE(tower->buy());
-    page->update(0.02f);
+    click(*page, 450, 420);
+    ASSERT_EQ(tower->getLevel(), 1);
     EXPECT_TRUE(shown(tower->getChild("active_arrows")));
     EXPECT_FALSE(shown(tower->getChild("unactive_arrows")));
 }

@@ -160,7 +160,7 @@ void drawChainArrow(Canvas& c, bool lit)
     const Shape arrow =
         unite(roundedRect(9, 2, 10, 22, 3.0f), polygon({{2, 20}, {26, 20}, {14, 38}}));
     c.fill(grow(arrow, 1.5f), pal::ink);
-    c.fill(arrow, lit ? vertical(2, 38, pal::gold, pal::goldDark) : solid(pal::slate));
+    c.fill(arrow, lit ? vertical(2, 38, pal::gold, pal::goldDark) : solid(pal::mist));
 }
 
 } // namespace
