@@ -7,6 +7,11 @@
 
 #include "TowersShopFixture.h"
 
+#include "Profile.h"
+#include "ReportSystem.h"
+#include "game/towers/TowersHierarchy.h"
+#include "system/GameState.h"
+
 #include "common/AppSettings.h"
 #include "common/GameModes.h"
 #include "game/infobar/InfoPanel.h"
@@ -52,15 +57,53 @@ std::string tooltipFile()
     return text + "</tips></tooltip>";
 }
 
+// The towers shop's world with the shop's layout (when asked) and 21 hints.
+class cOwnShopWorld
+{
+  public:
+    explicit cOwnShopWorld(bool withLayout)
+    {
+        m_constants.strings["game/profiles"] = "profiles";
+        widgets.addFile("ui/a.png", widgetTest::pngBytes(8, 8, 200, 200, 200, 255));
+        widgets.addFile(cTowersHierarchy::kPath, towershoptest::hierarchyText());
+        widgets.addFile("common/tooltip.xml", tooltipFile());
+        if (withLayout)
+            widgets.addFile(cOwnShop::kLayoutPath, shopLayout());
+        widgets.start();
+        registerGuiWidgets();
+        if (Engine::g_reportSystem == nullptr) {
+            m_reports = std::make_unique<Engine::cReportSystem>();
+            Engine::g_reportSystem = m_reports.get();
+        }
+        g_gameState = new cGameState();
+        g_gameState->ensureProfile();
+        loadTowersHierarchy();
+    }
+    ~cOwnShopWorld()
+    {
+        releaseTowersHierarchy();
+        delete g_gameState;
+        g_gameState = nullptr;
+        delete Engine::cProfile::instance();
+        if (m_reports) {
+            Engine::g_reportSystem = nullptr;
+            m_reports.reset();
+        }
+    }
+    cOwnShopWorld(const cOwnShopWorld&) = delete;
+    cOwnShopWorld& operator=(const cOwnShopWorld&) = delete;
+
+    widgetTest::cTrace trace;
+    widgetTest::cWidgetWorld widgets;
+
+  private:
+    profileTest::cConstantsStub m_constants;
+    std::unique_ptr<Engine::cReportSystem> m_reports;
+};
+
 class OwnShop : public ::testing::Test
 {
   protected:
-    OwnShop()
-    {
-        registerGuiWidgets();
-        m_world.widgets.addFile(cOwnShop::kLayoutPath, shopLayout());
-        m_world.widgets.addFile("common/tooltip.xml", tooltipFile());
-    }
     void SetUp() override
     {
         // The castle shop opens at mission 3.
@@ -105,7 +148,7 @@ class OwnShop : public ::testing::Test
         return child != nullptr && child->isVisible() && child->isEnabled();
     }
 
-    towershoptest::cShopWorld m_world;
+    cOwnShopWorld m_world{true};
     widgetTest::cPointer m_pointer;
     std::unique_ptr<cDialogsManager> m_dialogs;
     int m_oldMode = 0;
@@ -193,7 +236,12 @@ TEST_F(OwnShop, LockedCastleTabShowsItsHintAndNothingElse)
 TEST_F(OwnShop, GuideArrowPointsAtTheCastleTabUntilItWasOpened)
 {
     const char* const hint = "own_shop_castle_and_magic_tab";
-    g_gameGuide = new cGameGuide();
+    std::string arrows = "<g><arrows>";
+    for (const char* name :
+         {"left_top_arrow", "right_top_arrow", "left_bottom_arrow", "right_bottom_arrow"})
+        arrows += std::string("<image tag='") + name + "' texture='ui/a.png' rect='0 0 8 8'/>";
+    const auto guideLayout = widgetTest::parseXml(arrows + "</arrows></g>");
+    g_gameGuide = new cGameGuide(guideLayout.get());
     reachMission(3);
     {
         cOwnShop shop;
@@ -206,7 +254,7 @@ TEST_F(OwnShop, GuideArrowPointsAtTheCastleTabUntilItWasOpened)
     g_gameGuide->hideArrow();
     g_gameState->setInt("was_castle_and_magic_tab_open", 1);
     delete g_gameGuide;
-    g_gameGuide = new cGameGuide();
+    g_gameGuide = new cGameGuide(guideLayout.get());
     cOwnShop shop;
     shop.show();
     EXPECT_NE(g_gameGuide->getHint(), hint);
@@ -258,7 +306,7 @@ TEST_F(OwnShop, ContinueAndCloseLeaveTheShop)
     EXPECT_FALSE(m_dialogs->contains(&shop)) << "close runs the disappear effect, then leaves";
 }
 
-TEST_F(OwnShop, OpenedShopsDeleteThemselvesAndAMissingLayoutOpensNothing)
+TEST_F(OwnShop, OpenedShopsDeleteThemselves)
 {
     reachMission(3);
     ASSERT_TRUE(openOwnShop());
@@ -270,13 +318,15 @@ TEST_F(OwnShop, OpenedShopsDeleteThemselvesAndAMissingLayoutOpensNothing)
     m_dialogs->update(0.016f);
     EXPECT_EQ(m_dialogs->queuedForDeletion(), 0u);
     EXPECT_TRUE(m_dialogs->getStack().empty());
+}
 
-    Engine::releaseXmlByName(cOwnShop::kLayoutPath);
-    m_world.widgets.addFile(cOwnShop::kLayoutPath, "");
-    Engine::releaseXmlByName(cOwnShop::kLayoutPath);
+TEST(OwnShopWithoutLayout, OpensNothing)
+{
+    cOwnShopWorld world(false);
+    cDialogsManager dialogs;
     EXPECT_FALSE(openOwnShop());
-    EXPECT_TRUE(m_dialogs->getStack().empty());
-    EXPECT_TRUE(m_world.trace.has("debug", "The shop cannot open"));
+    EXPECT_TRUE(dialogs.getStack().empty());
+    EXPECT_TRUE(world.trace.has("debug", "The shop cannot open"));
 }
 
 } // namespace
