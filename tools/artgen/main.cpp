@@ -14,6 +14,7 @@
 #include "MapSprites.h"
 #include "MarkerSprites.h"
 #include "MenuPictures.h"
+#include "PageMarkerPicture.h"
 #include "Pictures.h"
 #include "Png.h"
 #include "TipAndDialSprites.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
         art::writeBulletSprites(dir);
         art::writeTowerSprites(dir);
         art::writeWorldMapPictures(dir);
+        art::writePageMarkerPicture(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));
