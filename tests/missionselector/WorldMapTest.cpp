@@ -9,6 +9,7 @@
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "common/gfxAnimation2.h"
+#include "effects/BackgroundEffect.h"
 #include "game/BattleSave.h"
 #include "game/BattleSaveFormat.h"
 #include "interfaces/IFile.h"
@@ -18,6 +19,7 @@
 #include "missionselector/MissionButton.h"
 #include "missionselector/SelectionManager.h"
 #include "ui/DialogsManager.h"
+#include "ui/PageMarkers.h"
 #include "ui/PageSlider.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiButton.h"
@@ -413,6 +415,11 @@ TEST_F(WorldMapTest, OnlyKnownPlainMissionNamesNameALevelFile)
 TEST_F(WorldMapTest, ADragTurnsTheMapAPageAndTheMapReopensThere)
 {
     enterMap();
+    // One marker per page under the map.
+    ASSERT_NE(selector->getPageMarkers(), nullptr);
+    EXPECT_EQ(selector->getPageMarkers()->count, 2);
+    EXPECT_EQ(selector->getPageMarkers()->current, 0);
+    EXPECT_NE(selector->getBackEffects(), nullptr);
     const float winterX = selector->getMission("winter_1").mapPosition.x;
     // A drag of 500 pixels to the left, frame by frame, then let go.
     world.menu.pointer.press(800, 300);
@@ -431,13 +438,35 @@ TEST_F(WorldMapTest, ADragTurnsTheMapAPageAndTheMapReopensThere)
         world.menu.pointer.nextFrame();
     }
     EXPECT_EQ(selector->getLastPage(), 1);
+    EXPECT_EQ(selector->getPageMarkers()->current, 1);
     EXPECT_FLOAT_EQ(button("winter_1")->getScreenPosition().x, winterX - 960.0f);
 
     g_selectionManager->unloadResources();
+    EXPECT_EQ(selector->getBackEffects(), nullptr);
     enterMap();
     EXPECT_EQ(selector->getLastPage(), 1);
     EXPECT_FLOAT_EQ(button("winter_1")->getScreenPosition().x, winterX - 960.0f);
 }
+
+#if defined(ZD_HAVE_EFFECTGEN)
+// The map's layout names its ambient effect from the shipped catalogue.
+TEST(WorldMapEffects, TheFirefliesOverTheMapComeFromTheShippedEffects)
+{
+    cMissionWorld world;
+    for (const char* path : {"particles/particles.xml", "particles/world_map_fireflies.blaze"})
+        world.menu.world.writeData(
+            path, fileTest::readBytes(std::string(ZD_BINARY_DIR) + "/data/" + path));
+    world.start(true);
+    g_gameMode = 2;
+    g_selectionManager->startLoading();
+    while (!g_selectionManager->prepare()) {
+    }
+    cBackgroundEffect* effects = world.selector->getBackEffects();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(effects->getEffects().count("world_map_fireflies"), 1u);
+    g_selectionManager->draw();
+}
+#endif
 
 TEST_F(WorldMapTest, ContinuingPicksTheLastMissionUntilWonThenItsSuccessor)
 {
