@@ -12,12 +12,14 @@
 #include "effects/BackgroundEffect.h"
 #include "game/BattleSave.h"
 #include "game/BattleSaveFormat.h"
+#include "game/ExplodingManager.h"
 #include "interfaces/IFile.h"
 #include "interfaces/IFileManager.h"
 #include "missionselector/Briefing.h"
 #include "missionselector/LackStarsDialog.h"
 #include "missionselector/MissionButton.h"
 #include "missionselector/SelectionManager.h"
+#include "system/GameState.h"
 #include "ui/DialogsManager.h"
 #include "ui/PageMarkers.h"
 #include "ui/PageSlider.h"
@@ -465,6 +467,40 @@ TEST(WorldMapEffects, TheFirefliesOverTheMapComeFromTheShippedEffects)
     ASSERT_NE(effects, nullptr);
     EXPECT_EQ(effects->getEffects().count("world_map_fireflies"), 1u);
     g_selectionManager->draw();
+}
+
+// The second world's "effects_postfix" picks its variant of an effect, where
+// the catalogue has one; the first world keeps the plain effect.
+TEST(WorldMapEffects, TheWorldOfTheCurrentMissionChoosesItsVariantOfAnEffect)
+{
+    cMissionWorld world;
+    for (const char* path :
+         {"particles/particles.xml", "particles/explosion.blaze", "particles/explosion_snow.blaze"})
+        world.menu.world.writeData(
+            path, fileTest::readBytes(std::string(ZD_BINARY_DIR) + "/data/" + path));
+    world.start(true);
+    ASSERT_NE(g_explodingManager, nullptr);
+    const uint32_t plain = g_explodingManager->getParticleId("explosion");
+    const uint32_t snow = g_explodingManager->getParticleId("explosion_snow");
+    ASSERT_NE(snow, 0u);
+    // A fresh player is in the first world.
+    EXPECT_EQ(g_explodingManager->getParticleId("explosion"), plain);
+    // The current mission's world counts before the stored world name.
+    const struct {
+        const char* mission;
+        const char* world;
+        bool snowy;
+    } cases[] = {{"winter_1", "dangerousForest", true},
+                 {"forest_2", "winter_world", false},
+                 {"winter_2", "winter_world", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(g_gameState->setMissionName(c.mission));
+        ASSERT_TRUE(g_gameState->setWorldName(c.world));
+        EXPECT_EQ(g_explodingManager->getParticleId("explosion"), c.snowy ? snow : plain)
+            << c.mission << " " << c.world;
+    }
+    // A world without a variant of this effect keeps the plain one.
+    EXPECT_NE(g_explodingManager->getParticleId("hit_tower"), 0u);
 }
 #endif
 
