@@ -455,7 +455,8 @@ TEST_F(WorldMapTest, ADragTurnsTheMapAPageAndTheMapReopensThere)
 TEST(WorldMapEffects, TheFirefliesOverTheMapComeFromTheShippedEffects)
 {
     cMissionWorld world;
-    for (const char* path : {"particles/particles.xml", "particles/world_map_fireflies.blaze"})
+    for (const char* path : {"particles/particles.xml", "particles/world_map_fireflies.blaze",
+                             "particles/menu_bitmaps.bin"})
         world.menu.world.writeData(
             path, fileTest::readBytes(std::string(ZD_BINARY_DIR) + "/data/" + path));
     world.start(true);

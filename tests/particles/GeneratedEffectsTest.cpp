@@ -29,6 +29,7 @@ TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
         });
     kit.library->InitGraphics(kit.device.get(), &dataLoader);
     int effects = 0;
+    int atlasShapes = 0;
     for (size_t at = xml.find("filename=\""); at != std::string::npos;
          at = xml.find("filename=\"", at + 1)) {
         const size_t start = at + 10;
@@ -45,6 +46,7 @@ TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
             const CBlazeParticleShape* shape = static_cast<CBlazeFile&>(*file).FindShape(id);
             if (shape == nullptr || shape->m_frames.empty() || !shape->m_frames[0].m_file.empty())
                 continue;
+            ++atlasShapes;
             EXPECT_NE(shape->m_frames[0].GetTexture(), nullptr) << "picture " << id;
         }
         auto emitter = file->CreateEmitter(file->GetEmitter(0)->GetName());
@@ -58,6 +60,7 @@ TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
         ++effects;
     }
     EXPECT_GE(effects, 4);
+    EXPECT_GE(atlasShapes, 2) << "the fireflies' pictures come from a shared bitmaps file";
     EXPECT_FALSE(kit.gpu->draws().empty());
 }
 
