@@ -2,8 +2,9 @@
 // OpenGL (SDL's offscreen driver): the splash, tapped through, leads to the
 // main menu, which asks for a name; the player picks hard, sets the music to
 // 30 in the options, reads the credits, looks at the more-games page and
-// presses Play, which starts the first battle. The OpenGL run's screenshots of each screen are compared with
-// the pictures kept in tests/data/menus (ZD_WRITE_GOLDEN=1 rewrites them).
+// presses Play, which starts the first battle. The OpenGL run's screenshots
+// of each screen are compared with the pictures kept in tests/data/menus
+// (ZD_WRITE_GOLDEN=1 rewrites them).
 #include "support/ProgramRunner.h"
 
 #include "file/CryptFile.h"
