@@ -1,7 +1,9 @@
 // What the graphics benchmarks share: a host without a window for a headless
-// or offscreen cGraphics, and a plain white atlas page.
+// or offscreen cGraphics, a plain white atlas page, and a headless renderer.
 #pragma once
 
+#include "common/gfxRenderer.h"
+#include "graphics/Graphics.h"
 #include "graphics/GraphicsHost.h"
 #include "graphics/Texture.h"
 
@@ -29,3 +31,35 @@ inline std::unique_ptr<Engine::cTexture> whitePage()
     auto bytes = std::make_shared<const std::vector<uint8_t>>(raw);
     return std::make_unique<Engine::cTexture>(bytes, int(bytes->size()));
 }
+
+// A headless cGraphics with the game's renderer over it (room for 20,000
+// quads on a 960 x 640 screen), gone with the object.
+class cHeadlessRenderer
+{
+  public:
+    cHeadlessRenderer()
+    {
+        Engine::sGraphicsSetup setup;
+        setup.host = &m_host;
+        setup.headless = true;
+        m_graphics = std::make_unique<Engine::cGraphics>(setup);
+        renderer = gfxRenderer::getInstance();
+        renderer->init(20000, 960, 640);
+    }
+    ~cHeadlessRenderer() { gfxRenderer::destroyInstance(); }
+    cHeadlessRenderer(const cHeadlessRenderer&) = delete;
+    cHeadlessRenderer& operator=(const cHeadlessRenderer&) = delete;
+
+    // The end of a frame: the renderer's batches go to the device.
+    void present()
+    {
+        renderer->endFrame();
+        m_graphics->getDevice()->present();
+    }
+
+    gfxRenderer* renderer = nullptr;
+
+  private:
+    cBenchHost m_host;
+    std::unique_ptr<Engine::cGraphics> m_graphics;
+};

@@ -4,6 +4,7 @@
 // frame, with its heap count, is measured in particles_bench.cpp.
 #if defined(ZD_HAVE_EFFECTGEN)
 
+#include "EffectBenchSupport.h"
 #include "support/effects/EffectsTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -11,48 +12,10 @@
 namespace
 {
 
-// 100 particles a second living one second: 100 live per emitter, in two
-// layers of different blending as the game's effects have.
-const char* const kEffect = R"(
-effect glow
-loop -1
-picture dot
-  image dot 16
-end
-emitter glow
-  spread 6.283
-  shape ellipse
-  shape_width 40
-  shape_height 20
-  layer glow
-    picture 1
-    additive 1
-    rate 60
-    life 50
-    velocity 80
-    velocity_var 0.3
-    motion 200
-    spin 1
-    size_life 0:1 1:0.3
-    visibility_life 0:1 1:0
-    gradient 0:1,1,0.6,1 1:1,0.3,0,1
-  end
-  layer smoke
-    picture 1
-    additive 0
-    rate 40
-    life 50
-    velocity 30
-    weight 0.05
-    visibility_life 0:0.8 1:0
-  end
-end
-)";
-
 void BM_EffectsManagerFrame(benchmark::State& state)
 {
     effectstest::sEffectsFixture fx(R"(<e name="glow" filename="glow.blaze" loop="-1"/>)",
-                                    {{"glow.blaze", kEffect}});
+                                    {{"glow.blaze", kBenchEffect}});
     effectstest::sFrameRate rate(60.0f);
     BlazeParticles::SeedRandom(1);
     for (int i = 0; i < 30; ++i) {

@@ -35,13 +35,8 @@ const char* const kItem = R"(<item rect="0 0 560 50"/>)";
 
 void BM_ListOf500Scrolling(benchmark::State& state)
 {
-    cBenchHost host;
-    Engine::sGraphicsSetup setup;
-    setup.host = &host;
-    setup.headless = true;
-    Engine::cGraphics graphics(setup);
-    gfxRenderer* renderer = gfxRenderer::getInstance();
-    renderer->init(20000, 960, 640);
+    cHeadlessRenderer screen;
+    gfxRenderer* renderer = screen.renderer;
     registerGuiWidgets();
     const Engine::cXML listLayout(kList, std::char_traits<char>::length(kList));
     const Engine::cXML itemLayout(kItem, std::char_traits<char>::length(kItem));
@@ -60,11 +55,9 @@ void BM_ListOf500Scrolling(benchmark::State& state)
         renderer->beginFrame();
         benchmark::DoNotOptimize(list.update(kDt));
         list.draw();
-        renderer->endFrame();
-        graphics.getDevice()->present();
+        screen.present();
     }
     state.counters["items"] = double(count);
-    gfxRenderer::destroyInstance();
 }
 BENCHMARK(BM_ListOf500Scrolling)->Arg(500)->Unit(benchmark::kMicrosecond);
 

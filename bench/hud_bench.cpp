@@ -46,13 +46,8 @@ const char* const kPanel =
 
 void hudFrame(benchmark::State& state)
 {
-    cBenchHost host;
-    Engine::sGraphicsSetup setup;
-    setup.host = &host;
-    setup.headless = true;
-    Engine::cGraphics graphics(setup);
-    gfxRenderer* renderer = gfxRenderer::getInstance();
-    renderer->init(20000, 960, 640);
+    cHeadlessRenderer screen;
+    gfxRenderer* renderer = screen.renderer;
     registerGuiWidgets();
 
     enemycrowd::cCrowd crowd;
@@ -99,12 +94,10 @@ void hudFrame(benchmark::State& state)
             towerBars.drawFireSpeed(tower.position, 0.5f);
         }
         panel.draw();
-        renderer->endFrame();
-        graphics.getDevice()->present();
+        screen.present();
     }
     state.counters["enemies"] = double(enemies);
     state.counters["towers"] = double(towers.size());
-    gfxRenderer::destroyInstance();
 }
 BENCHMARK(hudFrame)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,8 @@
 // estimate), and its map built from its map file and the picture catalogue
 // (pictures are not decoded here: no device). The goal is at most 150 ms for
 // the whole load.
+#include "LevelBenchSupport.h"
+
 #include "game/level/World.h"
 #include "game/map/MapWithObjects.h"
 #include "xml/XML.h"
@@ -10,41 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
 {
 
-// Every unit name answers, so that every group of the shipped waves is read.
-class cAnyUnitHost final : public iWaveHost
-{
-  public:
-    const cPath* findPath(int) const override { return nullptr; }
-    bool findUnit(const std::string& name, uint8_t& unitId, float& speed) const override
-    {
-        unitId = static_cast<uint8_t>(name.size() % 9);
-        speed = 40.0f;
-        return true;
-    }
-    float getTrackDelta(uint8_t) const override { return 10.0f; }
-    uint8_t getUnitKind(uint8_t) const override { return 0; }
-    bool isBattleRunning() const override { return false; }
-    cEnemyBase* spawnEnemy(const sWaveGroup&) override { return nullptr; }
-    void addNameLabel(cEnemyBase*, const std::u16string&, const std::u16string&) override {}
-    void onBossSpawn() override {}
-    void onGroupSpawned(uint32_t, uint8_t, float) override {}
-    float getNewWaveBonus() const override { return 0.0f; }
-};
-
 const std::filesystem::path worlds = std::filesystem::path(ZD_SOURCE_DIR) / "data/game/worlds";
-
-std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The name of the largest level file of data/game/worlds (maps not counted).
 std::string largestLevel()

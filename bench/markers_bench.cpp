@@ -6,6 +6,8 @@
 // sprites skip their quads: this measures the markers' own work. Part of the
 // battle interface's frame budget of 150 microseconds (bars, markers and info
 // panel together).
+#include "LevelBenchSupport.h"
+
 #include "game/BattleCamera.h"
 #include "game/level/World.h"
 #include "game/markers/EntryPointMarkers.h"
@@ -14,41 +16,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
 {
 
-// Unit names answer by their length, so every group of the shipped waves is read.
-class cMarkerBenchHost final : public iWaveHost
-{
-  public:
-    const cPath* findPath(int) const override { return nullptr; }
-    bool findUnit(const std::string& name, uint8_t& unitId, float& speed) const override
-    {
-        unitId = static_cast<uint8_t>(name.size() % 9);
-        speed = 40.0f;
-        return true;
-    }
-    float getTrackDelta(uint8_t) const override { return 10.0f; }
-    uint8_t getUnitKind(uint8_t) const override { return 0; }
-    bool isBattleRunning() const override { return false; }
-    cEnemyBase* spawnEnemy(const sWaveGroup&) override { return nullptr; }
-    void addNameLabel(cEnemyBase*, const std::u16string&, const std::u16string&) override {}
-    void onBossSpawn() override {}
-    void onGroupSpawned(uint32_t, uint8_t, float) override {}
-    float getNewWaveBonus() const override { return 0.0f; }
-};
-
 const std::filesystem::path data = std::filesystem::path(ZD_SOURCE_DIR) / "data/game";
-
-std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void runMarkers(benchmark::State& state, bool scrolling)
 {
@@ -57,7 +30,7 @@ void runMarkers(benchmark::State& state, bool scrolling)
     const std::string layoutText = readText(data / "main_wave_marker.xml");
     Engine::cXML root(text.c_str(), text.size());
     Engine::cXML layout(layoutText.c_str(), layoutText.size());
-    cMarkerBenchHost host;
+    cAnyUnitHost host;
     cWorld world;
     world.setWaveHost(&host);
     if (!world.loadLevelFrom(root, level, "game/worlds/" + level + ".xml")) {

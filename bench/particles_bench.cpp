@@ -5,6 +5,7 @@
 #if defined(ZD_HAVE_EFFECTGEN)
 
 #include "BlazeWriter.h"
+#include "EffectBenchSupport.h"
 #include "EffectDescription.h"
 #include "GpuDevice.h"
 #include "blazeparticles/BlazeGpuDevice.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace
@@ -51,59 +53,34 @@ void operator delete(void* block, std::size_t) noexcept
 namespace
 {
 
-// 100 particles a second living one second: 100 live per emitter. Two
-// layers of different blending, noise and a colour gradient, as the game's
-// effects have.
-const char* const kEffect = R"(
-effect bench
-picture dot
-  image dot 16
-end
-emitter bench
-  spread 6.283
-  shape ellipse
-  shape_width 40
-  shape_height 20
-  layer glow
-    picture 1
-    additive 1
-    rate 60
-    life 50
-    velocity 80
-    velocity_var 0.3
-    motion 200
-    spin 1
-    size_life 0:1 1:0.3
-    visibility_life 0:1 1:0
-    gradient 0:1,1,0.6,1 1:1,0.3,0,1
-  end
-  layer smoke
-    picture 1
-    additive 0
-    rate 40
-    life 50
-    velocity 30
-    weight 0.05
-    visibility_life 0:0.8 1:0
-  end
-end
-)";
+// The kit's library drawing on a 960 x 640 null device.
+struct sKitOnNullDevice {
+    sKitOnNullDevice()
+    {
+        Engine::platform::gpu::sPresentParameters params;
+        params.width = 960;
+        params.height = 640;
+        gpu = Engine::platform::gpu::createNullDevice(params);
+        device = BlazeParticles::CreateGraphicsDevice(*gpu, nullptr);
+        library = BlazeParticles::CreateParticleLibrary(BlazeParticles::kBlazeSdkVersion,
+                                                        BlazeParticles::kLibraryShortVertices);
+        loader = BlazeParticles::CreateBitmapsFileLoader(device.get());
+        library->InitGraphics(device.get(), loader.get());
+    }
+
+    std::unique_ptr<Engine::platform::gpu::iRecordingDevice> gpu;
+    std::unique_ptr<BlazeParticles::BlazeGraphics::IDevice> device;
+    std::unique_ptr<BlazeParticles::IBlazeParticleLibrary> library;
+    std::unique_ptr<BlazeParticles::IBlazeBitmapsFileLoader> loader;
+};
 
 void BM_ParticlesFrame(benchmark::State& state)
 {
-    Engine::platform::gpu::sPresentParameters params;
-    params.width = 960;
-    params.height = 640;
-    auto gpu = Engine::platform::gpu::createNullDevice(params);
-    auto device = BlazeParticles::CreateGraphicsDevice(*gpu, nullptr);
-    auto library = BlazeParticles::CreateParticleLibrary(BlazeParticles::kBlazeSdkVersion,
-                                                         BlazeParticles::kLibraryShortVertices);
-    auto loader = BlazeParticles::CreateBitmapsFileLoader(device.get());
-    library->InitGraphics(device.get(), loader.get());
+    sKitOnNullDevice kit;
     BlazeParticles::SeedRandom(1);
     auto stream = BlazeParticles::CreateMemoryFileIO(
-        effectgen::writeBlaze(effectgen::parseEffect(kEffect), 0x28000));
-    auto file = library->LoadBlazeFile(*stream);
+        effectgen::writeBlaze(effectgen::parseEffect(kBenchEffect), 0x28000));
+    auto file = kit.library->LoadBlazeFile(*stream);
     file->CreateTextures();
     std::vector<std::unique_ptr<BlazeParticles::IBlazeParticleEmitter>> emitters;
     for (int i = 0; i < 30; ++i)
@@ -116,8 +93,8 @@ void BM_ParticlesFrame(benchmark::State& state)
             emitters[i]->Move(t, dt, 40.0f + 30.0f * float(i), 320.0f, 0.0f, true);
         for (auto& emitter : emitters)
             emitter->Render();
-        library->Flush();
-        gpu->clearRecords();
+        kit.library->Flush();
+        kit.gpu->clearRecords();
         t += dt;
     };
     // Two seconds to reach the steady state and grow the pool.
@@ -148,19 +125,11 @@ void BM_LoadShippedEffects(benchmark::State& state)
         const effectgen::sEffect effect = effectgen::parseEffect(text);
         files.push_back(effectgen::writeBlaze(effect, effect.version));
     }
-    Engine::platform::gpu::sPresentParameters params;
-    params.width = 960;
-    params.height = 640;
-    auto gpu = Engine::platform::gpu::createNullDevice(params);
-    auto device = BlazeParticles::CreateGraphicsDevice(*gpu, nullptr);
-    auto library = BlazeParticles::CreateParticleLibrary(BlazeParticles::kBlazeSdkVersion,
-                                                         BlazeParticles::kLibraryShortVertices);
-    auto loader = BlazeParticles::CreateBitmapsFileLoader(device.get());
-    library->InitGraphics(device.get(), loader.get());
+    sKitOnNullDevice kit;
     for (auto _ : state) {
         for (const auto& bytes : files) {
             auto stream = BlazeParticles::CreateMemoryFileIO(bytes);
-            auto file = library->LoadBlazeFile(*stream);
+            auto file = kit.library->LoadBlazeFile(*stream);
             file->CreateTextures();
             benchmark::DoNotOptimize(file.get());
         }

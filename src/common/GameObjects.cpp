@@ -21,6 +21,7 @@
 #include "help/GameGuide.h"
 #include "interfaces/IEngine.h"
 #include "missionselector/SelectionManager.h"
+#include "missionselector/WorldTypes.h"
 #include "options/Options.h"
 #include "shop/PurchaseCatalog.h"
 #include "shop/TransactionsNotifier.h"
@@ -98,6 +99,7 @@ void runStep(int step)
     case 7:
         battleCameraHolder = std::make_unique<cBattleCamera>();
         g_explodingManager = new cExplodingManager();
+        g_explodingManager->setPostfixSource(getCurrentEffectsPostfix);
         gfxRenderer::setParticleFlush([] {
             if (g_explodingManager != nullptr)
                 g_explodingManager->flushParticles();

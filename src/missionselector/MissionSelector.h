@@ -20,6 +20,7 @@ namespace Engine
 {
 class cXML;
 }
+class cBackgroundEffect;
 class cBriefing;
 class cSlidePage;
 class guiManager;
@@ -124,6 +125,8 @@ class cMissionSelector
     void setOneMissionPrice(int price) { m_oneMissionPrice = price; }
     cBriefing* getBriefing() const { return m_briefing.get(); }
     guiManager* getButtons() const { return m_buttons; }
+    cBackgroundEffect* getBackEffects() const { return m_backEffects.get(); }
+    sPageMarkers* getPageMarkers() const { return m_pageMarkers.get(); }
     // The mission whose button has the id; empty for none.
     std::string findMissionByButton(int id) const;
     void setUncollectedAchievementsRequest(bool request) { m_uncollectedRequest = request; }
@@ -147,6 +150,8 @@ class cMissionSelector
     std::unique_ptr<guiUnion> m_background;
     std::unique_ptr<cSlidePage> m_pageState;
     std::unique_ptr<sPageMarkers> m_pageMarkers;
+    // The map's ambient particles, over the map and under its buttons.
+    std::unique_ptr<cBackgroundEffect> m_backEffects;
     Engine::cVector2 m_lastScrollOffset;
     Engine::cVector2 m_lastBackgroundPosition;
     float m_backgroundRightBound = 0.0f;

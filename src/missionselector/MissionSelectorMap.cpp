@@ -9,6 +9,7 @@
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "common/gfxRenderer.h"
+#include "effects/BackgroundEffect.h"
 #include "game/BattleSave.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/Briefing.h"
@@ -43,6 +44,7 @@ void cMissionSelector::deleteMapWidgets()
     }
     m_background.reset();
     m_pageMarkers.reset();
+    m_backEffects.reset();
 }
 
 void cMissionSelector::clear()
@@ -72,6 +74,8 @@ void cMissionSelector::load()
 void cMissionSelector::loadWorldMap(const Engine::cXML* layout)
 {
     deleteMapWidgets();
+    m_backEffects = std::make_unique<cBackgroundEffect>();
+    m_backEffects->load(layout, Engine::cVector2(0, 0), true);
     Engine::cXML* background = nullptr;
     Engine::cXML* map = nullptr;
     Engine::cXML* page = nullptr;
@@ -242,6 +246,8 @@ void cMissionSelector::draw()
 {
     if (m_background)
         m_background->draw();
+    if (m_backEffects)
+        m_backEffects->draw();
     if (m_pageMarkers)
         m_pageMarkers->draw();
     if (m_buttons != nullptr)

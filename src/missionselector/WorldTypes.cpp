@@ -136,3 +136,11 @@ sWorldType getCurrentWorldType()
     unknown.name = name;
     return unknown;
 }
+
+std::string getCurrentEffectsPostfix()
+{
+    if (g_gameState == nullptr ||
+        (g_gameState->getMissionName().empty() && g_gameState->getWorldName().empty()))
+        return {};
+    return getCurrentWorldType().effectsPostfix;
+}

@@ -43,3 +43,7 @@ const sWorldType* findWorldTypeByIndex(int index);
 // when the descriptions give one). An unknown name gives a record with only
 // that name and the defaults, so that callers keep working on bad data.
 sWorldType getCurrentWorldType();
+// The current world's "effects_postfix": the effects manager spawns an effect
+// named <effect>_<postfix> in place of <effect> when the catalogue has one.
+// Empty while no player state names a world.
+std::string getCurrentEffectsPostfix();

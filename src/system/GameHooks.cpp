@@ -41,7 +41,9 @@ bool onEngineStart(void* /*argument*/)
     if (Engine::iResourceManager* resources = Engine::iResourceManager::instance())
         resources->setReloadHook(startLoadingScreen);
     // The primary pointer is watched from the first frame, so that a tap on
-    // the splash's first frame counts.
+    // the splash's first frame counts; a press an earlier run of the engine in
+    // this process left behind would otherwise hide that tap.
+    pointerStateCache.clear();
     hasInputChanged(0);
     if (Engine::iEngine* engine = Engine::iEngine::instance()) {
         engine->m_httpTransport = Engine::createHttpTransport();

@@ -22,6 +22,7 @@
 #include "menu/CreateProfile.h"
 #include "menu/Credits.h"
 #include "menu/MenuLayout.h"
+#include "menu/MoreGames.h"
 #include "menu/Profiles.h"
 #include "missionselector/MissionList.h"
 #include "net/IHttpTransport.h"
@@ -132,6 +133,7 @@ void cMainMenu::unloadResources()
     m_backEffects.reset();
     m_topEffects.reset();
     m_achievements.reset();
+    m_moreGames.reset();
     notifyScreenUncovered(false);
 }
 
@@ -169,9 +171,10 @@ bool cMainMenu::prepare()
         if (layout->getChild("background", element))
             m_background = std::make_unique<guiImage>(0, layout, "background");
         const std::pair<const char*, int> buttons[] = {
-            {"btncredits", kCredits}, {"btnoptions", kOptions},
-            {"btnplay", kPlay},       {"btnprofiles", kProfiles},
-            {"btnexit", kExit},       {"btnachievements", kAchievements}};
+            {"btncredits", kCredits},    {"btnoptions", kOptions},
+            {"btnplay", kPlay},          {"btnprofiles", kProfiles},
+            {"btnexit", kExit},          {"btnachievements", kAchievements},
+            {"btnmoregames", kMoreGames}};
         for (const auto& [name, id] : buttons) {
             if (layout->getChild(name, element) && element != nullptr)
                 m_widgets->add(new guiButtonEx(id, element));
@@ -180,6 +183,7 @@ bool cMainMenu::prepare()
     if (layout != nullptr)
         Engine::releaseXml(layout);
     notifyScreenUncovered(true);
+    m_moreGames = std::make_unique<cMoregames>();
     return true;
 }
 
@@ -219,6 +223,11 @@ int cMainMenu::update(float dt)
             m_achievements.reset();
         return 0;
     }
+    if (m_moreGames && m_moreGames->isShown()) {
+        if (m_moreGames->update(dt))
+            m_moreGames->setShown(false);
+        return 0;
+    }
     if (!m_widgets)
         return 0;
     if (!m_hasLayout) {
@@ -252,6 +261,12 @@ void cMainMenu::onButton(int id)
         break;
     case kExit:
         showExitConfirmation();
+        break;
+    case kMoreGames:
+        if (m_moreGames) {
+            m_moreGames->setShown(true);
+            Engine::traceEvent("dialog", cMoregames::kLayoutPath);
+        }
         break;
     default:
         break;
@@ -305,7 +320,8 @@ void cMainMenu::draw()
     if (m_background)
         m_background->draw();
     // A dialog of its own covers the screen: the particles rest behind it.
-    const bool effects = !m_createProfile && !m_achievements;
+    const bool moreGames = m_moreGames && m_moreGames->isShown();
+    const bool effects = !m_createProfile && !m_achievements && !moreGames;
     if (effects && m_backEffects)
         m_backEffects->draw();
     if (m_widgets)
@@ -324,6 +340,8 @@ void cMainMenu::draw()
         m_createProfile->draw();
     if (m_achievements)
         m_achievements->draw();
+    if (moreGames)
+        m_moreGames->draw();
     if (m_giftDialog)
         m_giftDialog->draw();
 }

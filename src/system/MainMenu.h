@@ -24,6 +24,7 @@ class iHttpTransport;
 class cAchievements;
 class cBackgroundEffect;
 class cCreateProfile;
+class cMoregames;
 class cStarsDialog;
 class gfxFont;
 class gfxSprite;
@@ -84,6 +85,7 @@ class cMainMenu : public cResourceLoader
     cStarsDialog* getGiftDialog() const { return m_giftDialog.get(); }
     cCreateProfile* getCreateProfile() const { return m_createProfile.get(); }
     cAchievements* getAchievements() const { return m_achievements.get(); }
+    cMoregames* getMoreGames() const { return m_moreGames.get(); }
     cBackgroundEffect* getBackEffects() const { return m_backEffects.get(); }
     cBackgroundEffect* getTopEffects() const { return m_topEffects.get(); }
     const std::u16string& getDefaultProfileName() const { return m_defaultProfileName; }
@@ -108,6 +110,8 @@ class cMainMenu : public cResourceLoader
     std::unique_ptr<gfxFont> m_logoText2;
     std::unique_ptr<cCreateProfile> m_createProfile;
     std::unique_ptr<cAchievements> m_achievements;
+    // Rebuilt at every preparation, shown by the more-games button.
+    std::unique_ptr<cMoregames> m_moreGames;
     std::unique_ptr<Engine::iHttpTransport> m_transport;
     std::unique_ptr<cStarsDialog> m_giftDialog;
     std::vector<sGiftToken> m_pendingGift;

@@ -1,9 +1,10 @@
 // The first minutes of the game as a player meets them, headless and on
 // OpenGL (SDL's offscreen driver): the splash, tapped through, leads to the
 // main menu, which asks for a name; the player picks hard, sets the music to
-// 30 in the options, reads the credits and presses Play, which starts the
-// first battle. The OpenGL run's screenshots of each screen are compared with
-// the pictures kept in tests/data/menus (ZD_WRITE_GOLDEN=1 rewrites them).
+// 30 in the options, reads the credits, looks at the more-games page and
+// presses Play, which starts the first battle. The OpenGL run's screenshots
+// of each screen are compared with the pictures kept in tests/data/menus
+// (ZD_WRITE_GOLDEN=1 rewrites them).
 #include "support/ProgramRunner.h"
 
 #include "file/CryptFile.h"
@@ -44,14 +45,17 @@ const char* const kScript = R"(# tap through the splash
 # the achievements, closed by their button
 240 click 600 462
 262 click 836 132
+# more games, left by their back button
+270 click 904 584
+290 click 816 86
 # play: a new profile's first battle
-280 click 480 302
+300 click 480 302
 )";
 
 // Frame and name of each screen's picture.
-const std::pair<int, const char*> kShots[] = {{8, "splash"},     {47, "profile_create"},
-                                              {75, "main_menu"}, {110, "options"},
-                                              {200, "credits"},  {255, "achievements"}};
+const std::pair<int, const char*> kShots[] = {
+    {8, "splash"},    {47, "profile_create"}, {75, "main_menu"},  {110, "options"},
+    {200, "credits"}, {255, "achievements"},  {280, "more_games"}};
 
 std::vector<std::string> linesOf(const std::string& trace, const std::string& kind)
 {
@@ -90,7 +94,7 @@ class MenuProgram : public ::testing::TestWithParam<bool>
     bool headless() const { return GetParam(); }
     int play(bool withShots)
     {
-        std::vector<std::string> args = {"--frames",   "300",
+        std::vector<std::string> args = {"--frames",   "320",
                                          "--fixed-dt", "0.016",
                                          "--input",    run.writeFile("input.txt", kScript),
                                          "--trace",    run.path("trace.txt"),
@@ -126,13 +130,14 @@ TEST_P(MenuProgram, ANewPlayerNamesAProfileSetsTheMusicReadsTheCreditsAndPlays)
     const std::vector<std::string> dialogs = linesOf(trace, "dialog");
     for (const char* dialog :
          {"mainmenu/profile_create.xml", "shown options", "hidden options", "shown credits",
-          "hidden credits", "mainmenu/achievements_dialog.xml"})
+          "hidden credits", "mainmenu/achievements_dialog.xml", "mainmenu/moregames.xml"})
         EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), dialog), dialogs.end()) << dialog;
     const std::vector<std::string> analytics = linesOf(trace, "analytics");
     for (const char* event :
          {"tap_button location=mainmenu button=options", "tap_button location=options button=close",
           "show_credits", "tap_button location=mainmenu button=credits",
-          "tap_button location=mainmenu button=achievements"})
+          "tap_button location=mainmenu button=achievements",
+          "tap_button location=mainmenu button=moregames"})
         EXPECT_NE(std::find(analytics.begin(), analytics.end(), event), analytics.end()) << event;
     EXPECT_EQ(trace.find("(EE)"), std::string::npos) << trace;
 

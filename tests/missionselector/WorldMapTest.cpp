@@ -9,15 +9,19 @@
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "common/gfxAnimation2.h"
+#include "effects/BackgroundEffect.h"
 #include "game/BattleSave.h"
 #include "game/BattleSaveFormat.h"
+#include "game/ExplodingManager.h"
 #include "interfaces/IFile.h"
 #include "interfaces/IFileManager.h"
 #include "missionselector/Briefing.h"
 #include "missionselector/LackStarsDialog.h"
 #include "missionselector/MissionButton.h"
 #include "missionselector/SelectionManager.h"
+#include "system/GameState.h"
 #include "ui/DialogsManager.h"
+#include "ui/PageMarkers.h"
 #include "ui/PageSlider.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiButton.h"
@@ -413,6 +417,11 @@ TEST_F(WorldMapTest, OnlyKnownPlainMissionNamesNameALevelFile)
 TEST_F(WorldMapTest, ADragTurnsTheMapAPageAndTheMapReopensThere)
 {
     enterMap();
+    // One marker per page under the map.
+    ASSERT_NE(selector->getPageMarkers(), nullptr);
+    EXPECT_EQ(selector->getPageMarkers()->count, 2);
+    EXPECT_EQ(selector->getPageMarkers()->current, 0);
+    EXPECT_NE(selector->getBackEffects(), nullptr);
     const float winterX = selector->getMission("winter_1").mapPosition.x;
     // A drag of 500 pixels to the left, frame by frame, then let go.
     world.menu.pointer.press(800, 300);
@@ -431,13 +440,70 @@ TEST_F(WorldMapTest, ADragTurnsTheMapAPageAndTheMapReopensThere)
         world.menu.pointer.nextFrame();
     }
     EXPECT_EQ(selector->getLastPage(), 1);
+    EXPECT_EQ(selector->getPageMarkers()->current, 1);
     EXPECT_FLOAT_EQ(button("winter_1")->getScreenPosition().x, winterX - 960.0f);
 
     g_selectionManager->unloadResources();
+    EXPECT_EQ(selector->getBackEffects(), nullptr);
     enterMap();
     EXPECT_EQ(selector->getLastPage(), 1);
     EXPECT_FLOAT_EQ(button("winter_1")->getScreenPosition().x, winterX - 960.0f);
 }
+
+#if defined(ZD_HAVE_EFFECTGEN)
+// The map's layout names its ambient effect from the shipped catalogue.
+TEST(WorldMapEffects, TheFirefliesOverTheMapComeFromTheShippedEffects)
+{
+    cMissionWorld world;
+    for (const char* path : {"particles/particles.xml", "particles/world_map_fireflies.blaze",
+                             "particles/menu_bitmaps.bin"})
+        world.menu.world.writeData(
+            path, fileTest::readBytes(std::string(ZD_BINARY_DIR) + "/data/" + path));
+    world.start(true);
+    g_gameMode = 2;
+    g_selectionManager->startLoading();
+    while (!g_selectionManager->prepare()) {
+    }
+    cBackgroundEffect* effects = world.selector->getBackEffects();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(effects->getEffects().count("world_map_fireflies"), 1u);
+    g_selectionManager->draw();
+}
+
+// The second world's "effects_postfix" picks its variant of an effect, where
+// the catalogue has one; the first world keeps the plain effect.
+TEST(WorldMapEffects, TheWorldOfTheCurrentMissionChoosesItsVariantOfAnEffect)
+{
+    cMissionWorld world;
+    for (const char* path :
+         {"particles/particles.xml", "particles/explosion.blaze", "particles/explosion_snow.blaze"})
+        world.menu.world.writeData(
+            path, fileTest::readBytes(std::string(ZD_BINARY_DIR) + "/data/" + path));
+    world.start(true);
+    ASSERT_NE(g_explodingManager, nullptr);
+    const uint32_t plain = g_explodingManager->getParticleId("explosion");
+    const uint32_t snow = g_explodingManager->getParticleId("explosion_snow");
+    ASSERT_NE(snow, 0u);
+    // A fresh player is in the first world.
+    EXPECT_EQ(g_explodingManager->getParticleId("explosion"), plain);
+    // The current mission's world counts before the stored world name.
+    const struct {
+        const char* mission;
+        const char* world;
+        bool snowy;
+    } cases[] = {{"winter_1", "dangerousForest", true},
+                 {"forest_2", "winter_world", false},
+                 {"winter_2", "winter_world", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(g_gameState->setMissionName(c.mission));
+        ASSERT_TRUE(g_gameState->setWorldName(c.world));
+        EXPECT_EQ(g_explodingManager->getParticleId("explosion"), c.snowy ? snow : plain)
+            << c.mission << " " << c.world;
+    }
+    // A world without a variant of this effect keeps the plain one.
+    EXPECT_NE(g_explodingManager->getParticleId("hit_tower"), 0u);
+}
+#endif
 
 TEST_F(WorldMapTest, ContinuingPicksTheLastMissionUntilWonThenItsSuccessor)
 {

@@ -1,11 +1,17 @@
 // The kit's picture input: TGA decoding and shared bitmaps files.
 #include "particles/BitmapIO.h"
 #include "particles/BitmapsFile.h"
+#if defined(ZD_HAVE_EFFECTGEN)
+#include "BitmapsWriter.h"
+#endif
 #include "particles/BlazeFile.h"
 #include "particles/KitArchive.h"
 #include "particles/ParticleTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace BlazeParticles;
 
@@ -111,6 +117,12 @@ TEST(TgaInput, DamagedOrUnsupportedPicturesAreRefused)
 
 namespace
 {
+
+uint32_t readDword(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
 
 std::vector<uint8_t> atlas(const std::vector<std::tuple<std::string, uint32_t, uint32_t>>& images,
                            const std::vector<std::array<float, 4>>& frames, uint32_t width,
@@ -257,6 +269,68 @@ TEST(SharedBitmaps, EffectPicturesFromAnAtlasTakeItsFramesAndTexture)
     // Without a loader the picture cannot be had.
     kit.library->InitGraphics(kit.device.get(), nullptr);
     EXPECT_THROW(kit.load(particletest::blazeBytes(description)), CBlazeException);
+}
+
+// The generator's shared file read back by the kit: every image's frames by
+// name, each at its own place in the atlas with its own pixels, and the hash
+// the generator sorts by is the one the kit searches with.
+TEST(SharedBitmaps, TheGeneratorsFileIsReadBackFrameByFrame)
+{
+    const auto square = [](int size, uint8_t value) {
+        std::vector<uint8_t> pixels(size_t(size) * size * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = uint8_t(value + i % 7);
+        return pixels;
+    };
+    std::vector<effectgen::sAtlasImage> images = {{"halo", 100, {square(100, 10)}},
+                                                  {"mote", 8, {square(8, 40), square(8, 70)}},
+                                                  {"\xC9"
+                                                   "clat",
+                                                   16,
+                                                   {square(16, 100)}}};
+    const std::vector<uint8_t> bytes = effectgen::writeBitmapsFile(images);
+    particletest::sKit kit;
+    BlazeBitmapsFile file("fx.bin", kit.device.get());
+    ASSERT_TRUE(file.Load(bytes.data(), bytes.size()));
+    const uint32_t width = readDword(bytes, 8 + 12 * 3 + 16 * 4);
+    const uint32_t height = readDword(bytes, 12 + 12 * 3 + 16 * 4);
+    EXPECT_EQ(width, 256u);
+    EXPECT_EQ(height & (height - 1), 0u) << "a power of two";
+    const size_t pixelsAt = 16 + 12 * 3 + 16 * 4;
+    for (const effectgen::sAtlasImage& image : images) {
+        EXPECT_EQ(effectgen::bitmapsNameHash(image.name), nameHash(image.name.c_str()));
+        ASSERT_EQ(file.GetFrameCount(image.name.c_str()), int(image.frames.size())) << image.name;
+        for (size_t f = 0; f < image.frames.size(); ++f) {
+            int w = 0, h = 0;
+            float left = 0, top = 0, right = 0, bottom = 0;
+            EXPECT_NE(
+                file.GetFrame(image.name.c_str(), int(f), &w, &h, &left, &top, &right, &bottom),
+                nullptr);
+            EXPECT_EQ(w, image.size) << image.name;
+            EXPECT_EQ(h, image.size) << image.name;
+            // The frame's first and last rows hold the image's rows.
+            const auto x = size_t(std::lround(left * float(width)));
+            const auto y = size_t(std::lround(top * float(height)));
+            for (const int row : {0, image.size - 1}) {
+                const size_t at = pixelsAt + ((y + size_t(row)) * width + x) * 4;
+                const size_t from = size_t(row) * size_t(image.size) * 4;
+                EXPECT_TRUE(std::equal(image.frames[f].begin() + long(from),
+                                       image.frames[f].begin() + long(from) + image.size * 4,
+                                       bytes.begin() + long(at)))
+                    << image.name << " frame " << f << " row " << row;
+            }
+        }
+    }
+    EXPECT_EQ(file.GetFrameCount("absent"), 0);
+
+    // Nothing to hold: a file that answers every lookup with nothing.
+    const std::vector<uint8_t> empty = effectgen::writeBitmapsFile({});
+    BlazeBitmapsFile none("none.bin", nullptr);
+    ASSERT_TRUE(none.Load(empty.data(), empty.size()));
+    EXPECT_EQ(none.GetFrameCount("mote"), 0);
+    // A frame of the wrong size is a fault of the description, not a picture.
+    images[1].frames[1].pop_back();
+    EXPECT_THROW(effectgen::writeBitmapsFile(images), std::runtime_error);
 }
 
 #endif

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace BlazeParticles;
@@ -202,4 +203,20 @@ TEST(KitNoise, IntegralIsZeroOnAPointSymmetricAndExactOverWholeCells)
     EXPECT_NEAR(Kit::NoiseGradient(0), Kit::NoiseGradient(512), 0.0f);
     EXPECT_GE(Kit::NoiseGradient(17), -1.0f);
     EXPECT_LT(Kit::NoiseGradient(17), 1.0f);
+}
+
+TEST(KitNoise, CellsBelowZeroRoundDownAndIntervalsWithoutCellsGiveNothing)
+{
+    // [-10003, -10002) is the whole cell -3 (after the shift by 10000): the
+    // cell of a negative point is the one below it, not the one towards zero.
+    const float g0 = Kit::NoiseGradient(-3), g1 = Kit::NoiseGradient(-2);
+    EXPECT_NEAR(Kit::Noise(-10003.0f, -10002.0f), 0.15f * (g0 - g1), 1e-4f);
+    EXPECT_NEAR(Kit::Noise(-10003.5f, -10001.25f),
+                Kit::Noise(-10003.5f, -10002.75f) + Kit::Noise(-10002.75f, -10001.25f), 1e-4f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& [a, b] :
+         {std::pair{nan, 1.0f}, std::pair{1.0f, nan}, std::pair{-inf, 2.0f}, std::pair{2.0f, inf},
+          std::pair{1.0e30f, 2.0e30f}, std::pair{-3.0e38f, 0.0f}})
+        EXPECT_EQ(Kit::Noise(a, b), 0.0f) << a << " " << b;
 }

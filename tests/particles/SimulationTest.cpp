@@ -2,6 +2,7 @@
 // effects against values worked out by hand, complex ones for repeatability.
 #include "particles/Emitter.h"
 #include "particles/ParticleTestSupport.h"
+#include "support/resource/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,25 @@ TEST(BlazeFileIO, AClosedEngineStreamReadsNothing)
     EXPECT_EQ(memory->Seek(1, 0), 0);
     EXPECT_EQ(memory->Read(buffer, 4), 2);
     EXPECT_EQ(memory->Seek(9, 0), -1);
+}
+
+// The kit's streams over the engine's files answer a seek with 0 whatever the
+// kind of file says, so that whole files (shared bitmaps) are read by size.
+TEST(BlazeFileIO, AnEngineStreamSeeksLikeTheKitsOwn)
+{
+    resTest::cResourceWorld world;
+    world.writeData("particles/fx.bin", "0123456789");
+    world.start();
+    auto stream = OpenEngineFileIO("particles/fx.bin");
+    ASSERT_TRUE(stream->IsOpen());
+    EXPECT_EQ(stream->Seek(0, 2), 0);
+    EXPECT_EQ(stream->GetPosition(), 10);
+    EXPECT_EQ(stream->Seek(3, 0), 0);
+    EXPECT_EQ(stream->GetPosition(), 3);
+    char buffer[16];
+    EXPECT_EQ(stream->Read(buffer, 16), 7);
+    EXPECT_EQ(stream->Seek(-2, 1), 0);
+    EXPECT_EQ(stream->GetPosition(), 8);
 }
 
 #endif

@@ -15,6 +15,7 @@
 #include "MapSprites.h"
 #include "MarkerSprites.h"
 #include "MenuPictures.h"
+#include "PageMarkerPicture.h"
 #include "Pictures.h"
 #include "Png.h"
 #include "ShopSprites.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
         art::writeBulletSprites(dir);
         art::writeTowerSprites(dir);
         art::writeWorldMapPictures(dir);
+        art::writePageMarkerPicture(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));

@@ -248,9 +248,14 @@ float coverage(const std::string& kind, float x, float y, float phase)
 
 } // namespace
 
-std::vector<uint8_t> drawPicture(const sPicture& picture, int frame)
+int picturePixelSize(const sPicture& picture)
 {
-    const int n = std::clamp(picture.pixels, 1, 512);
+    return std::clamp(picture.pixels, 1, 512);
+}
+
+std::vector<uint8_t> drawPicturePixels(const sPicture& picture, int frame)
+{
+    const int n = picturePixelSize(picture);
     const float phase = picture.frames > 1 ? 6.2831853f * float(frame) / float(picture.frames) : 0;
     std::vector<uint8_t> pixels;
     pixels.reserve(size_t(n) * n * 4);
@@ -268,6 +273,13 @@ std::vector<uint8_t> drawPicture(const sPicture& picture, int frame)
             pixels.push_back(uint8_t(std::clamp(c * 255.0f + 0.5f, 0.0f, 255.0f)));
         }
     }
+    return pixels;
+}
+
+std::vector<uint8_t> drawPicture(const sPicture& picture, int frame)
+{
+    const int n = picturePixelSize(picture);
+    const std::vector<uint8_t> pixels = drawPicturePixels(picture, frame);
     const uint8_t header[18] = {0,
                                 0,
                                 uint8_t(picture.rle ? 10 : 2),

@@ -15,5 +15,9 @@ std::vector<uint8_t> writeBlaze(const sEffect& effect, uint32_t version);
 
 // One picture frame as a TGA image (32-bit, top row first).
 std::vector<uint8_t> drawPicture(const sPicture& picture, int frame);
+// The same frame as bare pixels: blue, green, red, alpha, rows from the top,
+// picturePixelSize pixels square.
+std::vector<uint8_t> drawPicturePixels(const sPicture& picture, int frame);
+int picturePixelSize(const sPicture& picture);
 
 } // namespace effectgen

@@ -1,7 +1,10 @@
 // zd_effectgen: writes the game's particle effects.
 //   zd_effectgen --descriptions DIR DATA  every DIR/*.effect to DATA/particles/<name>.blaze
-//                                         at its version, and DATA/particles/particles.xml
+//                                         at its version, DATA/particles/particles.xml, and
+//                                         every shared bitmaps file the pictures name
+//                                         (DATA/<atlas>)
 //   zd_effectgen --version V IN OUT       one description IN to OUT at file version V
+#include "BitmapsWriter.h"
 #include "BlazeWriter.h"
 #include "EffectDescription.h"
 #include "Files.h"
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,22 @@ std::string readText(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A "/"-separated relative name without "." or ".." parts.
+bool insideDataFolder(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 int writeAll(const std::filesystem::path& descriptions, const std::filesystem::path& data)
 {
     std::vector<std::filesystem::path> files;
@@ -38,6 +58,8 @@ int writeAll(const std::filesystem::path& descriptions, const std::filesystem::p
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
+    // Shared bitmaps files by their path, each with its pictures by name.
+    std::map<std::string, std::map<std::string, effectgen::sAtlasImage>> atlases;
     std::string catalogue =
         "<root>\n  <particles max_particles=\"" + std::to_string(kMaxParticles) + "\">\n";
     for (const auto& file : files) {
@@ -46,6 +68,20 @@ int writeAll(const std::filesystem::path& descriptions, const std::filesystem::p
             effect = effectgen::parseEffect(readText(file));
         } catch (const effectgen::cParseError& error) {
             throw std::runtime_error(file.string() + ": " + error.what());
+        }
+        for (const effectgen::sPicture& picture : effect.pictures) {
+            if (picture.atlas.empty() || effect.version < 0x28000)
+                continue;
+            if (!insideDataFolder(picture.atlas))
+                throw std::runtime_error(file.string() + ": the atlas '" + picture.atlas +
+                                         "' is no path inside the data folder");
+            effectgen::sAtlasImage image = effectgen::atlasImage(picture);
+            auto& images = atlases[picture.atlas];
+            const auto found = images.find(image.name);
+            if (found != images.end() && found->second.frames != image.frames)
+                throw std::runtime_error(file.string() + ": the picture '" + image.name + "' of " +
+                                         picture.atlas + " is drawn differently by another effect");
+            images.emplace(image.name, std::move(image));
         }
         const std::string relative = "particles/" + effect.name + ".blaze";
         zdtools::writeFile(data, relative, effectgen::writeBlaze(effect, effect.version));
@@ -62,6 +98,12 @@ int writeAll(const std::filesystem::path& descriptions, const std::filesystem::p
     }
     catalogue += "  </particles>\n</root>\n";
     zdtools::writeText(data, "particles/particles.xml", catalogue);
+    for (const auto& [atlas, images] : atlases) {
+        std::vector<effectgen::sAtlasImage> list;
+        for (const auto& [name, image] : images)
+            list.push_back(image);
+        zdtools::writeFile(data, atlas, effectgen::writeBitmapsFile(list));
+    }
     return 0;
 }
 

@@ -74,7 +74,9 @@ class cBlazeFile : public IBlazeFileIO
     {
         return m_file != nullptr ? m_file->write(buffer, bytes) : 0;
     }
-    // The position follows the file's own after every seek.
+    // The position follows the file's own after every seek. Engine files
+    // answer with the new position (disk, packs) or 0 (memory); the kit
+    // expects 0 for success, whatever the kind.
     int Seek(int offset, int origin) override
     {
         if (m_file == nullptr)
@@ -83,7 +85,7 @@ class cBlazeFile : public IBlazeFileIO
                                   : (origin == 2 ? Engine::fileSeekEnd : Engine::fileSeekSet);
         const int result = m_file->seek(offset, o);
         m_position = m_file->getPosition();
-        return result;
+        return result < 0 ? -1 : 0;
     }
     int GetPosition() override { return m_position; }
     bool IsOpen() override { return m_file != nullptr; }

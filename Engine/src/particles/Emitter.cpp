@@ -620,6 +620,9 @@ int CBlazeParticleEmitter::GetNumParticles()
     int total = 0;
     for (const CRuntimeLayer& layer : m_layers) {
         total += layer.count;
+        // Only the particles of a layer with sub-emitters carry children.
+        if (layer.layer->m_subEmitters.empty())
+            continue;
         for (const sParticle* p = layer.newest; p != nullptr; p = p->older) {
             for (int i = 0; i < p->childCount; ++i)
                 total += p->children[i].emitter->GetNumParticles();

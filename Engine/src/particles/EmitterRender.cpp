@@ -19,8 +19,9 @@ namespace
 
 uint32_t channel(float value)
 {
-    // Out-of-range colours would bleed into the neighbouring channels.
-    const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    // Out-of-range colours would bleed into the neighbouring channels; NaN
+    // fails the first comparison and becomes 0.
+    const float clamped = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
     return uint32_t(clamped * 255.0f + 0.5f);
 }
 
@@ -40,6 +41,23 @@ void rotateAbout(float* v, const float* k, float angle)
                             k[0] * v[1] - k[1] * v[0]};
     for (int i = 0; i < 3; ++i)
         v[i] = v[i] * c + cross[i] * s + k[i] * dot * (1.0f - c);
+}
+
+// Four vertices: position (x, y, z, with rhw 1 when PositionBytes is 16),
+// packed colour, texture coordinates.
+template <size_t PositionBytes>
+void writeVertices(uint8_t* out, const float (&corners)[4][3], uint32_t color,
+                   const float (&uv)[4][2])
+{
+    for (int i = 0; i < 4; ++i) {
+        const float position[4] = {corners[i][0], corners[i][1], corners[i][2], 1.0f};
+        std::memcpy(out, position, PositionBytes);
+        out += PositionBytes;
+        std::memcpy(out, &color, 4);
+        out += 4;
+        std::memcpy(out, uv[i], 8);
+        out += 8;
+    }
 }
 
 } // namespace
@@ -138,7 +156,8 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
     const bool newestFirst = !layer.m_additive && layer.m_newestFirst;
     sParticle* start = newestFirst ? runtime.newest : runtime.oldest;
     int limit = -1;
-    if (max > 0 && !randomSubset) {
+    // A limit the layer does not reach draws every particle, as without one.
+    if (max > 0 && !randomSubset && max < runtime.count) {
         limit = max;
         if (!newestFirst) {
             // The walk from old to new starts at the max-th newest particle.
@@ -229,23 +248,27 @@ void CBlazeParticleEmitter::FillQuad(CRuntimeLayer& runtime, const sParticle& p,
             V[1] = cr * H;
         }
         const float C[2] = {P[0] - hx * U[0] - hy * V[0], P[1] - hx * U[1] - hy * V[1]};
-        const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        // The corners C - U - V, C + U - V, C + U + V and C - U + V, scaled
+        // and moved; written out so that every quad costs a few additions.
+        const float scale = m_scale;
+        const float xs[4] = {C[0] - U[0] - V[0], C[0] + U[0] - V[0], C[0] + U[0] + V[0],
+                             C[0] - U[0] + V[0]};
+        const float ys[4] = {C[1] - U[1] - V[1], C[1] + U[1] - V[1], C[1] + U[1] + V[1],
+                             C[1] - U[1] + V[1]};
+        const float z = P[2] * scale + top.m_offset[2];
         for (int i = 0; i < 4; ++i) {
-            float x = (C[0] + signs[i][0] * U[0] + signs[i][1] * V[0]) * m_scale + top.m_offset[0];
-            float y = (C[1] + signs[i][0] * U[1] + signs[i][1] * V[1]) * m_scale + top.m_offset[1];
-            float z = P[2] * m_scale + top.m_offset[2];
-            if (!top.m_transformIsIdentity) {
-                const float* m = top.m_transform;
-                const float tx = m[0] * x + m[1] * y + m[2] * z + m[3];
-                const float ty = m[4] * x + m[5] * y + m[6] * z + m[7];
-                const float tz = m[8] * x + m[9] * y + m[10] * z + m[11];
-                x = tx;
-                y = ty;
-                z = tz;
-            }
-            corners[i][0] = x;
-            corners[i][1] = y;
+            corners[i][0] = xs[i] * scale + top.m_offset[0];
+            corners[i][1] = ys[i] * scale + top.m_offset[1];
             corners[i][2] = z;
+        }
+        if (!top.m_transformIsIdentity) {
+            const float* m = top.m_transform;
+            for (float* corner : corners) {
+                const float x = corner[0], y = corner[1], w = corner[2];
+                corner[0] = m[0] * x + m[1] * y + m[2] * w + m[3];
+                corner[1] = m[4] * x + m[5] * y + m[6] * w + m[7];
+                corner[2] = m[8] * x + m[9] * y + m[10] * w + m[11];
+            }
         }
     } else {
         float R0[3] = {runtime.orientation[0], runtime.orientation[1], runtime.orientation[2]};
@@ -273,17 +296,11 @@ void CBlazeParticleEmitter::FillQuad(CRuntimeLayer& runtime, const sParticle& p,
                             {runtime.right, runtime.top},
                             {runtime.right, runtime.bottom},
                             {runtime.left, runtime.bottom}};
-    const bool withRhw = m_pLibrary->GetVertexSize() == 28;
-    for (int i = 0; i < 4; ++i) {
-        float position[4] = {corners[i][0], corners[i][1], corners[i][2], 1.0f};
-        const size_t positionBytes = withRhw ? 16 : 12;
-        std::memcpy(out, position, positionBytes);
-        out += positionBytes;
-        std::memcpy(out, &color, 4);
-        out += 4;
-        std::memcpy(out, uv[i], 8);
-        out += 8;
-    }
+    // Copies of a constant size compile to plain stores.
+    if (m_pLibrary->GetVertexSize() == 28)
+        writeVertices<16>(out, corners, color, uv);
+    else
+        writeVertices<12>(out, corners, color, uv);
 }
 
 } // namespace BlazeParticles

@@ -101,6 +101,13 @@ double cellIntegral(double g0, double g1, double f)
     return g0 * (f2 / 2.0 - 0.75 * f4 + 0.4 * f5) + g1 * (-f3 + 1.25 * f4 - 0.4 * f5);
 }
 
+// floor for values well inside 64 bits.
+int64_t floorToCell(double value)
+{
+    const auto truncated = static_cast<int64_t>(value);
+    return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+}
+
 } // namespace
 
 float NoiseGradient(int64_t cell)
@@ -110,14 +117,21 @@ float NoiseGradient(int64_t cell)
 
 float Noise(float a, float b)
 {
-    double lo = std::fmin(a, b) + 10000.0;
-    double hi = std::fmax(a, b) + 10000.0;
-    if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi))
+    // Every particle with motion asks twice a frame: plain comparisons and
+    // integer rounding instead of the library's fmin, fmax and floor, with
+    // the same results for every finite interval.
+    if (!std::isfinite(a) || !std::isfinite(b))
         return 0.0f;
-    const double firstCell = std::floor(lo);
-    const double lastCell = std::floor(hi);
-    const auto first = static_cast<int64_t>(firstCell);
-    const auto last = static_cast<int64_t>(lastCell);
+    const double lo = double(a < b ? a : b) + 10000.0;
+    const double hi = double(a < b ? b : a) + 10000.0;
+    // Cells are numbered in 64 bits: beyond them there is no cell to take.
+    constexpr double kLastCell = 4.0e18;
+    if (!(hi > lo) || lo < -kLastCell || hi > kLastCell)
+        return 0.0f;
+    const int64_t first = floorToCell(lo);
+    const int64_t last = floorToCell(hi);
+    const auto firstCell = static_cast<double>(first);
+    const auto lastCell = static_cast<double>(last);
     const double f0 = lo - firstCell;
     const double f1 = hi - lastCell;
     if (first == last) {

@@ -27,7 +27,7 @@ namespace
 {
 
 constexpr int kColumns = 8;
-constexpr int kRows = 7;
+constexpr int kRows = 8;
 
 std::unique_ptr<cExplodingManager> g_effects;
 uint64_t g_frame = 0;
