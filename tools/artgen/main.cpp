@@ -16,6 +16,7 @@
 #include "MenuPictures.h"
 #include "Pictures.h"
 #include "Png.h"
+#include "RankSprites.h"
 #include "TipAndDialSprites.h"
 #include "TowerSprites.h"
 #include "TutorialSprites.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
             uiPage.push_back(std::move(sprite));
         for (art::SpriteDef& sprite : art::hudSprites())
+            uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::rankSprites())
             uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
