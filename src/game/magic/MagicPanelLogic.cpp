@@ -291,6 +291,13 @@ void cMagicPanelLogic::castNow(int type)
         playSound("magic_repair");
     }
     countMagicUsage(type);
+    requestCooldownLesson();
+}
+
+void cMagicPanelLogic::requestCooldownLesson()
+{
+    if (cTutorialManager* tutorials = getTutorialManager())
+        tutorials->getTutorial(kCooldownLesson);
 }
 
 void cMagicPanelLogic::update(float dt)
@@ -339,6 +346,7 @@ bool cMagicPanelLogic::castAt(const Engine::cVector2& field)
     s.cooldown.restart();
     showCooling(s);
     countMagicUsage(type);
+    requestCooldownLesson();
     restoreSlotLayout(s);
     m_armed = kNone;
     if (m_activeMagic != nullptr) {

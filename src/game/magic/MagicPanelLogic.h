@@ -127,7 +127,11 @@ class cMagicPanelLogic : public cCommandHandler
     static void requestMagicTutorials();
 
   private:
+    // The lesson on resetting a cooldown, asked for after every spell cast.
+    static constexpr int kCooldownLesson = 11;
+
     iMagicBattle& battle() const;
+    void requestCooldownLesson();
     sSlot& slot(int type) { return m_slots[static_cast<size_t>(type)]; }
     void armMeteor();
     void armResurrection();
