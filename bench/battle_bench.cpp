@@ -1,9 +1,9 @@
 // The heavy battle of one step: 300 enemies, 40 towers of every kind with
 // their guns (target search, turning, firing) and 200 projectiles in flight
-// (flight and hits), one 1/60 s step headless. Goal: at most 500 us of CPU a
-// step. What a step allocates is counted by the battle step test
-// (tests/game/bullets/BattleStepTest.cpp), whose program counts every
-// operator new.
+// (flight and hits), one 1/60 s step headless. Goals: at most 500 us of CPU a
+// step, and no allocation in a step, new shots included: the counters give
+// the allocations a step made on average and the shots it fired.
+#include "BenchHeap.h"
 #include "support/game/BattleCrowd.h"
 
 #include <benchmark/benchmark.h>
@@ -16,12 +16,23 @@ static void BM_BattleStep(benchmark::State& state)
         battle.step();
         battle.refill();
     }
+    uint64_t allocations = 0;
+    const size_t made = battle.bullets->getCreatedCount();
+    size_t refilled = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const size_t before = battle.bullets->getCreatedCount();
         battle.refill();
+        refilled += battle.bullets->getCreatedCount() - before;
         state.ResumeTiming();
+        const uint64_t heapBefore = benchheap::heapCalls();
         battle.step();
+        allocations += benchheap::heapCalls() - heapBefore;
     }
+    const double steps = double(state.iterations());
+    state.counters["allocations_per_step"] = double(allocations) / steps;
+    state.counters["shots_per_step"] =
+        double(battle.bullets->getCreatedCount() - made - refilled) / steps;
     state.counters["bullets"] = double(battle.bullets->getCount());
     state.counters["towers"] = double(battle.towers.size());
 }

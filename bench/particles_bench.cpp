@@ -4,6 +4,7 @@
 // shows the heap calls of the measured frames.
 #if defined(ZD_HAVE_EFFECTGEN)
 
+#include "BenchHeap.h"
 #include "BlazeWriter.h"
 #include "EffectBenchSupport.h"
 #include "EffectDescription.h"
@@ -13,42 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <new>
-
-namespace
-{
-
-std::atomic<uint64_t> heapCalls{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    heapCalls.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-// The replaced operator new above allocates with malloc, so free is the match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -100,7 +69,7 @@ void BM_ParticlesFrame(benchmark::State& state)
     // Two seconds to reach the steady state and grow the pool.
     for (int i = 0; i < 120; ++i)
         frame();
-    const uint64_t before = heapCalls.load();
+    const uint64_t before = benchheap::heapCalls();
     for (auto _ : state)
         frame();
     int live = 0;
@@ -108,7 +77,7 @@ void BM_ParticlesFrame(benchmark::State& state)
         live += emitter->GetNumParticles();
     state.counters["particles"] = double(live);
     state.counters["heap_calls_per_frame"] =
-        double(heapCalls.load() - before) / double(state.iterations());
+        double(benchheap::heapCalls() - before) / double(state.iterations());
 }
 BENCHMARK(BM_ParticlesFrame)->Unit(benchmark::kMicrosecond);
 

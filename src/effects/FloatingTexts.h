@@ -38,6 +38,8 @@ class cFloatingTexts
         Engine::cVector2 position;
     };
     const std::vector<sText>& getTexts() const { return m_texts; }
+    // "offset_pos": added to every text's position.
+    const Engine::cVector2& getOffset() const { return m_offset; }
 
   private:
     float m_speed = 1.0f;

@@ -10,6 +10,8 @@
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "common/gfxSprite.h"
+#include "effects/BattleTexts.h"
+#include "effects/FloatingTexts.h"
 #include "events/Analytics.h"
 #include "game/BattleCamera.h"
 #include "game/BattleSave.h"
@@ -81,6 +83,7 @@ bool cGame::prepare()
         const Engine::cXML* overlay = nullptr;
         m_overlay.reset(description->getChild("overlay", overlay) ? new gfxSprite(overlay)
                                                                   : nullptr);
+        m_texts = std::make_unique<cBattleTexts>(description);
         Engine::releaseXml(description);
     }
 
@@ -207,7 +210,10 @@ bool cGame::initMission()
         m_towers->loadDeadTowerSprite();
         // The buy menu's prices come from the hierarchy, its unlocks from the mission.
         m_towers->setTowerInfo(std::make_unique<cTowerInfo>(m_towers.get()));
-        m_towers->setBuyMenu(std::make_unique<cTowerSelectionMenu>(readTowerOffers()));
+        auto menu = std::make_unique<cTowerSelectionMenu>(readTowerOffers());
+        if (cFloatingTexts* texts = m_texts ? m_texts->get(cBattleTexts::kScreen) : nullptr)
+            menu->setFloatingTexts(texts, texts->getOffset());
+        m_towers->setBuyMenu(std::move(menu));
     }
     if (m_bullets)
         m_bullets->clear();
@@ -392,6 +398,7 @@ void cGame::unloadResources()
     m_markers.reset();
     if (s_current == this && getTutorialManager() != nullptr)
         getTutorialManager()->releaseTutorials();
+    m_texts.reset();
     m_dissolving.reset();
     m_bullets.reset();
     m_enemies.reset();

@@ -39,6 +39,7 @@ class guiProgressBar;
 
 class cWaveProgressBarUpdater;
 class cWaveInfoEffect;
+class cBattleTexts;
 
 namespace Engine
 {
@@ -128,6 +129,7 @@ class cGame : public cResourceLoader
     cEnemiesManager* getEnemiesManager() const { return m_enemies.get(); }
     cBulletsManager* getBulletsManager() const { return m_bullets.get(); }
     cTowersManager* getTowersManager() const { return m_towers.get(); }
+    cBattleTexts* getBattleTexts() const { return m_texts.get(); }
     cDissolvingManager* getDissolvingManager() const { return m_dissolving.get(); }
     cWaveProgressBarUpdater* getWaveProgress() const { return m_waveProgress.get(); }
     cEntryPointMarkers* getEntryPointMarkers() const { return m_markers.get(); }
@@ -153,6 +155,8 @@ class cGame : public cResourceLoader
     void applyControl(int id);
     void readKeys();
     void traceSpeed();
+    // The money of a wave called early, rising over the call button.
+    void showInvokeMoney(int money);
     // One step of the field; false once the battle is lost.
     bool stepBattle(float step);
 
@@ -178,6 +182,7 @@ class cGame : public cResourceLoader
     std::unique_ptr<cEntryPointMarkers> m_markers;
     // The number of the wave just started, over the field.
     std::unique_ptr<cWaveInfoEffect> m_waveInfo;
+    std::unique_ptr<cBattleTexts> m_texts;
     std::unique_ptr<cMagicPanel> m_magicPanel;
     float m_zoomInFactor = 1.0f;
     // The level of the mission did not load: the next frame leaves.

@@ -4,6 +4,7 @@
 // and the interface (see Game.h).
 #include "game/Game.h"
 
+#include "Conversions.h"
 #include "Platform.h"
 #include "Trace.h"
 #include "common/AppSettings.h"
@@ -12,6 +13,7 @@
 #include "common/PointerInput.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
+#include "effects/BattleTexts.h"
 #include "game/BattleCamera.h"
 #include "game/GameHooks.h"
 #include "game/bullets/BulletsManager.h"
@@ -145,6 +147,11 @@ int cGame::update(float dt)
     }
     if (m_waveInfo)
         m_waveInfo->update(dt);
+    if (m_texts)
+        m_texts->update(g_gameState->isPaused()      ? 0.0f
+                        : g_gameState->isFastSpeed() ? speed * dt
+                                                     : normalGameSpeed() * dt,
+                        dt);
     if (m_state == 1)
         onGameOver(true);
     if (m_invokeAvailable) {
@@ -363,9 +370,22 @@ void cGame::invokeNextWave()
     const float money =
         std::max(1.0f, static_cast<float>(100 - progress) / 100.0f * static_cast<float>(baseMoney));
     g_gameState->setGameMoney(g_gameState->getGameMoney() + static_cast<int>(std::ceil(money)));
+    showInvokeMoney(static_cast<int>(money));
     const bool save = m_waveProgress && m_waveProgress->getKillPercent() == 100.0f;
     startWave(g_gameState->getWaveIndex() + 1, save);
     g_gameState->addInt("count_press_on_next_wave_button", 1);
+}
+
+void cGame::showInvokeMoney(int money)
+{
+    if (!m_texts || !battleCameraHolder)
+        return;
+    guiObject* invoke = m_buttons ? m_buttons->find(kInvokeWave) : nullptr;
+    Engine::cVector2 offset;
+    Engine::fromWString(offset, getAppSetting("invoke_wave_money_offset"));
+    const Engine::cVector2 at = battleCameraHolder->screenToWorld(
+        invoke != nullptr ? invoke->getScreenPosition() : Engine::cVector2());
+    m_texts->addNumber(cBattleTexts::kSecondField, money, at + offset);
 }
 
 void cGame::draw()
@@ -393,6 +413,8 @@ void cGame::draw()
         m_bullets->draw();
     m_enemies->drawFlying();
     m_enemies->drawBars();
+    if (m_texts)
+        m_texts->drawField();
     m_world->drawTop();
     if (m_bullets)
         m_bullets->drawAfterEffects();
@@ -407,6 +429,8 @@ void cGame::draw()
         m_overlay->draw(0.0f, 0.0f, 0.0f, width / static_cast<float>(m_overlay->drawnWidth()),
                         height / static_cast<float>(m_overlay->drawnHeight()));
     }
+    if (m_texts)
+        m_texts->drawScreen();
     if (m_towers)
         m_towers->drawPopups();
     if (m_waveInfo)

@@ -6,6 +6,7 @@
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "game/level/World.h"
+#include "game/magic/MagicPanelLogic.h"
 #include "game/towers/TowersHierarchy.h"
 #include "help/GameGuide.h"
 #include "help/Tutorial.h"
@@ -47,6 +48,7 @@ void cGame::startTutorials()
     cTutorialManager* tutorials = getTutorialManager();
     if (g_gameState == nullptr || tutorials == nullptr)
         return;
+    cMagicPanelLogic::requestMagicTutorials();
     if (keepIfStartable(*tutorials, 0))
         return;
     for (int type = 1; type <= 3; ++type) {

@@ -3,9 +3,11 @@
 #include "support/game/BattleTestSupport.h"
 
 #include "ReportSystem.h"
+#include "common/AppSettings.h"
 #include "common/GameModes.h"
 #include "common/GlobalAccessors.h"
 #include "game/level/World.h"
+#include "game/magic/MagicPanelLogic.h"
 #include "help/GameGuide.h"
 #include "help/Tutorial.h"
 #include "help/TutorialKinds.h"
@@ -426,6 +428,52 @@ TEST_F(TutorialsInBattle, SpellAndShopLessonsStartOnlyOnceTheirFeatureIsOpen)
     EXPECT_FALSE(shop->canStart());
     shop->setStep(shop->getFinalStep());
     EXPECT_FALSE(shop->canStart());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TutorialsInBattle, SpellLessonsStartInTheFirstMissionWhereTheirSpellIsOpen)
+{
+    const int mode = g_gameMode;
+    g_gameMode = 3;
+    appSettingsMap["mission_to_open_meteor"] = u"2";
+    appSettingsMap["mission_to_open_resurrection"] = u"3";
+    appSettingsMap["mission_to_open_freeze"] = u"4";
+    appSettingsMap["mission_to_open_repair"] = u"5";
+    struct sCase {
+        int missionsOpened;
+        // Lessons 26 meteor, 27 resurrection, 28 freezing, 29 repair.
+        std::bitset<4> live;
+    };
+    const sCase cases[] = {{1, 0b0000}, {2, 0b0001}, {4, 0b0111}, {9, 0b1111}};
+    for (const sCase& c : cases) {
+        g_gameState->setInt(getStateKey(kMainMissionOpened), c.missionsOpened);
+        world.game->initMission();
+        for (int spell = 0; spell < 4; ++spell)
+            EXPECT_EQ(manager->isTutorialLive(26 + spell), c.live[size_t(spell)])
+                << c.missionsOpened << " missions, spell " << spell;
+    }
+    // Each lesson started once, while it ran on from mission to mission; the
+    // freezing lesson is asked for before the meteor's.
+    const std::string trace = world.trace.text();
+    for (const char* name : {"meteor", "resurrection", "freezing", "repair"})
+        EXPECT_EQ(world.trace.count("tutorial", std::string("start tutorial_") + name), 1u) << name;
+    EXPECT_LT(trace.find("start tutorial_freezing"), trace.find("start tutorial_resurrection"));
+
+    // A closed spell's lesson is not kept at all: a new profile's first
+    // mission drops it again without completing it.
+    manager->releaseTutorials();
+    g_gameState->setInt(getStateKey(kMainMissionOpened), 1);
+    cMagicPanelLogic::requestMagicTutorials();
+    for (int id = 26; id <= 29; ++id) {
+        EXPECT_FALSE(manager->isTutorialLive(id)) << id;
+        EXPECT_FALSE(manager->isTutorialComplete(id)) << id;
+    }
+    g_gameMode = mode;
+    cMagicTutorial::setSpellUnlockedQuery(nullptr);
 }
 
 } // namespace

@@ -86,6 +86,36 @@ Canvas castleHead(int level)
     return c;
 }
 
+// The balista's crossbow seen from above, pointing along the direction
+// (0 up, then clockwise by 45 degrees up to 4, down): loaded shows the string
+// drawn back with a bolt on it, released the string straight at the bow.
+Canvas crossbow(int direction, bool loaded)
+{
+    Canvas c(cell, cell);
+    const float angle = static_cast<float>(direction) * pi / 4.0f;
+    const Vec2 u{std::sin(angle), -std::cos(angle)};
+    const Vec2 v{std::cos(angle), std::sin(angle)};
+    const Vec2 centre{32, 32};
+    auto at = [&](float along, float across) {
+        return Vec2{centre.x + u.x * along + v.x * across, centre.y + u.y * along + v.y * across};
+    };
+    const Shape stock = capsule(at(-13, 0), at(11, 0), 3.0f);
+    const Shape bow =
+        unite(capsule(at(3, -15), at(9, 0), 2.2f), capsule(at(9, 0), at(3, 15), 2.2f));
+    const Shape frame = unite(stock, bow);
+    c.fill(grow(frame, 1.2f), ink);
+    c.fill(stock, woodDark);
+    c.fill(bow, shade(wood, 0.25f));
+    const float pull = loaded ? -5.0f : 3.0f;
+    c.fill(unite(capsule(at(3, -15), at(pull, 0), 0.7f), capsule(at(pull, 0), at(3, 15), 0.7f)),
+           snow);
+    if (loaded) {
+        c.fill(capsule(at(-5, 0), at(14, 0), 1.1f), stoneDark);
+        c.fill(polygon({at(18, 0), at(13, -2.5f), at(13, 2.5f)}), gold);
+    }
+    return c;
+}
+
 Canvas ruin()
 {
     Canvas c(cell, cell);
@@ -171,6 +201,12 @@ void writeTowerSprites(const std::filesystem::path& dataDir)
     page.composite(ruin(), 0, 3 * cell);
     for (int kind = 1; kind <= 3; ++kind)
         page.composite(bonus(kind), kind * cell, 3 * cell);
+    // The balista's gun: per direction 0-4 the released and the loaded look,
+    // side by side from cell 5 of the first row.
+    for (int direction = 0; direction < 5; ++direction) {
+        page.composite(crossbow(direction, false), (5 + 2 * direction) * cell, 0);
+        page.composite(crossbow(direction, true), (6 + 2 * direction) * cell, 0);
+    }
     page.composite(flag(grass), 5 * cell, 3 * cell);
     page.composite(flag(sky), 6 * cell, 3 * cell);
     write(dataDir, "towers/towers.png", page);

@@ -19,6 +19,7 @@
 #include "Pictures.h"
 #include "Png.h"
 #include "ShopSprites.h"
+#include "RankSprites.h"
 #include "TipAndDialSprites.h"
 #include "TowerShopSprites.h"
 #include "TowerSprites.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
             uiPage.push_back(std::move(sprite));
         for (art::SpriteDef& sprite : art::hudSprites())
+            uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::rankSprites())
             uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);

@@ -99,6 +99,30 @@ void cBulletBase::operator delete(void* block, size_t size)
         freeBlocks()[size].push_back(block);
 }
 
+void cBulletBase::reserveBlocks(size_t size, size_t count)
+{
+    std::vector<void*>& blocks = freeBlocks()[size];
+    // Room for every block of the size to come back, including those out now.
+    blocks.reserve(blocks.capacity() + count);
+    while (blocks.size() < count) {
+        void* block = std::malloc(size);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        blocks.push_back(block);
+    }
+}
+
+void cBulletBase::prepareDescription(const Engine::cXML* description)
+{
+    if (description == nullptr)
+        return;
+    const Engine::cXML* child = nullptr;
+    if (description->getChild("bullet", child))
+        spriteOf(child);
+    if (description->getChild("sound", child))
+        soundsOf(child);
+}
+
 const gfxSprite& cBulletBase::spriteOf(const Engine::cXML* element)
 {
     auto found = spriteCache().find(element);

@@ -53,6 +53,13 @@ class cBulletBase
     // the next one of the same size instead of going back to the heap.
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size);
+    // Keeps at least `count` free blocks of that size, so that the shots of
+    // a battle never reach the heap.
+    static void reserveBlocks(size_t size, size_t count);
+    // Reads once what every shot of that description copies (its picture and
+    // sound names), so that the first shot of a kind costs no more than the
+    // next ones.
+    static void prepareDescription(const Engine::cXML* description);
     cBulletBase(const cBulletBase&) = delete;
     cBulletBase& operator=(const cBulletBase&) = delete;
 

@@ -19,9 +19,30 @@ cBulletsManager::cBulletsManager()
         Engine::debugPrint("(EE) %s could not be read: no projectile can be made", kPath);
     m_document = document;
     m_ownsDocument = document != nullptr;
+    prepare();
 }
 
-cBulletsManager::cBulletsManager(const cXML* document) : m_document(document) {}
+cBulletsManager::cBulletsManager(const cXML* document) : m_document(document)
+{
+    prepare();
+}
+
+void cBulletsManager::prepare()
+{
+    m_bullets.reserve(kReserved);
+    // The plain projectile is most of what flies; the special kinds are
+    // fewer at a time.
+    cBulletBase::reserveBlocks(sizeof(cBulletBase), kReserved);
+    for (const size_t size :
+         {sizeof(cBulletShotgun), sizeof(cPiercingBullet), sizeof(cBulletLightning),
+          sizeof(cSelfdirectingBullet), sizeof(cBulletWeakness)})
+        cBulletBase::reserveBlocks(size, kReserved / 4);
+    if (m_document == nullptr)
+        return;
+    cXML* description = nullptr;
+    for (unsigned i = 0; m_document->getChildAt(i, description); ++i)
+        cBulletBase::prepareDescription(description);
+}
 
 cBulletsManager::~cBulletsManager()
 {

@@ -1,6 +1,8 @@
 // Every projectile of a battle: made by name from the descriptions of
 // game/bullets.xml (the world type's variant "<name>_<postfix>" first), kept
-// in creation order, updated, drawn and deleted here. The battle draws the
+// in creation order, updated, drawn and deleted here. The manager makes room
+// for a few hundred projectiles when it is made, so that a shot in a battle
+// allocates nothing. The battle draws the
 // projectiles after the towers and before the flying enemies, and calls
 // drawAfterEffects after the particle effects.
 #pragma once
@@ -55,6 +57,14 @@ class cBulletsManager
     const std::vector<std::unique_ptr<cBulletBase>>& getBullets() const { return m_bullets; }
 
   private:
+    // Projectiles in flight the manager makes room for at once: a heavy
+    // battle keeps a few hundred in the air.
+    static constexpr size_t kReserved = 256;
+
+    // Room for the projectiles, their blocks and what their descriptions
+    // share, taken before the first shot.
+    void prepare();
+
     const Engine::cXML* m_document = nullptr;
     bool m_ownsDocument = false;
     std::vector<std::unique_ptr<cBulletBase>> m_bullets;

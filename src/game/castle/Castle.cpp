@@ -14,6 +14,9 @@
 #include "game/castle/CastleUpgradeLevels.h"
 #include "game/castle/Stockade.h"
 #include "game/castle/Torch.h"
+#include "game/towers/TowerBase.h"
+#include "game/towers/TowersHierarchy.h"
+#include "game/towers/TowersManager.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "missionselector/WorldTypes.h"
@@ -152,6 +155,12 @@ void cCastle::load(float x, float y)
     m_damageTexts.reset();
     m_repairTexts.reset();
     m_noDamageTexts.reset();
+    m_tower.reset();
+    const cTowersHierarchy* hierarchy = getTowersHierarchy();
+    if (cNode* root =
+            hierarchy != nullptr ? hierarchy->getRootNode(cTowerBase::kCastleType) : nullptr)
+        m_tower = createTower(cTowerBase::kCastleType, root, nullptr, getCastleTowerLook());
+    placeTower();
 
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();
     Engine::cXML* document = resources != nullptr ? resources->getXML(kDescriptionPath) : nullptr;
@@ -196,6 +205,15 @@ void cCastle::readDescription(const Engine::cXML& document)
     }
     if (m_container)
         m_container->setPosition(m_position);
+    placeTower();
+}
+
+void cCastle::placeTower()
+{
+    if (!m_tower)
+        return;
+    m_tower->setPosition(getTowerPosition());
+    m_tower->setRangeOffset(m_shootDelta);
 }
 
 void cCastle::readTerrain(const Engine::cXML& terrain)
@@ -245,6 +263,8 @@ void cCastle::update(float dt)
     if (m_container)
         m_container->update(dt);
     m_invulnerability.update(dt);
+    if (m_tower)
+        m_tower->update(dt, g_gameState == nullptr || !g_gameState->isPaused());
     updateEffects(dt);
     updateRepair(dt);
     updateProtection(dt);
@@ -272,6 +292,10 @@ void cCastle::draw()
     m_glow->begin();
     if (m_container)
         m_container->draw();
+    if (m_tower && !m_resurrectionPending && m_health > 0.0f) {
+        m_tower->drawPlatform();
+        m_tower->draw();
+    }
     for (cFloatingTexts* texts : {m_damageTexts.get(), m_repairTexts.get(), m_noDamageTexts.get()})
         if (texts != nullptr)
             texts->draw();

@@ -15,6 +15,11 @@
 // coins while the bank can sell them); the answer resurrects the castle or
 // lets it fall.
 //
+// The castle carries a tower of its own (type 4 of the tower hierarchy, its
+// look chosen by the bought castle-tower upgrades) at "tower_position" above
+// the castle; it shoots while the castle stands and is rebuilt, never saved,
+// with the castle.
+//
 // What the castle needs of the spells goes through iCastleResurrection, which
 // the battle's magic panel sets while it lives; without one no resurrection
 // is offered.
@@ -38,6 +43,7 @@ class cFloatingTexts;
 class cGlow;
 class cSimpleDialog;
 class cStockade;
+class cTowerBase;
 class guiUnion;
 
 // The resurrection spell as the castle sees it.
@@ -139,6 +145,8 @@ class cCastle : public iTarget
     const cFloatingTexts* getRepairTexts() const { return m_repairTexts.get(); }
     const cFloatingTexts* getNoDamageTexts() const { return m_noDamageTexts.get(); }
     const std::vector<sMeteorRain>& getMeteorRain() const { return m_meteorRain; }
+    // The castle tower; null when the hierarchy has no castle type.
+    cTowerBase* getTower() const { return m_tower.get(); }
 
     void saveState(sSavedCastle& out) const;
     void loadState(const sSavedCastle& in);
@@ -150,6 +158,7 @@ class cCastle : public iTarget
   private:
     void readDescription(const Engine::cXML& document);
     void readTerrain(const Engine::cXML& terrain);
+    void placeTower();
     void showUpgradeLevels();
     void setDestroyedLook(bool destroyed);
     void showDamageText(float damage, const Engine::cVector2& position);
@@ -189,6 +198,7 @@ class cCastle : public iTarget
     bool m_resurrectionPending = false;
     std::vector<sMeteorRain> m_meteorRain;
     std::unique_ptr<cSimpleDialog> m_offer;
+    std::unique_ptr<cTowerBase> m_tower;
 };
 
 // A new castle for the level: a torch on terrains whose world type says so.

@@ -201,6 +201,8 @@ void cHealthBar::drawTower(const sTowerBars& tower, bool showExperience)
     const float scale = m_heartbeat.scaleAt(state, tower.lifetime);
     if (scale > 0.0f && m_heartbeat.heart != nullptr)
         m_heartbeat.heart->draw(at.x, at.y, 0.0f, scale, scale);
+    if (tower.showReload)
+        drawFireSpeed(at, tower.reloadFraction);
 
     if (!showExperience)
         return;

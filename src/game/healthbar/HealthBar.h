@@ -61,6 +61,10 @@ struct sTowerBars {
     float upperThreshold = 0.0f;
     // Last sub-level of its node and no upgrade child.
     bool fullyUpgraded = false;
+    // The reload bar ("show_reload" towers) and the first gun's reload
+    // progress, 0..1.
+    bool showReload = false;
+    float reloadFraction = 0.0f;
 };
 
 class cHealthBar
@@ -81,6 +85,8 @@ class cHealthBar
 
     // The bar of a live enemy that has lost at least a whole percent.
     void drawEnemy(const cEnemyBase* enemy);
+    // The status bars, then the reload bar when the tower shows it: one pass
+    // over every tower keeps the bars' pictures together.
     void drawTower(const sTowerBars& tower, bool showExperience);
     // The reload bar; the fraction is the reload progress, 0..1.
     void drawFireSpeed(const Engine::cVector2& point, float fraction);

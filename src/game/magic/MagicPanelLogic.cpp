@@ -3,6 +3,7 @@
 
 #include "Trace.h"
 #include "common/AppSettings.h"
+#include "common/GlobalAccessors.h"
 #include "common/PointerInput.h"
 #include "events/AchievementRules.h"
 #include "game/castle/Castle.h"
@@ -10,6 +11,9 @@
 #include "game/magic/MagicBattle.h"
 #include "game/magic/Meteor.h"
 #include "game/units/EnemiesManager.h"
+#include "help/Tutorial.h"
+#include "help/TutorialKinds.h"
+#include "help/TutorialManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
 #include "ui/RadialProgressBar.h"
@@ -99,6 +103,33 @@ cMagicPanelLogic::cMagicPanelLogic(const Engine::cXML* panel, iMagicBattle* batt
     readFloat(panel, "HeavyDamage", m_heavyDamage);
     readFloat(panel, "PathForStartHelp", m_pathHintDistance);
     readFloat(panel, "CriticalPathForStartHelp", m_criticalPathHintDistance);
+}
+
+namespace
+{
+bool isSpellOpen(int spell)
+{
+    const sMagicDescription* description = getMagicDescription(spell);
+    return description != nullptr && description->isUnlocked();
+}
+} // namespace
+
+void cMagicPanelLogic::requestMagicTutorials()
+{
+    cMagicTutorial::setSpellUnlockedQuery(&isSpellOpen);
+    cTutorialManager* tutorials = getTutorialManager();
+    if (tutorials == nullptr)
+        return;
+    for (const int id : {28, 26, 27, 29}) {
+        const bool running = tutorials->findTutorial(id) != nullptr;
+        const std::shared_ptr<cTutorial> lesson = tutorials->getTutorial(id);
+        if (!lesson || running)
+            continue;
+        if (!lesson->canStart())
+            tutorials->releaseTutorial(id);
+        else
+            Engine::traceEvent("tutorial", "start " + lesson->getName());
+    }
 }
 
 cMagicPanelLogic::~cMagicPanelLogic() = default;
@@ -260,6 +291,13 @@ void cMagicPanelLogic::castNow(int type)
         playSound("magic_repair");
     }
     countMagicUsage(type);
+    requestCooldownLesson();
+}
+
+void cMagicPanelLogic::requestCooldownLesson()
+{
+    if (cTutorialManager* tutorials = getTutorialManager())
+        tutorials->getTutorial(kCooldownLesson);
 }
 
 void cMagicPanelLogic::update(float dt)
@@ -308,6 +346,7 @@ bool cMagicPanelLogic::castAt(const Engine::cVector2& field)
     s.cooldown.restart();
     showCooling(s);
     countMagicUsage(type);
+    requestCooldownLesson();
     restoreSlotLayout(s);
     m_armed = kNone;
     if (m_activeMagic != nullptr) {

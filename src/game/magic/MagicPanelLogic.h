@@ -120,8 +120,18 @@ class cMagicPanelLogic : public cCommandHandler
     // Whether the slot's hint condition holds, and whether it is critical.
     bool canStartHint(int type, bool& critical) const;
 
+    // The spells' lessons (tutorials 28, 26, 27, 29, in that order) for the
+    // spells that are open, asked for when a mission starts; a lesson of a
+    // spell still closed is dropped again, so it starts in the first battle
+    // where its spell is open.
+    static void requestMagicTutorials();
+
   private:
+    // The lesson on resetting a cooldown, asked for after every spell cast.
+    static constexpr int kCooldownLesson = 11;
+
     iMagicBattle& battle() const;
+    void requestCooldownLesson();
     sSlot& slot(int type) { return m_slots[static_cast<size_t>(type)]; }
     void armMeteor();
     void armResurrection();

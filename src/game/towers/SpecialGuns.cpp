@@ -267,8 +267,11 @@ cToxicCloud::cToxicCloud(cTowerBase* tower, const Engine::cXML* element)
         shotxml::text(element, "cloud_effect", m_cloudEffectName);
         shotxml::text(element, "ground_effect", m_groundEffectName);
     }
-    if (iBulletsBattle* battle = getBulletsBattle())
+    if (iBulletsBattle* battle = getBulletsBattle()) {
         m_sound = battle->playSound("toxic_cloud", true);
+        if (const cEnemiesManager* enemies = battle->getEnemies())
+            m_underCloud.reserve(enemies->getEnemies().size());
+    }
 }
 
 cToxicCloud::~cToxicCloud()
@@ -285,6 +288,10 @@ void cToxicCloud::hurtEnemiesUnderCloud(float dt)
     if (enemies == nullptr || !battle->getShotValues(m_node, m_subLevel, values) ||
         values.hitCoefficients == nullptr)
         return;
+    // Room for every enemy of the field at once: the list then grows only
+    // when the field does, never step by step as the cloud drifts.
+    if (m_underCloud.capacity() < enemies->getEnemies().size())
+        m_underCloud.reserve(enemies->getEnemies().size());
     enemies->damageInArea(m_cloudPosition.x, m_cloudPosition.y, m_acidRadius.at(m_subLevel),
                           *values.hitCoefficients, m_underCloud);
     for (cEnemyBase* enemy : m_underCloud) {

@@ -12,6 +12,7 @@
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
+#include "game/bullets/Attributes.h"
 #include "game/level/TowerPlace.h"
 #include "game/towers/TowerBonuses.h"
 #include "game/towers/TowersHierarchy.h"
@@ -66,9 +67,10 @@ cTowerBase::cTowerBase(const Engine::cXML* description, const Engine::cXML* burn
     m_platform2 = spriteChild(description, "platform2");
     m_head = spriteChild(description, "head");
     if (description != nullptr) {
-        bool show = false;
-        if (description->getBool("show_reload", show))
-            m_showReload = show;
+        // An attribute ("1"), not a child element.
+        int show = 0;
+        if (shotxml::value(description, "show_reload", show))
+            m_showReload = show != 0;
         const Engine::cXML* guns = nullptr;
         const tTowerGunFactory factory = getTowerGunFactory();
         if (factory != nullptr && description->getChild("guns", guns) && guns != nullptr) {
@@ -413,6 +415,17 @@ void cTowerBase::flagFirstTower()
         g_gameState->setInt(key.c_str(), 1);
         m_firstTower = true;
     }
+}
+
+float cTowerBase::getReloadFraction() const
+{
+    if (m_guns.empty())
+        return 0.0f;
+    const float period = m_guns.front()->getReloadPeriod();
+    if (!(period > 0.0f))
+        return 1.0f;
+    const float fraction = 1.0f - m_guns.front()->getReloadLeft() / period;
+    return std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 1.0f;
 }
 
 void cTowerBase::drawPlatform()

@@ -146,6 +146,9 @@ class cTowerBase : public iTarget
     void setFreeUpgrade(bool on) { m_freeUpgrade = on; }
     bool isFirstTower() const { return m_firstTower; }
     bool showsReload() const { return m_showReload; }
+    // The first gun's reload progress, 0 (just fired) to 1 (loaded); 0 without
+    // guns, 1 for a gun without a reload period.
+    float getReloadFraction() const;
     bool isImmortal() const { return m_immortality && m_immortality->m_remaining > 0.0f; }
     bool isHealing() const { return m_healing && m_healing->m_remaining > 0.0f; }
     float getAttackSpeed() const { return m_attackSpeed; }

@@ -6,11 +6,13 @@
 #include "common/AppSettings.h"
 #include "common/GameObjects.h"
 #include "common/PointerInput.h"
+#include "common/gfxAnimation2.h"
 #include "common/gfxSprite.h"
 #include "effects/Glow.h"
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
+#include "game/Perks.h"
 #include "game/healthbar/HealthBar.h"
 #include "game/level/TowerPlace.h"
 #include "game/level/World.h"
@@ -42,8 +44,17 @@ sTowerBars towerBars(const cTowerBase& tower)
     bars.repairCost = tower.getRepairCost();
     bars.lifetime = tower.getLifetime();
     bars.experience = tower.getExperience();
+    bars.showReload = tower.showsReload();
+    bars.reloadFraction = tower.getReloadFraction();
     if (const cNode* node = tower.getNode()) {
         const int subLevel = tower.getSubLevel();
+        // The perk's rank icon, one frame per sub-level.
+        if (gfxAnimation2* rank = g_perks != nullptr
+                                      ? g_perks->getRankIcon(node->getIconName().c_str(), 0)
+                                      : nullptr) {
+            rank->setFrame(subLevel);
+            bars.rankIcon = rank;
+        }
         bars.lowerThreshold = node->getExperienceThreshold(subLevel);
         bars.upperThreshold = node->getExperienceThreshold(subLevel + 1);
         bars.fullyUpgraded = subLevel >= node->getLastSubLevel() && node->getChild(0) == nullptr &&

@@ -1,13 +1,12 @@
 // One step of a heavy battle (300 enemies, 40 towers with the shipped guns,
 // 200 projectiles in flight): the towers shoot and the projectiles hit, and
-// a step in which no gun fires allocates nothing, and a shot only a few
-// blocks.
+// no step allocates, not even one in which the guns fire new shots.
 #include "support/AllocationCounter.h"
 #include "support/game/BattleCrowd.h"
 
 #include <gtest/gtest.h>
 
-TEST(BattleStepTest, StepsAllocateOnlyForNewShots)
+TEST(BattleStepTest, StepsAllocateNothingEvenForNewShots)
 {
     battlecrowd::cCrowdBattle battle(ZD_SOURCE_DIR "/data");
     for (int i = 0; i < 120; ++i) {
@@ -16,8 +15,6 @@ TEST(BattleStepTest, StepsAllocateOnlyForNewShots)
     }
     int quietSteps = 0;
     int firingSteps = 0;
-    uint64_t firingAllocations = 0;
-    size_t shotsFired = 0;
     for (int i = 0; i < 240; ++i) {
         battle.refill();
         const size_t made = battle.bullets->getCreatedCount();
@@ -25,19 +22,13 @@ TEST(BattleStepTest, StepsAllocateOnlyForNewShots)
         battle.step();
         const uint64_t allocations = counter.count();
         const size_t shots = battle.bullets->getCreatedCount() - made;
+        EXPECT_EQ(allocations, 0u) << "step " << i << ", " << shots << " new shots";
         if (shots == 0) {
             ++quietSteps;
-            EXPECT_EQ(allocations, 0u) << "step " << i;
         } else {
             ++firingSteps;
-            firingAllocations += allocations;
-            shotsFired += shots;
         }
     }
     EXPECT_GT(firingSteps, 10) << "the towers shoot";
     EXPECT_GT(quietSteps, 10);
-    // A new shot costs a few blocks on average: a lightning's chain keeps its
-    // own lists, and the projectiles' pool grows while more of them fly.
-    // Their memory, pictures and texts are otherwise reused.
-    EXPECT_LE(firingAllocations, 3 * shotsFired);
 }

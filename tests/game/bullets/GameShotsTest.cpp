@@ -1,11 +1,13 @@
 // Guns and projectiles inside the battle scene: a tower built on the level's
 // place shoots the enemies of the first wave dead through the bullets
-// manager, the enemies' shots at the castle fly as projectiles and land, and
-// a restart clears the projectiles in flight.
+// manager, so does the castle's own tower (with the look its upgrades buy),
+// the enemies' shots at the castle fly as projectiles and land, and a restart
+// clears the projectiles in flight.
 #include "support/game/BattleTestSupport.h"
 
 #include "game/bullets/BulletsManager.h"
 #include "game/castle/Castle.h"
+#include "game/castle/CastleUpgradeLevels.h"
 #include "game/level/World.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersHierarchy.h"
@@ -23,6 +25,23 @@ std::string towersWithGuns()
     const std::string end = "</archer>";
     text.replace(text.find(end), end.size(),
                  "<guns><gun bullet_name='arrow' rotation_speed='720'/></guns>" + end);
+    // The castle tower's first look has no gun; the look of one bought
+    // upgrade has one.
+    const std::string castleEnd = "</tower_on_base>";
+    text.replace(text.find(castleEnd), castleEnd.size(),
+                 "<level_1><platform texture='towers/t.png' rect='0 0 8 8'/>"
+                 "<guns><gun bullet_name='arrow' rotation_speed='720'/></guns></level_1>" +
+                     castleEnd);
+    return text;
+}
+
+// The test hierarchy with a castle tower that reaches the whole path.
+std::string hierarchyWithAFarReachingCastleTower()
+{
+    std::string text = towerstest::hierarchyText();
+    const std::string range = "attack_radius='100 110 120'";
+    const size_t at = text.find(range, text.find("tower_name='castle'"));
+    text.replace(at, range.size(), "attack_radius='500 500 500'");
     return text;
 }
 
@@ -32,6 +51,11 @@ class GameShotsTest : public ::testing::Test
     void SetUp() override
     {
         battle.files.writeData("game/towers.xml", towersWithGuns());
+        battle.files.writeData("game/towers_hierarchy.xml", hierarchyWithAFarReachingCastleTower());
+        battle.files.writeData("game/castle.xml",
+                               "<c><description><t upgrade_type='tower_on_base_bonus'><levels>"
+                               "<l number='1' price='1' skill_property='0'/></levels></t>"
+                               "</description></c>");
         // The place 40 below the path, well inside an archer's range.
         std::string level =
             battletest::levelText(battletest::waveText(battletest::groupText("goblin", 2)));
@@ -67,6 +91,41 @@ TEST_F(GameShotsTest, ATowerShootsTheWaveDead)
     EXPECT_TRUE(done) << "shots " << bullets().getCreatedCount() << ", killed " << killed;
     EXPECT_GT(bullets().getCreatedCount(), enemyShots);
     EXPECT_GT(towers->getTowers().front()->getExperience(), 0.0f) << "the hits count for it";
+}
+
+TEST_F(GameShotsTest, TheCastleTowerTakesTheLookOfItsUpgradesAndShootsTheWave)
+{
+    cCastle* castle = battle.game->getWorld()->getCastle();
+    ASSERT_NE(castle, nullptr);
+    cTowerBase* tower = castle->getTower();
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->getType(), cTowerBase::kCastleType);
+    EXPECT_EQ(tower->getNode(), getTowersHierarchy()->getRootNode(cTowerBase::kCastleType));
+    EXPECT_EQ(tower->getPlace(), nullptr);
+    EXPECT_EQ(tower->getPosition(), castle->getPosition());
+    EXPECT_TRUE(tower->getGuns().empty()) << "the first look has no gun";
+    EXPECT_TRUE(battle.game->getTowersManager()->getTowers().empty())
+        << "the castle keeps its tower apart from the field's";
+
+    // One castle-tower upgrade bought: the next battle's castle has the look
+    // with a gun, and it shoots the wave dead without a tower on the field.
+    g_gameState->setInt("castle_upgrade_4_level", 1);
+    loadCastleUpgrades();
+    battle.restartBattle();
+    battle.game->setPaused(false);
+    castle = battle.game->getWorld()->getCastle();
+    ASSERT_NE(castle->getTower(), nullptr);
+    ASSERT_EQ(castle->getTower()->getGuns().size(), 1u);
+    const size_t before = bullets().getCreatedCount();
+    battle.game->startWave(0, false);
+    const bool killed = battle.runUntil([&] {
+        for (const auto& enemy : battle.game->getEnemiesManager()->getEnemies())
+            if (!enemy->isAlive())
+                return true;
+        return false;
+    });
+    // No tower stands on the field: only the castle's can have shot it.
+    EXPECT_TRUE(killed) << "shots " << bullets().getCreatedCount() - before;
 }
 
 TEST_F(GameShotsTest, EnemyShotsAtTheCastleFlyAndARestartClearsThem)

@@ -236,6 +236,28 @@ TEST_F(HealthBarTest, TowerBarsFollowHealthRepairAndExperience)
     }
 }
 
+TEST_F(HealthBarTest, TheReloadBarHangsBelowTowersThatShowIt)
+{
+    sTowerBars tower;
+    tower.position = {200.0f, 300.0f};
+    tower.reloadFraction = 0.5f;
+    {
+        widgetTest::cDrawCapture capture(*renderer.renderer, renderer.recorder());
+        bars.drawTower(tower, false);
+        EXPECT_TRUE(capture.quads().empty()) << "a tower without the reload flag";
+    }
+    tower.showReload = true;
+    tower.reloadFraction = 0.25f;
+    widgetTest::cDrawCapture capture(*renderer.renderer, renderer.recorder());
+    bars.drawTower(tower, false);
+    const auto quads = capture.quads();
+    ASSERT_EQ(quads.size(), 2u);
+    // "delta" 0.5 8 is added before the ceiling: the bar starts at 185.
+    EXPECT_FLOAT_EQ(quads[0].x0, 185.0f);
+    EXPECT_FLOAT_EQ(quads[0].y0, 308.0f);
+    EXPECT_FLOAT_EQ(width(quads[1]), 8.0f);
+}
+
 TEST_F(HealthBarTest, MissingDocumentOrElementsDrawNothing)
 {
     cHealthBar empty(nullptr);

@@ -1,9 +1,14 @@
 // The towers' status bars in a running battle: a tower that is hurt shows
-// its health bar tinted by the damage, a whole one shows none.
+// its health bar tinted by the damage, a whole one shows none; every tower
+// shows its perk's rank mark at the frame of its sub-level, and a tower that
+// shows its reload has the reload bar under it.
 #include "support/common/RendererTestSupport.h"
 #include "support/game/BattleTestSupport.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "common/GameObjects.h"
+#include "common/gfxAnimation2.h"
+#include "game/Perks.h"
 #include "game/level/World.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersManager.h"
@@ -61,5 +66,55 @@ TEST(TowerBars, AHurtTowerShowsItsBarTintedByTheDamage)
     ASSERT_EQ(tower->getHealthPercent(), 50);
     ASSERT_GT(tower->getRepairCost(), 0);
     EXPECT_EQ(barColours(), (std::vector<uint32_t>{0xFFFF7D32u}));
+    battle.stop();
+}
+
+TEST(TowerBars, TheRankMarkFollowsTheSubLevelAndTheReloadBarItsGun)
+{
+    rendererTest::cRendererFixture renderer{400};
+    battletest::cBattleWorld battle;
+    battle.files.writeData("game/healthbar.xml",
+                           "<healthbar><tower icon_rank_delta='-20 -40'/><fire_speed delta='0 8'>"
+                           "<bar_back rect='0 0 32 5'/><bar_fore rect='0 0 32 5'/></fire_speed>"
+                           "</healthbar>");
+    battle.files.writeData("game/worlds/m1.xml", levelWithAPlace());
+    // Archers show their reload; flames do not.
+    std::string towersFile = towerstest::towersFileText();
+    const std::string archer = "<archer ";
+    towersFile.replace(towersFile.find(archer), archer.size(), "<archer show_reload='1' ");
+    battle.files.writeData("game/towers.xml", towersFile);
+    battle.start();
+    auto perksFile = towerstest::parse("<p><a name='perk_archer' chanse='1' value='1' price='1'>"
+                                       "<icon_rank rect='0 0 14 14' frames='3'/></a></p>");
+    ASSERT_EQ(g_perks, nullptr);
+    g_perks = new cPerks(perksFile.get(), "common/perks.xml");
+    gfxAnimation2* rank = g_perks->getRankIcon("perk_archer", 0);
+    ASSERT_NE(rank, nullptr);
+
+    cTowersManager* towers = battle.game->getTowersManager();
+    g_gameState->setGameMoney(1000);
+    ASSERT_TRUE(towers->requestBuild(0, battle.game->getWorld()->getPlaceById(0)));
+    cTowerBase* tower = towers->getTowers().back().get();
+    auto drawn = [&] {
+        widgetTest::cDrawCapture capture(*renderer.renderer, renderer.recorder());
+        towers->drawTowers();
+        return capture.quads();
+    };
+    auto quads = drawn();
+    // The rank mark, then the reload bar's back and fore (no gun: no progress).
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_FLOAT_EQ(quads[0].x1 - quads[0].x0, 14.0f);
+    EXPECT_FLOAT_EQ(quads[1].y0, std::ceil(tower->getPosition().y + 8.0f));
+    EXPECT_EQ(rank->getFrame(), 0);
+    tower->setSubLevel(1);
+    drawn();
+    EXPECT_EQ(rank->getFrame(), 1);
+
+    // A flame tower has no reload bar and no perk of its own here: nothing.
+    towers->sellTower(tower);
+    ASSERT_TRUE(towers->requestBuild(1, battle.game->getWorld()->getPlaceById(0)));
+    EXPECT_TRUE(drawn().empty());
+    delete g_perks;
+    g_perks = nullptr;
     battle.stop();
 }

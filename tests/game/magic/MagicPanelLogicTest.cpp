@@ -7,10 +7,12 @@
 #include "MagicTestSupport.h"
 #include "support/game/EnemyTestSupport.h"
 
+#include "common/GlobalAccessors.h"
 #include "game/castle/Castle.h"
 #include "game/magic/MagicBattle.h"
 #include "game/magic/MagicPanel.h"
 #include "game/magic/Meteor.h"
+#include "help/TutorialManager.h"
 #include "ui/guiButton.h"
 #include "ui/guiWidgets.h"
 
@@ -216,6 +218,25 @@ TEST_F(MagicPanelTest, TheMeteorIsAimedThenCastAtThePress)
     EXPECT_EQ(logic->getArmed(), kMagicResurrection);
     EXPECT_TRUE(towers.magicMode);
     EXPECT_EQ(remaining(kMagicMeteor), 0.0f);
+}
+
+TEST_F(MagicPanelTest, EveryCastAsksForTheCooldownLessonUntilItIsLearnt)
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    ASSERT_NE(tutorials, nullptr);
+    logic->handleCommand("meteor");
+    logic->handleCommand("meteor");
+    EXPECT_FALSE(tutorials->isTutorialLive(11)) << "aimed and put away: nothing cast";
+    logic->handleCommand("freeze");
+    EXPECT_TRUE(tutorials->isTutorialLive(11));
+    tutorials->releaseTutorials();
+    logic->handleCommand("meteor");
+    ASSERT_TRUE(logic->castAt({400, 250}));
+    EXPECT_TRUE(tutorials->isTutorialLive(11));
+    tutorials->completeTutorial(11, false);
+    tutorials->releaseTutorials();
+    logic->handleCommand("repair");
+    EXPECT_FALSE(tutorials->isTutorialLive(11)) << "a learnt lesson is never built again";
 }
 
 TEST_F(MagicPanelTest, AResurrectionAwayFromEveryRuinSpendsNothing)

@@ -42,7 +42,7 @@ class cFakeGun : public iTowerGun
     Engine::cVector2 getPosition() const override { return position + Engine::cVector2(0, -10); }
     void setReloadPeriod(float seconds) override { period = seconds; }
     float getReloadPeriod() const override { return period; }
-    float getReloadLeft() const override { return 0.0f; }
+    float getReloadLeft() const override { return reloadLeft; }
     void setSubLevel(int s) override { subLevel = s; }
     float getAngle() const override { return angle; }
     void setAngles(float a) override { angle = a; }
@@ -52,6 +52,7 @@ class cFakeGun : public iTowerGun
     int updates = 0;
     Engine::cVector2 position;
     float period = -1.0f;
+    float reloadLeft = 0.0f;
     int subLevel = -1;
     float angle = 0.0f;
 };
@@ -308,6 +309,32 @@ TEST_F(TowerBaseTest, GunsFollowTheTowerAndLaterGunsSkipTargetsTakenBefore)
 
     tower.reset();
     EXPECT_EQ(place.getTower(), nullptr) << "a tower leaves its place when it goes";
+}
+
+TEST_F(TowerBaseTest, TheReloadBarShowsTheFirstGunsReloadProgress)
+{
+    EXPECT_FLOAT_EQ(make(root)->getReloadFraction(), 0.0f) << "no gun, no progress";
+    setTowerGunFactory(makeFakeGun);
+    auto element = towerstest::parse("<d show_reload='1'><guns><g1/><g2/></guns></d>");
+    auto tower = std::make_unique<cTowerBase>(element.get(), nullptr, 0, root, nullptr);
+    EXPECT_TRUE(tower->showsReload());
+    ASSERT_EQ(cFakeGun::made.size(), 2u);
+    struct sCase {
+        float period;
+        float left;
+        float fraction;
+    };
+    const sCase cases[] = {
+        {0.5f, 0.0f, 1.0f},  {0.5f, 0.125f, 0.75f}, {0.5f, 0.5f, 0.0f},          {0.5f, 0.8f, 0.0f},
+        {0.5f, -0.1f, 1.0f}, {0.0f, 0.3f, 1.0f},    {0.5f, std::nanf(""), 1.0f},
+    };
+    for (const sCase& c : cases) {
+        cFakeGun::made[0]->period = c.period;
+        cFakeGun::made[0]->reloadLeft = c.left;
+        // Only the first gun counts.
+        cFakeGun::made[1]->reloadLeft = 0.25f;
+        EXPECT_FLOAT_EQ(tower->getReloadFraction(), c.fraction) << c.period << " " << c.left;
+    }
 }
 
 std::vector<std::pair<const cTowerBase*, float>> damaged;
