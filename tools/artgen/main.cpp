@@ -7,6 +7,7 @@
 #include "Atlas.h"
 #include "BulletSprites.h"
 #include "BuyMenuSprites.h"
+#include "CommandersShopSprites.h"
 #include "Files.h"
 #include "HudSprites.h"
 #include "LevelBackgrounds.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
         art::buildAtlasSet({"ui/guide", 512, guidePage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/tower_menus", 512, art::buyMenuSprites()}, dir, atlases, textures);
         art::buildAtlasSet({"ui/magic", 512, art::magicSprites()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/commanders", 512, art::commandersShopSprites()}, dir, atlases,
+                           textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);
