@@ -417,6 +417,11 @@ bool cCommandersShop::buyWithSkillPoints(int skill, int amount)
         if (m_selected->getSkillLevels()[size_t(each)] == 0)
             locked.push_back(each);
     const int missing = amount - m_selected->getSkillPoints();
+    if (missing > 0 && getAppSettingInt("skill_points_to_coins", 0) <= 0) {
+        // Without a price for them, missing points are not sold: never free.
+        Engine::debugPrint("(WW) Commanders shop: skill_points_to_coins is not a price");
+        return false;
+    }
     if (missing > 0) {
         const int cost = coinsForMissingPoints(amount);
         if (g_gameState == nullptr || g_gameState->getCoins() < cost) {

@@ -315,7 +315,17 @@ TEST_F(CommandersShopTest, MissingSkillPointsAreBoughtWithCoinsAndRaiseTheLevel)
         EXPECT_EQ(saves(trace), 0u);
     }
 
-    g_gameState->setCoins(35);
+    // Without a positive rate in the settings the missing points are not
+    // sold at all, not given away.
+    for (const char16_t* rate : {u"0", u"-10"}) {
+        appSettingsMap["skill_points_to_coins"] = rate;
+        g_gameState->setCoins(35);
+        world.click(buy);
+        EXPECT_EQ(*archer, before);
+        EXPECT_EQ(g_gameState->getCoins(), 35);
+    }
+    appSettingsMap["skill_points_to_coins"] = u"10";
+
     cTraceCapture trace;
     world.click(buy);
     EXPECT_EQ(g_gameState->getCoins(), 5);
