@@ -23,17 +23,20 @@ void drawCard(Canvas& c, float w, float h, Color top, Color bottom, Color rim)
     c.fill(grow(body, -kEdge), vertical(2, h - 4, top, bottom));
 }
 
-void drawCommanderCard(Canvas& c, bool pressed)
+// Looks: 0 out, 1 pressed, 2 disabled.
+void drawCommanderCard(Canvas& c, int look)
 {
-    const Color face = pressed ? shade(pal::parchment, -0.15f) : pal::parchment;
+    const Color face = look == 0   ? pal::parchment
+                       : look == 1 ? shade(pal::parchment, -0.15f)
+                                   : pal::mist;
     drawCard(c, 200, 100, face, shade(face, -0.1f), pal::woodDark);
     // The seat of the avatar.
     c.fill(circle({50, 48}, 40), withAlpha(pal::wood, 0.35f));
 }
 
-void drawInviteCard(Canvas& c, bool pressed)
+void drawInviteCard(Canvas& c, int look)
 {
-    const Color face = pressed ? pal::grassDark : pal::grass;
+    const Color face = look == 0 ? pal::grass : look == 1 ? pal::grassDark : pal::slate;
     drawCard(c, 200, 100, shade(face, 0.2f), face, pal::woodDark);
     // A head and shoulders with a plus, left of the caption.
     c.fill(circle({40, 34}, 14), withAlpha(pal::snow, 0.85f));
@@ -98,14 +101,16 @@ void drawSkillPoint(Canvas& c)
 std::vector<SpriteDef> commandersShopSprites()
 {
     return {
-        {"ui/commander_card_out.png", 200, 100, [](Canvas& c) { drawCommanderCard(c, false); }},
-        {"ui/commander_card_pressed.png", 200, 100, [](Canvas& c) { drawCommanderCard(c, true); }},
-        {"ui/commander_invite_out.png", 200, 100, [](Canvas& c) { drawInviteCard(c, false); }},
-        {"ui/commander_invite_pressed.png", 200, 100, [](Canvas& c) { drawInviteCard(c, true); }},
+        {"ui/commander_card_out.png", 200, 100, [](Canvas& c) { drawCommanderCard(c, 0); }},
+        {"ui/commander_card_pressed.png", 200, 100, [](Canvas& c) { drawCommanderCard(c, 1); }},
+        {"ui/commander_card_disabled.png", 200, 100, [](Canvas& c) { drawCommanderCard(c, 2); }},
+        {"ui/commander_invite_out.png", 200, 100, [](Canvas& c) { drawInviteCard(c, 0); }},
+        {"ui/commander_invite_pressed.png", 200, 100, [](Canvas& c) { drawInviteCard(c, 1); }},
+        {"ui/commander_invite_disabled.png", 200, 100, [](Canvas& c) { drawInviteCard(c, 2); }},
         {"ui/commander_avatar.png", 80, 80, drawAvatarFrame},
         {"ui/skill_slot_out.png", 120, 60, [](Canvas& c) { drawSkillSlot(c, pal::sky); }},
         {"ui/skill_slot_pressed.png", 120, 60, [](Canvas& c) { drawSkillSlot(c, pal::skyDark); }},
-        {"ui/skill_slot_locked.png", 120, 60, [](Canvas& c) { drawSkillSlot(c, pal::slate); }},
+        {"ui/skill_slot_disabled.png", 120, 60, [](Canvas& c) { drawSkillSlot(c, pal::slate); }},
         {"ui/skill_arrow_on.png", 100, 8, [](Canvas& c) { drawArrow(c, pal::gold); }},
         {"ui/skill_arrow_off.png", 100, 8, [](Canvas& c) { drawArrow(c, pal::mist); }},
         {"ui/skill_selection.png", 124, 64, drawSelection},
