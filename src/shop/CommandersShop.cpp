@@ -442,6 +442,8 @@ bool cCommandersShop::buyWithSkillPoints(int skill, int amount)
         Engine::debugPrint("(WW) Commanders shop: the skill level could not be bought");
         return true;
     }
+    // An ability is unlocked when a purchase takes it from level 0: the skill
+    // and each prerequisite bought with it, once the purchase went through.
     if (Engine::g_reportSystem != nullptr)
         for (const int each : locked)
             Engine::g_reportSystem->logEventWithParams("unlock_ability", "ability",
