@@ -96,8 +96,6 @@ cCommandersShop::~cCommandersShop()
 {
     // The buttons hold the commanders' taken flags: they go before the shop.
     removeAll();
-    if (m_layout != nullptr)
-        Engine::releaseXml(m_layout);
     if (g_cheatsPanel != nullptr)
         g_cheatsPanel->removeCheat(kLevelUpCheat);
 }
@@ -143,17 +141,21 @@ void cCommandersShop::reload()
     m_selected.reset();
     m_shownSkill = -1;
     m_buyCaptions.clear();
-    if (m_layout == nullptr) {
-        Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-        m_layout = resources != nullptr ? resources->getXML(kLayoutPath) : nullptr;
-    }
-    if (m_layout == nullptr) {
+    m_layout.reset();
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* document = resources != nullptr ? resources->getXML(kLayoutPath) : nullptr;
+    if (document == nullptr) {
         Engine::debugPrintString(std::string("(EE) No layout ") + kLayoutPath);
         return;
     }
-    load(m_layout);
+    // The buttons of commanders that arrive later are made from the layout
+    // too: the shop keeps a copy of its own, which outlives any cache.
+    m_layout = std::make_unique<Engine::cXML>();
+    m_layout->copyFrom(*document);
+    Engine::releaseXml(document);
+    load(m_layout.get());
     if (auto* list = dynamic_cast<guiList*>(getChild("commanders_list")))
-        list->addItem(new guiButtonEx(kInviteItemId, m_layout, "invite_btn"));
+        list->addItem(new guiButtonEx(kInviteItemId, m_layout.get(), "invite_btn"));
     else
         Engine::debugPrintString(std::string("(EE) No commanders_list in ") + kLayoutPath);
     if (auto* buy = dynamic_cast<guiButton*>(getChild("buy")))
@@ -180,7 +182,7 @@ void cCommandersShop::fillCommandersList()
     // Each button takes its commander, so the walk ends with the free ones.
     while (tCommanderPtr commander = m_storage->findFreeCommander(kNoSpecialization)) {
         list->addItem(
-            new cCommanderButton(list->getFreeId(), m_layout, "commanderd_btn", commander));
+            new cCommanderButton(list->getFreeId(), m_layout.get(), "commanderd_btn", commander));
         last = commander;
     }
     if (!last)

@@ -24,6 +24,7 @@
 
 #include "game/commanders/Commander.h"
 #include "ui/TemplateDialog.h"
+#include "xml/XML.h"
 
 #include <functional>
 #include <memory>
@@ -107,7 +108,7 @@ class cCommandersShop : public cTemplateDialog
     void saveCommanders();
 
     cCommandersStorage* m_storage = nullptr;
-    Engine::cXML* m_layout = nullptr;
+    std::unique_ptr<Engine::cXML> m_layout;
     tCommanderPtr m_selected;
     sSkillTexts m_skillTexts;
     int m_shownSkill = -1;
