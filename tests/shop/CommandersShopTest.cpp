@@ -5,12 +5,14 @@
 #include "CommandersShopTestSupport.h"
 
 #include "TextConversions.h"
+#include "common/PointerInput.h"
 #include "help/TutorialManager.h"
 #include "shop/CommandersButton.h"
 #include "shop/CommandersShop.h"
 #include "shop/CommandersSkillIcons.h"
 #include "shop/InvitationView.h"
 #include "shop/SpecialisationDialog.h"
+#include "ui/CheatsPanel.h"
 #include "ui/guiButton.h"
 #include "ui/guiList.h"
 #include "ui/guiMultiText.h"
@@ -46,6 +48,7 @@ class CommandersShopTest : public ::testing::Test
     {
         g_dialogsManager->removeAll();
         cCommandersWorld::frame();
+        g_cheatsPanel = nullptr;
     }
 
     // A shop over the test's storage, shown and settled.
@@ -104,6 +107,8 @@ class CommandersShopTest : public ::testing::Test
 
     cCommandersWorld world;
     std::vector<std::string> bankPages;
+    // Outlives the shops the test leaves open.
+    std::unique_ptr<cCheatsPanel> cheats;
 };
 
 } // namespace
@@ -448,4 +453,28 @@ TEST_F(CommandersShopTest, WithoutAStorageTheShopListsOnlyTheInvitation)
     shop->buySkill();
     EXPECT_TRUE(trace.has("debug", "commander not selected"));
     EXPECT_EQ(saves(trace), 0u);
+}
+
+TEST_F(CommandersShopTest, TheLevelCheatLivesWithTheShopAndRaisesTheSelectedCommander)
+{
+    const std::string panelText = R"(<cheats size="400 300" page_width="400" icons_scheme="2 2">
+        <cheat_button><button><out rect="0 0 40 20"/></button><caption string=""/>
+        </cheat_button></cheats>)";
+    const Engine::cXML panelLayout(panelText.c_str(), panelText.size());
+    cheats = std::make_unique<cCheatsPanel>(1, &panelLayout);
+    cCheatsPanel& panel = *cheats;
+    g_cheatsPanel = cheats.get();
+    appSettingsMap["cheat_level_up_commander"] = u"l";
+    const tCommanderPtr archer = world.addCommander("a", kArcher, 0);
+    cCommandersShop* shop = openShop();
+    ASSERT_TRUE(panel.hasCheat(cCommandersShop::kLevelUpCheat));
+    typedKeys = {'l'};
+    panel.updateHotkeys();
+    typedKeys.clear();
+    EXPECT_EQ(archer->getLevel(), 2);
+    EXPECT_EQ(archer->getSkillPoints(), 1);
+
+    shop->close(true);
+    cCommandersWorld::frame();
+    EXPECT_FALSE(panel.hasCheat(cCommandersShop::kLevelUpCheat));
 }
