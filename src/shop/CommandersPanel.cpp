@@ -76,7 +76,11 @@ int cPanel::update(float dt)
     const bool down = isInputDownUnconsumed(0, nullptr);
     const bool newPress = down && !m_wasDown;
     m_wasDown = isInputPressed(0, nullptr);
-    auto* clicked = dynamic_cast<cCommanderButton*>(findItem(getLastActivatedId()));
+    // The list refreshes its clicked item only while the pointer is up or
+    // inside it: an old click must not choose for a list filled anew.
+    auto* clicked = isInputPressed(0, nullptr)
+                        ? nullptr
+                        : dynamic_cast<cCommanderButton*>(findItem(getLastActivatedId()));
     if (clicked != nullptr) {
         // The buttons go with hide: the commander is kept for the tower.
         const tCommanderPtr commander = clicked->getCommander();

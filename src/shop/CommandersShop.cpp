@@ -19,6 +19,7 @@
 #include "system/GameState.h"
 #include "ui/CheatsPanel.h"
 #include "ui/ToolTip.h"
+#include "ui/guiInput.h"
 #include "ui/guiList.h"
 #include "ui/guiMultiText.h"
 #include "ui/guiText.h"
@@ -210,7 +211,10 @@ int cCommandersShop::update(float dt)
     if (name == "buy")
         buySkill();
     auto* list = dynamic_cast<guiList*>(getChild("commanders_list"));
-    const int item = list != nullptr ? list->getLastActivatedId() : 0;
+    // The list refreshes its clicked item only while the pointer is up or
+    // inside it: a press held elsewhere must not repeat an old click.
+    const bool fresh = list != nullptr && !isInputPressed(0, nullptr);
+    const int item = fresh ? list->getLastActivatedId() : 0;
     if (item == kInviteItemId) {
         auto* view = new cInviteView(m_storage);
         view->setBankOpener(m_openBank);

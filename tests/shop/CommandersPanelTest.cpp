@@ -87,8 +87,9 @@ TEST_F(CommandersPanelTest, AClickedCommanderGoesToTheTowerAndAPressElsewhereOnl
 {
     world.addCommander("a", kFlame, 1);
     const tCommanderPtr strong = world.addCommander("b", kFlame, 3);
+    world.addCommander("c", kFlame, 0);
     panel->fill(kFlame);
-    ASSERT_EQ(panel->getItems().size(), 2u);
+    ASSERT_EQ(panel->getItems().size(), 3u);
     const Engine::cVector2 first = panel->getItems()[0]->getScreenPosition();
     click(first.x + 20.0f, first.y + 20.0f);
     ASSERT_EQ(assigned.size(), 1u);
@@ -97,10 +98,11 @@ TEST_F(CommandersPanelTest, AClickedCommanderGoesToTheTowerAndAPressElsewhereOnl
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(battleCameraHolder->enabled);
 
-    // The next time only the other flame commander is offered; a press
-    // outside the list closes it without a choice.
+    // The next time only the other flame commanders are offered; a press
+    // outside the list (in whose frame the list keeps its old click, whose
+    // button id a new button now has) closes it without a choice.
     panel->fill(kFlame);
-    EXPECT_EQ(levels(), (std::vector<int>{2}));
+    EXPECT_EQ(levels(), (std::vector<int>{2, 1}));
     click(700.0f, 400.0f);
     EXPECT_EQ(assigned.size(), 1u);
     EXPECT_FALSE(panel->isVisible());

@@ -428,13 +428,28 @@ TEST_F(CommandersShopTest, BuyWithoutSpecialisationOpensTheChoiceAndReselectsAft
     EXPECT_EQ(textOf(buttonOf(shop, fresh)->getDataUnion(), "level"), u"2");
 }
 
-TEST_F(CommandersShopTest, TheInvitationItemOpensTheInvitationView)
+TEST_F(CommandersShopTest, TheInvitationItemOpensTheInvitationViewOnce)
 {
     world.addCommander("a", kArcher, 0);
     cCommandersShop* shop = openShop();
     world.click(list(shop)->findItem(cCommandersShop::kInviteItemId));
     cCommandersWorld::settle();
-    EXPECT_NE(dynamic_cast<cInviteView*>(cCommandersWorld::topDialog()), nullptr);
+    auto* view = dynamic_cast<cInviteView*>(cCommandersWorld::topDialog());
+    ASSERT_NE(view, nullptr);
+    view->close(true);
+
+    // Back in the shop with the pointer held outside the list: the list keeps
+    // its old click, which must not open the view again.
+    world.menu.pointer.press(700.0f, 200.0f);
+    for (int i = 0; i < 3; ++i) {
+        beginInputFrame();
+        cCommandersWorld::frame();
+        endInputFrame();
+        world.menu.pointer.nextFrame();
+    }
+    world.menu.pointer.release();
+    EXPECT_EQ(cCommandersWorld::topDialog(), shop);
+    EXPECT_EQ(g_dialogsManager->getStack().size(), 1u);
 }
 
 TEST_F(CommandersShopTest, WithoutAStorageTheShopListsOnlyTheInvitation)
