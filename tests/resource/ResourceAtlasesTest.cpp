@@ -95,7 +95,8 @@ TEST_F(ResourceAtlases, GeneratedAtlasesAndTextureList)
     std::set<std::string> names;
     manager().getLoadedNames(names);
     EXPECT_EQ(names, (std::set<std::string>{"atlases.xml", "textures.xml", "ui/badges_0.xml",
-                                            "ui/badges_1.xml", "ui/guide_0.xml", "ui/magic_0.xml",
+                                            "ui/badges_1.xml", "ui/commanders_0.xml",
+                                            "ui/guide_0.xml", "ui/magic_0.xml",
                                             "ui/tower_menus_0.xml", "ui/ui_0.xml", "ui/ui_1.xml"}));
     manager().purgeUnused();
     manager().getLoadedNames(names);
