@@ -106,13 +106,13 @@ void cSelectionManager::update(float dt)
         setGameMode(1, true);
         return;
     }
+    if (clicked == kTournament)
+        openTournament();
     if (clicked == kCommanders) {
         auto* shop = new Commanders::cCommandersShop();
         shop->setDeleteOnClose(true);
         shop->show();
     }
-    if (clicked == kTournament)
-        openTournament();
     if (clicked >= kShop && clicked <= kTournament && Engine::g_reportSystem != nullptr)
         Engine::g_reportSystem->logEventWithParams("tap_button", "location", "worldmap", "button",
                                                    getButtonName(clicked), nullptr);
