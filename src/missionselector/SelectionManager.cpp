@@ -5,13 +5,16 @@
 #include "ReportSystem.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
 #include "events/Analytics.h"
 #include "game/ExplodingManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/MissionSelector.h"
 #include "shop/OwnShop.h"
+#include "shop/CommandersShop.h"
 #include "system/GameState.h"
 #include "ui/DialogsManager.h"
+#include "ui/ToolTip.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiInput.h"
 #include "ui/guiManager.h"
@@ -65,6 +68,8 @@ bool cSelectionManager::prepare()
             m_buttons->add(new guiButtonEx(kBack, element));
         if (layout->getChild("btnshop", element))
             m_buttons->add(new guiButtonEx(kShop, element));
+        if (returnNull() != nullptr && layout->getChild("btncommanders", element))
+            m_buttons->add(new guiButtonEx(kCommanders, element));
         Engine::releaseXml(layout);
     } else {
         Engine::debugPrintString(std::string("(EE) World map: no layout ") + kLayoutPath);
@@ -80,6 +85,13 @@ void cSelectionManager::refreshButtons()
     guiObject* shop = m_buttons != nullptr ? m_buttons->find(kShop) : nullptr;
     if (shop != nullptr && g_gameState != nullptr)
         shop->setEnable(g_gameState->getInt("main_mission_complited", 0) != 0);
+    guiObject* commanders = m_buttons != nullptr ? m_buttons->find(kCommanders) : nullptr;
+    if (returnNull() != nullptr && commanders != nullptr && g_gameState != nullptr) {
+        const bool open = g_gameState->isUnlocked("mission_to_open_commanders");
+        commanders->setEnable(open);
+        if (open && getToolTip() != nullptr)
+            getToolTip()->showTip(12, commanders->getScreenPosition(), false, false);
+    }
 }
 
 void cSelectionManager::update(float dt)
@@ -99,6 +111,11 @@ void cSelectionManager::update(float dt)
         openOwnShop();
     if (clicked == kTournament)
         openTournament();
+    if (clicked == kCommanders) {
+        auto* shop = new Commanders::cCommandersShop();
+        shop->setDeleteOnClose(true);
+        shop->show();
+    }
     if (clicked >= kShop && clicked <= kTournament && Engine::g_reportSystem != nullptr)
         Engine::g_reportSystem->logEventWithParams("tap_button", "location", "worldmap", "button",
                                                    getButtonName(clicked), nullptr);

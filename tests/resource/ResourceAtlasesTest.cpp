@@ -96,8 +96,9 @@ TEST_F(ResourceAtlases, GeneratedAtlasesAndTextureList)
     manager().getLoadedNames(names);
     EXPECT_EQ(names,
               (std::set<std::string>{"atlases.xml", "textures.xml", "ui/badges_0.xml",
-                                     "ui/badges_1.xml", "ui/castle_shop_0.xml", "ui/guide_0.xml",
-                                     "ui/magic_0.xml", "ui/shop_0.xml", "ui/tower_menus_0.xml",
+                                     "ui/badges_1.xml", "ui/castle_shop_0.xml",
+                                     "ui/commanders_0.xml", "ui/guide_0.xml", "ui/magic_0.xml",
+                                     "ui/shop_0.xml", "ui/tower_menus_0.xml",
                                      "ui/tower_shop_0.xml", "ui/ui_0.xml", "ui/ui_1.xml"}));
     manager().purgeUnused();
     manager().getLoadedNames(names);

@@ -8,6 +8,7 @@
 #include "BulletSprites.h"
 #include "BuyMenuSprites.h"
 #include "CastleShopSprites.h"
+#include "CommandersShopSprites.h"
 #include "Files.h"
 #include "HudSprites.h"
 #include "LevelBackgrounds.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv)
         art::buildAtlasSet({"ui/tower_shop", 1024, art::towerShopSprites()}, dir, atlases,
                            textures);
         art::buildAtlasSet({"ui/shop", 1024, art::shopSprites()}, dir, atlases, textures);
+        art::buildAtlasSet({"ui/commanders", 512, art::commandersShopSprites()}, dir, atlases,
+                           textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);

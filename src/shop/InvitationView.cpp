@@ -1,0 +1,226 @@
+// The invitation view; see InvitationView.h.
+#include "shop/InvitationView.h"
+
+#include "Platform.h"
+#include "ReportSystem.h"
+#include "TextConversions.h"
+#include "common/GlobalAccessors.h"
+#include "friends/SocialComponent.h"
+#include "game/commanders/CommandersStorage.h"
+#include "help/TutorialManager.h"
+#include "interfaces/IResourceManager.h"
+#include "shop/CommandersButton.h"
+#include "shop/SpecialisationDialog.h"
+#include "system/GameState.h"
+#include "ui/ToolTip.h"
+#include "ui/guiButton.h"
+#include "ui/guiList.h"
+#include "ui/guiText.h"
+#include "xml/XML.h"
+
+namespace Commanders
+{
+
+namespace
+{
+
+void showWidget(guiObject* widget, bool shown)
+{
+    if (widget == nullptr)
+        return;
+    widget->setVisible(shown);
+    widget->setEnable(shown);
+}
+
+} // namespace
+
+cCandidate::cCandidate(int id, const Engine::cXML* element, const sCommanderUser& user)
+    : guiUnion(id), m_user(user)
+{
+    if (element == nullptr)
+        return;
+    load(element);
+    if (auto* name = dynamic_cast<guiText*>(getChild("name")))
+        name->setText(utf8ToWide(m_user.name));
+    setAvatarPicture(getChild("avatar"), m_user);
+}
+
+cCandidate::~cCandidate() = default;
+
+bool cCandidate::isTicked() const
+{
+    auto* box = dynamic_cast<guiButton*>(getChild("checkbox"));
+    return box != nullptr && box->getState() == 1;
+}
+
+void cCandidate::setTicked(bool ticked)
+{
+    if (auto* box = dynamic_cast<guiButton*>(getChild("checkbox")))
+        box->setState(ticked ? 1 : 0);
+}
+
+cInviteView::cInviteView(cCommandersStorage* storage) : m_storage(storage)
+{
+    setTraceName("invite_commanders_view");
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* layout = resources != nullptr ? resources->getXML(kLayoutPath) : nullptr;
+    if (layout == nullptr) {
+        Engine::debugPrintString(std::string("(EE) No layout ") + kLayoutPath);
+        return;
+    }
+    load(layout);
+    Engine::releaseXml(layout);
+    showWidget(getChild("wait_anim"), false);
+    refresh();
+}
+
+cInviteView::~cInviteView() = default;
+
+void cInviteView::show()
+{
+    cTemplateDialog::show();
+    refresh();
+    cTutorialManager* tutorials = getTutorialManager();
+    guiObject* buy = getChild("buy_btn");
+    if (tutorials != nullptr && tutorials->findTutorial(kTutorial) && buy != nullptr &&
+        getToolTip() != nullptr)
+        getToolTip()->showTip(kHireHint, buy->getScreenPosition(), false, true);
+}
+
+void cInviteView::refresh()
+{
+    const int price = m_storage != nullptr ? m_storage->getNextBotPrice() : -1;
+    const bool botLeft = price >= 0;
+    if (botLeft) {
+        if (auto* buy = dynamic_cast<guiButton*>(getChild("buy_btn")))
+            buy->setCaption(intToWide(price), 0);
+        setAvatarPicture(getChild("bot_avatar"), m_storage->getNextBot());
+    }
+    showWidget(getChild("buy_btn"), botLeft);
+    showWidget(getChild("bot_avatar"), botLeft);
+    const bool loggedIn = isPlayerLoggedIn();
+    showWidget(getChild("login_btn"), !loggedIn);
+    for (const char* name : {"invite_btn", "select_all", "friends", "list_tile"})
+        showWidget(getChild(name), loggedIn);
+    if (!loggedIn)
+        return;
+    if (!m_friends || m_friends->getStatus() != iCommandersSocial::kDone) {
+        showWidget(getChild("wait_anim"), true);
+        m_friends = std::make_unique<cGetFriendsListOperation>();
+        return;
+    }
+    m_listShown = true;
+    showWidget(getChild("wait_anim"), false);
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* layout = resources != nullptr ? resources->getXML(kLayoutPath) : nullptr;
+    const Engine::cXML* row = nullptr;
+    if (layout == nullptr || !layout->getChild("invite_candidate", row)) {
+        Engine::debugPrint("cant find invite_candidate xml");
+        if (layout != nullptr)
+            Engine::releaseXml(layout);
+        return;
+    }
+    if (auto* friends = dynamic_cast<guiList*>(getChild("friends"))) {
+        friends->clearItems();
+        for (const sCommanderUser& user : m_friends->getUsers())
+            if (m_storage == nullptr || !m_storage->findCommander(user))
+                friends->addItem(new cCandidate(friends->getFreeId(), row, user));
+    }
+    Engine::releaseXml(layout);
+}
+
+int cInviteView::update(float dt)
+{
+    const int clicked = cTemplateDialog::update(dt);
+    const std::string& name = clicked != 0 ? getChildName(clicked) : std::string();
+    if (name == "close_btn") {
+        close(false);
+        return getId();
+    }
+    if (name == "buy_btn") {
+        hireBot();
+        return getId();
+    }
+    if (name == "login_btn")
+        startAuthorization();
+    else if (name == "select_all")
+        selectAll();
+    else if (name == "invite_btn")
+        sendInvites();
+    guiObject* login = getChild("login_btn");
+    if (login != nullptr && login->isVisible() && isPlayerLoggedIn())
+        refresh();
+    if (m_friends && !m_listShown) {
+        if (m_friends->getStatus() == iCommandersSocial::kPending)
+            m_friends->update(dt);
+        else if (m_friends->getStatus() == iCommandersSocial::kDone)
+            refresh();
+    }
+    if (!m_friends || m_friends->getStatus() == iCommandersSocial::kFailed)
+        m_friends = std::make_unique<cGetFriendsListOperation>();
+    return clicked != 0 ? getId() : 0;
+}
+
+void cInviteView::hireBot()
+{
+    if (m_storage == nullptr)
+        return;
+    const sCommanderUser bot = m_storage->getNextBot();
+    if (bot.kind != sCommanderUser::kBot)
+        return;
+    cTutorialManager* tutorials = getTutorialManager();
+    const bool free = tutorials != nullptr && tutorials->findTutorial(kTutorial) != nullptr;
+    if (!free) {
+        const int price = m_storage->getNextBotPrice();
+        if (g_gameState == nullptr || price < 0 || g_gameState->getCoins() < price) {
+            if (m_openBank)
+                m_openBank("buy_page");
+            return;
+        }
+        g_gameState->setCoins(g_gameState->getCoins() - price);
+    }
+    m_storage->addCommander(bot);
+    m_storage->saveCommanders();
+    if (g_gameState != nullptr)
+        g_gameState->SaveGame();
+    if (tutorials != nullptr)
+        tutorials->completeTutorial(kTutorial, false);
+    close(true);
+    if (Engine::g_reportSystem != nullptr) {
+        const std::string bots = std::to_string(m_storage->countBots());
+        Engine::g_reportSystem->logEventWithParams("buy_bot", "bot_number", bots.c_str(), nullptr);
+    }
+    auto* dialog = new cChooseSpecializationDialog(
+        m_storage->findCommander(bot), [] {}, m_storage);
+    dialog->setDeleteOnClose(true);
+    dialog->show();
+}
+
+void cInviteView::sendInvites()
+{
+    std::string uids;
+    if (auto* friends = dynamic_cast<guiList*>(getChild("friends"))) {
+        for (guiObject* item : friends->getItems()) {
+            auto* row = dynamic_cast<cCandidate*>(item);
+            if (row == nullptr || !row->isTicked())
+                continue;
+            if (!uids.empty())
+                uids += ',';
+            uids += row->getUser().id;
+        }
+    }
+    inviteFriends(uids);
+}
+
+void cInviteView::selectAll()
+{
+    auto* all = dynamic_cast<guiButton*>(getChild("select_all"));
+    auto* friends = dynamic_cast<guiList*>(getChild("friends"));
+    if (all == nullptr || friends == nullptr)
+        return;
+    for (guiObject* item : friends->getItems())
+        if (auto* row = dynamic_cast<cCandidate*>(item))
+            row->setTicked(all->getState() == 1);
+}
+
+} // namespace Commanders

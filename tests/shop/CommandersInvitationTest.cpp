@@ -1,0 +1,292 @@
+// The commanders' invitation view (hiring bots for coins or free during the
+// commanders lesson, the friends list of a logged-in player without the
+// friends who are commanders already, ticking and inviting, logging in) and
+// the specialisation dialog (locked choices naming their mission, "ok" only
+// after a choice, the commander's new skills saved).
+#include "CommandersShopTestSupport.h"
+
+#include "TextConversions.h"
+#include "help/TutorialManager.h"
+#include "shop/InvitationView.h"
+#include "shop/SpecialisationDialog.h"
+#include "ui/guiButton.h"
+#include "ui/guiList.h"
+#include "ui/guiText.h"
+
+#include <gtest/gtest.h>
+
+using namespace Commanders;
+using zdtest::commanders::cCommandersWorld;
+using zdtest::commanders::cFakeSocial;
+using zdtest::commanders::sReports;
+using zdtest::frame::cTraceCapture;
+
+namespace
+{
+
+sCommanderUser friendUser(const std::string& id)
+{
+    sCommanderUser user;
+    user.kind = sCommanderUser::kSocial;
+    user.id = id;
+    user.name = "Пётр " + id;
+    return user;
+}
+
+class CommandersInvitationTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { world.start(); }
+    void TearDown() override
+    {
+        g_dialogsManager->removeAll();
+        cCommandersWorld::frame();
+    }
+
+    cInviteView* openView()
+    {
+        auto* view = new cInviteView(world.storage.get());
+        view->setDeleteOnClose(true);
+        view->setBankOpener([this](const char* page) { bankPages.push_back(page); });
+        view->show();
+        cCommandersWorld::settle();
+        return view;
+    }
+    cChooseSpecializationDialog* openChoice(const tCommanderPtr& commander)
+    {
+        auto* dialog = new cChooseSpecializationDialog(
+            commander, [this] { ++completions; }, world.storage.get());
+        dialog->setDeleteOnClose(true);
+        dialog->show();
+        cCommandersWorld::settle();
+        return dialog;
+    }
+    static bool shown(guiUnion* owner, const char* name)
+    {
+        guiObject* widget = owner->getChild(name);
+        return widget != nullptr && widget->isVisible() && widget->isEnabled();
+    }
+    static std::vector<std::string> rows(cInviteView* view)
+    {
+        std::vector<std::string> ids;
+        for (guiObject* item : dynamic_cast<guiList*>(view->getChild("friends"))->getItems())
+            ids.push_back(dynamic_cast<cCandidate*>(item)->getUser().id);
+        return ids;
+    }
+    static cCandidate* row(cInviteView* view, size_t index)
+    {
+        return dynamic_cast<cCandidate*>(
+            dynamic_cast<guiList*>(view->getChild("friends"))->getItems()[index]);
+    }
+    static void completeLesson()
+    {
+        getTutorialManager()->completeTutorial(cInviteView::kTutorial, false);
+    }
+
+    cCommandersWorld world;
+    std::vector<std::string> bankPages;
+    int completions = 0;
+};
+
+} // namespace
+
+TEST_F(CommandersInvitationTest, HiringABotTakesItsPriceAddsItAndOffersTheSpecialisation)
+{
+    sReports reports;
+    completeLesson();
+    g_gameState->setCoins(120);
+    cInviteView* view = openView();
+    auto* buy = dynamic_cast<guiButton*>(view->getChild("buy_btn"));
+    ASSERT_NE(buy, nullptr);
+    EXPECT_TRUE(shown(view, "buy_btn"));
+    EXPECT_TRUE(shown(view, "bot_avatar"));
+    EXPECT_EQ(buy->getCaption(0)->getText(), u"100");
+
+    cTraceCapture trace;
+    world.click(buy);
+    EXPECT_EQ(g_gameState->getCoins(), 20);
+    ASSERT_EQ(world.storage->countBots(), 1);
+    const tCommanderPtr bot = world.storage->getCommanders().back();
+    EXPECT_EQ(bot->getUser().id, "bot_1");
+    EXPECT_EQ(trace.count("debug", "--- SaveGame ---"), 1u);
+    EXPECT_EQ(g_gameState->getInt("commanders_count", 0), 1);
+    EXPECT_EQ(makeCommanderFromText(g_gameState->getString("commander_0", ""))->getUser().id,
+              "bot_1");
+    EXPECT_TRUE(trace.has("analytics", "buy_bot bot_number=1"));
+    cCommandersWorld::settle();
+    auto* choice = dynamic_cast<cChooseSpecializationDialog*>(cCommandersWorld::topDialog());
+    ASSERT_NE(choice, nullptr) << "the new commander's specialisation is asked for";
+
+    // The second bot costs 250: too much, so the bank is asked for instead.
+    g_dialogsManager->removeAll();
+    cCommandersWorld::frame();
+    view = openView();
+    EXPECT_EQ(dynamic_cast<guiButton*>(view->getChild("buy_btn"))->getCaption(0)->getText(),
+              u"250");
+    world.click(view->getChild("buy_btn"));
+    EXPECT_EQ(bankPages, (std::vector<std::string>{"buy_page"}));
+    EXPECT_EQ(world.storage->countBots(), 1);
+    EXPECT_EQ(g_gameState->getCoins(), 20);
+    EXPECT_EQ(cCommandersWorld::topDialog(), view);
+}
+
+TEST_F(CommandersInvitationTest, DuringTheCommandersLessonTheFirstBotIsFreeAndEndsTheLesson)
+{
+    g_gameState->setCoins(0);
+    ASSERT_NE(getTutorialManager()->getTutorial(cInviteView::kTutorial), nullptr);
+    cInviteView* view = openView();
+    world.click(view->getChild("buy_btn"));
+    EXPECT_EQ(world.storage->countBots(), 1);
+    EXPECT_EQ(g_gameState->getCoins(), 0);
+    EXPECT_TRUE(bankPages.empty());
+    EXPECT_TRUE(getTutorialManager()->isTutorialComplete(cInviteView::kTutorial));
+}
+
+TEST_F(CommandersInvitationTest, WhenEveryBotIsHiredTheHireControlsGo)
+{
+    completeLesson();
+    for (const sCommanderUser& bot : world.storage->getBotUsers())
+        world.storage->addCommander(bot);
+    cInviteView* view = openView();
+    EXPECT_FALSE(shown(view, "buy_btn"));
+    EXPECT_FALSE(shown(view, "bot_avatar"));
+    view->hireBot();
+    EXPECT_EQ(world.storage->countBots(), 3);
+}
+
+TEST_F(CommandersInvitationTest, LoggedOutOffersTheLoginAndRefreshesOnceLoggedIn)
+{
+    cFakeSocial social;
+    cInviteView* view = openView();
+    EXPECT_TRUE(shown(view, "login_btn"));
+    for (const char* name : {"invite_btn", "select_all", "friends", "list_tile"})
+        EXPECT_FALSE(shown(view, name)) << name;
+
+    world.click(view->getChild("login_btn"));
+    EXPECT_EQ(social.logins, 1);
+    cCommandersWorld::frame();
+    EXPECT_FALSE(shown(view, "login_btn"));
+    for (const char* name : {"invite_btn", "select_all", "friends", "list_tile"})
+        EXPECT_TRUE(shown(view, name)) << name;
+    EXPECT_TRUE(shown(view, "wait_anim"));
+    EXPECT_GE(social.requests, 1);
+}
+
+TEST_F(CommandersInvitationTest, FriendsWhoAreNotCommandersGetRowsToTickAndInvite)
+{
+    cFakeSocial social;
+    social.loggedIn = true;
+    social.friends = {friendUser("u1"), friendUser("u2"), friendUser("u3")};
+    world.addCommander("u2", kArcher, 0);
+    cInviteView* view = openView();
+    EXPECT_TRUE(shown(view, "wait_anim"));
+    EXPECT_FALSE(view->isListShown());
+
+    // A failed request is replaced by a new one at once.
+    const int asked = social.requests;
+    social.answer = cFakeSocial::kFailed;
+    cCommandersWorld::frame();
+    cCommandersWorld::frame();
+    EXPECT_GT(social.requests, asked);
+    EXPECT_FALSE(view->isListShown());
+
+    social.answer = cFakeSocial::kDone;
+    cCommandersWorld::frame();
+    cCommandersWorld::frame();
+    ASSERT_TRUE(view->isListShown());
+    EXPECT_FALSE(shown(view, "wait_anim"));
+    EXPECT_EQ(rows(view), (std::vector<std::string>{"u1", "u3"}));
+    auto* name = dynamic_cast<guiText*>(row(view, 0)->getChild("name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getText(), u"Пётр u1");
+
+    // Nobody ticked: an empty invitation.
+    world.click(view->getChild("invite_btn"));
+    ASSERT_EQ(social.invites.size(), 1u);
+    EXPECT_EQ(social.invites[0], "");
+    // One ticked by hand.
+    world.click(row(view, 1)->getChild("checkbox"));
+    EXPECT_TRUE(row(view, 1)->isTicked());
+    view->sendInvites();
+    EXPECT_EQ(social.invites.back(), "u3");
+    // "select all" ticks every row, and unticks them again.
+    world.click(view->getChild("select_all"));
+    EXPECT_TRUE(row(view, 0)->isTicked());
+    view->sendInvites();
+    EXPECT_EQ(social.invites.back(), "u1,u3");
+    world.click(view->getChild("select_all"));
+    EXPECT_FALSE(row(view, 0)->isTicked());
+    EXPECT_FALSE(row(view, 1)->isTicked());
+}
+
+TEST_F(CommandersInvitationTest, LockedSpecialisationsNameTheirMissionAndOkWaitsForAChoice)
+{
+    appSettingsMap["mission_to_open_mages"] = u"3";
+    appSettingsMap["mission_to_open_flames"] = u"4";
+    appSettingsMap["mission_to_open_balistas"] = u"2";
+    g_gameState->setInt("main_mission_opened", 3);
+    const tCommanderPtr commander = world.addCommander("a", kNoSpecialization, 0);
+    cChooseSpecializationDialog* dialog = openChoice(commander);
+
+    const struct {
+        const char* button;
+        bool open;
+        std::u16string caption;
+    } rows[] = {{"archer_spec", true, u"Archer"},
+                {"mage_spec", true, u"Mage"},
+                {"flame_spec", false, u"Opens after mission 4"},
+                {"balista_spec", true, u"Balista"}};
+    for (const auto& row : rows) {
+        auto* button = dynamic_cast<guiButton*>(dialog->getChild(row.button));
+        ASSERT_NE(button, nullptr) << row.button;
+        EXPECT_EQ(button->isEnabled(), row.open) << row.button;
+        EXPECT_EQ(button->getCaption(0)->getText(), row.caption) << row.button;
+    }
+    EXPECT_FALSE(dialog->getChild("ok")->isEnabled());
+    EXPECT_FALSE(dialog->getChild("selection")->isVisible());
+
+    // A press on the locked button changes nothing; "ok" stays disabled.
+    world.click(dialog->getChild("flame_spec"));
+    world.click(dialog->getChild("ok"));
+    EXPECT_EQ(dialog->getChosenSpecialization(), int(kNoSpecialization));
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(cCommandersWorld::topDialog(), dialog);
+
+    world.click(dialog->getChild("mage_spec"));
+    EXPECT_EQ(dialog->getChosenSpecialization(), int(kMage));
+    EXPECT_TRUE(dialog->getChild("ok")->isEnabled());
+    EXPECT_TRUE(dialog->getChild("selection")->isVisible());
+    EXPECT_EQ(dialog->getChild("selection")->getPosition(),
+              dialog->getChild("mage_spec")->getPosition());
+
+    cTraceCapture trace;
+    world.click(dialog->getChild("ok"));
+    EXPECT_EQ(commander->getSpecialization(), int(kMage));
+    EXPECT_EQ(commander->getSkillLevels()[kSkillDamage], 1);
+    EXPECT_EQ(commander->getSkillLevels()[kSkillSlowing], 0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_GE(trace.count("debug", "--- SaveGame ---"), 1u);
+    EXPECT_EQ(makeCommanderFromText(g_gameState->getString("commander_0", ""))->getSpecialization(),
+              int(kMage));
+}
+
+TEST_F(CommandersInvitationTest, CloseLeavesTheCommanderAsItWasAndStillCompletes)
+{
+    const tCommanderPtr commander = world.addCommander("a", kNoSpecialization, 0);
+    cChooseSpecializationDialog* dialog = openChoice(commander);
+    world.click(dialog->getChild("archer_spec"));
+    world.click(dialog->getChild("close"));
+    cCommandersWorld::settle();
+    EXPECT_EQ(commander->getSpecialization(), int(kNoSpecialization));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(cCommandersWorld::topDialog(), nullptr);
+}
+
+TEST_F(CommandersInvitationTest, ChoosingDuringTheLessonEndsTheLesson)
+{
+    ASSERT_NE(getTutorialManager()->getTutorial(cChooseSpecializationDialog::kTutorial), nullptr);
+    const tCommanderPtr commander = world.addCommander("a", kNoSpecialization, 0);
+    cChooseSpecializationDialog* dialog = openChoice(commander);
+    world.click(dialog->getChild("archer_spec"));
+    EXPECT_TRUE(getTutorialManager()->isTutorialComplete(cChooseSpecializationDialog::kTutorial));
+}

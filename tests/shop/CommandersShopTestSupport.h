@@ -1,0 +1,173 @@
+// A game world for the commanders screens: the menu test world with the
+// shipped commanders layouts and skill and bot tables, a profile, a storage of
+// the test's own (the game's accessor yields none), and a social service that
+// the test scripts.
+#pragma once
+
+#include "support/menu/MenuTestSupport.h"
+
+#include "Profile.h"
+#include "ReportSystem.h"
+#include "common/AppSettings.h"
+#include "common/GlobalAccessors.h"
+#include "friends/SocialComponent.h"
+#include "game/commanders/CommandersStorage.h"
+#include "shop/InvitationSocial.h"
+#include "system/GameState.h"
+#include "ui/DialogsManager.h"
+#include "ui/TemplateDialog.h"
+#include "xml/XML.h"
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace zdtest::commanders
+{
+
+using zdtest::menu::kDt;
+
+// Logged in or not as the test says; friends requests answer with the
+// status and friends the test sets.
+class cFakeSocial : public Social::iSocialComponent, public Commanders::iCommandersSocial
+{
+  public:
+    cFakeSocial()
+    {
+        Social::setSocialComponent(this);
+        Commanders::setCommandersSocial(this);
+    }
+    ~cFakeSocial() override
+    {
+        Social::setSocialComponent(nullptr);
+        Commanders::setCommandersSocial(nullptr);
+    }
+    bool isLoggedIn() override { return loggedIn; }
+    int getLikesCount() override { return 0; }
+    void startAuthorization() override
+    {
+        ++logins;
+        loggedIn = loginSucceeds;
+    }
+    void inviteFriends(const std::string& uids) override { invites.push_back(uids); }
+    void askFriendsForTrainingPoints() override { ++trainingRequests; }
+    int requestFriends() override { return ++requests; }
+    int pollFriends(int /*request*/, std::vector<Commanders::sCommanderUser>& out) override
+    {
+        if (answer == kDone)
+            out = friends;
+        return answer;
+    }
+
+    bool loggedIn = false;
+    bool loginSucceeds = true;
+    int logins = 0;
+    int trainingRequests = 0;
+    int requests = 0;
+    int answer = kPending;
+    std::vector<Commanders::sCommanderUser> friends;
+    std::vector<std::string> invites;
+};
+
+struct sReports {
+    sReports() { Engine::g_reportSystem = &system; }
+    ~sReports() { Engine::g_reportSystem = nullptr; }
+    Engine::cReportSystem system;
+};
+
+class cCommandersWorld
+{
+  public:
+    // The layouts carry their English texts in place of the text keys: the
+    // test world has no string manager.
+    cCommandersWorld()
+    {
+        const std::string strings =
+            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/sys/strings.xml");
+        for (const char* path : {"shop/commanders_shop.xml", "shop/select_specialization.xml",
+                                 "shop/invite_commanders_view.xml"})
+            menu.world.writeData(path, withTexts(readData(path), strings));
+        for (const char* path : {"game/commanders_skill.xml", "game/bots_and_player.xml"})
+            menu.world.writeData(path, readData(path));
+    }
+    static std::string readData(const std::string& path)
+    {
+        return fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path);
+    }
+    ~cCommandersWorld()
+    {
+        storage.reset();
+        Commanders::loadSkillTable(nullptr);
+    }
+
+    void start()
+    {
+        menu.start();
+        new Engine::cProfile("Ada");
+        g_gameState->loadProfile();
+        loadAppSettings();
+        useSkillTable(
+            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/game/commanders_skill.xml"));
+        storage = std::make_unique<Commanders::cCommandersStorage>();
+    }
+    // Replaces the skill table (the storage keeps its experience table).
+    void useSkillTable(const std::string& text)
+    {
+        const Engine::cXML document(text.c_str(), text.size());
+        Commanders::loadSkillTable(&document);
+    }
+
+    // Every attribute value that is a key of the strings file becomes its text.
+    static std::string withTexts(std::string layout, const std::string& strings)
+    {
+        static const std::regex entry("<text>([^<]+)</text><translation>([^<]*)</translation>");
+        for (std::sregex_iterator it(strings.begin(), strings.end(), entry), end; it != end; ++it) {
+            const std::string key = "=\"" + (*it)[1].str() + "\"";
+            const std::string text = "=\"" + (*it)[2].str() + "\"";
+            for (size_t at = layout.find(key); at != std::string::npos;
+                 at = layout.find(key, at + text.size()))
+                layout.replace(at, key.size(), text);
+        }
+        return layout;
+    }
+
+    // A social commander of the id, added to the storage.
+    Commanders::tCommanderPtr addCommander(const std::string& id, int specialization, int levels)
+    {
+        Commanders::sCommanderUser user;
+        user.kind = Commanders::sCommanderUser::kSocial;
+        user.id = id;
+        user.name = "friend " + id;
+        storage->addCommander(user);
+        Commanders::tCommanderPtr commander = storage->findCommander(user);
+        if (specialization != Commanders::kNoSpecialization)
+            commander->setSpecialization(specialization);
+        if (levels > 0)
+            commander->addLevels(levels, storage->getExperienceTable());
+        return commander;
+    }
+
+    // One frame as the game runs it while a dialog is open.
+    static void frame() { g_dialogsManager->update(kDt); }
+    static void settle()
+    {
+        for (int i = 0; i < 30; ++i)
+            frame();
+    }
+    void click(guiObject* widget)
+    {
+        const Engine::cVector2 at = widget->getScreenPosition() + Engine::cVector2(12.0f, 12.0f);
+        menu.click(at.x, at.y, [] { frame(); });
+    }
+    static cTemplateDialog* topDialog()
+    {
+        const auto& stack = g_dialogsManager->getStack();
+        return stack.empty() ? nullptr : stack.back();
+    }
+
+    zdtest::menu::cMenuWorld menu;
+    std::unique_ptr<Commanders::cCommandersStorage> storage;
+};
+
+} // namespace zdtest::commanders
