@@ -263,16 +263,20 @@ TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)
         save.towers.push_back(tower);
     }
     ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
+    // Won at frame 1076; the result takes clicks 2.8 s (56 frames) later.
+    const std::string script =
+        std::string(battletest::kToSavedBattle) + "110 key 2\n" + battletest::clickContinue(1150);
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "6000", "--fixed-dt", "0.05", "--seed", "11",
+    ASSERT_EQ(run.run({"--headless", "--frames", "1200", "--fixed-dt", "0.05", "--seed", "11",
                        "--input", run.writeFile("second.txt", script), "--trace", trace,
                        "--user-dir", run.path("user")},
                       120),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
-    const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle"});
-    EXPECT_EQ(battle, (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory"}))
+    const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle", "click", "mode"});
+    EXPECT_EQ(std::vector<std::string>(battle.end() - 4, battle.end()),
+              (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory",
+                                        "click\tcontinue", "mode\t2"}))
         << lines;
 }
