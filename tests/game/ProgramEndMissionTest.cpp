@@ -241,3 +241,27 @@ TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)
     EXPECT_EQ(profileValue(profile, "finish_missions_count"), "") << "a defeat finishes no mission";
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
 }
+
+// The result of a lost mission offers it again: "restart" plays the same
+// mission from its first wave, whose waves come on as in the first battle,
+// without a visit to the world map.
+TEST(ProgramEndMission, ALostMissionRestartedFromItsResultPlaysItsWavesAgain)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    // The castle falls at frame 3356; the restarted battle starts paused.
+    const std::string script = std::string(battletest::kToBattle) + "100 key SPACE\n" +
+                               battletest::clickRestart(3560) + "3620 key SPACE\n";
+    ASSERT_EQ(run.run({"--headless", "--frames", "5600", "--fixed-dt", "0.016", "--seed", "5",
+                       "--input", run.writeFile("input.txt", script), "--trace", trace}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"battle", "wave", "mode"}),
+              (std::vector<std::string>{"mode\t0", "mode\t1", "mode\t3", "wave\t1",
+                                        "battle\tstart forest_1", "wave\t2", "battle\tdefeat",
+                                        "wave\t1", "battle\tstart forest_1", "wave\t2"}))
+        << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
+}
