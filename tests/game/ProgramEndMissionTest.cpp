@@ -122,7 +122,7 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
     if (openGl) {
         if (!resultShot.empty())
             args.insert(args.end(), {"--screenshot", "1080:" + resultShot});
-        const battletest::sOffscreenRun result = battletest::runOffscreen(run, args);
+        const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
         if (result.noOpenGl)
             return false;
         code = result.code;
@@ -199,7 +199,7 @@ TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
     const std::string shot = run.path("result.png");
     if (!winWeakFirstMission(run, true, false, shot))
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    EXPECT_EQ(battletest::compareScreenWithGolden(shot, "game/mission_over_gold.png"), "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/mission_over_gold.png"), "");
 }
 
 TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)

@@ -40,10 +40,10 @@ TEST(ProgramHudGl, BarsAndInfoPanelOfABattleInProgress)
     // Key 2: out of the pause at fast speed.
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
     const std::string shot = run.path("battle.png");
-    const battletest::sOffscreenRun result =
-        battletest::runOffscreen(run, {"--frames", "651", "--fixed-dt", "0.06", "--seed", "7",
-                                       "--input", run.writeFile("second.txt", script), "--trace",
-                                       run.path("trace.txt"), "--screenshot", "650:" + shot});
+    const zdtest::sOffscreenRun result =
+        zdtest::runOffscreen(run, {"--frames", "651", "--fixed-dt", "0.06", "--seed", "7",
+                                   "--input", run.writeFile("second.txt", script), "--trace",
+                                   run.path("trace.txt"), "--screenshot", "650:" + shot});
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
@@ -51,5 +51,5 @@ TEST(ProgramHudGl, BarsAndInfoPanelOfABattleInProgress)
     EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
               (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
         << trace;
-    EXPECT_EQ(battletest::compareScreenWithGolden(shot, "game/battle_hud_forest_3.png"), "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/battle_hud_forest_3.png"), "");
 }

@@ -115,15 +115,15 @@ TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
     zdtest::cProgramRunner run;
     const std::string menuShot = run.path("menu.png");
     const std::string popupShot = run.path("popup.png");
-    const battletest::sOffscreenRun result = battletest::runOffscreen(
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
         run, {"--frames", "351", "--fixed-dt", "0.016", "--seed", "7", "--input",
               run.writeFile("input.txt", kBuildAndSell), "--trace", run.path("trace.txt"),
               "--screenshot", "245:" + menuShot, "--screenshot", "350:" + popupShot});
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
-    EXPECT_EQ(battletest::compareScreenWithGolden(menuShot, "game/towers_buy_menu.png"), "");
-    EXPECT_EQ(battletest::compareScreenWithGolden(popupShot, "game/towers_popup.png"), "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(menuShot, "game/towers_buy_menu.png"), "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(popupShot, "game/towers_popup.png"), "");
 }
 
 TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
