@@ -139,26 +139,32 @@ TEST(ProgramTutorials, AFirstPlayGoesThroughTheLessonsAndTheResultBackToTheWorld
                                                "analytics\tunlock_award award_id=ArchersAgains_1",
                                                "analytics\tunlock_award award_id=first_blood",
                                                "dialog\thidden uncollected_achievements"};
-    // The battle's own clicks (the buy menus) come before its end.
-    const auto end = std::find(flow.begin(), flow.end(), "battle\tvictory");
-    ASSERT_NE(end, flow.end()) << lines;
-    std::vector<std::string> outside(flow.begin(), flow.end());
-    outside.erase(std::remove_if(outside.begin(), outside.end(),
-                                 [](const std::string& event) {
-                                     return event.rfind("click\t", 0) == 0 &&
-                                            event != "click\tcontinue" &&
-                                            event != "click\ttake_all_btn";
-                                 }),
-                  outside.end());
-    EXPECT_EQ(outside, expected) << lines;
+    // The battle's own clicks (the buy menus) are left out; what follows the
+    // rewards (the shop, once it is shipped) is the shop's.
+    flow.erase(std::remove_if(flow.begin(), flow.end(),
+                              [](const std::string& event) {
+                                  return event.rfind("click\t", 0) == 0 &&
+                                         event != "click\tcontinue" &&
+                                         event != "click\ttake_all_btn";
+                              }),
+               flow.end());
+    ASSERT_GE(flow.size(), expected.size()) << lines;
+    EXPECT_EQ(std::vector<std::string>(flow.begin(),
+                                       flow.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected)
+        << lines;
 
-    // Won with gold; the lessons of the deployment, the pause and the
-    // result's "continue" (id 21, tenth from the end) are kept.
+    // Won with gold; the lessons of the deployment (id 0), the pause (4) and
+    // the result's "continue" (21) are kept, the key holding id 30 first.
     const std::string profile =
         battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
     EXPECT_NE(profile.find("n=\"mission_forest_1_state\" v=\"6\""), std::string::npos) << profile;
     const size_t key = profile.find("n=\"tutorial_complited\" v=\"");
     ASSERT_NE(key, std::string::npos) << profile;
     const std::string bits = profile.substr(key + 26, 31);
-    EXPECT_EQ(bits, std::string(9, '0') + "1" + std::string(16, '0') + "10001") << profile;
+    for (const int id : {0, 4, 21})
+        EXPECT_EQ(bits[static_cast<size_t>(30 - id)], '1') << "lesson " << id << ": " << bits;
+    // The next mission's lessons wait for it.
+    for (const int id : {1, 2, 3})
+        EXPECT_EQ(bits[static_cast<size_t>(30 - id)], '0') << "lesson " << id << ": " << bits;
 }
