@@ -1,7 +1,8 @@
 // The end of a mission: its grading (see EndMission.h) and cGame::onGameOver,
 // which plays the result sound, clears the field, keeps the best score, pays
 // the stars and the gold bonus, advances the mission's state and the counters
-// that open further content, reports the result and saves the player state.
+// that open further content, reports the result, opens the result dialog and
+// saves the player state.
 #include "game/EndMission.h"
 
 #include "Platform.h"
@@ -18,6 +19,7 @@
 #include "game/Game.h"
 #include "game/bullets/BulletsManager.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/MissionOver.h"
 #include "game/level/World.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersManager.h"
@@ -102,6 +104,7 @@ void cGame::onGameOver(bool victory)
     if (m_over)
         return;
     m_over = true;
+    m_resultShown = false;
     Engine::traceEvent("battle", victory ? "victory" : "defeat");
     Engine::debugPrint(" --- The mission ends in %s.", victory ? "victory" : "defeat");
     if (g_gameState == nullptr)
@@ -178,6 +181,7 @@ void cGame::onGameOver(bool victory)
     setWhereisContext(3, outcome.resultLevel);
     if (outcome.resultLevel == kMissionGold)
         reportWithLevel("gold_level_without_coins_help", mission);
+    m_resultShown = showMissionOver(victory, mission, previousState, outcome.resultLevel, score);
     if (outcome.paysGoldCoins)
         state.setCoins(saturatingAdd(state.getCoins(), getAppSettingInt("coins_for_gold_level")));
     if (outcome.resultEvent != nullptr)

@@ -73,7 +73,8 @@ class cGame : public cResourceLoader
     void unloadResources() override;
 
     // One battle frame: 0 to stay, 1 to go to the mission selection (a
-    // mission whose level did not load).
+    // mission whose level did not load, or an ended one without its result
+    // dialog; with the dialog, its buttons lead on).
     virtual int update(float dt);
     virtual void draw();
     // Pauses a running battle when the window loses the focus.
@@ -189,6 +190,9 @@ class cGame : public cResourceLoader
     bool m_levelFailed = false;
     // The mission has ended; nothing more runs until the scene unloads.
     bool m_over = false;
+    // The ended mission's result dialog is open: its buttons lead on. Without
+    // it the next frame leaves for the world map.
+    bool m_resultShown = false;
     long m_stepCount = 0;
     // The speed last reported to the trace: "paused", "normal" or "fast".
     std::string m_tracedSpeed;

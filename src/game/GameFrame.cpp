@@ -109,8 +109,10 @@ int cGame::update(float dt)
         Engine::debugPrint("can't find game state");
         return 0;
     }
-    if (m_levelFailed || m_over)
+    if (m_levelFailed || (m_over && !m_resultShown))
         return 1;
+    if (m_over)
+        return 0;
     if (m_confirmation) {
         if (m_confirmation->update(dt))
             m_confirmation.reset();

@@ -6,6 +6,7 @@
 #include "common/GlobalAccessors.h"
 #include "common/gfxAnimation2.h"
 #include "effects/Emitter.h"
+#include "help/GameGuide.h"
 #include "missionselector/MissionSelector.h"
 #include "system/GameState.h"
 #include "ui/DialogsManager.h"
@@ -100,7 +101,20 @@ cMissionButton::cMissionButton(int id, const Engine::cXML* layout, const char* s
     }
 }
 
-cMissionButton::~cMissionButton() = default;
+cMissionButton::~cMissionButton()
+{
+    // The arrow follows the button: it must not outlive it.
+    cGameGuide* guide = getGameGuide();
+    if (m_arrow && guide != nullptr && guide->getHint() == kTutorialArrowHint)
+        guide->hideArrow();
+}
+
+void cMissionButton::showTutorialArrow()
+{
+    m_arrow = true;
+    if (cGameGuide* guide = getGameGuide())
+        guide->pointArrowAtObject(this, kTutorialArrowHint, false);
+}
 
 int cMissionButton::frameOfState(int state)
 {

@@ -6,6 +6,7 @@
 // once per profile, when it opens while every dialog is closed.
 #pragma once
 
+#include "help/Tutorial.h"
 #include "ui/guiButton.h"
 #include "ui/guiUnion.h"
 
@@ -32,10 +33,11 @@ class cMissionsGate : public guiUnion
     std::string m_mission;
 };
 
-class cMissionButton : public guiButton
+class cMissionButton : public guiButton, public iArrowPosition
 {
   public:
     static constexpr int kFrames = 5;
+    static constexpr const char* kTutorialArrowHint = "select_mission_btn";
 
     // section names the button's element in the layout; a missing one leaves
     // the button without its parts.
@@ -49,6 +51,11 @@ class cMissionButton : public guiButton
 
     void setMissionState(int state);
     void setSelected(bool selected);
+    // The guide's arrow follows this button under the hint
+    // "select_mission_btn"; the button takes it away when it goes.
+    void showTutorialArrow();
+    bool hasTutorialArrow() const { return m_arrow; }
+    Engine::cVector2 getArrowPosition() override { return getScreenPosition(); }
     bool isSelected() const { return m_selected; }
     // The frame and effect name a state shows; frame 0 and an empty name for
     // an unknown state.
@@ -69,4 +76,5 @@ class cMissionButton : public guiButton
     std::unique_ptr<cMissionsGate> m_gate;
     std::string m_mission;
     bool m_selected = false;
+    bool m_arrow = false;
 };

@@ -11,11 +11,13 @@
 #include "menu/Credits.h"
 #include "missionselector/Briefing.h"
 #include "missionselector/LackStarsDialog.h"
+#include "missionselector/MissionButton.h"
 #include "missionselector/MissionList.h"
 #include "missionselector/WorldTypes.h"
 #include "system/GameState.h"
 #include "ui/SimpleDialog.h"
 #include "ui/SlidePage.h"
+#include "ui/guiManager.h"
 #include "xml/XML.h"
 
 #include <algorithm>
@@ -303,6 +305,28 @@ void cMissionSelector::continueToNextMission()
         selectMission(last);
     else if (!found->second.nextMissions.empty())
         selectMission(found->second.nextMissions.front());
+}
+
+void cMissionSelector::pointArrowAtNextMission()
+{
+    if (g_gameState == nullptr || m_buttons == nullptr ||
+        g_gameState->getInt("start_game_from_briefing", 0) != 0)
+        return;
+    auto current = m_missions.find(getFirstMissionName());
+    if (current == m_missions.end())
+        return;
+    // The chain is finite: a mission met twice ends the walk.
+    std::vector<std::string> seen{current->first};
+    while (!current->second.nextMissions.empty()) {
+        const auto next = m_missions.find(current->second.nextMissions.front());
+        if (next == m_missions.end() || next->second.cachedState <= 1 ||
+            std::find(seen.begin(), seen.end(), next->first) != seen.end())
+            break;
+        seen.push_back(next->first);
+        current = next;
+    }
+    if (auto* button = dynamic_cast<cMissionButton*>(m_buttons->find(current->second.buttonId)))
+        button->showTutorialArrow();
 }
 
 void cMissionSelector::showFinishGameDialogIfDue()

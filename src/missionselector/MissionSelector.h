@@ -129,13 +129,19 @@ class cMissionSelector
     sPageMarkers* getPageMarkers() const { return m_pageMarkers.get(); }
     // The mission whose button has the id; empty for none.
     std::string findMissionByButton(int id) const;
+    // Set by the end of a battle: the next entry offers the rewards that wait
+    // (or the shop) once.
     void setUncollectedAchievementsRequest(bool request) { m_uncollectedRequest = request; }
+    bool hasUncollectedAchievementsRequest() const { return m_uncollectedRequest; }
     int getLastPage() const { return m_lastPage; }
 
   private:
     // ---- The map (MissionSelectorMap.cpp) ----
     void loadWorldMap(const Engine::cXML* layout);
     void createMissionButtons();
+    // Until a battle was started from a briefing, the guide's arrow points at
+    // the furthest open mission of the main chain.
+    void pointArrowAtNextMission();
     void scrollWorldMap();
     void onMissionClicked(int buttonId);
     void deleteMapWidgets();

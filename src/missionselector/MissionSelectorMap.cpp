@@ -12,6 +12,7 @@
 #include "effects/BackgroundEffect.h"
 #include "game/BattleSave.h"
 #include "interfaces/IResourceManager.h"
+#include "menu/Achievements.h"
 #include "missionselector/Briefing.h"
 #include "missionselector/MissionButton.h"
 #include "system/GameSoundManager.h"
@@ -67,7 +68,10 @@ void cMissionSelector::load()
     }
     loadMissions();
     refreshMissionStates();
-    m_uncollectedRequest = false;
+    if (m_uncollectedRequest) {
+        m_uncollectedRequest = false;
+        openShopOrUncollectedAchievements(true);
+    }
     showFinishGameDialogIfDue();
 }
 
@@ -121,6 +125,7 @@ void cMissionSelector::createMissionButtons()
     if (found != m_missions.end())
         if (auto* button = dynamic_cast<cMissionButton*>(m_buttons->find(found->second.buttonId)))
             button->setSelected(true);
+    pointArrowAtNextMission();
 }
 
 void cMissionSelector::scrollWorldMap()

@@ -9,9 +9,12 @@
 #include "ReportSystem.h"
 #include "game/BattleSave.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/MissionOver.h"
 #include "game/level/World.h"
 #include "system/GameSoundManager.h"
 #include "system/GameStateKeys.h"
+#include "ui/DialogsManager.h"
+#include "ui/guiWidgets.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +240,58 @@ TEST_F(EndMissionBattle, ATournamentBattleKeepsOnlyItsBestScore)
     EXPECT_EQ(g_gameState->getCoins(), coins);
     for (const char* event : {"level_fail_result", "level_gold_result", "level_not_gold_result"})
         EXPECT_EQ(battle.trace.count("analytics", event), 0u) << event;
+}
+
+TEST_F(EndMissionBattle, WithoutItsResultDialogTheEndedBattleLeavesForTheMap)
+{
+    // These data ship no result layout: a result that could not be left
+    // would hold the player on the emptied field.
+    battle.start();
+    for (const bool victory : {true, false}) {
+        cDialogsManager dialogs;
+        finish(victory, victory ? 60.0f : 0.0f);
+        EXPECT_TRUE(dialogs.getStack().empty());
+        EXPECT_EQ(battle.game->update(0.016f), 1);
+    }
+}
+
+class EndMissionResult : public EndMissionBattle
+{
+  protected:
+    EndMissionResult()
+    {
+        battle.files.writeData(cMissionOver::kFileName,
+                               "<dialog><button tag='continue'><button>"
+                               "<out position='100 500' rect='0 0 40 20'/></button></button>"
+                               "<text_animated tag='score'/></dialog>");
+    }
+};
+
+TEST_F(EndMissionResult, TheEndedBattleWaitsForItsResultDialog)
+{
+    registerGuiWidgets();
+    battle.start();
+    const struct {
+        bool victory;
+        float health;
+        int resultLevel;
+    } ends[] = {{true, 60.0f, 5}, {false, 0.0f, 2}, {true, 97.0f, 6}};
+    for (const auto& row : ends) {
+        cDialogsManager dialogs;
+        // Absent, the state counts as never won.
+        const int previous =
+            g_gameState->getInt(formatStateKeyString(kMissionState, "m1").c_str(), 2);
+        finish(row.victory, row.health);
+        ASSERT_EQ(dialogs.getStack().size(), 1u) << row.health;
+        const auto* result = dynamic_cast<const cMissionOver*>(dialogs.getStack().back());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->isWin(), row.victory);
+        EXPECT_EQ(result->getPreviousState(), previous);
+        EXPECT_EQ(result->getResultLevel(), row.resultLevel);
+        // Its buttons lead on; the battle itself asks for no other screen.
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(battle.game->update(0.016f), 0);
+    }
 }
 
 } // namespace

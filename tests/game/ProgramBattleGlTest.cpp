@@ -4,96 +4,35 @@
 // shadows) walking the level's two paths over its map, with the battle
 // camera fitted to the map and the speed controls in the top-right corner.
 // The castle is saved invulnerable so that the picture does not depend on
-// when it would fall. The picture is compared with the kept one
-// (ZD_WRITE_GOLDEN=1 writes it anew; look at it before keeping it).
-#include "support/game/ProgramBattleSupport.h"
-
-#include "graphics/ImageDecoding.h"
-#include "graphics/PngWriter.h"
+// when it would fall. The picture is compared with the kept one.
+#include "support/game/ProgramGlSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-namespace
-{
-
-const std::filesystem::path golden =
-    std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "game" / "battle_forest_3.png";
-
-std::vector<uint8_t> readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-} // namespace
 
 TEST(ProgramBattleGl, WavesOfEveryKindWalkThePathsOfTheFittedMap)
 {
     zdtest::cProgramRunner run;
-    // A first battle makes the profile the save belongs to.
-    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
-                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
-                       run.path("user")}),
-              0)
-        << run.output();
     sBattleSaveData save;
     save.mission = "forest_3";
     save.wave = 1;
     save.castle.health = 100.0f;
     save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
     save.money = 300;
-    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
 
     // Key 2: out of the pause at fast speed.
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
     const std::string shot = run.path("battle.png");
-    const int code = run.runWithEnvironment(
-        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-        {"--frames", "551", "--fixed-dt", "0.06", "--seed", "7", "--input",
-         run.writeFile("second.txt", script), "--trace", run.path("trace.txt"), "--user-dir",
-         run.path("user"), "--screenshot", "550:" + shot});
-    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+    const zdtest::sOffscreenRun result =
+        zdtest::runOffscreen(run, {"--frames", "551", "--fixed-dt", "0.06", "--seed", "7",
+                                   "--input", run.writeFile("second.txt", script), "--trace",
+                                   run.path("trace.txt"), "--screenshot", "550:" + shot});
+    if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(code, 0) << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
               (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
         << trace;
-
-    const std::vector<uint8_t> png = readBytes(shot);
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> bgra;
-    Engine::decodePngFamily(png.data(), png.size(), width, height, bgra);
-    ASSERT_EQ(width, 960u);
-    ASSERT_EQ(height, 640u);
-    if (const char* write = std::getenv("ZD_WRITE_GOLDEN"); write != nullptr && *write == '1') {
-        std::filesystem::create_directories(golden.parent_path());
-        std::ofstream(golden, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    }
-    const std::vector<uint8_t> kept = readBytes(golden.string());
-    ASSERT_FALSE(kept.empty()) << "no picture at " << golden;
-    uint32_t keptWidth = 0;
-    uint32_t keptHeight = 0;
-    std::vector<uint8_t> expected;
-    Engine::decodePngFamily(kept.data(), kept.size(), keptWidth, keptHeight, expected);
-    ASSERT_EQ(keptWidth, width);
-    ASSERT_EQ(keptHeight, height);
-    // Rasterisers may differ on edge pixels by a step or two.
-    size_t off = 0;
-    for (size_t i = 0; i < bgra.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(bgra[i + c]) - int(expected[i + c])) > 6) {
-                ++off;
-                break;
-            }
-        }
-    }
-    EXPECT_LE(off, size_t(width) * height / 100) << "pixels differing from " << golden;
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/battle_forest_3.png"), "");
 }

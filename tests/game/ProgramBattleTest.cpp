@@ -1,8 +1,8 @@
 // End to end: the game itself, headless, seeded and with a fixed frame time,
 // reaches a battle the way a player does (a tap in the main menu, a tap in
 // the mission selection), plays the shipped first mission without towers
-// until the castle falls, and resumes a saved battle at its wave even after
-// the program was killed in the middle of it.
+// until the castle falls and its result leads to the world map, and resumes a saved battle at its
+// wave even after the program was killed in the middle of it.
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,10 @@
 namespace
 {
 
-// Into the battle, then the play key: a mission always starts paused.
-const std::string kScript = std::string(battletest::kToBattle) + "100 key SPACE\n";
+// Into the battle, then the play key: a mission always starts paused. The
+// castle falls at frame 3356; the result's "continue" leads to the world map.
+const std::string kScript =
+    std::string(battletest::kToBattle) + "100 key SPACE\n" + battletest::clickContinue(3560);
 const std::string kResumeScript = std::string(battletest::kToSavedBattle) + "110 key SPACE\n";
 
 std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
@@ -57,13 +59,15 @@ TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(runArgs(run, "5000", trace)), 0) << run.output();
+    ASSERT_EQ(run.run(runArgs(run, "3700", trace)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     const std::vector<std::string> events = zdtest::traceEvents(lines, {"mode", "battle"});
     EXPECT_EQ(events,
               (std::vector<std::string>{"mode\t0", "mode\t1", "mode\t3", "battle\tstart forest_1",
                                         "battle\tdefeat", "mode\t2"}))
         << lines;
+    // The world map waits for the result's "continue".
+    EXPECT_EQ(frameOf(lines, "\tmode\t2"), 3561) << lines;
     const std::vector<std::string> waves = zdtest::traceEvents(lines, {"wave"});
     ASSERT_GE(waves.size(), 2u) << lines;
     EXPECT_EQ(waves[0], "wave\t1");
@@ -77,7 +81,7 @@ TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
     // The same seed and frame time play the same battle.
     zdtest::cProgramRunner again;
     const std::string trace2 = again.path("trace.txt");
-    ASSERT_EQ(again.run(runArgs(again, "5000", trace2)), 0) << again.output();
+    ASSERT_EQ(again.run(runArgs(again, "3700", trace2)), 0) << again.output();
     const std::string lines2 = zdtest::readFile(trace2);
     EXPECT_GT(frameOf(lines, "\tbattle\tdefeat"), frameOf(lines, "\twave\t2"));
     EXPECT_EQ(frameOf(lines2, "\tbattle\tdefeat"), frameOf(lines, "\tbattle\tdefeat"));

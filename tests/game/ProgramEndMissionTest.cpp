@@ -2,11 +2,12 @@
 // settles a mission. It loses the shipped first mission without towers: the
 // "game_over" sound, the failure reported, the mission's state and stars
 // unchanged in the saved profile, no battle save left, and the mission
-// selection afterwards. And, from a fresh profile, it wins a first mission of
-// one slow goblin that two meteors kill, then wins it again: gold, its stars
-// and state in the saved profile paid once, the first achievements completed
-// and announced.
-#include "support/game/ProgramBattleSupport.h"
+// selection after the result's "continue". And, from a fresh profile, it wins
+// a first mission of one slow goblin that two meteors kill, then wins it again
+// from the world map: gold, its stars and state in the saved profile paid
+// once, the first achievements completed and announced, their reward waiting
+// on the world map after each result.
+#include "support/game/ProgramGlSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -79,31 +80,38 @@ std::string weakFirstMission(const zdtest::cProgramRunner& run)
 }
 
 // Plays the weak first mission from a fresh profile to its gold win (and, with
-// replay, wins it again from the mission selection), on the given drivers,
-// and checks what the wins left; false when the run could not
-// start there (no OpenGL context).
-bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay)
+// replay, wins it again from the mission selection), headless or on OpenGL,
+// and checks what the wins left; false when the run could not start there (no
+// OpenGL context). On OpenGL the result stays a while longer, with all its
+// stars in, for a screenshot at frame 1080 into resultShot.
+bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
+                         const std::string& resultShot = {})
 {
     const std::string data = weakFirstMission(run);
     EXPECT_FALSE(data.empty());
     // Two meteors, the second once the first has cooled down, on the goblin;
-    // then its button on the world map and the briefing's start play it again, won the
-    // same way.
+    // the won mission's result, its "continue" to the world map, where the
+    // first achievement's reward waits and is left waiting. With replay,
+    // the mission's button on the world map and the briefing's start play it
+    // again, won the same way, and its result leads back to the world map.
     const std::string first = "200 click 40 604\n"
                               "210 click 50 250\n"
                               "420 click 40 604\n"
-                              "430 click 50 250\n";
-    const std::string again = "600 click 160 470\n"
-                              "630 click 480 452\n"
-                              "660 key SPACE\n"
-                              "700 click 40 604\n"
-                              "710 click 50 250\n"
-                              "920 click 40 604\n"
-                              "930 click 50 250\n";
+                              "430 click 50 250\n" +
+                              battletest::clickContinue(openGl ? 1100 : 740) +
+                              battletest::clickCloseRewards(openGl ? 1140 : 780);
+    const std::string again = "900 click 160 470\n"
+                              "930 click 480 452\n"
+                              "960 key SPACE\n"
+                              "1000 click 40 604\n"
+                              "1010 click 50 250\n"
+                              "1220 click 40 604\n"
+                              "1230 click 50 250\n" +
+                              battletest::clickContinue(1540);
     const std::string script =
         std::string(battletest::kToBattle) + "100 key SPACE\n" + first + (replay ? again : "");
     const std::string trace = run.path("trace.txt");
-    std::vector<std::string> args = {"--frames",   replay ? "1300" : "700",
+    std::vector<std::string> args = {"--frames",   replay ? "1600" : openGl ? "1180" : "820",
                                      "--fixed-dt", "0.016",
                                      "--seed",     "5",
                                      "--data",     data,
@@ -112,11 +120,12 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay)
                                      "--user-dir", run.path("user")};
     int code = 0;
     if (openGl) {
-        // Software OpenGL under the sanitizers on a busy machine is slow.
-        code = run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-                                      args, 300);
-        if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        if (!resultShot.empty())
+            args.insert(args.end(), {"--screenshot", "1080:" + resultShot});
+        const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
+        if (result.noOpenGl)
             return false;
+        code = result.code;
     } else {
         args.insert(args.begin(), "--headless");
         code = run.run(args, 300);
@@ -128,11 +137,26 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay)
     if (replay)
         expected.insert(expected.end(), {"battle\tstart forest_1", "battle\tvictory"});
     EXPECT_EQ(battles, expected) << lines;
-    const std::vector<std::string> modes = zdtest::traceEvents(lines, {"mode"});
-    EXPECT_FALSE(modes.empty());
-    if (!modes.empty()) {
-        EXPECT_EQ(modes.back(), "mode\t2");
-    }
+    // Each win shows its result, whose "continue" leads to the world map,
+    // where the reward of the first achievement waits.
+    std::vector<std::string> flow = {"mode\t0",
+                                     "mode\t1",
+                                     "dialog\tmainmenu/profile_create.xml",
+                                     "mode\t3",
+                                     "battle\tstart forest_1",
+                                     "battle\tvictory",
+                                     "dialog\tshown mission_over",
+                                     "mode\t2",
+                                     "dialog\thidden mission_over",
+                                     "dialog\tshown uncollected_achievements",
+                                     "dialog\thidden uncollected_achievements"};
+    if (replay)
+        flow.insert(flow.end(),
+                    {"dialog\tshown briefing", "mode\t3", "battle\tstart forest_1",
+                     "dialog\thidden briefing", "battle\tvictory", "dialog\tshown mission_over",
+                     "mode\t2", "dialog\thidden mission_over",
+                     "dialog\tshown uncollected_achievements"});
+    EXPECT_EQ(zdtest::traceEvents(lines, {"mode", "battle", "dialog"}), flow) << lines;
     const std::vector<std::string> results = zdtest::traceEvents(lines, {"sound", "analytics"});
     const auto has = [&results](const std::string& line) {
         return std::find(results.begin(), results.end(), line) != results.end();
@@ -167,28 +191,37 @@ TEST(ProgramEndMission, AWonFirstMissionPaysGoldOnceAndCompletesItsAchievements)
     EXPECT_TRUE(winWeakFirstMission(run, false, true));
 }
 
+// The result of the gold win on OpenGL, its banner played and its three
+// stars in with the coins they pay counted up, matches the kept picture.
 TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
 {
     zdtest::cProgramRunner run;
-    if (!winWeakFirstMission(run, true, false))
+    const std::string shot = run.path("result.png");
+    if (!winWeakFirstMission(run, true, false, shot))
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/mission_over_gold.png"), "");
 }
 
 TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    const std::string script = std::string(battletest::kToBattle) + "100 key SPACE\n";
-    ASSERT_EQ(run.run({"--headless", "--frames", "5000", "--fixed-dt", "0.016", "--seed", "5",
+    // The castle falls at frame 3356; the result's "continue" leads on.
+    const std::string script =
+        std::string(battletest::kToBattle) + "100 key SPACE\n" + battletest::clickContinue(3560);
+    ASSERT_EQ(run.run({"--headless", "--frames", "3700", "--fixed-dt", "0.016", "--seed", "5",
                        "--input", run.writeFile("input.txt", script), "--trace", trace,
                        "--user-dir", run.path("user")}),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
-    const std::vector<std::string> ending = zdtest::traceEvents(lines, {"battle", "mode"});
-    ASSERT_GE(ending.size(), 2u) << lines;
-    EXPECT_EQ(ending[ending.size() - 2], "battle\tdefeat");
-    EXPECT_EQ(ending.back(), "mode\t2");
+    const std::vector<std::string> ending = zdtest::traceEvents(lines, {"battle", "mode", "click"});
+    ASSERT_GE(ending.size(), 3u) << lines;
+    // The defeat's result waits for its "continue"; nothing waits on the map.
+    EXPECT_EQ(std::vector<std::string>(ending.end() - 3, ending.end()),
+              (std::vector<std::string>{"battle\tdefeat", "click\tcontinue", "mode\t2"}))
+        << lines;
+    EXPECT_EQ(lines.find("uncollected_achievements"), std::string::npos) << lines;
 
     const std::vector<std::string> results = zdtest::traceEvents(lines, {"sound", "analytics"});
     const auto has = [&results](const std::string& line) {
@@ -206,5 +239,29 @@ TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)
     const std::string stars = profileValue(profile, "mission_forest_1_stars");
     EXPECT_TRUE(stars.empty() || stars == "0") << stars;
     EXPECT_EQ(profileValue(profile, "finish_missions_count"), "") << "a defeat finishes no mission";
+    EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
+}
+
+// The result of a lost mission offers it again: "restart" plays the same
+// mission from its first wave, whose waves come on as in the first battle,
+// without a visit to the world map.
+TEST(ProgramEndMission, ALostMissionRestartedFromItsResultPlaysItsWavesAgain)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    // The castle falls at frame 3356; the restarted battle starts paused.
+    const std::string script = std::string(battletest::kToBattle) + "100 key SPACE\n" +
+                               battletest::clickRestart(3560) + "3620 key SPACE\n";
+    ASSERT_EQ(run.run({"--headless", "--frames", "5600", "--fixed-dt", "0.016", "--seed", "5",
+                       "--input", run.writeFile("input.txt", script), "--trace", trace}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"battle", "wave", "mode"}),
+              (std::vector<std::string>{"mode\t0", "mode\t1", "mode\t3", "wave\t1",
+                                        "battle\tstart forest_1", "wave\t2", "battle\tdefeat",
+                                        "wave\t1", "battle\tstart forest_1", "wave\t2"}))
+        << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
 }

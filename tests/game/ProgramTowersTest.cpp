@@ -9,19 +9,15 @@
 // them before keeping them). A heavy battle, with a tower on every place of
 // the third forest mission and its later waves on the field, draws each frame
 // in at most 60 draw calls on the headless device.
-#include "support/game/ProgramBattleSupport.h"
+#include "support/game/ProgramGlSupport.h"
 
 #include "game/towers/TowersHierarchy.h"
-#include "graphics/ImageDecoding.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,12 +43,6 @@ const std::string kBuildAndSell = kBuild + "250 click 354 188\n"
                                            "330 click 388 226\n"
                                            "360 click 428 274\n"
                                            "430 click 380 394\n";
-
-std::vector<uint8_t> readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The archer's first price and sell price in the shipped hierarchy.
 void archerPrices(int& price, int& sellPrice)
@@ -81,40 +71,6 @@ bool addProfileValue(const zdtest::cProgramRunner& run, const std::string& key, 
     battletest::encipher(values, profile);
     std::filesystem::remove(values + ".backup");
     return true;
-}
-
-// Compares a screenshot with the kept picture of that name.
-void expectLikeGolden(const std::string& shot, const char* name)
-{
-    const std::filesystem::path golden =
-        std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "game" / name;
-    const std::vector<uint8_t> png = readBytes(shot);
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> bgra;
-    Engine::decodePngFamily(png.data(), png.size(), width, height, bgra);
-    ASSERT_EQ(width, 960u);
-    ASSERT_EQ(height, 640u);
-    if (const char* write = std::getenv("ZD_WRITE_GOLDEN"); write != nullptr && *write == '1')
-        std::ofstream(golden, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    const std::vector<uint8_t> kept = readBytes(golden.string());
-    ASSERT_FALSE(kept.empty()) << "no picture at " << golden;
-    uint32_t keptWidth = 0;
-    uint32_t keptHeight = 0;
-    std::vector<uint8_t> expected;
-    Engine::decodePngFamily(kept.data(), kept.size(), keptWidth, keptHeight, expected);
-    ASSERT_EQ(keptWidth, width);
-    ASSERT_EQ(keptHeight, height);
-    // Rasterisers may differ on edge pixels by a step or two.
-    size_t off = 0;
-    for (size_t i = 0; i < bgra.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c)
-            if (std::abs(int(bgra[i + c]) - int(expected[i + c])) > 6) {
-                ++off;
-                break;
-            }
-    EXPECT_LE(off, size_t(width) * height / 100) << "pixels differing from " << golden;
 }
 
 } // namespace
@@ -159,27 +115,20 @@ TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
     zdtest::cProgramRunner run;
     const std::string menuShot = run.path("menu.png");
     const std::string popupShot = run.path("popup.png");
-    const int code = run.runWithEnvironment(
-        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-        {"--frames", "351", "--fixed-dt", "0.016", "--seed", "7", "--input",
-         run.writeFile("input.txt", kBuildAndSell), "--trace", run.path("trace.txt"), "--user-dir",
-         run.path("user"), "--screenshot", "245:" + menuShot, "--screenshot", "350:" + popupShot});
-    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "351", "--fixed-dt", "0.016", "--seed", "7", "--input",
+              run.writeFile("input.txt", kBuildAndSell), "--trace", run.path("trace.txt"),
+              "--screenshot", "245:" + menuShot, "--screenshot", "350:" + popupShot});
+    if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(code, 0) << run.output();
-    expectLikeGolden(menuShot, "towers_buy_menu.png");
-    expectLikeGolden(popupShot, "towers_popup.png");
+    ASSERT_EQ(result.code, 0) << run.output();
+    EXPECT_EQ(zdtest::compareScreenWithGolden(menuShot, "game/towers_buy_menu.png"), "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(popupShot, "game/towers_popup.png"), "");
 }
 
 TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
 {
     zdtest::cProgramRunner run;
-    // A first battle makes the profile the save belongs to.
-    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
-                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
-                       run.path("user")}),
-              0)
-        << run.output();
     // The third mission at its fourth wave, the castle out of reach of harm, a
     // tower of each kind and of each upgrade branch on its eight places.
     sBattleSaveData save;
@@ -206,7 +155,7 @@ TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
         tower.health = 100.0f;
         save.towers.push_back(tower);
     }
-    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
 
     // Key 2: out of the pause at fast speed.
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
@@ -244,11 +193,6 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
     const int upgradeCost = archer->m_price[1];
 
     zdtest::cProgramRunner run;
-    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
-                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
-                       run.path("user")}),
-              0)
-        << run.output();
     sBattleSaveData save;
     save.mission = "forest_3";
     save.wave = 1;
@@ -264,9 +208,9 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
     // Enough experience for its next sub-level.
     tower.experience = archer->m_experience[0] + 1.0f;
     save.towers.push_back(tower);
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
     // The archer's second sub-level bought in the shop: upgrades need it.
     ASSERT_TRUE(addProfileValue(run, "tower_0_level_0_sublevel", 2));
-    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
 
     // The battle stays paused. The tower stands at (198, 196) on screen; its
     // pop-up's repair button 40 left of and 48 below it, the centre upgrade
@@ -295,11 +239,6 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
 TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)
 {
     zdtest::cProgramRunner run;
-    ASSERT_EQ(run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
-                       run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
-                       run.path("user")}),
-              0)
-        << run.output();
     // The first mission from its first wave with one tower of each kind and
     // two more archers on its six places.
     sBattleSaveData save;
@@ -323,17 +262,21 @@ TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)
         tower.health = 1000.0f;
         save.towers.push_back(tower);
     }
-    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
-    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+    // Won at frame 1076; the result takes clicks 2.8 s (56 frames) later.
+    const std::string script =
+        std::string(battletest::kToSavedBattle) + "110 key 2\n" + battletest::clickContinue(1150);
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "6000", "--fixed-dt", "0.05", "--seed", "11",
+    ASSERT_EQ(run.run({"--headless", "--frames", "1200", "--fixed-dt", "0.05", "--seed", "11",
                        "--input", run.writeFile("second.txt", script), "--trace", trace,
                        "--user-dir", run.path("user")},
                       120),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
-    const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle"});
-    EXPECT_EQ(battle, (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory"}))
+    const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle", "click", "mode"});
+    EXPECT_EQ(std::vector<std::string>(battle.end() - 4, battle.end()),
+              (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory",
+                                        "click\tcontinue", "mode\t2"}))
         << lines;
 }

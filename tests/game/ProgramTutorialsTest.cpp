@@ -4,11 +4,13 @@
 // completes the lesson (saved in the profile at once), the play button then
 // starts the battle, and the next wave moves the lesson to its last hint.
 // The entry-point markers announce each wave: the bar of its unit kinds, and
-// a row of the path's groups at the border where the path comes in.
+// a row of the path's groups at the border where the path comes in. A whole
+// first play goes on to the won mission's result and the world map.
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,4 +93,78 @@ TEST(ProgramTutorials, TheFirstMissionHoldsUntilTheArcherStandsAndMarkersAnnounc
     ASSERT_NE(key, std::string::npos) << profile;
     const std::string bits = profile.substr(key + 26, 31);
     EXPECT_EQ(bits, std::string(26, '0') + "10001") << profile;
+}
+
+// A first play as a new player makes it: the archer lesson, then three more
+// archers on the first mission's places (the fourth once the kills have paid
+// for it), the mission won, its result's "continue", and on the world map the
+// rewards of the first achievements taken with "take all".
+TEST(ProgramTutorials, AFirstPlayGoesThroughTheLessonsAndTheResultBackToTheWorldMap)
+{
+    // Places 1, 2 and 5 at (388, 226), (408, 376) and (748, 256); each buy
+    // menu's archer button 34 left of and 38 above its place, the check
+    // button where the archer button was.
+    const std::string script = kScript +
+                               "330 click 388 226\n360 click 354 188\n380 click 354 188\n"
+                               "420 click 408 376\n450 click 374 338\n470 click 374 338\n"
+                               "3400 click 748 256\n3430 click 714 218\n3450 click 714 218\n" +
+                               battletest::clickContinue(7527) +
+                               battletest::clickTakeAllRewards(7580);
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "7700", "--fixed-dt", "0.016", "--seed", "5",
+                       "--input", run.writeFile("input.txt", script), "--trace", trace,
+                       "--user-dir", run.path("user")}),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    std::vector<std::string> flow;
+    for (const std::string& event :
+         zdtest::traceEvents(lines, {"battle", "mode", "dialog", "click", "analytics"}))
+        if (event.rfind("analytics\tunlock_award", 0) == 0 || event.rfind("analytics", 0) != 0)
+            flow.push_back(event);
+    const std::vector<std::string> expected = {"mode\t0",
+                                               "mode\t1",
+                                               "dialog\tmainmenu/profile_create.xml",
+                                               "mode\t3",
+                                               "battle\tstart forest_1",
+                                               "battle\tvictory",
+                                               "dialog\tshown mission_over",
+                                               "click\tcontinue",
+                                               "mode\t2",
+                                               "dialog\thidden mission_over",
+                                               "dialog\tshown uncollected_achievements",
+                                               "click\ttake_all_btn",
+                                               "analytics\tunlock_award award_id=ArchersAgains_1",
+                                               "analytics\tunlock_award award_id=first_blood",
+                                               "dialog\thidden uncollected_achievements"};
+    // The battle's own clicks (the buy menus) are left out; what follows the
+    // rewards (the shop, once it is shipped) is the shop's.
+    flow.erase(std::remove_if(flow.begin(), flow.end(),
+                              [](const std::string& event) {
+                                  return event.rfind("click\t", 0) == 0 &&
+                                         event != "click\tcontinue" &&
+                                         event != "click\ttake_all_btn";
+                              }),
+               flow.end());
+    ASSERT_GE(flow.size(), expected.size()) << lines;
+    EXPECT_EQ(std::vector<std::string>(flow.begin(),
+                                       flow.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected)
+        << lines;
+
+    // Won with gold; the lessons of the deployment (id 0), the pause (4) and
+    // the result's "continue" (21) are kept, the key holding id 30 first.
+    const std::string profile =
+        battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+    EXPECT_NE(profile.find("n=\"mission_forest_1_state\" v=\"6\""), std::string::npos) << profile;
+    const size_t key = profile.find("n=\"tutorial_complited\" v=\"");
+    ASSERT_NE(key, std::string::npos) << profile;
+    const std::string bits = profile.substr(key + 26, 31);
+    for (const int id : {0, 4, 21})
+        EXPECT_EQ(bits[static_cast<size_t>(30 - id)], '1') << "lesson " << id << ": " << bits;
+    // The next mission's lessons wait for it.
+    for (const int id : {1, 2, 3})
+        EXPECT_EQ(bits[static_cast<size_t>(30 - id)], '0') << "lesson " << id << ": " << bits;
 }

@@ -4,7 +4,7 @@
 // and headless alike. The screenshots show what was presented each time.
 #include <gtest/gtest.h>
 
-#include "support/ProgramRunner.h"
+#include "support/ProgramGl.h"
 
 #include "file/CryptFile.h"
 #include "file/MemoryFile.h"
@@ -133,12 +133,13 @@ class ProgramGraphics : public ::testing::TestWithParam<bool>
         } else {
             // Mesa keeps state made for a window-size change in its own globals
             // and never frees it; once SDL unloads the driver at exit, the leak
-            // checker of sanitised builds reports it as lost. The headless runs
-            // check the game's own code for leaks with the same scripts.
-            code = run.runWithEnvironment(
-                {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"}, args);
-            if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+            // checker of sanitised builds reports it as lost (the offscreen run
+            // turns it off). The headless runs check the game's own code for
+            // leaks with the same scripts.
+            const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args, 60);
+            if (result.noOpenGl)
                 GTEST_SKIP() << "no OpenGL context here: " << run.output();
+            code = result.code;
         }
         ASSERT_EQ(0, code) << run.output();
         trace = zdtest::readFile(run.path("trace.txt"));

@@ -1,7 +1,7 @@
 // Runs the game program itself, headless, as a player's session would.
 #include <gtest/gtest.h>
 
-#include "support/ProgramRunner.h"
+#include "support/ProgramGl.h"
 
 #include <chrono>
 #include <csignal>
@@ -120,15 +120,13 @@ TEST(ProgramRun, ScreenshotOfAFrameOnOffscreenOpenGl)
     zdtest::cProgramRunner run;
     const std::string shot = run.path("shot.png");
     const std::string trace = run.path("trace.txt");
-    // Mesa's driver keeps state of its own that it never frees; once SDL unloads
-    // the driver at exit, the leak checker of sanitised builds reports it as
-    // lost (see ProgramGraphicsTest). The headless runs check the game's code.
-    const int code = run.runWithEnvironment(
-        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-        {"--frames", "12", "--fixed-dt", "0.016", "--screenshot", "9:" + shot, "--trace", trace});
-    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run,
+        {"--frames", "12", "--fixed-dt", "0.016", "--screenshot", "9:" + shot, "--trace", trace},
+        60);
+    if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(code, 0) << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
     EXPECT_NE(zdtest::readFile(trace).find("9\tscreenshot\tsaved"), std::string::npos);
     const std::string png = zdtest::readFile(shot);
     ASSERT_GT(png.size(), 8u);

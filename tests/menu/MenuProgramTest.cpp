@@ -5,18 +5,14 @@
 // presses Play, which starts the first battle. The OpenGL run's screenshots
 // of each screen are compared with the pictures kept in tests/data/menus
 // (ZD_WRITE_GOLDEN=1 rewrites them).
-#include "support/ProgramRunner.h"
+#include "support/ProgramGl.h"
 
 #include "file/CryptFile.h"
 #include "file/MemoryFile.h"
-#include "graphics/ImageDecoding.h"
-#include "graphics/PngWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,12 +103,9 @@ class MenuProgram : public ::testing::TestWithParam<bool>
             args.insert(args.begin(), "--headless");
             return run.run(args);
         }
-        // Mesa's window-system state is never freed; see ProgramGraphicsTest.
-        const int code = run.runWithEnvironment(
-            {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"}, args);
-        if (code != 0 && run.output().find("OpenGL") != std::string::npos)
-            noGl = true;
-        return code;
+        const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
+        noGl = result.noOpenGl;
+        return result.code;
     }
 
     zdtest::cProgramRunner run;
@@ -149,35 +142,11 @@ TEST_P(MenuProgram, ANewPlayerNamesAProfileSetsTheMusicReadsTheCreditsAndPlays)
 
     if (headless())
         return;
-    const std::filesystem::path goldens = std::filesystem::path(ZD_SOURCE_DIR) / "tests/data/menus";
-    const char* write = std::getenv("ZD_WRITE_GOLDEN");
-    for (const auto& [frame, name] : kShots) {
-        const std::string shot = zdtest::readFile(run.path(std::string(name) + ".png"));
-        ASSERT_FALSE(shot.empty()) << name;
-        const std::filesystem::path golden = goldens / (std::string(name) + ".png");
-        if (write != nullptr && *write == '1')
-            std::ofstream(golden, std::ios::binary)
-                .write(shot.data(), std::streamsize(shot.size()));
-        const std::string kept = zdtest::readFile(golden.string());
-        ASSERT_FALSE(kept.empty()) << "no picture at " << golden;
-        uint32_t w = 0, h = 0, gw = 0, gh = 0;
-        std::vector<uint8_t> got, expected;
-        Engine::decodePngFamily(reinterpret_cast<const uint8_t*>(shot.data()), shot.size(), w, h,
-                                got);
-        Engine::decodePngFamily(reinterpret_cast<const uint8_t*>(kept.data()), kept.size(), gw, gh,
-                                expected);
-        ASSERT_EQ(w, gw) << name;
-        ASSERT_EQ(h, gh) << name;
-        // Rasterisers may differ on edge pixels by a step or two.
-        size_t off = 0;
-        for (size_t i = 0; i + 3 < got.size() && i + 3 < expected.size(); i += 4)
-            for (size_t c = 0; c < 3; ++c)
-                if (std::abs(int(got[i + c]) - int(expected[i + c])) > 6) {
-                    ++off;
-                    break;
-                }
-        EXPECT_LE(off, size_t(w) * h / 100) << "pixels differing from " << golden;
-    }
+    for (const auto& [frame, name] : kShots)
+        EXPECT_EQ(zdtest::compareScreenWithGolden(run.path(std::string(name) + ".png"),
+                                                  "menus/" + std::string(name) + ".png"),
+                  "")
+            << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MenuProgram, ::testing::Values(false, true),

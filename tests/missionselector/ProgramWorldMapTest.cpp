@@ -4,8 +4,8 @@
 // the gate asks for, the second world stays shut and the lack-of-stars dialog
 // explains why; with enough stars the gate opens on the next visit. On
 // offscreen OpenGL the world map and the briefing match their kept pictures.
+#include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
-#include "support/ui/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -137,15 +137,13 @@ TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
     const std::string briefingShot = run.path("briefing.png");
     const std::string script =
         std::string(kToWorldMap) + "# the first mission's briefing\n160 click 160 470\n";
-    // Mesa's window-system state is never freed; see ProgramGraphicsTest.
-    const int code = run.runWithEnvironment(
-        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-        {"--frames", "230", "--fixed-dt", "0.016", "--seed", "5", "--input",
-         run.writeFile("input.txt", script), "--trace", trace, "--user-dir", run.path("user"),
-         "--screenshot", "150:" + mapShot, "--screenshot", "220:" + briefingShot});
-    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "230", "--fixed-dt", "0.016", "--seed", "5", "--input",
+              run.writeFile("input.txt", script), "--trace", trace, "--screenshot",
+              "150:" + mapShot, "--screenshot", "220:" + briefingShot});
+    if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(code, 0) << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
     const std::filesystem::path goldens =
         std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "missionselector";
     EXPECT_EQ(zdtest::gui::compareWithGolden(mapShot, {0, 0, 960, 640}, goldens / "world_map.png"),

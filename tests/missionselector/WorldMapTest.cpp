@@ -8,11 +8,13 @@
 #include "TextConversions.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
+#include "common/GlobalAccessors.h"
 #include "common/gfxAnimation2.h"
 #include "effects/BackgroundEffect.h"
 #include "game/BattleSave.h"
 #include "game/BattleSaveFormat.h"
 #include "game/ExplodingManager.h"
+#include "help/GameGuide.h"
 #include "interfaces/IFile.h"
 #include "interfaces/IFileManager.h"
 #include "missionselector/Briefing.h"
@@ -29,6 +31,10 @@
 #include "ui/guiText.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -526,6 +532,55 @@ TEST_F(WorldMapTest, ContinuingPicksTheLastMissionUntilWonThenItsSuccessor)
             EXPECT_EQ(g_gameState->getMissionName(), row.chosen) << row.last;
         }
     }
+}
+
+TEST_F(WorldMapTest, UntilABriefingStartsABattleTheGuidePointsAtTheFurthestOpenMission)
+{
+    const struct {
+        std::map<std::string, int> states;
+        const char* pointed;
+    } table[] = {
+        {{}, "forest_1"},
+        {{{"forest_1", 6}}, "forest_2"},
+        {{{"forest_1", 4}, {"forest_2", 5}}, "forest_3"},
+        // Three stars do not open the gate: the arrow stays in the forest.
+        {{{"forest_1", 4}, {"forest_2", 4}, {"forest_3", 4}}, "forest_3"},
+        {{{"forest_1", 6}, {"forest_2", 6}, {"forest_3", 4}}, "winter_1"},
+    };
+    ASSERT_NE(getGameGuide(), nullptr);
+    const auto pointedMissions = [this] {
+        std::vector<std::string> pointed;
+        for (const auto& [name, info] : selector->getMissions())
+            if (button(name)->hasTutorialArrow())
+                pointed.push_back(name);
+        return pointed;
+    };
+    for (const auto& row : table) {
+        for (const auto& [name, info] : selector->getMissions())
+            cMissionWorld::setState(name, 1);
+        for (const auto& [mission, state] : row.states)
+            cMissionWorld::setState(mission, state);
+        enterMap();
+        EXPECT_EQ(pointedMissions(), std::vector<std::string>{row.pointed}) << row.pointed;
+        EXPECT_EQ(getGameGuide()->getHint(), cMissionButton::kTutorialArrowHint);
+        ASSERT_NE(getGameGuide()->getArrow().getShownArrow(), nullptr) << row.pointed;
+        g_selectionManager->unloadResources();
+        // The buttons are gone, and the arrow that followed one with them.
+        EXPECT_EQ(getGameGuide()->getArrow().getShownArrow(), nullptr) << row.pointed;
+    }
+    g_gameState->setInt("start_game_from_briefing", 1);
+    enterMap();
+    EXPECT_TRUE(pointedMissions().empty());
+}
+
+TEST_F(WorldMapTest, AfterABattleTheMapOffersTheWaitingRewardsOnce)
+{
+    // Nothing waits, and the shop is not shipped with these data: nothing
+    // opens, and the offer is not made again on the next entry.
+    selector->setUncollectedAchievementsRequest(true);
+    enterMap();
+    EXPECT_FALSE(selector->hasUncollectedAchievementsRequest());
+    EXPECT_EQ(topDialog(), nullptr);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
+#include "missionselector/MissionSelector.h"
 #include "system/GameState.h"
 #include "ui/AnimatedText.h"
 #include "ui/DialogsManager.h"
@@ -223,6 +224,8 @@ void cMissionOver::onPost()
 
 void cMissionOver::continueToMap(bool completeTutorial)
 {
+    if (cMissionSelector* selector = getMissionSelector())
+        selector->setUncollectedAchievementsRequest(true);
     setGameMode(2, true);
     setInfoPanelVisible(true);
     close(true);
@@ -271,12 +274,21 @@ void cMissionOver::draw()
         cTemplateDialog::draw();
 }
 
-void showMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+bool showMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
                      int score)
 {
     if (getDialogsManager() == nullptr)
-        return;
-    auto* dialog = new cMissionOver(win, mission, previousState, resultLevel, score);
+        return false;
+    auto dialog = std::make_unique<cMissionOver>(win, mission, previousState, resultLevel, score);
+    // Without its way back to the world map the dialog would hold the
+    // player on an empty field for good.
+    if (dialog->getChild("continue") == nullptr) {
+        Engine::debugPrint("(EE) %s has no \"continue\": the mission ends without its result",
+                           cMissionOver::kFileName);
+        setInfoPanelVisible(true);
+        return false;
+    }
     dialog->setDeleteOnClose(true);
-    dialog->show();
+    dialog.release()->show();
+    return true;
 }

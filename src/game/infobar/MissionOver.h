@@ -42,6 +42,9 @@ class cMissionOver : public cTemplateDialog
     void onPost();
 
     bool isBannerShown() const { return m_banner != nullptr; }
+    bool isWin() const { return m_win; }
+    int getPreviousState() const { return m_previousState; }
+    int getResultLevel() const { return m_resultLevel; }
     const std::string& getPostText() const { return m_postText; }
     // The medal message with its first "%s" (when a mission name is given)
     // and its first "%d" replaced as plain text.
@@ -72,6 +75,8 @@ class cMissionOver : public cTemplateDialog
 };
 
 // The end of a mission opens the dialog over the battle; the dialogs manager
-// owns it and deletes it when it closes. Nothing without a dialogs manager.
-void showMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
+// owns it and deletes it when it closes. False, with nothing shown, without a
+// dialogs manager or when the layout has no "continue": the battle then
+// leaves for the world map by itself.
+bool showMissionOver(bool win, const std::string& mission, int previousState, int resultLevel,
                      int score);

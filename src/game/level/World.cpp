@@ -58,6 +58,17 @@ void refuse(const std::string& file, const std::string& why)
     Engine::debugPrintString("(EE) Level file " + file + ": " + why + "; the battle cannot start.");
 }
 
+// A unit's element in the units file. An enemies manager that goes (as when
+// a mission starts again) lets the file go; reading a level's waves then
+// needs it back, or every unit would seem not to walk.
+const Engine::cXML* unitElement(int unitId)
+{
+    cUnitsCatalogue& catalogue = getUnitsCatalogueObject();
+    if (catalogue.getDocument() == nullptr)
+        catalogue.loadFile();
+    return catalogue.findUnitElement(unitId);
+}
+
 } // namespace
 
 // What the waves ask of the world and of the running battle: paths from the
@@ -81,7 +92,7 @@ class cWorld::cHost final : public iWaveHost
             return false;
         unitId = static_cast<uint8_t>(found->second);
         speed = 0.0f;
-        if (const Engine::cXML* unit = getUnitsCatalogueObject().findUnitElement(found->second))
+        if (const Engine::cXML* unit = unitElement(found->second))
             readAttribute(*unit, "speed", speed);
         return true;
     }
@@ -90,7 +101,7 @@ class cWorld::cHost final : public iWaveHost
         if (override != nullptr)
             return override->getTrackDelta(unitId);
         float trackDelta = sUnitRecord{}.trackDelta;
-        if (const Engine::cXML* unit = getUnitsCatalogueObject().findUnitElement(unitId))
+        if (const Engine::cXML* unit = unitElement(unitId))
             readAttribute(*unit, "track_delta", trackDelta);
         return trackDelta;
     }

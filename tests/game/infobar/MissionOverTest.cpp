@@ -229,14 +229,36 @@ TEST_F(MissionOverTest, ContinueLeavesForTheMissionSelectionAndCompletesItsTutor
     g_gameMode = oldMode;
 }
 
-TEST_F(MissionOverTest, TheEndOfAMissionOpensTheDialogOverTheBattle)
+TEST_F(MissionOverTest, WithoutItsWayToTheMapTheResultIsNotShown)
 {
-    showMissionOver(true, "m1", 2, 5, 300);
+    EXPECT_FALSE(showMissionOver(true, "m1", 2, 5, 300)) << "no dialogs manager";
+    cDialogsManager dialogs;
+    infoPanelHolder->setVisible(true);
+    // No layout, so no "continue": the dialog would hold the player on the
+    // emptied field for good; the battle leaves by itself instead.
+    EXPECT_FALSE(showMissionOver(false, "m1", 2, 2, 0));
+    EXPECT_FALSE(dialogs.hasVisibleDialog());
+    EXPECT_TRUE(infoPanelHolder->isVisible());
+}
+
+class MissionOverShownTest : public MissionOverTest
+{
+  protected:
+    void SetUp() override
     {
-        cDialogsManager dialogs;
-        infoPanelHolder->setVisible(true);
-        showMissionOver(false, "m1", 2, 2, 0);
-        EXPECT_TRUE(dialogs.hasVisibleDialog());
-        EXPECT_FALSE(infoPanelHolder->isVisible());
+        world.files.writeData(cMissionOver::kFileName,
+                              "<dialog><button tag='continue'><button>"
+                              "<out position='100 500' rect='0 0 40 20'/></button></button>"
+                              "<text_animated tag='score'/></dialog>");
+        MissionOverTest::SetUp();
     }
+};
+
+TEST_F(MissionOverShownTest, TheEndOfAMissionOpensTheResultOverTheBattle)
+{
+    cDialogsManager dialogs;
+    infoPanelHolder->setVisible(true);
+    EXPECT_TRUE(showMissionOver(false, "m1", 2, 2, 0));
+    EXPECT_TRUE(dialogs.hasVisibleDialog());
+    EXPECT_FALSE(infoPanelHolder->isVisible());
 }

@@ -30,6 +30,30 @@ inline const char* const kToSavedBattle = "12 click 480 320\n"
                                           "70 click 480 302\n"
                                           "90 click 380 394\n";
 
+// The mission-over dialog takes clicks once its banner has played (2.8
+// seconds after the battle's end); its "continue" leads to the world map,
+// "restart" plays the mission again.
+inline std::string clickContinue(int frame)
+{
+    return std::to_string(frame) + " click 530 442\n";
+}
+inline std::string clickRestart(int frame)
+{
+    return std::to_string(frame) + " click 328 442\n";
+}
+
+// The world map after a battle offers the rewards that wait: "take all"
+// collects them (then the shop follows), the close button leaves them
+// waiting without the shop.
+inline std::string clickTakeAllRewards(int frame)
+{
+    return std::to_string(frame) + " click 260 494\n";
+}
+inline std::string clickCloseRewards(int frame)
+{
+    return std::to_string(frame) + " click 776 106\n";
+}
+
 inline std::string profilesFolder(const zdtest::cProgramRunner& run)
 {
     return run.path("user") + "/Zirudorave/profiles/";

@@ -47,9 +47,9 @@ class cMissionWorld
               "missionselector/lack_stars_to_new_level_dlg.xml",
               "missionselector/replace_saved_game_confirmation.xml",
               "game/briefing/briefing_dialog.xml", "game/briefing/mission_descriptions.xml",
-              "game/mission_locks.xml", "mainmenu/credits.xml", "game/worlds/forest_1.xml",
-              "game/worlds/forest_2.xml", "game/worlds/forest_3.xml", "game/worlds/winter_1.xml",
-              "game/worlds/winter_2.xml", "game/worlds/winter_3.xml"})
+              "game/mission_locks.xml", "game/game_guide/game_guid.xml", "mainmenu/credits.xml",
+              "game/worlds/forest_1.xml", "game/worlds/forest_2.xml", "game/worlds/forest_3.xml",
+              "game/worlds/winter_1.xml", "game/worlds/winter_2.xml", "game/worlds/winter_3.xml"})
             menu.world.writeData(path,
                                  fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path));
     }

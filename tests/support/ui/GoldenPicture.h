@@ -34,8 +34,11 @@ inline std::vector<uint8_t> readPictureFile(const std::filesystem::path& path)
 }
 
 // Empty when the area of the shot matches the golden picture; otherwise why not.
+// differingShare raises the share of pixels that may differ, for pictures
+// full of moving particles and units.
 inline std::string compareWithGolden(const std::filesystem::path& shot, sPictureArea area,
-                                     const std::filesystem::path& golden)
+                                     const std::filesystem::path& golden,
+                                     double differingShare = 0.001)
 {
     const std::vector<uint8_t> png = readPictureFile(shot);
     if (png.empty())
@@ -73,7 +76,7 @@ inline std::string compareWithGolden(const std::filesystem::path& shot, sPicture
                 ++off;
                 break;
             }
-    if (off * 1000 > size_t(area.width) * area.height)
+    if (static_cast<double>(off) > differingShare * static_cast<double>(area.width) * area.height)
         return std::to_string(off) + " pixels differ from " + golden.string();
     return {};
 }

@@ -1,0 +1,196 @@
+// End to end: the campaign played in order from a fresh profile, headless,
+// seeded and with a fixed frame time. Every battle is played through the
+// real screens: the first mission straight from Play, the others from their
+// buttons on the world map and their briefings; each mission's lesson has the
+// player build its tower (archer, balista, mage), each won mission's result
+// leads back to the world map through its "continue", where the waiting
+// rewards are left for later. The third mission is won short of gold (its
+// goblin reaches the castle before an archer stops it), so the gate to the
+// second world still holds and the lack-of-stars dialog explains it; its
+// "try again" opens the third mission once more, won with gold this time,
+// and the gate lets the player into the second world's first briefing.
+//
+// The levels are the shipped ones with one goblin a mission, that goblins
+// hit the castle harder, and a gate that asks for all nine stars of the
+// forest, so that the whole campaign runs in seconds.
+#include "support/game/ProgramBattleSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The shipped data with the campaign made short; empty when a file was not
+// as expected.
+std::string shortCampaign(const zdtest::cProgramRunner& run)
+{
+    const std::string data = run.path("data");
+    std::filesystem::copy(std::string(ZD_BINARY_DIR) + "/data", data,
+                          std::filesystem::copy_options::recursive);
+    const struct {
+        const char* level;
+        int path;
+    } goblins[] = {{"forest_1", 1}, {"forest_2", 1}, {"forest_3", 2}};
+    for (const auto& goblin : goblins) {
+        const std::string level = data + "/game/worlds/" + goblin.level + ".xml";
+        const std::string text = readText(level);
+        const size_t waves = text.find("<waves>");
+        const size_t end = text.find("</waves>");
+        if (waves == std::string::npos || end == std::string::npos)
+            return {};
+        writeText(level, text.substr(0, waves) +
+                             "<waves><wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"" +
+                             std::to_string(goblin.path) +
+                             "\" start_time=\"0\" count=\"1\" delta_time=\"1\""
+                             " factor_health=\"0.01\"/></enemies></wave01></waves>" +
+                             text.substr(end + 8));
+    }
+    const std::string units = data + "/game/units.xml";
+    const std::string unitsText = readText(units);
+    // "$01" is the first group: goblins take 10 from the castle at each hit.
+    const std::string hardGoblins = std::regex_replace(
+        unitsText, std::regex("(<goblin [^>]*damage_to_base=')[0-9]+'"), "$0110'");
+    if (hardGoblins == unitsText)
+        return {};
+    writeText(units, hardGoblins);
+    const std::string settings = data + "/common/app_settings.xml";
+    writeText(settings,
+              std::regex_replace(readText(settings),
+                                 std::regex("stars_to_finish_pack_of_missions=\"[^\"]*\""),
+                                 "stars_to_finish_pack_of_missions=\"9 9\""));
+    return data;
+}
+
+// The value of a profile key as the profile file holds it; empty without it.
+std::string profileValue(const std::string& profile, const std::string& key)
+{
+    const std::string name = "n=\"" + key + "\" v=\"";
+    const size_t at = profile.find(name);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + name.size();
+    return profile.substr(start, profile.find('"', start) - start);
+}
+
+// The screen positions: the camera shows the forest maps from field (32,
+// 64). A buy menu's buttons stand 34 left or right of and 38 above (archer)
+// or 30 below (balista, mage) their place; a second click on the chosen
+// tower's button buys it.
+const std::string kCampaign =
+    std::string(battletest::kToBattle) +
+    "# forest_1: the archer lesson on place 0 (250, 230), then play\n"
+    "100 click 218 166\n130 click 184 128\n150 click 184 128\n200 click 764 35\n" +
+    battletest::clickContinue(800) + battletest::clickCloseRewards(850) +
+    "# forest_2 from the map and its briefing: the balista lesson on place 1 (400, 250)\n"
+    "890 click 440 380\n920 click 480 452\n"
+    "960 click 368 186\n990 click 334 216\n1010 click 334 216\n1060 click 764 35\n" +
+    battletest::clickContinue(1860) + battletest::clickCloseRewards(1900) +
+    "# forest_3: the mage lesson on place 1 (420, 330), out of reach of the goblin's\n"
+    "# path; once it hits the castle, an archer on place 7 (780, 480) beside it\n"
+    "1940 click 740 470\n1970 click 480 452\n"
+    "2010 click 388 266\n2040 click 422 296\n2060 click 422 296\n2100 click 764 35\n"
+    "4050 click 748 416\n4080 click 714 378\n4100 click 714 378\n" +
+    battletest::clickContinue(4360) + battletest::clickCloseRewards(4400) +
+    "# the map dragged to the second world, its first mission, and the lack-of-stars\n"
+    "# dialog's \"try again\" into forest_3's briefing\n"
+    "4440 move 800 300\n4441 down\n4443 move 700 300\n4445 move 550 300\n"
+    "4447 move 400 300\n4449 move 300 300\n4451 up\n"
+    "4500 click 240 470\n4540 click 310 444\n4580 click 480 452\n"
+    "# an archer on place 4 (300, 450) at the path's start, then play\n"
+    "4620 click 268 386\n4650 click 234 348\n4670 click 234 348\n4700 click 764 35\n" +
+    battletest::clickContinue(5425) + battletest::clickCloseRewards(5470) +
+    "# the map reopens on the second world: its first mission\n"
+    "5530 click 240 470\n";
+
+TEST(ProgramCampaign, TheForestWonInOrderOpensTheGateAfterTheLackOfStarsDialog)
+{
+    zdtest::cProgramRunner run;
+    const std::string data = shortCampaign(run);
+    ASSERT_FALSE(data.empty());
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(
+        run.run({"--headless", "--frames", "5600", "--fixed-dt", "0.016", "--seed", "5", "--data",
+                 data, "--input", run.writeFile("input.txt", kCampaign), "--trace", trace},
+                120),
+        0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+
+    // The battles, their results and the player's way between them.
+    std::vector<std::string> way;
+    for (const std::string& event :
+         zdtest::traceEvents(lines, {"battle", "mission", "dialog", "analytics"})) {
+        const bool result = event.find("_result level=") != std::string::npos &&
+                            event.find("level_result") == std::string::npos;
+        const bool shown = event.rfind("dialog\tshown ", 0) == 0;
+        if (event.rfind("battle", 0) == 0 || event.rfind("mission", 0) == 0 || result || shown)
+            way.push_back(event);
+    }
+    const std::vector<std::string> expected = {"battle\tstart forest_1",
+                                               "battle\tvictory",
+                                               "dialog\tshown mission_over",
+                                               "analytics\tlevel_gold_result level=forest_1",
+                                               "dialog\tshown uncollected_achievements",
+                                               "mission\tclick forest_2",
+                                               "dialog\tshown briefing",
+                                               "battle\tstart forest_2",
+                                               "battle\tvictory",
+                                               "dialog\tshown mission_over",
+                                               "analytics\tlevel_gold_result level=forest_2",
+                                               "dialog\tshown uncollected_achievements",
+                                               "mission\tclick forest_3",
+                                               "dialog\tshown briefing",
+                                               "battle\tstart forest_3",
+                                               "battle\tvictory",
+                                               "dialog\tshown mission_over",
+                                               "analytics\tlevel_not_gold_result level=forest_3",
+                                               "dialog\tshown uncollected_achievements",
+                                               "mission\tclick winter_1",
+                                               "dialog\tshown lack_stars_to_new_level",
+                                               "dialog\tshown briefing",
+                                               "battle\tstart forest_3",
+                                               "battle\tvictory",
+                                               "dialog\tshown mission_over",
+                                               "analytics\tlevel_gold_result level=forest_3",
+                                               "dialog\tshown uncollected_achievements",
+                                               "mission\tclick winter_1",
+                                               "dialog\tshown briefing"};
+    EXPECT_EQ(way, expected) << lines;
+
+    // Each mission's lesson was taken on the way (the archer's completes at
+    // its third step and stays for the next wave, which this mission lacks).
+    for (const char* step :
+         {"deploy_archer step_name=wait_next_wave", "deploy_balista step_name=complited",
+          "deploy_mage step_name=complited"})
+        EXPECT_NE(lines.find(std::string("tutorial_step name=") + step), std::string::npos) << step;
+
+    // What the profile keeps: the forest won with gold, the second world open.
+    const std::string profile =
+        battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+    for (const char* mission : {"forest_1", "forest_2", "forest_3"})
+        EXPECT_EQ(profileValue(profile, "mission_" + std::string(mission) + "_state"), "6")
+            << mission;
+    EXPECT_EQ(profileValue(profile, "mission_winter_1_state"), "2");
+    EXPECT_EQ(profileValue(profile, "finish_missions_count"), "3");
+}
+
+} // namespace
