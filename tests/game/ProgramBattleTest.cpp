@@ -20,9 +20,9 @@ namespace
 {
 
 // Into the battle, then the play key: a mission always starts paused. The
-// castle falls at frame 3356; the result's "continue" leads to the world map.
+// castle falls at frame 4939; the result's "continue" leads to the world map.
 const std::string kScript =
-    std::string(battletest::kToBattle) + "100 key SPACE\n" + battletest::clickContinue(3560);
+    std::string(battletest::kToBattle) + "100 key SPACE\n" + battletest::clickContinue(5140);
 const std::string kResumeScript = std::string(battletest::kToSavedBattle) + "110 key SPACE\n";
 
 std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
@@ -59,7 +59,7 @@ TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(runArgs(run, "3700", trace)), 0) << run.output();
+    ASSERT_EQ(run.run(runArgs(run, "5300", trace)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     const std::vector<std::string> events = zdtest::traceEvents(lines, {"mode", "battle"});
     EXPECT_EQ(events,
@@ -67,7 +67,7 @@ TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
                                         "battle\tdefeat", "mode\t2"}))
         << lines;
     // The world map waits for the result's "continue".
-    EXPECT_EQ(frameOf(lines, "\tmode\t2"), 3561) << lines;
+    EXPECT_EQ(frameOf(lines, "\tmode\t2"), 5141) << lines;
     const std::vector<std::string> waves = zdtest::traceEvents(lines, {"wave"});
     ASSERT_GE(waves.size(), 2u) << lines;
     EXPECT_EQ(waves[0], "wave\t1");
@@ -81,7 +81,7 @@ TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
     // The same seed and frame time play the same battle.
     zdtest::cProgramRunner again;
     const std::string trace2 = again.path("trace.txt");
-    ASSERT_EQ(again.run(runArgs(again, "3700", trace2)), 0) << again.output();
+    ASSERT_EQ(again.run(runArgs(again, "5300", trace2)), 0) << again.output();
     const std::string lines2 = zdtest::readFile(trace2);
     EXPECT_GT(frameOf(lines, "\tbattle\tdefeat"), frameOf(lines, "\twave\t2"));
     EXPECT_EQ(frameOf(lines2, "\tbattle\tdefeat"), frameOf(lines, "\tbattle\tdefeat"));

@@ -206,10 +206,10 @@ TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    // The castle falls at frame 3356; the result's "continue" leads on.
+    // The castle falls at frame 4939; the result's "continue" leads on.
     const std::string script =
-        std::string(battletest::kToBattle) + "100 key SPACE\n" + battletest::clickContinue(3560);
-    ASSERT_EQ(run.run({"--headless", "--frames", "3700", "--fixed-dt", "0.016", "--seed", "5",
+        std::string(battletest::kToBattle) + "100 key SPACE\n" + battletest::clickContinue(5140);
+    ASSERT_EQ(run.run({"--headless", "--frames", "5300", "--fixed-dt", "0.016", "--seed", "5",
                        "--input", run.writeFile("input.txt", script), "--trace", trace,
                        "--user-dir", run.path("user")}),
               0)
@@ -249,18 +249,18 @@ TEST(ProgramEndMission, ALostMissionRestartedFromItsResultPlaysItsWavesAgain)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    // The castle falls at frame 3356; the restarted battle starts paused.
+    // The castle falls at frame 4939; the restarted battle starts paused.
     const std::string script = std::string(battletest::kToBattle) + "100 key SPACE\n" +
-                               battletest::clickRestart(3560) + "3620 key SPACE\n";
-    ASSERT_EQ(run.run({"--headless", "--frames", "5600", "--fixed-dt", "0.016", "--seed", "5",
+                               battletest::clickRestart(5140) + "5200 key SPACE\n";
+    ASSERT_EQ(run.run({"--headless", "--frames", "7300", "--fixed-dt", "0.016", "--seed", "5",
                        "--input", run.writeFile("input.txt", script), "--trace", trace}),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(zdtest::traceEvents(lines, {"battle", "wave", "mode"}),
-              (std::vector<std::string>{"mode\t0", "mode\t1", "mode\t3", "wave\t1",
-                                        "battle\tstart forest_1", "wave\t2", "battle\tdefeat",
-                                        "wave\t1", "battle\tstart forest_1", "wave\t2"}))
+              (std::vector<std::string>{
+                  "mode\t0", "mode\t1", "mode\t3", "wave\t1", "battle\tstart forest_1", "wave\t2",
+                  "wave\t3", "battle\tdefeat", "wave\t1", "battle\tstart forest_1", "wave\t2"}))
         << lines;
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));

@@ -263,11 +263,11 @@ TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)
         save.towers.push_back(tower);
     }
     ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-    // Won at frame 1076; the result takes clicks 2.8 s (56 frames) later.
+    // Won at frame 1098; the result takes clicks 2.8 s (56 frames) later.
     const std::string script =
-        std::string(battletest::kToSavedBattle) + "110 key 2\n" + battletest::clickContinue(1150);
+        std::string(battletest::kToSavedBattle) + "110 key 2\n" + battletest::clickContinue(1250);
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "1200", "--fixed-dt", "0.05", "--seed", "11",
+    ASSERT_EQ(run.run({"--headless", "--frames", "1300", "--fixed-dt", "0.05", "--seed", "11",
                        "--input", run.writeFile("second.txt", script), "--trace", trace,
                        "--user-dir", run.path("user")},
                       120),

@@ -11,8 +11,10 @@
 // and the gate lets the player into the second world's first briefing.
 //
 // The levels are the shipped ones with one goblin a mission, that goblins
-// hit the castle harder, and a gate that asks for all nine stars of the
-// forest, so that the whole campaign runs in seconds.
+// hit the castle harder, a castle tower that reaches nothing, spells that
+// stay closed, and a gate that
+// asks for all nine stars of the forest, so that the whole campaign runs in
+// seconds.
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,11 +73,28 @@ std::string shortCampaign(const zdtest::cProgramRunner& run)
     if (hardGoblins == unitsText)
         return {};
     writeText(units, hardGoblins);
+    // The castle's own tower reaches nothing: the goblins meet only the
+    // towers the player builds.
+    const std::string hierarchy = data + "/game/towers_hierarchy.xml";
+    const std::string hierarchyText = readText(hierarchy);
+    const std::string blindCastle = std::regex_replace(
+        hierarchyText,
+        std::regex("(<tower tower_name=\"castle_tower\"[^>]*attack_radius=\")[^\"]*"), "$011 1 1");
+    if (blindCastle == hierarchyText)
+        return {};
+    writeText(hierarchy, blindCastle);
     const std::string settings = data + "/common/app_settings.xml";
     writeText(settings,
               std::regex_replace(readText(settings),
                                  std::regex("stars_to_finish_pack_of_missions=\"[^\"]*\""),
                                  "stars_to_finish_pack_of_missions=\"9 9\""));
+    // No spell opens in the forest, so no spell lesson stands before the
+    // towers' lessons.
+    for (const char* spell : {"meteor", "resurrection", "freeze", "repair"}) {
+        const std::string key = std::string("mission_to_open_") + spell;
+        writeText(settings, std::regex_replace(readText(settings), std::regex(key + "=\"[^\"]*\""),
+                                               key + "=\"1000\""));
+    }
     return data;
 }
 
@@ -102,7 +121,7 @@ const std::string kCampaign =
     "# forest_2 from the map and its briefing: the balista lesson on place 1 (400, 250)\n"
     "890 click 440 380\n920 click 480 452\n"
     "960 click 368 186\n990 click 334 216\n1010 click 334 216\n1060 click 764 35\n" +
-    battletest::clickContinue(1860) + battletest::clickCloseRewards(1900) +
+    battletest::clickContinue(1895) + battletest::clickCloseRewards(1922) +
     "# forest_3: the mage lesson on place 1 (420, 330), out of reach of the goblin's\n"
     "# path; once it hits the castle, an archer on place 7 (780, 480) beside it\n"
     "1940 click 740 470\n1970 click 480 452\n"
