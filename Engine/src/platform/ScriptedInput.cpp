@@ -336,15 +336,17 @@ bool cScriptedInput::pushNow(const std::string& command, std::string& error)
         error = "one command without line breaks is expected";
         return false;
     }
-    std::vector<sScriptedEvent> events;
-    if (!parseScript("0 " + command, events, error))
-        return false;
-    if (events.empty()) {
+    std::string_view rest = command;
+    const std::string_view word = nextWord(rest);
+    if (word.empty() || word.front() == '#') {
         error = "a command is expected";
         return false;
     }
+    std::vector<sScriptedEvent> events;
+    if (!parseScript("0 " + command, events, error))
+        return false;
     if (events.back().frame != 0) {
-        error = "'" + events.front().command +
+        error = "'" + std::string(word) +
                 "' spans two frames; press and release with down/up or keydown/keyup";
         return false;
     }
