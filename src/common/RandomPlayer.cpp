@@ -166,11 +166,6 @@ void startRandomPlayer(uint32_t seed)
     setTapTargetsRecorded(true);
 }
 
-bool isRandomPlayerRunning()
-{
-    return s_player != nullptr;
-}
-
 void stepRandomPlayer()
 {
     if (!s_player)

@@ -67,7 +67,6 @@ class cRandomPlayer
 // The one random player of the run. Started before the engine runs; from then
 // on the widget managers note their tap targets for it.
 void startRandomPlayer(uint32_t seed);
-bool isRandomPlayerRunning();
 // Once per frame at the start of the game's update: the player looks at the
 // targets noted in the previous update and injects its gesture's commands.
 void stepRandomPlayer();
