@@ -2,11 +2,14 @@
 // runs the engine and reports a failed start in one clear line.
 #include "Platform.h"
 #include "Trace.h"
+#include "common/RandomPlayer.h"
 #include "interfaces/IEngine.h"
 #include "system/GameHooks.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -30,7 +33,15 @@ const char* kUsage =
     "  --input FILE           play scripted input from FILE (format in README.md)\n"
     "  --screenshot F:FILE    save the frame F as a PNG picture (repeatable)\n"
     "  --trace FILE           write what the game reports (modes, dialogs, sounds,\n"
-    "                         analytics, diagnostics) to FILE\n";
+    "                         analytics, diagnostics) to FILE\n"
+    "  --monkey SEED          a random player taps, drags and types, seeded with SEED\n";
+
+// The seed of --monkey: a whole number from 0 to 4294967295.
+bool parseMonkeySeed(const std::string& text, uint32_t& seed)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), seed);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
 
 } // namespace
 
@@ -42,7 +53,9 @@ int main(int argc, char** argv)
 
     Engine::platform::sRunOptions& options = Engine::platform::runOptions();
     std::string switchError;
-    switch (Engine::platform::parseRunSwitches(argc, argv, options, switchError)) {
+    std::string monkeySeed;
+    const Engine::platform::sExtraSwitch extraSwitches[] = {{"--monkey", &monkeySeed}};
+    switch (Engine::platform::parseRunSwitches(argc, argv, options, switchError, extraSwitches)) {
     case Engine::platform::eSwitches::help:
         std::fputs(kUsage, stdout);
         return 0;
@@ -51,6 +64,15 @@ int main(int argc, char** argv)
         return 2;
     case Engine::platform::eSwitches::run:
         break;
+    }
+    if (!monkeySeed.empty()) {
+        uint32_t seed = 0;
+        if (!parseMonkeySeed(monkeySeed, seed)) {
+            std::fprintf(stderr, "zirudorave: --monkey needs a number from 0 to 4294967295\n%s",
+                         kUsage);
+            return 2;
+        }
+        startRandomPlayer(seed);
     }
     Engine::platform::prepareRunEnvironment(options);
     if (!options.traceFile.empty() && !Engine::traceOpen(options.traceFile)) {

@@ -166,6 +166,15 @@ enum class eSwitches { run, help, invalid };
 eSwitches parseRunSwitches(int argc, const char* const* argv, sRunOptions& options,
                            std::string& error, std::span<const sExtraSwitch> extra = {});
 
+// Input made up while the game runs, by a driver of test runs (the random
+// player): one command of the scripted-input format (README.md) without its
+// frame, such as "move 480 320", "down", "keyup ESCAPE" or "text Ada". It is
+// queued in the window system's event queue like a device's input, so it
+// reaches the game at the next frame the way a player's does. Commands that
+// span two frames ("click", "key") and malformed ones are refused: false, with
+// the reason in error.
+bool injectInput(const std::string& command, std::string& error);
+
 // Prepares the process for the chosen run before the engine starts: the
 // per-user folder of --user-dir, and for --headless no window, no GPU and no
 // sound device (the dummy video driver and the null audio driver).

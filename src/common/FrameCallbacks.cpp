@@ -9,6 +9,7 @@
 #include "common/GlobalAccessors.h"
 #include "common/LoadingScreen.h"
 #include "common/PointerInput.h"
+#include "common/RandomPlayer.h"
 #include "common/ResourceLoader.h"
 #include "common/gfxRenderer.h"
 #include "events/AchievementRules.h"
@@ -174,6 +175,7 @@ void onRender()
 
 void onUpdate(float dt)
 {
+    stepRandomPlayer();
     if (loadingScreenHolder) {
         if (loadingScreenHolder->step()) {
             loadingScreenHolder.reset();

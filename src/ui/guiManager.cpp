@@ -3,6 +3,7 @@
 
 #include "ui/guiInput.h"
 #include "ui/guiObject.h"
+#include "ui/guiTapTargets.h"
 
 #include <algorithm>
 
@@ -167,6 +168,8 @@ int guiManager::update(float dt, bool* holdsPointer)
         const auto stillHere = [&] { return m_objects[i] == widget; };
         if (!stillHere())
             continue;
+        if (tapTargetsRecorded())
+            recordTapTarget(*widget, m_clipOn ? &m_clipRect : nullptr);
         if (m_clipOn && !m_clipRect.contains(m_pointer))
             continue;
         if (!widget->isVisible())

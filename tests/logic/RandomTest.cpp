@@ -104,3 +104,23 @@ TEST(Random, DegenerateAndWideIntRanges)
     randSeed(1);
     EXPECT_EQ(randomInt(10, 0), 10 + 41 % -10);
 }
+
+TEST(Random, ASequenceOfItsOwnFollowsTheRuntimeSequenceAndLeavesTheGlobalOneAlone)
+{
+    randSeed(5);
+    const std::vector<int> global = draws(3);
+    randSeed(5);
+    cRandomSequence own(1);
+    std::vector<int> ownDraws;
+    for (int i = 0; i < 4; ++i)
+        ownDraws.push_back(own.next());
+    EXPECT_EQ(ownDraws, (std::vector<int>{41, 18467, 6334, 26500}));
+    EXPECT_EQ(draws(3), global);
+
+    cRandomSequence ranged(1);
+    EXPECT_EQ(ranged.below(10), 41 % 10);
+    EXPECT_EQ(ranged.below(0), 0);
+    EXPECT_EQ(ranged.below(-4), 0);
+    // The draws for counts of 0 and below are still taken.
+    EXPECT_EQ(ranged.next(), 26500);
+}

@@ -237,3 +237,52 @@ TEST_F(cScriptedInputRoundTrip, InjectCatchesUpOnSkippedFrames)
     EXPECT_EQ(play(5).size(), 1u);
     EXPECT_TRUE(play(9).empty());
 }
+
+TEST_F(cScriptedInputRoundTrip, CommandsPushedAtOnceKeepThePointerAndButtonsBetweenCalls)
+{
+    cScriptedInput injector;
+    std::string error;
+    ASSERT_TRUE(injector.pushNow("move 30 40", error)) << error;
+    ASSERT_TRUE(injector.pushNow("down", error)) << error;
+    drain();
+    EXPECT_EQ(inputState().mouseX, 30);
+    EXPECT_EQ(inputState().mouseY, 40);
+    EXPECT_EQ(inputState().mouseButtons, 1u);
+
+    // A drag: the held button travels with the pointer until it is released.
+    ASSERT_TRUE(injector.pushNow("move 50 45", error)) << error;
+    drain();
+    EXPECT_EQ(inputState().mouseX, 50);
+    EXPECT_EQ(inputState().mouseButtons, 1u);
+    ASSERT_TRUE(injector.pushNow("up", error)) << error;
+    ASSERT_TRUE(injector.pushNow("keydown ESCAPE", error)) << error;
+    drain();
+    EXPECT_EQ(inputState().mouseButtons, 0u);
+    EXPECT_TRUE(inputState().keys[0x01]);
+    ASSERT_TRUE(injector.pushNow("keyup ESCAPE", error)) << error;
+    drain();
+    EXPECT_FALSE(inputState().keys[0x01]);
+}
+
+TEST(ScriptedInput, CommandsPushedAtOnceRefuseWhatSpansFramesOrIsMalformed)
+{
+    struct sCase {
+        const char* command;
+        const char* error;
+    };
+    const sCase cases[] = {
+        {"click 5 5", "'click' spans two frames; press and release with down/up or keydown/keyup"},
+        {"key A", "'key' spans two frames; press and release with down/up or keydown/keyup"},
+        {"fly", "line 1: unknown command 'fly'"},
+        {"move 1", "line 1: 'move' takes 2 argument(s), got 1"},
+        {"", "a command is expected"},
+        {"# nothing", "a command is expected"},
+        {"keydown A\n1 keyup A", "one command without line breaks is expected"},
+    };
+    for (const sCase& c : cases) {
+        cScriptedInput injector;
+        std::string error;
+        EXPECT_FALSE(injector.pushNow(c.command, error)) << c.command;
+        EXPECT_EQ(error, c.error) << c.command;
+    }
+}

@@ -27,4 +27,19 @@ int randomRaw(int seed = 0);
 // draw * 2 / 32767 - 1: from -1 to 1.
 float randomSigned(float seed = 0.0f);
 
+// The same sequence with a state of its own, for a driver of test runs (the
+// random player) whose draws must not shift the game's.
+class cRandomSequence
+{
+  public:
+    explicit cRandomSequence(uint32_t seed) : m_state(seed) {}
+    // One draw, 0 to randMax.
+    int next();
+    // draw % count: from 0 to count - 1; 0 when count is 0 or below.
+    int below(int count);
+
+  private:
+    uint32_t m_state;
+};
+
 } // namespace Engine

@@ -9,6 +9,12 @@ namespace Engine
 namespace
 {
 uint32_t g_state = 1;
+
+int step(uint32_t& state)
+{
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFFu);
+}
 } // namespace
 
 void randSeed(uint32_t seed)
@@ -18,8 +24,7 @@ void randSeed(uint32_t seed)
 
 int randNext()
 {
-    g_state = g_state * 214013u + 2531011u;
-    return static_cast<int>((g_state >> 16) & 0x7FFFu);
+    return step(g_state);
 }
 
 int randomInt(int min, int max, int seed)
@@ -67,6 +72,17 @@ float randomSigned(float seed)
 {
     seedFromFloat(seed);
     return static_cast<float>(randNext()) * 2.0f / 32767.0f - 1.0f;
+}
+
+int cRandomSequence::next()
+{
+    return step(m_state);
+}
+
+int cRandomSequence::below(int count)
+{
+    const int draw = next();
+    return count > 0 ? draw % count : 0;
 }
 
 } // namespace Engine

@@ -35,6 +35,8 @@
 //     31 key RETURN
 #include "platform/ScriptedInput.h"
 
+#include "Platform.h"
+
 #include "platform/KeyCodes.h"
 #include "platform/PlatformLog.h"
 #include "platform/Window.h"
@@ -237,9 +239,13 @@ bool cScriptedInput::load(const std::string& path, std::string& error)
     return true;
 }
 
-bool cScriptedInput::parse(const std::string& text, std::string& error)
+namespace
 {
-    std::vector<sScriptedEvent> events;
+
+// Reads every line of a script into events, ordered by frame; false with a
+// message in error at the first malformed line.
+bool parseScript(const std::string& text, std::vector<sScriptedEvent>& events, std::string& error)
+{
     uint64_t previousFrame = 0;
     int lineNumber = 0;
     size_t position = 0;
@@ -305,12 +311,47 @@ bool cScriptedInput::parse(const std::string& text, std::string& error)
     std::stable_sort(
         events.begin(), events.end(),
         [](const sScriptedEvent& a, const sScriptedEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+} // namespace
+
+bool cScriptedInput::parse(const std::string& text, std::string& error)
+{
+    std::vector<sScriptedEvent> events;
+    if (!parseScript(text, events, error))
+        return false;
     m_events = std::move(events);
     m_next = 0;
     m_pointerX = 0;
     m_pointerY = 0;
     m_buttons = 0;
     m_modifiers = 0;
+    return true;
+}
+
+bool cScriptedInput::pushNow(const std::string& command, std::string& error)
+{
+    if (command.find_first_of("\r\n") != std::string::npos) {
+        error = "one command without line breaks is expected";
+        return false;
+    }
+    std::string_view rest = command;
+    const std::string_view word = nextWord(rest);
+    if (word.empty() || word.front() == '#') {
+        error = "a command is expected";
+        return false;
+    }
+    std::vector<sScriptedEvent> events;
+    if (!parseScript("0 " + command, events, error))
+        return false;
+    if (events.back().frame != 0) {
+        error = "'" + std::string(word) +
+                "' spans two frames; press and release with down/up or keydown/keyup";
+        return false;
+    }
+    for (const sScriptedEvent& event : events)
+        push(event);
     return true;
 }
 
@@ -416,6 +457,14 @@ void cScriptedInput::push(const sScriptedEvent& event)
             logWarning("input script line " + std::to_string(event.line) +
                        ": the event could not be queued: " + SDL_GetError());
     }
+}
+
+bool injectInput(const std::string& command, std::string& error)
+{
+    // One injector for the whole run, so the pointer position, the buttons and
+    // the modifiers held carry over from one command to the next.
+    static cScriptedInput injector;
+    return injector.pushNow(command, error);
 }
 
 } // namespace Engine::platform

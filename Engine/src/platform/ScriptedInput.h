@@ -26,6 +26,11 @@ class cScriptedInput
     bool parse(const std::string& text, std::string& error);
     // Pushes every event due at or before this frame that was not pushed yet.
     void inject(uint64_t frame);
+    // Pushes one command without its frame ("move 10 20", "keyup ESCAPE") at
+    // once, on top of what this object pushed before. Commands that span two
+    // frames ("click", "key") and malformed ones are refused: false, with the
+    // reason in error.
+    bool pushNow(const std::string& command, std::string& error);
     bool finished() const { return m_next >= m_events.size(); }
     const std::vector<sScriptedEvent>& events() const { return m_events; }
 
