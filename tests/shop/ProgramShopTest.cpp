@@ -63,28 +63,6 @@ int savedInt(const zdtest::cProgramRunner& run, const std::string& key)
     return std::regex_search(profile, match, value) ? std::stoi(match[1]) : -1000;
 }
 
-// Integer values set in the saved profile, as a won first mission leaves them.
-bool plantInts(const zdtest::cProgramRunner& run, const std::map<std::string, int>& values)
-{
-    const std::string path = profileFile(run);
-    std::string profile = battletest::decipher(path);
-    if (profile.rfind("</props>") == std::string::npos)
-        return false;
-    std::string planted;
-    for (const auto& [key, value] : values) {
-        const size_t old = profile.find("n=\"" + key + "\"");
-        if (old != std::string::npos) {
-            const size_t start = profile.rfind("<p ", old);
-            profile.erase(start, profile.find("/>", old) + 2 - start);
-        }
-        planted += "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n";
-    }
-    profile.insert(profile.rfind("</props>"), planted);
-    battletest::encipher(path, profile);
-    std::filesystem::remove(path + ".backup");
-    return true;
-}
-
 class ProgramShop : public ::testing::Test
 {
   protected:
@@ -92,10 +70,10 @@ class ProgramShop : public ::testing::Test
     {
         ASSERT_EQ(m_run.run(runArgs(m_run, "150", m_run.path("first.txt"), kToWorldMap)), 0)
             << m_run.output();
-        ASSERT_TRUE(plantInts(m_run, {{"mission_forest_1_state", 6},
-                                      {"main_mission_complited", 1},
-                                      {"main_mission_opened", 3},
-                                      {"stars", 40}}));
+        ASSERT_TRUE(battletest::plantInts(m_run, {{"mission_forest_1_state", 6},
+                                                  {"main_mission_complited", 1},
+                                                  {"main_mission_opened", 3},
+                                                  {"stars", 40}}));
     }
 
     zdtest::cProgramRunner m_run;
@@ -142,7 +120,7 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
     const std::string castleShot = m_run.path("castle.png");
     // Without stars nothing holds the pointer on the towers tab: the castle
     // tab opens at once, and no purchase brings an achievement over the shop.
-    ASSERT_TRUE(plantInts(m_run, {{"stars", 0}}));
+    ASSERT_TRUE(battletest::plantInts(m_run, {{"stars", 0}}));
     const std::string script = std::string(kToShop) + "200 click 422 68\n";
     // Mesa's window-system state is never freed; see ProgramGraphicsTest.
     const int code = m_run.runWithEnvironment(

@@ -1,10 +1,12 @@
 // End to end: the game itself, headless, with a fixed frame time, played by
-// the random player (--monkey SEED) from a fresh profile for 20,000 frames.
-// It walks through the menus and their dialogs onto the world map, into a
-// briefing and a battle, and the run ends cleanly at its last frame: no crash,
+// the random player (--monkey SEED) for 20,000 frames: two from a fresh
+// profile, one who has won the first mission and holds stars (the shop opens
+// to him). They walk through the menus and their dialogs onto the world map,
+// into a briefing, a battle and the shop, and each run ends cleanly at its
+// last frame: no crash,
 // no hang, and in the sanitizer build no leak and no undefined behaviour.
 // tools/monkey.sh runs the same for longer and with more seeds.
-#include "support/ProgramRunner.h"
+#include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +66,26 @@ class cNoBrowser
 std::vector<std::string> monkeyArgs(const zdtest::cProgramRunner& run, const std::string& seed,
                                     const std::string& frames)
 {
-    return {"--headless", "--frames", frames,    "--fixed-dt",         "0.016",
-            "--monkey",   seed,       "--trace", run.path("trace.txt")};
+    return {"--headless",    "--frames", frames,    "--fixed-dt",          "0.016",
+            "--monkey",      seed,       "--trace", run.path("trace.txt"), "--user-dir",
+            run.path("user")};
+}
+
+// A profile "Ada" made by a short scripted run (splash, name, Play, out of
+// the first battle), then given the first mission won with gold and stars
+// to spend.
+bool makeVeteranProfile(zdtest::cProgramRunner& run)
+{
+    const std::string script = "12 click 480 320\n40 text Ada\n50 click 480 444\n"
+                               "70 click 480 302\n100 key ESCAPE\n120 click 366 376\n";
+    if (run.run({"--headless", "--frames", "150", "--fixed-dt", "0.016", "--input",
+                 run.writeFile("input.txt", script), "--trace", run.path("first.txt"), "--user-dir",
+                 run.path("user")}) != 0)
+        return false;
+    return battletest::plantInts(run, {{"mission_forest_1_state", 6},
+                                       {"main_mission_complited", 1},
+                                       {"main_mission_opened", 3},
+                                       {"stars", 40}});
 }
 
 // The sanitizer build runs the game several times slower.
@@ -76,12 +96,14 @@ constexpr int kRunSeconds = 540;
 TEST(ProgramMonkey, TwentyThousandFramesOfRandomPlayReachEveryScreenAndEndCleanly)
 {
     const cNoBrowser noBrowser;
-    // Two players side by side; together they see every screen. Each run on
-    // its own must end cleanly.
-    const std::vector<std::string> seeds = {"1", "2"};
+    // Three players side by side; together they see every screen. Each run on
+    // its own must end cleanly. The third has won the first mission.
+    const std::vector<std::string> seeds = {"1", "2", "3"};
     std::vector<std::unique_ptr<zdtest::cProgramRunner>> runs;
     for (const std::string& seed : seeds) {
         runs.push_back(std::make_unique<zdtest::cProgramRunner>());
+        if (seed == "3")
+            ASSERT_TRUE(makeVeteranProfile(*runs.back())) << runs.back()->output();
         runs.back()->start(monkeyArgs(*runs.back(), seed, "20000"));
     }
     std::vector<std::string> seen;
@@ -112,6 +134,7 @@ TEST(ProgramMonkey, TwentyThousandFramesOfRandomPlayReachEveryScreenAndEndCleanl
     EXPECT_TRUE(contains(seen, "mode\t3")) << "a battle";
     EXPECT_TRUE(contains(seen, "battle\tstart ")) << "a battle";
     EXPECT_TRUE(contains(seen, "dialog\tgame/confirmation_exit.xml")) << "a battle's dialog";
+    EXPECT_TRUE(contains(seen, "dialog\tshown own_shop")) << "the stars shop";
 }
 
 TEST(ProgramMonkey, TheSameSeedPlaysTheSameGame)

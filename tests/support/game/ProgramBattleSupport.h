@@ -10,6 +10,7 @@
 #include "game/BattleSaveFormat.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,31 @@ inline bool plantSave(const zdtest::cProgramRunner& run, const std::vector<uint8
     encipher(values, profile);
     std::filesystem::remove(values + ".backup");
     encipher(profilesFolder(run) + "00000001.save", std::string(save.begin(), save.end()));
+    return true;
+}
+
+// Integer values set in the first profile (a key already there is replaced);
+// false when the run made no profile.
+inline bool plantInts(const zdtest::cProgramRunner& run, const std::map<std::string, int>& values)
+{
+    const std::string path = profilesFolder(run) + "00000001.xml";
+    if (!std::filesystem::exists(path))
+        return false;
+    std::string profile = decipher(path);
+    if (profile.rfind("</props>") == std::string::npos)
+        return false;
+    std::string planted;
+    for (const auto& [key, value] : values) {
+        const size_t old = profile.find("n=\"" + key + "\"");
+        if (old != std::string::npos) {
+            const size_t start = profile.rfind("<p ", old);
+            profile.erase(start, profile.find("/>", old) + 2 - start);
+        }
+        planted += "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n";
+    }
+    profile.insert(profile.rfind("</props>"), planted);
+    encipher(path, profile);
+    std::filesystem::remove(path + ".backup");
     return true;
 }
 
