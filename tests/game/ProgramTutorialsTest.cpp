@@ -98,7 +98,8 @@ TEST(ProgramTutorials, TheFirstMissionHoldsUntilTheArcherStandsAndMarkersAnnounc
 // A first play as a new player makes it: the archer lesson, then three more
 // archers on the first mission's places (the fourth once the kills have paid
 // for it), the mission won, its result's "continue", and on the world map the
-// rewards of the first achievements taken with "take all".
+// rewards of the first achievements taken with "take all". A later start
+// plays the mission again without its lessons.
 TEST(ProgramTutorials, AFirstPlayGoesThroughTheLessonsAndTheResultBackToTheWorldMap)
 {
     // Places 1, 2 and 5 at (388, 226), (408, 376) and (748, 256); each buy
@@ -167,4 +168,23 @@ TEST(ProgramTutorials, AFirstPlayGoesThroughTheLessonsAndTheResultBackToTheWorld
     // The next mission's lessons wait for it.
     for (const int id : {1, 2, 3})
         EXPECT_EQ(bits[static_cast<size_t>(30 - id)], '0') << "lesson " << id << ": " << bits;
+
+    // A later start plays the first mission again from the world map (its
+    // button, then the briefing's start): the learnt lessons stay learnt.
+    const std::string again = run.path("again.txt");
+    ASSERT_EQ(
+        run.run({"--headless", "--frames", "400", "--fixed-dt", "0.016", "--seed", "5", "--input",
+                 run.writeFile("again_input.txt", "12 click 480 320\n70 click 480 302\n"
+                                                  "130 click 160 470\n170 click 480 452\n"
+                                                  "200 key SPACE\n"),
+                 "--trace", again, "--user-dir", run.path("user")}),
+        0)
+        << run.output();
+    const std::string againLines = zdtest::readFile(again);
+    EXPECT_NE(againLines.find("\tbattle\tstart forest_1"), std::string::npos) << againLines;
+    EXPECT_EQ(againLines.find("tutorial_step name=deploy_archer"), std::string::npos) << againLines;
+    EXPECT_EQ(againLines.find("tutorial_step name=unpause_game"), std::string::npos) << againLines;
+    EXPECT_NE(againLines.find("\tspeed\tnormal"), std::string::npos)
+        << "the battle is not held for a lesson\n"
+        << againLines;
 }
