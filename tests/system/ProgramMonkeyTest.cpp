@@ -102,8 +102,9 @@ TEST(ProgramMonkey, TwentyThousandFramesOfRandomPlayReachEveryScreenAndEndCleanl
     std::vector<std::unique_ptr<zdtest::cProgramRunner>> runs;
     for (const std::string& seed : seeds) {
         runs.push_back(std::make_unique<zdtest::cProgramRunner>());
-        if (seed == "3")
+        if (seed == "3") {
             ASSERT_TRUE(makeVeteranProfile(*runs.back())) << runs.back()->output();
+        }
         runs.back()->start(monkeyArgs(*runs.back(), seed, "20000"));
     }
     std::vector<std::string> seen;
