@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,5 +83,119 @@ TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePa
         (std::vector<std::string>{"magic\tcast freeze", "magic\tcast repair", "magic\tready meteor",
                                   "magic\tarm meteor", "magic\tcast meteor"}))
         << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
+namespace
+{
+
+// The value of a profile key as the profile file holds it; empty without it.
+std::string profileValue(const std::string& profile, const std::string& key)
+{
+    const std::string name = "n=\"" + key + "\" v=\"";
+    const size_t at = profile.find(name);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + name.size();
+    return profile.substr(start, profile.find('"', start) - start);
+}
+
+} // namespace
+
+// The first mission resumed with strong towers on five of its six places, a
+// ruined archer on the sixth and the castle at 85 %: freeze and repair cast at
+// once, the resurrection is aimed at the ruin and the meteor at the field. The
+// repair lifts the castle to the gold grade (95 % and more), which only a
+// castle that rose from 85 % can reach, and the won result pays it.
+TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(
+        run.run({"--headless", "--frames", "200", "--fixed-dt", "0.016", "--seed", "5", "--input",
+                 run.writeFile("first.txt", std::string(battletest::kToBattle) + "100 key SPACE\n"),
+                 "--user-dir", run.path("user")}),
+        0)
+        << run.output();
+    ASSERT_TRUE(unlockSpells(run));
+    sBattleSaveData save;
+    save.mission = "forest_1";
+    save.wave = 0;
+    save.castle.health = 85.0f;
+    save.money = 0;
+    const struct {
+        int type;
+        const char* node;
+        float x, y;
+    } towers[] = {{0, "archer", 250, 230}, {1, "flame", 420, 290},  {2, "balista", 440, 440},
+                  {3, "mage", 610, 260},   {0, "archer", 640, 470}, {0, "archer", 780, 320}};
+    for (size_t i = 0; i < std::size(towers); ++i) {
+        sSavedTower tower;
+        tower.type = towers[i].type;
+        tower.node = towers[i].node;
+        tower.place = static_cast<int32_t>(i);
+        tower.x = towers[i].x;
+        tower.y = towers[i].y;
+        tower.health = 1000.0f;
+        // The last archer lies in ruins.
+        if (i + 1 == std::size(towers)) {
+            tower.health = 0.0f;
+            save.ruins.push_back(tower);
+        } else {
+            save.towers.push_back(tower);
+        }
+    }
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+
+    // Out of the pause at fast speed; freeze, repair; the resurrection's
+    // button, then the ruin at (748, 256) on screen (the camera shows field
+    // (32, 64) at the top left); the meteor's button, then the field.
+    const std::string script = std::string(battletest::kToSavedBattle) +
+                               "110 key 2\n"
+                               "120 click 184 604\n"
+                               "130 click 256 604\n"
+                               "140 click 112 604\n"
+                               "150 click 748 256\n"
+                               "160 click 40 604\n"
+                               "170 click 480 300\n" +
+                               battletest::clickContinue(1250);
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run({"--headless", "--frames", "1300", "--fixed-dt", "0.05", "--seed", "11",
+                       "--input", run.writeFile("second.txt", script), "--trace", trace,
+                       "--user-dir", run.path("user")},
+                      120),
+              0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"magic"}),
+              (std::vector<std::string>{"magic\tcast freeze", "magic\tcast repair",
+                                        "magic\tarm resurrection", "magic\tcast resurrection",
+                                        "magic\tarm meteor", "magic\tcast meteor"}))
+        << lines;
+    const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
+    for (const char* sound : {"magic_freeze", "magic_repair", "magic_resurection"})
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string("sound\t") + sound), 1)
+            << sound << "\n"
+            << lines;
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sound\tmission_completed"), sounds.end())
+        << lines;
+    EXPECT_EQ(zdtest::traceEvents(lines, {"click"}),
+              (std::vector<std::string>{"click\tok", "click\tfreeze", "click\trepair",
+                                        "click\tresurrection", "click\tmeteor", "click\tcontinue"}))
+        << lines;
+    // The won result's "continue" leads to the world map.
+    const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle", "mode"});
+    ASSERT_GE(battle.size(), 3u) << lines;
+    EXPECT_EQ(std::vector<std::string>(battle.end() - 3, battle.end()),
+              (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory", "mode\t2"}))
+        << lines;
+    EXPECT_NE(lines.find("analytics\tlevel_gold_result level=forest_1"), std::string::npos)
+        << lines;
+
+    const std::string profile =
+        battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+    EXPECT_EQ(profileValue(profile, "mission_forest_1_state"), "6") << profile;
+    // "money_finish" 10 10 10: the gold result pays all three.
+    EXPECT_EQ(profileValue(profile, "mission_forest_1_stars"), "30") << profile;
+    EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }
