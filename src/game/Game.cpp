@@ -239,8 +239,8 @@ bool cGame::initMission()
     const cNode* archer = hierarchy->getRootNode(0);
     const cMagicPanelLogic* magic = getMagicPanelLogic();
     if (archer != nullptr && magic != nullptr)
-        Engine::traceEvent("battle",
-                           "upgrades archer_sublevel=" + std::to_string(archer->getOpenSubLevel()) +
+        Engine::traceEvent("upgrades",
+                           "archer_sublevel=" + std::to_string(archer->getOpenSubLevel()) +
                                " archer_range=" +
                                std::to_string(archer->m_attackRadius[archer->getOpenSubLevel()]) +
                                " meteor_cooldown=" +

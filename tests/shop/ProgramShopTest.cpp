@@ -120,7 +120,7 @@ std::map<std::string, float> battleUpgrades(const std::string& lines)
 {
     std::map<std::string, float> values;
     std::smatch match;
-    if (!std::regex_search(lines, match, std::regex("\tbattle\tupgrades ([^\n]*)")))
+    if (!std::regex_search(lines, match, std::regex("\tupgrades\t([^\n]*)")))
         return values;
     const std::string fields = match[1];
     const std::regex field("([a-z_]+)=(-?[0-9.]+)");
