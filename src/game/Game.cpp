@@ -234,6 +234,17 @@ bool cGame::initMission()
     setWhereisContext(2, 0);
     reportPlayMission();
     Engine::traceEvent("battle", "start " + mission);
+    // What the stars shop changes in a battle: how far the archer may be
+    // upgraded and its range there, and the meteor's cooldown.
+    const cNode* archer = hierarchy->getRootNode(0);
+    const cMagicPanelLogic* magic = getMagicPanelLogic();
+    if (archer != nullptr && magic != nullptr)
+        Engine::traceEvent("upgrades",
+                           "archer_sublevel=" + std::to_string(archer->getOpenSubLevel()) +
+                               " archer_range=" +
+                               std::to_string(archer->m_attackRadius[archer->getOpenSubLevel()]) +
+                               " meteor_cooldown=" +
+                               std::to_string(magic->getSlot(kMagicMeteor).cooldown.m_period));
     return true;
 }
 

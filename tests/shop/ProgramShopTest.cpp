@@ -1,8 +1,8 @@
 // End to end: the game itself, headless, seeded and with a fixed frame time.
 // A player who has won the first mission opens the stars shop from the world
 // map, buys the archer tower's first upgrade and the meteor's second level and
-// leaves; the stars drop, both levels are in the saved profile, and the next
-// start reads them back. On
+// leaves; the stars drop, both levels are in the saved profile, the next
+// start reads them back, and the next battle has them. On
 // offscreen OpenGL both shop tabs match their kept pictures.
 #include "support/game/ProgramBattleSupport.h"
 #include "support/ui/GoldenPicture.h"
@@ -112,6 +112,60 @@ TEST_F(ProgramShop, StarsBuyATowerUpgradeAndASpellLevelThatTheProfileKeeps)
     EXPECT_EQ(savedInt(m_run, "tower_0_level_0_sublevel"), 1);
     EXPECT_EQ(savedInt(m_run, "magic_0_level"), 2);
     EXPECT_EQ(savedInt(m_run, "stars"), 31);
+}
+
+// The values a battle's start traces for what the shop sells, by name; empty
+// when the trace has no battle start.
+std::map<std::string, float> battleUpgrades(const std::string& lines)
+{
+    std::map<std::string, float> values;
+    std::smatch match;
+    if (!std::regex_search(lines, match, std::regex("\tupgrades\t([^\n]*)")))
+        return values;
+    const std::string fields = match[1];
+    const std::regex field("([a-z_]+)=(-?[0-9.]+)");
+    for (auto it = std::sregex_iterator(fields.begin(), fields.end(), field);
+         it != std::sregex_iterator(); ++it)
+        values[(*it)[1]] = std::stof((*it)[2]);
+    return values;
+}
+
+TEST_F(ProgramShop, TheNextBattleHasTheBoughtUpgrades)
+{
+    // The first run's battle is the one before any purchase.
+    const std::string firstLines = zdtest::readFile(m_run.path("first.txt"));
+    const std::map<std::string, float> before = battleUpgrades(firstLines);
+    ASSERT_EQ(before.size(), 3u) << firstLines;
+    EXPECT_EQ(before.at("archer_sublevel"), 0.0f);
+
+    // The archer's first upgrade and the meteor's second level as above, the
+    // shop closed, then the first mission's button and its briefing's start.
+    const std::string trace = m_run.path("next.txt");
+    const std::string script = std::string(kToShop) + "170 click 380 200\n"
+                                                      "190 click 760 440\n"
+                                                      "230 click 422 68\n"
+                                                      "260 click 560 136\n"
+                                                      "280 click 255 260\n"
+                                                      "300 click 480 524\n"
+                                                      "340 click 908 52\n"
+                                                      "380 click 160 470\n"
+                                                      "420 click 480 452\n";
+    ASSERT_EQ(m_run.run(runArgs(m_run, "480", trace, script)), 0) << m_run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    EXPECT_EQ(savedInt(m_run, "stars"), 40 - 5 - 4);
+    const size_t shopClosed = lines.find("\tdialog\thidden own_shop");
+    const size_t started = lines.find("\tbattle\tstart forest_1");
+    ASSERT_NE(shopClosed, std::string::npos) << lines;
+    ASSERT_NE(started, std::string::npos) << lines;
+    EXPECT_LT(shopClosed, started) << lines;
+
+    const std::map<std::string, float> after = battleUpgrades(lines.substr(started));
+    ASSERT_EQ(after.size(), 3u) << lines;
+    EXPECT_EQ(after.at("archer_sublevel"), 1.0f);
+    EXPECT_GT(after.at("archer_range"), before.at("archer_range"));
+    EXPECT_GT(after.at("meteor_cooldown"), 0.0f);
+    EXPECT_LT(after.at("meteor_cooldown"), before.at("meteor_cooldown"));
 }
 
 TEST_F(ProgramShop, BothTabsLookAsKept)
