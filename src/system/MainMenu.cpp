@@ -36,8 +36,6 @@
 #include "ui/guiText.h"
 #include "xml/XML.h"
 
-#include <chrono>
-
 namespace
 {
 
@@ -50,11 +48,12 @@ constexpr int kMeasureFirstFrame = 15;
 constexpr int kMeasureLastFrame = 17;
 constexpr int kMeasuredOnce = -10;
 
+// The game's clock, so that a run with a fixed frame time (tests, scripted
+// runs) measures the same rate on any machine and its pictures do not depend
+// on how busy the machine was.
 int64_t monotonicNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return Engine::platform::clock().monotonicUs() * 1000;
 }
 
 cMainMenu::tPerformanceCounter s_counter = monotonicNanoseconds;

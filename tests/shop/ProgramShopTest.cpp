@@ -188,11 +188,12 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
     ASSERT_EQ(code, 0) << m_run.output();
     const std::filesystem::path goldens =
         std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "shop";
-    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {0, 0, 960, 640},
-                                             goldens / "own_shop_towers.png"),
+    // The shop's board only: the world map's ambient effects around it move
+    // with the frame rate the machine reaches.
+    const zdtest::gui::sPictureArea board{32, 40, 896, 556};
+    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, board, goldens / "own_shop_towers.png"),
               "");
-    EXPECT_EQ(zdtest::gui::compareWithGolden(castleShot, {0, 0, 960, 640},
-                                             goldens / "own_shop_castle.png"),
+    EXPECT_EQ(zdtest::gui::compareWithGolden(castleShot, board, goldens / "own_shop_castle.png"),
               "");
 }
 
