@@ -24,6 +24,7 @@
 #include "common/PointerInput.h"
 #include "game/castle/CastleUpgradeLevels.h"
 #include "game/magic/MagicDescriptionStorage.h"
+#include "graphics/Texture.h"
 #include "help/GameGuide.h"
 #include "missionselector/MissionList.h"
 #include "system/GameState.h"
@@ -168,6 +169,13 @@ class CastleAndMagicShop : public ::testing::Test
     void start()
     {
         files.start();
+        // The layouts' texts draw with fonts, which read their pictures as
+        // engine textures.
+        files.resources->registerLoader(Engine::RESOURCE_TEXTURE,
+                                        {[](const std::string& name) -> Engine::iResource* {
+                                             return new Engine::cTexture(name);
+                                         },
+                                         nullptr});
         appSettingsMap.clear();
         const char* const missions = "<d><missions><m1 level_type='forest'/></missions></d>";
         Engine::cXML descriptions(missions, std::strlen(missions));
