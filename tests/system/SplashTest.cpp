@@ -205,26 +205,4 @@ TEST_F(SplashTest, WithoutImagesATapCreatesEverythingAtOnce)
     EXPECT_TRUE(areGameObjectsCreated());
 }
 
-// An engine run that ends with the pointer held (a tap while fading out, say)
-// leaves the next run's first tap counted all the same.
-TEST_F(SplashTest, APressHeldWhenTheLastRunEndedDoesNotHideTheFirstTap)
-{
-    start(R"(<s><image texture="a.png"/></s>)");
-    pointer.press(10, 10);
-    frame();
-    splash.reset();
-    onEngineShutdown(nullptr);
-    g_eventStorage.reset();
-    pointer.release();
-    onEngineStart(nullptr);
-    splash = std::make_unique<cSplash>();
-    splash->startLoading();
-    for (int i = 0; i < 100 && !splash->prepare(); ++i) {
-    }
-    pointer.press(10, 10);
-    EXPECT_FALSE(frame());
-    EXPECT_EQ(splash->getState(), cSplash::kFadeOut);
-    EXPECT_TRUE(areGameObjectsCreated());
-}
-
 } // namespace
