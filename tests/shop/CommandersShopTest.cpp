@@ -176,8 +176,8 @@ TEST_F(CommandersShopTest, SelectingACommanderShowsItsStateAndClearsItsNewSign)
     auto* specialization = dynamic_cast<guiMultiText*>(shop->getChild("specialization"));
     ASSERT_NE(specialization, nullptr);
     EXPECT_EQ(specialization->getCurrentText(), specialization->getText("no_spec"));
-    for (int spec = 0; spec < kSpecializationCount; ++spec)
-        EXPECT_FALSE(shop->getSkillsUnion(spec)->isVisible()) << spec;
+    for (int speciality = 0; speciality < kSpecializationCount; ++speciality)
+        EXPECT_FALSE(shop->getSkillsUnion(speciality)->isVisible()) << speciality;
 
     // The archer, clicked in the list, before it was ever selected.
     cCommanderButton* archerButton = buttonOf(shop, archer);
