@@ -9,6 +9,7 @@
 #include "common/gfxAnimation2.h"
 #include "common/gfxSprite.h"
 #include "effects/Glow.h"
+#include "events/AchievementRules.h"
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
@@ -253,9 +254,12 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
         ++it;
     if (it == m_towers.end())
         return nullptr;
-    // An upgrade done is the upgrade lesson learnt.
-    if (g_gameState != nullptr && g_gameState->getTutorialManager() != nullptr)
+    // An upgrade done is the upgrade lesson learnt; the lesson on upgrading
+    // fast follows it (built once, until it is complete).
+    if (g_gameState != nullptr && g_gameState->getTutorialManager() != nullptr) {
         g_gameState->getTutorialManager()->completeTutorial(6, true);
+        g_gameState->getTutorialManager()->getTutorial(10);
+    }
     const bool free = tower->hasFreeUpgrade();
     cTowerBase* result = tower;
     if (node == tower->getNode()) {
@@ -303,6 +307,7 @@ bool cTowersManager::repairTower(cTowerBase* tower)
     const int paid = std::min(g_gameState->getGameMoney(), tower->getRepairCost());
     if (paid < 1)
         return false;
+    countTowerRepair();
     tower->repair(paid);
     g_gameState->setGameMoney(g_gameState->getGameMoney() - paid);
     playSound("repair_tower");
