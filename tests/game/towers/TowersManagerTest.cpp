@@ -4,6 +4,7 @@
 // written at a wave start and resumed equal.
 #include "support/game/BattleTestSupport.h"
 
+#include "events/AchievementRules.h"
 #include "game/BattleSave.h"
 #include "game/castle/Castle.h"
 #include "game/level/TowerPlace.h"
@@ -12,7 +13,7 @@
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
-#include "events/AchievementRules.h"
+#include "help/Tutorial.h"
 #include "help/TutorialManager.h"
 #include "system/GameStateKeys.h"
 
