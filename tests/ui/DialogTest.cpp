@@ -174,6 +174,37 @@ TEST_F(DialogTest, StarsDialogFillsItsNumbersAndSwapsButtonsWhenShort)
     EXPECT_EQ(dynamic_cast<guiText*>(enough.findObject(100))->getText(), u"3 of 2");
 }
 
+// The numbers go in by plain replacement of the first two "%d": any other
+// printf-like sequence in a translated text stays as it stands.
+TEST_F(DialogTest, StarsDialogTextIsNeverUsedAsAFormat)
+{
+    const struct {
+        const char* layoutText;
+        const char16_t* shown;
+    } cases[] = {
+        {"%s: %d of %d %n", u"%s: 3 of 5 %n"},
+        {"%d%d%d", u"35%d"},
+        {"%%d of %d", u"%3 of 5"},
+        {"only %d", u"only 3"},
+        {"%x %p none", u"%x %p none"},
+    };
+    const auto layoutOf = [](std::size_t index) {
+        return "formats" + std::to_string(index) + ".xml";
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        m_world.addFile(layoutOf(i), "<dialog><text " + kFont + " string=\"" + cases[i].layoutText +
+                                         "\"/></dialog>");
+    // The files are found from the next start of the file service on.
+    m_world.start();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].layoutText);
+        cStarsDialog dialog(layoutOf(i).c_str(), 5, 3);
+        auto* text = dynamic_cast<guiText*>(dialog.findObject(100));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getText(), cases[i].shown);
+    }
+}
+
 TEST_F(DialogTest, StarsDialogWithoutItsTextStaysUnloaded)
 {
     cStarsDialog dialog("both.xml", 5, 3);
