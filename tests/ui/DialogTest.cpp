@@ -2,6 +2,7 @@
 // commands bound by child name, and the clip-rectangle widget.
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "common/gfxStencilMask.h"
 #include "support/ui/GuiTestSupport.h"
 #include "ui/Dialog.h"
 #include "ui/DialogsManager.h"
@@ -265,4 +266,30 @@ TEST_F(DialogTest, ScissorsClipAtTheAnchoredOffsetPositionOrLiftTheClip)
 
     const auto lifting = parseXml(R"(<s position="30 40" scissors_size="0 0"/>)");
     EXPECT_FALSE(cGuiScissors(2, lifting.get()).getClipRect(clip));
+}
+
+// Drawn in its turn, a scissors widget starts clipping what follows or lifts
+// the clip; a hidden one leaves whatever clip is in force.
+TEST_F(DialogTest, ScissorsDrawnStartOrLiftTheClipAndHiddenOnesChangeNothing)
+{
+    zdtest::gui::cScopedScreen screen(800, 600);
+    const auto clipping = parseXml(R"(<s position="10 20" scissors_size="100 50"/>)");
+    const auto lifting = parseXml(R"(<s scissors_size="0 0"/>)");
+    cGuiScissors clip(1, clipping.get());
+    cGuiScissors lift(2, lifting.get());
+    m_world.renderer()->beginFrame();
+    const auto clipped = [] { return sStencilMask::activeReference() != 0; };
+
+    clip.draw();
+    EXPECT_TRUE(clipped());
+    lift.setVisible(false);
+    lift.draw();
+    EXPECT_TRUE(clipped()) << "a hidden widget keeps the clip";
+    lift.setVisible(true);
+    lift.draw();
+    EXPECT_FALSE(clipped());
+    clip.setVisible(false);
+    clip.draw();
+    EXPECT_FALSE(clipped()) << "a hidden widget starts no clip";
+    m_world.renderer()->endFrame();
 }
