@@ -16,6 +16,11 @@
 #include "system/MainMenu.h"
 #include "system/PerformanceLevel.h"
 #include "ui/DialogsManager.h"
+#include "ui/ToolTip.h"
+#include "ui/ToolTipBack.h"
+#include "ui/guiButtonEx.h"
+#include "ui/guiManager.h"
+#include "xml/XML.h"
 
 namespace
 {
@@ -93,6 +98,46 @@ TEST_F(MainMenuTest, LaterPlaysOpenTheWorldMapOrOfferTheSavedBattle)
     EXPECT_TRUE(battleSaveExists());
 }
 
+struct sResumeCase {
+    const char* name;
+    float x, y;
+    int mode;
+};
+
+class ResumeSavedBattleTest : public MainMenuTest, public ::testing::WithParamInterface<sResumeCase>
+{
+};
+
+// The answer to the saved battle's question picks the mode; neither deletes
+// the saved battle (the battle reads it when it resumes).
+TEST_P(ResumeSavedBattleTest, TheAnswerChoosesTheBattleOrTheWorldMap)
+{
+    g_gameState->setInt("first_time_game_started", 0);
+    {
+        std::unique_ptr<Engine::iFile> save =
+            Engine::iFileManager::instance()->openCryptFile(getBattleSavePath(), true);
+        ASSERT_NE(save, nullptr);
+        ASSERT_EQ(save->write("saved", 5), 5);
+        save->close();
+    }
+    clickMenu(kPlayX, kPlayY);
+    ASSERT_TRUE(g_dialogsManager->hasVisibleDialog());
+    for (int frame = 0; frame < 50; ++frame)
+        g_dialogsManager->update(kDt);
+    EXPECT_EQ(g_gameMode, 1);
+    menu.click(GetParam().x, GetParam().y, [] { g_dialogsManager->update(kDt); });
+    EXPECT_EQ(g_gameMode, GetParam().mode);
+    EXPECT_TRUE(battleSaveExists());
+    for (int frame = 0; frame < 50; ++frame)
+        g_dialogsManager->update(kDt);
+    EXPECT_FALSE(g_dialogsManager->hasVisibleDialog());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ResumeSavedBattleTest,
+                         ::testing::Values(sResumeCase{"Resume", 380, 394, 3},
+                                           sResumeCase{"WorldMap", 580, 394, 2}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(MainMenuTest, EveryButtonButPlayReportsItsName)
 {
     cTraceCapture trace;
@@ -109,6 +154,44 @@ TEST_F(MainMenuTest, EveryButtonButPlayReportsItsName)
         EXPECT_STRNE(cMainMenu::getButtonName(id), "") << id;
     EXPECT_STREQ(cMainMenu::getButtonName(0), "");
     EXPECT_STREQ(cMainMenu::getButtonName(13), "");
+}
+
+// The tournament button of a screen that has one: tournaments never open
+// here, so its click points the hint at the button, in the menu's own mode.
+class MainMenuHintTest : public MainMenuTest
+{
+  protected:
+    void SetUp() override
+    {
+        menu.world.writeData("common/tooltip.xml", fileTest::readBytes(std::string(ZD_SOURCE_DIR) +
+                                                                       "/data/common/tooltip.xml"));
+        MainMenuTest::SetUp();
+    }
+};
+
+TEST_F(MainMenuHintTest, TheTournamentButtonShowsTheTournamentHintAtItself)
+{
+    cTraceCapture trace;
+    sReports reports;
+    cToolTip* tips = getToolTip();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_GT(tips->tipCount(), std::size_t(cMainMenu::kTournamentHint));
+    // The shipped screen has no such button: nothing to point at.
+    g_mainMenu->openTournament();
+    EXPECT_EQ(tips->queuedCount(), 0u);
+
+    const std::string button = R"(<b><button>
+        <out texture="ui/button_blue_out.png" rect="0 0 100 40" position="40 560"/>
+      </button></b>)";
+    Engine::cXML node(button.c_str(), button.size());
+    g_mainMenu->getWidgets()->add(new guiButtonEx(cMainMenu::kTournament, &node));
+    clickMenu(90, 580);
+    EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=tournament"), 1u);
+    EXPECT_EQ(g_gameMode, 1);
+    ASSERT_EQ(tips->queuedCount(), 1u);
+    tips->update(kDt);
+    ASSERT_TRUE(tips->isVisible());
+    EXPECT_EQ(tips->getBubble()->getTipIndex(), cMainMenu::kTournamentHint);
 }
 
 // The fake clock: the first read gives 0, the second the interval.
