@@ -30,6 +30,7 @@
 #include "system/GameState.h"
 #include "system/PerformanceLevel.h"
 #include "ui/Dialog.h"
+#include "ui/MailButton.h"
 #include "ui/SimpleDialog.h"
 #include "ui/ToolTip.h"
 #include "ui/guiButtonEx.h"
@@ -187,6 +188,9 @@ bool cMainMenu::prepare()
             if (layout->getChild(name, element) && element != nullptr)
                 m_widgets->add(new guiButtonEx(id, element));
         }
+        // The mail button opens its page on its own press.
+        if (layout->getChild("btnsubscribe", element) && element != nullptr)
+            m_widgets->add(new cMailButton(kSubscribe, element));
     }
     if (layout != nullptr)
         Engine::releaseXml(layout);

@@ -16,6 +16,7 @@
 #include "system/MainMenu.h"
 #include "system/PerformanceLevel.h"
 #include "ui/DialogsManager.h"
+#include "ui/MailButton.h"
 #include "ui/ToolTip.h"
 #include "ui/ToolTipBack.h"
 #include "ui/guiButtonEx.h"
@@ -192,6 +193,49 @@ TEST_F(MainMenuHintTest, TheTournamentButtonShowsTheTournamentHintAtItself)
     tips->update(kDt);
     ASSERT_TRUE(tips->isVisible());
     EXPECT_EQ(tips->getBubble()->getTipIndex(), cMainMenu::kTournamentHint);
+}
+
+// A menu whose layout has the mail button: it is the subscribe button, opens
+// its page itself, and the menu reports the tap.
+class MainMenuSubscribeTest : public MainMenuTest
+{
+  protected:
+    static bool openUrl(const std::string& url)
+    {
+        opened.push_back(url);
+        return true;
+    }
+    void SetUp() override
+    {
+        std::string layout =
+            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/mainmenu/mainmenu.xml");
+        const size_t end = layout.rfind("</mainmenu>");
+        ASSERT_NE(end, std::string::npos);
+        layout.insert(end, R"(<btnsubscribe><button>
+            <out texture="ui/btn_plus_out.png" rect="0 0 72 72" position="20 548"/>
+          </button><message message_file="subscribe" url="https://example.org/news"/>
+          </btnsubscribe>)");
+        menu.world.writeData("mainmenu/mainmenu.xml", layout);
+        opened.clear();
+        cMailButton::setUrlOpener(openUrl);
+        MainMenuTest::SetUp();
+    }
+    void TearDown() override { cMailButton::setUrlOpener(nullptr); }
+    static inline std::vector<std::string> opened;
+};
+
+TEST_F(MainMenuSubscribeTest, TheMailButtonOpensItsPageAndTheTapIsReported)
+{
+    cTraceCapture trace;
+    sReports reports;
+    auto* button =
+        dynamic_cast<cMailButton*>(g_mainMenu->getWidgets()->find(cMainMenu::kSubscribe));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getMessageFile(), "subscribe");
+    clickMenu(56, 584);
+    EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=subscribe"), 1u);
+    EXPECT_EQ(g_gameMode, 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/news"});
 }
 
 // The fake clock: the first read gives 0, the second the interval.
