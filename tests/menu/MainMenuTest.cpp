@@ -5,6 +5,7 @@
 
 #include "Profile.h"
 #include "ReportSystem.h"
+#include "TextConversions.h"
 #include "common/GameModes.h"
 #include "game/BattleSave.h"
 #include "interfaces/IFile.h"
@@ -19,8 +20,10 @@
 #include "ui/MailButton.h"
 #include "ui/ToolTip.h"
 #include "ui/ToolTipBack.h"
+#include "ui/guiButton.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiManager.h"
+#include "ui/guiText.h"
 #include "xml/XML.h"
 
 namespace
@@ -155,6 +158,34 @@ TEST_F(MainMenuTest, EveryButtonButPlayReportsItsName)
         EXPECT_STRNE(cMainMenu::getButtonName(id), "") << id;
     EXPECT_STREQ(cMainMenu::getButtonName(0), "");
     EXPECT_STREQ(cMainMenu::getButtonName(13), "");
+}
+
+// The profiles dialog's last word: a profile that loads stays; one whose file
+// is gone gives way to one profile under the default name, the old object
+// replaced rather than doubled, and the player state follows the new one.
+TEST_F(MainMenuTest, TheDefaultProfileReplacesOnlyAProfileThatCannotBeLoaded)
+{
+    g_gameState->setStars(7);
+    g_gameState->SaveGame();
+    g_mainMenu->ensureDefaultProfile();
+    ASSERT_NE(Engine::cProfile::instance(), nullptr);
+    EXPECT_EQ(Engine::cProfile::instance()->getName(), "Ada");
+    EXPECT_EQ(g_gameState->getStars(), 7);
+
+    const std::string adaFile = Engine::cProfile::instance()->getFilePath();
+    ASSERT_TRUE(Engine::iFileManager::instance()->removeFile(adaFile));
+    g_mainMenu->ensureDefaultProfile();
+    ASSERT_NE(Engine::cProfile::instance(), nullptr);
+    // The layout's name, through the string table when one is loaded.
+    const std::u16string defaultName = g_mainMenu->getDefaultProfileName();
+    EXPECT_EQ(Engine::cProfile::instance()->getName(), wideToUtf8(defaultName));
+    EXPECT_NE(Engine::cProfile::instance()->getFilePath(), adaFile);
+    EXPECT_EQ(g_gameState->getStars(), 0);
+    // The profile button names the new profile.
+    auto* button = dynamic_cast<guiButton*>(g_mainMenu->getWidgets()->find(cMainMenu::kProfiles));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getCaption(0), nullptr);
+    EXPECT_EQ(button->getCaption(0)->getText(), defaultName);
 }
 
 // The tournament button of a screen that has one: tournaments never open
