@@ -351,12 +351,12 @@ void cMainMenu::draw()
     }
     if (effects && m_topEffects)
         m_topEffects->draw();
+    if (moreGames)
+        m_moreGames->draw();
     if (m_createProfile)
         m_createProfile->draw();
     if (m_achievements)
         m_achievements->draw();
-    if (moreGames)
-        m_moreGames->draw();
     if (m_giftDialog)
         m_giftDialog->draw();
 }
