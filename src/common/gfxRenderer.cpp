@@ -272,10 +272,8 @@ void gfxRenderer::flush()
     m_indexCount = 0;
     if (m_device == nullptr)
         return;
-    if (m_sentVertexFormat != m_vertexFormat) {
+    if (m_device->getVertexFormat() != m_vertexFormat || m_device->getVertexShader() != 0)
         m_device->setVertexFormat(m_vertexFormat);
-        m_sentVertexFormat = m_vertexFormat;
-    }
     // The vertex range is the vertices queued, not the index count: reading
     // that many vertices would run past the batch when it is nearly full.
     int32_t result =
@@ -294,7 +292,6 @@ void gfxRenderer::draw(uint32_t type, uint32_t count, uint32_t stride, const voi
     if (count == 0 || m_device == nullptr)
         return;
     m_device->setVertexFormat(m_vertexFormat);
-    m_sentVertexFormat = m_vertexFormat;
     if (indices != nullptr) {
         // The callers' vertex arrays hold exactly the vertices their indices use.
         uint32_t range = 0;
@@ -318,11 +315,7 @@ void gfxRenderer::draw(uint32_t type, uint32_t count, uint32_t stride, const voi
 void gfxRenderer::setTexture(iTexture* texture, uint32_t stage)
 {
     stage %= 2;
-    if (texture == m_stageTextures[stage] && !m_stageUnknown[stage])
-        return;
-    m_stageTextures[stage] = texture;
-    m_stageUnknown[stage] = false;
-    if (m_device == nullptr)
+    if (m_device == nullptr || m_device->getTexture(stage) == texture)
         return;
     int32_t result = m_device->setTexture(stage, texture);
     if (result < 0)
@@ -331,32 +324,18 @@ void gfxRenderer::setTexture(iTexture* texture, uint32_t stage)
 
 void gfxRenderer::setAlphaBlend(bool on)
 {
-    if (on == m_alphaBlend && !m_alphaBlendUnknown)
-        return;
-    m_alphaBlend = on;
-    m_alphaBlendUnknown = false;
-    if (m_device != nullptr)
+    if (m_device != nullptr && m_device->getRenderState(kRsAlphaBlendEnable) != uint32_t(on))
         m_device->setRenderState(kRsAlphaBlendEnable, on ? 1 : 0);
 }
 
 void gfxRenderer::setBlendFunc(uint32_t src, uint32_t dst)
 {
-    if (src == m_srcBlend && dst == m_dstBlend)
+    if (m_device == nullptr)
         return;
-    m_srcBlend = src;
-    m_dstBlend = dst;
-    if (m_device != nullptr) {
+    if (m_device->getRenderState(kRsSrcBlend) != src)
         m_device->setRenderState(kRsSrcBlend, src);
+    if (m_device->getRenderState(kRsDestBlend) != dst)
         m_device->setRenderState(kRsDestBlend, dst);
-    }
-}
-
-void gfxRenderer::forgetDeviceState()
-{
-    m_stageUnknown[0] = m_stageUnknown[1] = true;
-    m_alphaBlendUnknown = true;
-    m_srcBlend = m_dstBlend = ~0u;
-    m_sentVertexFormat = ~0u;
 }
 
 void gfxRenderer::setViewOffset(float x, float y)

@@ -1,10 +1,13 @@
 // The game's two-dimensional renderer. Every drawable reaches the screen
 // through it: quads are appended to one pre-allocated batch and drawn with a
 // single indexed call until the texture, the blend factors or the filtering
-// change, the view changes, or the batch is full. The device states it sets are
-// cached so a state is sent only when it changes. It also holds the screen
-// size every anchor reads, the view (offset and zoom), drop shadows, the
-// stencil-based scissor, a frame-rate measurement and the developer overlay.
+// change, the view changes, or the batch is full. Before each batch it compares
+// the states it needs with the ones the device holds and sends only those that
+// differ: particles, glows and masks change the device between batches, and a
+// copy kept here would let their blending or texture leak into the sprites.
+// It also holds the screen size every anchor reads, the view (offset and
+// zoom), drop shadows, the stencil-based scissor, a frame-rate measurement and
+// the developer overlay.
 //
 // Why two batchers: the engine's cGraphics::drawQuad (through iGraphics) queues
 // quads beside the frame's meshes and draws them all at renderFrame from its
@@ -83,10 +86,6 @@ class gfxRenderer
     // Staged particles are drawn before any later quad and before a view change,
     // so they keep their place in the drawing order. Set by the particle effects.
     static void setParticleFlush(std::function<void()> flush);
-    // The particles drew through the device directly: the texture, blend and
-    // vertex format it holds are no longer the ones cached here, so each is
-    // sent again when next needed.
-    void forgetDeviceState();
     // The shadow angle in degrees. It is asked on the first shadow after it is
     // installed and kept until another source is installed; null leaves
     // shadows unskewed.
@@ -102,14 +101,7 @@ class gfxRenderer
     void report(const char* call, int32_t result);
     static float shadowSkew();
 
-    Engine::platform::gpu::iTexture* m_stageTextures[2] = {nullptr, nullptr};
-    uint32_t m_srcBlend = ~0u;
-    uint32_t m_dstBlend = ~0u;
     uint32_t m_vertexFormat = Engine::platform::gpu::kFvfQuad;
-    uint32_t m_sentVertexFormat = ~0u;
-    bool m_alphaBlend = false;
-    bool m_stageUnknown[2] = {false, false};
-    bool m_alphaBlendUnknown = false;
 
     Engine::cTexture* m_batchTexture = nullptr;
     uint32_t m_batchSrcBlend = 0;

@@ -35,8 +35,9 @@ template <typename T> void read(const cXML* node, const char* name, T& value)
 }
 
 // Particles and sprites share the device: the renderer's queued sprites go
-// out before every particle state change, and the renderer forgets the
-// device states it cached, which the particles changed behind its back.
+// out before every particle state change. The renderer compares its states
+// with the device's before each batch, so the particles' vertex format needs
+// no telling.
 class cRendererLink final : public BlazeParticles::IRendererLink
 {
   public:
@@ -45,11 +46,7 @@ class cRendererLink final : public BlazeParticles::IRendererLink
         if (gfxRenderer::exists())
             gfxRenderer::getInstance()->flush();
     }
-    void VertexFormatChanged(uint32_t) override
-    {
-        if (gfxRenderer::exists())
-            gfxRenderer::getInstance()->forgetDeviceState();
-    }
+    void VertexFormatChanged(uint32_t) override {}
 };
 
 // The shared bitmaps files are read through the same file layer as the

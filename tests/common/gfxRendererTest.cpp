@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -113,6 +114,41 @@ TEST_F(gfxRendererTest, UnchangedStatesAreNotSentAgain)
     f.renderer->setTexture(a->deviceTexture(), 0);
     EXPECT_EQ(textures + 1, f.recorder().stats().setTextureCalls);
     EXPECT_EQ(a->deviceTexture(), f.graphics.graphics->getDevice()->getTexture(0));
+}
+
+// Particles, glows and masks set the device between the renderer's batches:
+// whatever they left, the next batch is drawn with the sprites' own states,
+// even when the renderer had sent those same states before.
+TEST_F(gfxRendererTest, StatesChangedOnTheDeviceBetweenBatchesAreSentAgain)
+{
+    iDevice* device = f.graphics.graphics->getDevice();
+    struct sCase {
+        const char* name;
+        std::function<void()> change;
+    };
+    const sCase cases[] = {
+        {"additive blending", [&] { device->setRenderState(kRsDestBlend, kBlendOne); }},
+        {"source blend", [&] { device->setRenderState(kRsSrcBlend, kBlendOne); }},
+        {"blending off", [&] { device->setRenderState(kRsAlphaBlendEnable, 0); }},
+        {"another texture", [&] { device->setTexture(0, b->deviceTexture()); }},
+        {"another vertex format", [&] { device->setVertexFormat(kFvfXyz | kFvfDiffuse); }},
+    };
+    for (const auto& c : cases) {
+        f.renderer->beginFrame();
+        f.renderer->addQuad(quadAt(0, 0, 1, 1, a.get()));
+        f.renderer->flush();
+        c.change();
+        f.renderer->addQuad(quadAt(0, 0, 1, 1, a.get()));
+        f.renderer->endFrame();
+        const auto& draws = f.recorder().draws();
+        ASSERT_EQ(2u, draws.size()) << c.name;
+        EXPECT_EQ(1u, draws[1].renderStates[kRsAlphaBlendEnable]) << c.name;
+        EXPECT_EQ(uint32_t(kBlendSrcAlpha), draws[1].renderStates[kRsSrcBlend]) << c.name;
+        EXPECT_EQ(uint32_t(kBlendInvSrcAlpha), draws[1].renderStates[kRsDestBlend]) << c.name;
+        EXPECT_EQ(a->deviceTexture(), draws[1].textures[0]) << c.name;
+        EXPECT_EQ(uint32_t(kFvfQuad), draws[1].vertexFormat) << c.name;
+        f.recorder().clearRecords();
+    }
 }
 
 TEST(gfxRendererCapacityTest, AFullBatchIsDrawnAndANewOneStarted)

@@ -232,14 +232,16 @@ TEST(ProgramTowersWinGl, TheBattleInProgressWithTowersOfEveryKind)
     ASSERT_TRUE(makeProfile(run));
     const std::string fighting = run.path("fighting.png");
     const std::string popup = run.path("popup.png");
+    const std::string glowing = run.path("glowing.png");
     const zdtest::sOffscreenRun result = zdtest::runOffscreen(
         run, {"--frames", "1006", "--fixed-dt", "0.05", "--seed", "11", "--input",
               run.writeFile("second.txt", winningScript()), "--trace", run.path("trace.txt"),
               "--user-dir", run.path("user"), "--screenshot", "745:" + fighting, "--screenshot",
-              "1004:" + popup});
+              "850:" + glowing, "--screenshot", "1004:" + popup});
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
     EXPECT_EQ(zdtest::compareScreenWithGolden(fighting, "game/towers_win_fighting.png"), "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(glowing, "game/towers_win_glowing.png"), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(popup, "game/towers_win_popup.png"), "");
 }
