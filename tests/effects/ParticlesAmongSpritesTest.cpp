@@ -1,6 +1,8 @@
 // Particles and sprites on one device: staged particles are drawn before a
 // glow changes the device, and sprites drawn after particles get their own
-// texture and vertex format back although the renderer had cached them.
+// texture, blending and vertex format back although the renderer had sent
+// them before.
+#include "blazeparticles/BlazeGpuDevice.h"
 #include "effects/Glow.h"
 
 #include "support/common/RendererTestSupport.h"
@@ -59,6 +61,30 @@ TEST_F(sParticlesAmongSprites, SpritesAfterParticlesGetTheirTextureAndFormatBack
     EXPECT_EQ(draws[2].textures[0], nullptr) << "the sprite's own (no) texture again";
     EXPECT_EQ(draws[2].vertexFormat, draws[0].vertexFormat);
     EXPECT_EQ(draws[2].stride, draws[0].stride);
+}
+
+// A particle layer sets its blending when it stages its quads; one that
+// stages none leaves additive blending on the device with no particle draw.
+// The sprites after it are blended as sprites again, not added to the screen.
+TEST_F(sParticlesAmongSprites, SpritesAfterALayerThatDrewNothingAreNotAdded)
+{
+    struct sLink final : BlazeParticles::IRendererLink {
+        void FlushSprites() override { gfxRenderer::getInstance()->flush(); }
+        void VertexFormatChanged(uint32_t) override {}
+    } link;
+    const auto particles = BlazeParticles::CreateGraphicsDevice(renderer.recorder(), &link, 16);
+    renderer.renderer->addQuad(rendererTest::quadAt(0, 0, 4, 4, nullptr));
+    particles->SetRenderState(BlazeParticles::BlazeGraphics::kRenderStateAlphaBlend, 1);
+    particles->SetBlendFunc(BlazeParticles::BlazeGraphics::kBlendSrcAlpha,
+                            BlazeParticles::BlazeGraphics::kBlendOne);
+    renderer.renderer->addQuad(rendererTest::quadAt(8, 0, 4, 4, nullptr));
+    renderer.renderer->flush();
+    const auto& draws = renderer.recorder().draws();
+    ASSERT_EQ(draws.size(), 2u);
+    for (const auto& draw : draws) {
+        EXPECT_EQ(draw.renderStates[gpu::kRsSrcBlend], uint32_t(gpu::kBlendSrcAlpha));
+        EXPECT_EQ(draw.renderStates[gpu::kRsDestBlend], uint32_t(gpu::kBlendInvSrcAlpha));
+    }
 }
 
 TEST_F(sParticlesAmongSprites, AGlowDrawsTheStagedParticlesBeforeItTints)
