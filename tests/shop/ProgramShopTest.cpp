@@ -189,13 +189,11 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
     const std::filesystem::path goldens =
         std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "shop";
     // The shop's board only: the world map's ambient effects around it move
-    // with the frame rate the machine reaches. On the towers tab, the part
-    // above the buy hint, whose bubble comes after a wait the slower
-    // sanitizer build may not have reached yet.
+    // with the frame rate the machine reaches. The towers tab's picture holds
+    // its buy hint's bubble.
     const zdtest::gui::sPictureArea board{32, 40, 896, 556};
-    const zdtest::gui::sPictureArea aboveHint{32, 40, 896, 305};
-    EXPECT_EQ(
-        zdtest::gui::compareWithGolden(towersShot, aboveHint, goldens / "own_shop_towers.png"), "");
+    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, board, goldens / "own_shop_towers.png"),
+              "");
     EXPECT_EQ(zdtest::gui::compareWithGolden(castleShot, board, goldens / "own_shop_castle.png"),
               "");
 }
