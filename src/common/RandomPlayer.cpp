@@ -80,9 +80,9 @@ void cRandomPlayer::chooseGesture(const sRandomPlayerView& view)
         return;
     }
     if (roll < (bound += kBackShare)) {
-        // Sitting a battle out, the player only waits instead.
-        if (!m_sittingOut)
-            planKey("ESCAPE");
+        // Sitting a battle out, the player keeps it running instead: the
+        // fast speed key also ends a pause.
+        planKey(m_sittingOut ? "2" : "ESCAPE");
         return;
     }
     if (roll < (bound += kNumberShare)) {

@@ -8,9 +8,10 @@
 // game's own draws stay as they would be without it.
 //
 // Now and then it sits a battle out: from the battle's start until the game
-// leaves it, it never presses back and answers the battle's leave or restart
-// question with back (no), so the battle runs to its end and its result
-// dialog, whose buttons lead on. How often is drawn at each battle's start.
+// leaves it, it presses the fast speed key (which also ends a pause) where it
+// would have pressed back, and answers the battle's leave or restart question
+// with back (no), so the battle runs to its end and its result dialog, whose
+// buttons lead on. How often is drawn at each battle's start.
 //
 // Its gestures are commands of the scripted-input format, injected at the
 // start of the game's update and delivered by the window system at the next
