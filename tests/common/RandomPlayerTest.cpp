@@ -1,6 +1,7 @@
 // The random player: deterministic for a seed, every command one the input
 // layer accepts, every press released, most taps on the widgets it is shown,
-// always inside the window, and only the back key for the exit question.
+// always inside the window, only the back key for the exit question, and
+// some battles sat out to their end.
 #include "common/RandomPlayer.h"
 
 #include "platform/ScriptedInput.h"
@@ -166,6 +167,7 @@ struct sBattlesSeen {
     int satOut = 0;
     int played = 0;
     int backWhilePlaying = 0;
+    int fastWhileSitting = 0;
 };
 
 sBattlesSeen playBattles(uint32_t seed, int battles, int battleFrames, bool questionOpen)
@@ -192,6 +194,8 @@ sBattlesSeen playBattles(uint32_t seed, int battles, int battleFrames, bool ques
                     // What was under way when the battle began has ended.
                     EXPECT_TRUE(command == "keydown ESCAPE" || command == "keyup ESCAPE")
                         << command;
+                } else if (command == "keydown 2") {
+                    seen.fastWhileSitting += sitting ? 1 : 0;
                 } else if (command == "keydown ESCAPE") {
                     EXPECT_FALSE(sitting && !questionOpen) << "battle " << battle;
                     seen.backWhilePlaying += sitting ? 0 : 1;
@@ -217,6 +221,7 @@ TEST(RandomPlayer, SomeBattlesAreSatOutWithoutTheBackKeyUntilTheGameLeavesThem)
     EXPECT_GT(seen.satOut, 5);
     EXPECT_GT(seen.played, 5);
     EXPECT_GT(seen.backWhilePlaying, 0) << "a battle played on may be left";
+    EXPECT_GT(seen.fastWhileSitting, seen.satOut) << "a battle sat out is kept running";
 }
 
 TEST(RandomPlayer, SittingABattleOutItAnswersTheLeaveQuestionWithBackOnly)
