@@ -189,8 +189,8 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
     const std::filesystem::path goldens =
         std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "shop";
     // The shop's board only: the world map's ambient effects around it move
-    // with the frame rate the machine reaches. The towers tab's picture holds
-    // its buy hint's bubble.
+    // with the frame rate the machine reaches. On the towers tab the guide's
+    // arrow points at the castle tab, so no hint bubble stands beside it.
     const zdtest::gui::sPictureArea board{32, 40, 896, 556};
     EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, board, goldens / "own_shop_towers.png"),
               "");
