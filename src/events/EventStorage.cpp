@@ -226,11 +226,28 @@ void cEventStorage::load()
         if (Engine::iResourceManager* resources = Engine::iResourceManager::instance())
             resources->detach(name);
         const Engine::cXML document(name);
+        // An event without an id (a file edited by hand) takes a free one only
+        // after every id of the file is known, so that it never takes the id
+        // of a later event, which would then be refused and lost. A second
+        // event under a taken id is refused here already, so that it cannot
+        // stand in for a missing default either.
+        std::vector<std::unique_ptr<cEventInfo>> withoutId;
+        std::set<uint32_t> ids;
         for (const auto& [elementName, element] : document.children()) {
             std::unique_ptr<cEventInfo> event = createEventFromXml(*element);
-            if (event)
+            if (!event)
+                continue;
+            if (event->getId() == 0) {
+                withoutId.push_back(std::move(event));
+            } else if (!ids.insert(event->getId()).second) {
+                Engine::debugPrint("(WW) %s: a second event with id %u is refused", name.c_str(),
+                                   static_cast<unsigned>(event->getId()));
+            } else {
                 postChange(event.release(), kEventAdded);
+            }
         }
+        for (std::unique_ptr<cEventInfo>& event : withoutId)
+            postChange(event.release(), kEventAdded);
     }
     mergeDefaults();
 }

@@ -24,6 +24,7 @@
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/EnemyBase.h"
+#include "interfaces/IResourceManager.h"
 #include "shop/PageTower.h"
 #include "shop/PageTowerSub.h"
 #include "shop/TowersShop.h"
@@ -81,6 +82,11 @@ class cAchievementsOn
     // in the game, so that one can also be completed.
     void start()
     {
+        // The world's own start may have read the file before the test wrote it.
+        if (Engine::iResourceManager* resources = Engine::iResourceManager::instance())
+            resources->detach("game/achievements.xml");
+        clearEventDocuments();
+        resetAchievementSettings();
         system.synchronize();
         for (const auto& [id, name] : getAchievementNames())
             store.postChange(new cAchievementEventInfo(id), kEventAdded);
