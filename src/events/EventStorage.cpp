@@ -120,6 +120,8 @@ void cEventStorage::applyChanges(bool save)
     changes.swap(m_changes);
     m_changeIndex.clear();
     m_applying = true;
+    // Refused changes alone leave the file as it is.
+    bool changed = false;
     for (const sChange& change : changes) {
         cEventInfo* event = change.event;
         const auto held = m_events.find(event->getId());
@@ -137,6 +139,7 @@ void cEventStorage::applyChanges(bool save)
             delete event;
             continue;
         }
+        changed = true;
         if (change.kind == kEventRemoved)
             unstore(event);
         for (iEventHandler* listener : m_listeners)
@@ -145,7 +148,7 @@ void cEventStorage::applyChanges(bool save)
             delete event;
     }
     m_applying = false;
-    if (save)
+    if (save && changed)
         this->save();
 }
 

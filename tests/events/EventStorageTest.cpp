@@ -288,6 +288,17 @@ TEST_F(EventStorageTest, NothingChangedWritesNothing)
     std::remove(path.c_str());
     world.frames(3);
     EXPECT_EQ(world.storeFile(), "<none>");
+    // Refused changes only: a second event under a taken id, and the removal
+    // of an event the store never held.
+    auto* intruder = new cSimpleMessageEventInfo("intruder");
+    intruder->setId(find("subscribe")->getId());
+    world.store->postChange(intruder, kEventAdded);
+    auto* stranger = new cSimpleMessageEventInfo("stranger");
+    stranger->setId(9999);
+    world.store->postChange(stranger, kEventRemoved);
+    world.frames(1);
+    EXPECT_EQ(world.storeFile(), "<none>");
+    EXPECT_EQ(find("intruder"), nullptr);
     find("subscribe")->complete(false);
     world.frames(1);
     EXPECT_NE(world.storeFile(), "<none>");
