@@ -9,6 +9,7 @@
 #include "common/gfxAnimation2.h"
 #include "common/gfxSprite.h"
 #include "effects/Glow.h"
+#include "events/AchievementRules.h"
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
@@ -305,6 +306,7 @@ bool cTowersManager::repairTower(cTowerBase* tower)
         return false;
     tower->repair(paid);
     g_gameState->setGameMoney(g_gameState->getGameMoney() - paid);
+    countTowerRepair();
     playSound("repair_tower");
     if (m_info && m_info->getTower() == tower)
         closeInfo();
