@@ -3,6 +3,7 @@
 
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
+#include "effects/BattleTexts.h"
 #include "events/AchievementRules.h"
 #include "game/Game.h"
 #include "game/bullets/BulletBase.h"
@@ -37,11 +38,13 @@ void cBattleHooks::onEnemyKilled()
         progress->onEnemyKilled();
 }
 
-void cBattleHooks::payReward(float score, int money, const Engine::cVector2& /*at*/)
+void cBattleHooks::payReward(float score, int money, const Engine::cVector2& at)
 {
     m_game.setScore(m_game.getScore() + score);
     if (g_gameState != nullptr)
         g_gameState->setGameMoney(g_gameState->getGameMoney() + money);
+    if (cBattleTexts* texts = m_game.getBattleTexts())
+        texts->addNumber(cBattleTexts::kField, money, at);
 }
 
 // The kill itself is already paid and counted; this is the roast statistic.

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "Files.h"
+#include "GunSprites.h"
 #include "Palette.h"
 #include "Png.h"
 
@@ -54,22 +55,26 @@ Canvas mark(Color colour, int variant)
     return c;
 }
 
-// The roof over the guns: a cone for the root, a spire or a dome for the branches.
+// The canopy over the guns, on two posts, high enough that the gun turning
+// under it shows: a cone for the root, a spire or a dome for the branches.
 Canvas head(Color colour, int variant)
 {
     Canvas c(cell, cell);
+    const Shape posts = unite(capsule({17, 18}, {17, 44}, 1.6f), capsule({47, 18}, {47, 44}, 1.6f));
+    c.fill(grow(posts, 1.2f), ink);
+    c.fill(posts, woodDark);
     Shape roof;
     if (variant == 0)
-        roof = polygon({{32, 14}, {50, 40}, {14, 40}});
+        roof = polygon({{32, 2}, {50, 18}, {14, 18}});
     else if (variant == 1)
-        roof = polygon({{32, 6}, {44, 40}, {20, 40}});
+        roof = polygon({{32, 0}, {44, 18}, {20, 18}});
     else
-        roof = unite(ellipse({32, 34}, 18, 14), roundedRect(14, 34, 36, 6, 2));
+        roof = unite(ellipse({32, 14}, 16, 9), roundedRect(16, 13, 32, 5, 2));
     c.fill(grow(roof, 1.5f), ink);
-    c.fill(roof, vertical(6, 40, shade(colour, 0.25f), shade(colour, -0.2f)));
-    c.fill(roundedRect(16, 38, 32, 5, 2), woodDark);
+    c.fill(roof, vertical(0, 18, shade(colour, 0.25f), shade(colour, -0.2f)));
+    c.fill(roundedRect(14, 16, 36, 4, 2), woodDark);
     if (variant > 0)
-        c.fill(star({32, 26}, 5, 2.5f, 5, -pi / 2.0f), gold);
+        c.fill(star({32, 11}, 4, 2, 5, -pi / 2.0f), gold);
     return c;
 }
 
@@ -186,7 +191,7 @@ Canvas perkIcon(Color colour, int sign, bool enabled)
 
 void writeTowerSprites(const std::filesystem::path& dataDir)
 {
-    Canvas page(1024, 256);
+    Canvas page(1024, 512);
     for (int kind = 0; kind < 5; ++kind)
         page.composite(platform(kindColours[kind]), kind * cell, 0);
     for (int kind = 0; kind < 4; ++kind) {
@@ -206,6 +211,17 @@ void writeTowerSprites(const std::filesystem::path& dataDir)
     for (int direction = 0; direction < 5; ++direction) {
         page.composite(crossbow(direction, false), (5 + 2 * direction) * cell, 0);
         page.composite(crossbow(direction, true), (6 + 2 * direction) * cell, 0);
+    }
+    // The other guns, one row each from row 4: per direction 0-4 the
+    // released and the loaded look side by side, as the crossbow's.
+    const eGun guns[] = {eGun::bow, eGun::nozzle, eGun::rockets, eGun::staff};
+    for (int row = 0; row < 4; ++row) {
+        for (int direction = 0; direction < 5; ++direction) {
+            page.composite(gunCell(guns[row], direction, false), 2 * direction * cell,
+                           (4 + row) * cell);
+            page.composite(gunCell(guns[row], direction, true), (2 * direction + 1) * cell,
+                           (4 + row) * cell);
+        }
     }
     page.composite(flag(grass), 5 * cell, 3 * cell);
     page.composite(flag(sky), 6 * cell, 3 * cell);

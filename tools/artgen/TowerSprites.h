@@ -2,7 +2,8 @@
 // 64 x 64 cells (row 0 the platforms of the four kinds and the castle's tower,
 // row 1 each node's platform mark, row 2 each node's head, the castle tower's
 // three looks at columns 12 to 14, row 3 the ruin and the place bonus
-// pictures), and perks/perks.png, the perk icons (two 32 x 32 frames each:
+// pictures, rows 4 to 7 the bow, the flamethrower, the rocket rack and the
+// mage's staff by direction), and perks/perks.png, the perk icons (two 32 x 32 frames each:
 // enabled and greyed out). game/towers.xml, game/slot_bonus.xml and
 // common/perks.xml cut their sprites from these cells.
 #pragma once

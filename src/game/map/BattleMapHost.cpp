@@ -1,7 +1,10 @@
 #include "game/map/BattleMapHost.h"
 
 #include "common/GameObjects.h"
+#include "effects/BattleTexts.h"
 #include "game/BattleCamera.h"
+#include "game/Game.h"
+#include "game/towers/TowersManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 
@@ -12,9 +15,18 @@ Engine::cVector2 cBattleMapHost::screenToField(const Engine::cVector2& screen) c
     return battleCameraHolder != nullptr ? battleCameraHolder->screenToWorld(screen) : screen;
 }
 
-void cBattleMapHost::payCoins(const Engine::cVector2& /*at*/, int coins)
+bool cBattleMapHost::isTowerPopupOpen() const
+{
+    const cGame* game = cGame::get();
+    return game != nullptr && game->getTowersManager() != nullptr &&
+           game->getTowersManager()->isInfoOpen();
+}
+
+void cBattleMapHost::payCoins(const Engine::cVector2& at, int coins)
 {
     playSound("money_saund");
+    if (const cGame* game = cGame::get(); game != nullptr && game->getBattleTexts() != nullptr)
+        game->getBattleTexts()->addNumber(cBattleTexts::kField, coins, at);
     if (g_gameState != nullptr)
         g_gameState->setGameMoney(std::max(0, g_gameState->getGameMoney() + coins));
 }

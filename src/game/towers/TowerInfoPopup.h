@@ -7,6 +7,10 @@
 // Layout game/towerinfo.xml: "border_delta" (left, right, top, bottom margins
 // that keep the pop-up on screen), the sprite "range", and "gui" with
 // "btnupgrade_l", "btnupgrade_c", "btnupgrade_r", "btnrepair" and "btnsell".
+// A layout's commander button, picture and list ("btncommander",
+// "imgcommander", "commanders_list") need the commanders storage, which this
+// platform does not have: they are not built, so they neither show nor take
+// clicks.
 #pragma once
 
 #include "game/towers/Array.h"

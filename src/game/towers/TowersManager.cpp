@@ -254,9 +254,12 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
         ++it;
     if (it == m_towers.end())
         return nullptr;
-    // An upgrade done is the upgrade lesson learnt.
-    if (g_gameState != nullptr && g_gameState->getTutorialManager() != nullptr)
+    // An upgrade done is the upgrade lesson learnt; the lesson on upgrading
+    // fast follows it (built once, until it is complete).
+    if (g_gameState != nullptr && g_gameState->getTutorialManager() != nullptr) {
         g_gameState->getTutorialManager()->completeTutorial(6, true);
+        g_gameState->getTutorialManager()->getTutorial(10);
+    }
     const bool free = tower->hasFreeUpgrade();
     cTowerBase* result = tower;
     if (node == tower->getNode()) {

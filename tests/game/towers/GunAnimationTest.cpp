@@ -1,7 +1,9 @@
-// A gun's picture by direction: the shipped balista's crossbow shows its
-// loaded look while idle, the released one after a shot, drawing back over
-// the reload period and then idle again; it faces the direction it is drawn
-// at. A gun element without pictures has none.
+// A gun's picture by direction: every shipped gun that turns as a picture
+// (the balista's crossbow, the archers' and the castle tower's bows, the
+// flamethrowers, the rocket rack, the mages' staffs) shows its loaded look
+// while idle, the released one after a shot, loading again over the reload
+// period and then idle again; it faces the direction it is drawn at. A gun
+// element without pictures has none.
 #include "game/towers/Gun.h"
 
 #include "support/common/RendererTestSupport.h"
@@ -13,51 +15,65 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 namespace
 {
 
-const Engine::cXML* shippedGun(const Engine::cXML& towers, const char* node)
+const Engine::cXML* shippedGun(const Engine::cXML& towers, const char* group, const char* node,
+                               int index = 0)
 {
-    const Engine::cXML* group = nullptr;
+    const Engine::cXML* list = nullptr;
     const Engine::cXML* tower = nullptr;
     const Engine::cXML* guns = nullptr;
     Engine::cXML* gun = nullptr;
-    if (!towers.getChild("towers", group) || !group->getChild("tower_c", group) ||
-        !group->getChild(node, tower) || !tower->getChild("guns", guns) ||
-        !guns->getChildAt(0, gun))
+    if (!towers.getChild("towers", list) || !list->getChild(group, list) ||
+        !list->getChild(node, tower) || !tower->getChild("guns", guns) ||
+        !guns->getChildAt(index, gun))
         return nullptr;
     return gun;
 }
 
 } // namespace
 
-TEST(GunAnimation, TheCrossbowShootsDrawsBackOverTheReloadAndFacesItsTarget)
+TEST(GunAnimation, EveryTurningGunShootsLoadsAgainOverTheReloadAndFacesItsTarget)
 {
     rendererTest::cRendererFixture renderer;
     const Engine::cXML towers(std::string(ZD_SOURCE_DIR) + "/data/game/towers.xml");
     constexpr float pi = std::numbers::pi_v<float>;
-    for (const char* node : {"balista", "balista_heavy", "balista_rapid"}) {
-        SCOPED_TRACE(node);
-        const Engine::cXML* gun = shippedGun(towers, node);
+    const struct {
+        const char* group;
+        const char* node;
+        int gun;
+    } shipped[] = {{"tower_a", "archer", 0},        {"tower_a", "archer_sniper", 0},
+                   {"tower_a", "archer_volley", 0}, {"tower_b", "flame", 0},
+                   {"tower_b", "flame_inferno", 0}, {"tower_b", "flame_napalm", 0},
+                   {"tower_c", "balista", 0},       {"tower_c", "balista_heavy", 0},
+                   {"tower_c", "balista_rapid", 0}, {"tower_d", "mage", 0},
+                   {"tower_d", "mage_storm", 0},    {"tower_d", "mage_acid", 0},
+                   {"tower_on_base", "level_0", 0}, {"tower_on_base", "level_1", 0},
+                   {"tower_on_base", "level_2", 0}, {"tower_on_base", "level_2", 1}};
+    for (const auto& [group, node, index] : shipped) {
+        SCOPED_TRACE(std::string(node) + " gun " + std::to_string(index));
+        const Engine::cXML* gun = shippedGun(towers, group, node, index);
         ASSERT_NE(gun, nullptr);
-        cGunAnimated2 crossbow(gun);
-        EXPECT_EQ(crossbow.getCurrent(), 1) << "idle at first";
-        EXPECT_EQ(crossbow.getFrameSize(), Engine::cVector2(64.0f, 64.0f));
-        crossbow.setAttackDuration(0.5f);
-        crossbow.attack();
-        EXPECT_EQ(crossbow.getCurrent(), 0);
-        crossbow.update(0.3f);
-        EXPECT_EQ(crossbow.getCurrent(), 0) << "still drawing back";
-        crossbow.update(0.3f);
-        EXPECT_EQ(crossbow.getCurrent(), 1) << "loaded again after the reload";
+        cGunAnimated2 picture(gun);
+        EXPECT_EQ(picture.getCurrent(), 1) << "idle at first";
+        EXPECT_EQ(picture.getFrameSize(), Engine::cVector2(64.0f, 64.0f));
+        picture.setAttackDuration(0.5f);
+        picture.attack();
+        EXPECT_EQ(picture.getCurrent(), 0);
+        picture.update(0.3f);
+        EXPECT_EQ(picture.getCurrent(), 0) << "still loading";
+        picture.update(0.3f);
+        EXPECT_EQ(picture.getCurrent(), 1) << "loaded again after the reload";
 
         // Eight directions from five pictures: right, down and up-left.
         const std::pair<float, float> facings[] = {
             {0.0f, 0.0f}, {pi / 2.0f, pi / 2.0f}, {-3.0f * pi / 4.0f, 5.0f * pi / 4.0f}};
         for (const auto& [angle, facing] : facings) {
-            crossbow.draw({100.0f, 100.0f}, angle);
-            EXPECT_NEAR(crossbow.getFacingAngle(), facing, 1e-4f) << angle;
+            picture.draw({100.0f, 100.0f}, angle);
+            EXPECT_NEAR(picture.getFacingAngle(), facing, 1e-4f) << angle;
         }
     }
 }

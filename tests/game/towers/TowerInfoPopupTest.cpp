@@ -9,6 +9,8 @@
 #include "Profile.h"
 #include "common/AppSettings.h"
 #include "common/PointerInput.h"
+#include "game/commanders/Commander.h"
+#include "game/commanders/CommandersStorage.h"
 #include "game/level/TowerPlace.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowerInfoPopup.h"
@@ -55,13 +57,19 @@ std::string priceButton(const char* name, int x, int y)
            name + ">";
 }
 
+// The commander's button, picture and list are in the layout, below the
+// tower, as a layout made for a game with commanders has them.
 std::string popupText()
 {
     return "<towerinfo border_delta='100 100 100 80'>"
            "<range texture='ui/range.png' rect='0 0 64 64' hotspot='32 32'/><gui>" +
            priceButton("btnupgrade_l", -80, -60) + priceButton("btnupgrade_c", -24, -80) +
-           priceButton("btnupgrade_r", 32, -60) + priceButton("btnrepair", -60, 20) +
-           priceButton("btnsell", 12, 20) + "</gui></towerinfo>";
+           priceButton("btnupgrade_r", 32, -60) +
+           "<btncommander><button><out rect='0 0 48 48' position='-24 80'/></button>"
+           "</btncommander><imgcommander rect='0 0 48 48' position='-24 80'/>"
+           "<commanders_list position='-100 140'/>" +
+           priceButton("btnrepair", -60, 20) + priceButton("btnsell", 12, 20) +
+           "</gui></towerinfo>";
 }
 
 class TowerInfoPopupTest : public ::testing::Test
@@ -362,4 +370,35 @@ TEST_F(TowerInfoPopupTest, PopupStaysInsideTheBorderMargins)
     }
     m_info->show(nullptr);
     EXPECT_EQ(m_info->getAnchor(), Engine::cVector2(0, 0));
+}
+
+TEST_F(TowerInfoPopupTest, WithoutACommandersStorageTheCommanderButtonIsNeitherShownNorClickable)
+{
+    ASSERT_EQ(Commanders::getCommandersStorage(), nullptr);
+    // Commanders unlocked, and a tower with a commander and one without: with
+    // the storage the button or the picture would show.
+    appSettingsMap["mission_to_open_commanders"] = u"0";
+    openLevels(2, -1, -1, -1);
+    cTowerBase* withCommander = build(archer(), 300, 300);
+    withCommander->setCommander(
+        std::make_shared<Commanders::cCommander>(Commanders::sCommanderUser{}));
+    cTowerBase* without = build(archer(), 600, 300);
+    for (cTowerBase* tower : {withCommander, without}) {
+        m_info->show(tower);
+        m_info->draw();
+        for (const int id : {6, 7, 8})
+            EXPECT_EQ(m_info->getWidgets()->find(id), nullptr) << id;
+        EXPECT_EQ(m_info->getWidgets()->getCount(), 5u) << "upgrades, repair and sell only";
+
+        frame();
+        const Engine::cVector2 at = m_info->getAnchor() + Engine::cVector2(0, 104);
+        m_pointer.press(at.x, at.y);
+        bool consumed = false;
+        beginInputFrame();
+        EXPECT_EQ(m_info->update(1.0f / 60.0f, consumed), 0);
+        EXPECT_FALSE(consumed) << "nothing of the pop-up there takes the press";
+        m_pointer.release();
+        EXPECT_EQ(frame(), 0);
+        EXPECT_EQ(m_info->getTower(), tower) << "the pop-up stays on its tower";
+    }
 }

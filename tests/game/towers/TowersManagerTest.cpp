@@ -4,6 +4,7 @@
 // written at a wave start and resumed equal.
 #include "support/game/BattleTestSupport.h"
 
+#include "events/AchievementRules.h"
 #include "game/BattleSave.h"
 #include "game/castle/Castle.h"
 #include "game/level/TowerPlace.h"
@@ -12,6 +13,7 @@
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
+#include "help/Tutorial.h"
 #include "help/TutorialManager.h"
 #include "system/GameStateKeys.h"
 
@@ -127,10 +129,15 @@ TEST_F(TowersManagerTest, UpgradesPayTheirCostAndABranchReplacesTheTower)
     EXPECT_EQ(money(), 100);
     ASSERT_NE(g_gameState->getTutorialManager(), nullptr);
     EXPECT_FALSE(g_gameState->getTutorialManager()->isTutorialComplete(6));
+    EXPECT_FALSE(g_gameState->getTutorialManager()->isTutorialLive(10))
+        << "a refused upgrade asks for no lesson";
     EXPECT_EQ(towers()->requestUpgrade(tower, root(2)), tower);
     EXPECT_EQ(money(), 100 - 20 - 3);
     EXPECT_TRUE(g_gameState->getTutorialManager()->isTutorialComplete(6))
         << "the upgrade lesson is learnt";
+    const auto fastUpgrade = g_gameState->getTutorialManager()->findTutorial(10);
+    ASSERT_NE(fastUpgrade, nullptr) << "an upgrade asks for the fast-upgrade lesson";
+    EXPECT_EQ(fastUpgrade->getName(), "tutorial_fast_upgrade");
     EXPECT_EQ(tower->getSubLevel(), 1);
     EXPECT_EQ(tower->getHealth(), tower->getMaxHealth()) << "an upgrade refills health";
     EXPECT_EQ(towers()->requestUpgrade(tower, root(2)), tower);
@@ -166,8 +173,10 @@ TEST_F(TowersManagerTest, RepairsSpendWhatMoneyThereIsAndSalesRefundByHealth)
     EXPECT_TRUE(towers()->repairTower(tower));
     EXPECT_EQ(money(), 0);
     EXPECT_FLOAT_EQ(tower->getHealth(), 180.0f);
+    EXPECT_EQ(g_gameState->getInt(repairTowerCountKey, 0), 1) << "repairs count for an achievement";
     EXPECT_FALSE(towers()->repairTower(tower)) << "no money, no repair";
     EXPECT_FLOAT_EQ(tower->getHealth(), 180.0f);
+    EXPECT_EQ(g_gameState->getInt(repairTowerCountKey, 0), 1) << "a refused repair counts nothing";
 
     g_gameState->setGameMoney(100);
     EXPECT_TRUE(towers()->repairTower(tower));
