@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
+#include "Trace.h"
 #include "common/GameObjects.h"
 #include "common/gfxAnimation2.h"
 #include "effects/Emitter.h"
@@ -378,7 +379,8 @@ void cCastle::setDestroyedLook(bool destroyed)
     }
     if (!destroyed)
         return;
-    if (m_stockade != nullptr)
+    // A stockade never bought shows nothing, not a broken one.
+    if (m_stockade != nullptr && getCastleUpgradeDescription(kStockadeUpgrade).boughtLevel >= 1)
         m_stockade->showBroken();
     m_destruction.reset();
     if (cExplodingManager* effects = getExplodingManager())
@@ -423,6 +425,7 @@ void cCastle::offerResurrection()
     m_offer->setCommand("cancel", [this] { declineResurrection(); });
     m_offer->setCommand("close_btn", [this] { declineResurrection(); });
     m_offer->show();
+    Engine::traceEvent("castle", "resurrection offered");
 }
 
 void cCastle::acceptResurrection()
@@ -448,6 +451,7 @@ bool cCastle::buyResurrection(int price)
 
 void cCastle::declineResurrection()
 {
+    Engine::traceEvent("castle", "resurrection declined");
     closeOffer();
     m_resurrectionPending = false;
     if (cGame* game = cGame::get())
@@ -473,6 +477,7 @@ void cCastle::resurrect(float fraction, float seconds)
     m_health = std::min(m_maxHealth, m_health + m_maxHealth * std::max(fraction, 0.0f));
     m_resurrectionPending = false;
     setDestroyedLook(false);
+    Engine::traceEvent("castle", "resurrected");
 }
 
 void cCastle::startRepair(float rate, float seconds)

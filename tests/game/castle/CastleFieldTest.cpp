@@ -225,6 +225,17 @@ TEST_F(CastleField, AFallWithoutTheSpellShowsTheRuin)
     EXPECT_EQ(frameOf(castle.getStockade()), 3);
 }
 
+TEST_F(CastleField, AStockadeNeverBoughtIsNotShownBrokenByTheFall)
+{
+    cCastle& castle = start(0);
+    cSpell spell(castle);
+    spell.bought = false;
+    castle.takeDamage(150.0f);
+    EXPECT_TRUE(castle.isDestroyed());
+    EXPECT_EQ(frameOf(castle.getContainer()->getChild("castle")), 1);
+    EXPECT_EQ(frameOf(castle.getStockade()), 0);
+}
+
 TEST_F(CastleField, EachFallWithTheSpellOffersAResurrectionThatTheOkAnswers)
 {
     cCastle& castle = start(0);
