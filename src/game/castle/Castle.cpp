@@ -408,7 +408,7 @@ void cCastle::offerResurrection()
     // Coins are only asked while the bank can sell them; this game has no
     // bank, so a paid resurrection is never offered.
     if (price >= 1) {
-        m_resurrectionPending = false;
+        withdrawOffer();
         return;
     }
     m_offer = std::make_unique<cSimpleDialog>(kFreeResurrectionPath);
@@ -418,7 +418,7 @@ void cCastle::offerResurrection()
         Engine::debugPrint("(WW) %s has no \"ok\": no resurrection is offered.",
                            kFreeResurrectionPath);
         m_offer.reset();
-        m_resurrectionPending = false;
+        withdrawOffer();
         return;
     }
     m_offer->setCommand("ok", [this] { acceptResurrection(); });
@@ -426,6 +426,15 @@ void cCastle::offerResurrection()
     m_offer->setCommand("close_btn", [this] { declineResurrection(); });
     m_offer->show();
     Engine::traceEvent("castle", "resurrection offered");
+}
+
+void cCastle::withdrawOffer()
+{
+    // The fall paused the battle for an answer that cannot be given: it goes
+    // on to its end as after a refusal.
+    m_resurrectionPending = false;
+    if (cGame* game = cGame::get())
+        game->setPaused(false);
 }
 
 void cCastle::acceptResurrection()
