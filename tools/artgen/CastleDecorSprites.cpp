@@ -31,7 +31,9 @@ constexpr int kDomeHeight = 112;
 constexpr int kEmblemRows = 0;    // five rows of emblems, 48 high
 constexpr int kStockadeRow = 240; // the stockade's five frames, on two rows
 constexpr int kHealingRow = 336;  // the repair's eight frames
-constexpr int kDomeRow = 400;     // the protection
+constexpr int kDomeRow = 400;     // the protection, then the castle's two looks
+constexpr int kRuinWidth = 128;
+constexpr int kRuinHeight = 64;
 
 Color rimOf(int level)
 {
@@ -171,6 +173,27 @@ Canvas dome()
     return c;
 }
 
+// The castle's own widget: nothing over the castle tower while it stands
+// (frame 0), a heap of broken stones once it has fallen (frame 1).
+Canvas ruin(int frame)
+{
+    Canvas c(kRuinWidth, kRuinHeight);
+    if (frame == 0)
+        return c;
+    c.fill(ellipse({64, 52}, 50, 9), withAlpha(ink, 0.35f), 4.0f);
+    const Vec2 stones[] = {{40, 46}, {62, 50}, {86, 46}, {52, 36}, {74, 38}, {64, 26}, {96, 52}};
+    for (int i = 0; i < 7; ++i) {
+        const Vec2 p = stones[i];
+        const float r = 9.0f - static_cast<float>(i % 3);
+        const Shape block = regularPolygon(p, r, 5 + i % 2, 0.4f * static_cast<float>(i));
+        c.fill(grow(block, 1.5f), ink);
+        c.fill(block, vertical(p.y - r, p.y + r, stone, stoneDark));
+    }
+    c.fill(capsule({30, 30}, {50, 20}, 2.5f), withAlpha(ink, 0.5f), 3.0f);
+    c.fill(capsule({80, 22}, {98, 32}, 2.5f), withAlpha(ink, 0.5f), 3.0f);
+    return c;
+}
+
 } // namespace
 
 void writeCastleDecorSprites(const std::filesystem::path& dataDir)
@@ -197,6 +220,8 @@ void writeCastleDecorSprites(const std::filesystem::path& dataDir)
     for (int frame = 0; frame < kHealingFrames; ++frame)
         page.composite(healing(frame), frame * kHealing, kHealingRow);
     page.composite(dome(), 0, kDomeRow);
+    for (int frame = 0; frame < 2; ++frame)
+        page.composite(ruin(frame), kDomeWidth + frame * kRuinWidth, kDomeRow);
     writeFile(dataDir, "castle/castle_decor.png",
               encodePng(static_cast<uint32_t>(page.width()), static_cast<uint32_t>(page.height()),
                         page.rgba8()));

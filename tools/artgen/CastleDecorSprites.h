@@ -4,7 +4,9 @@
 // (level 0 shows nothing); the stockade's five 128 x 48 frames are its levels
 // 0 to 3 and, last, the broken stockade; the repair's eight 64 x 64 frames
 // play once, green crosses rising, and end empty; the tournament's
-// protection is one 128 x 112 frame, a pale dome over the castle.
+// protection is one 128 x 112 frame, a pale dome over the castle; the
+// castle's own two 128 x 64 frames are nothing while it stands and its
+// broken stones once it has fallen.
 #pragma once
 
 #include <filesystem>
