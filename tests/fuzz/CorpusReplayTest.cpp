@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                                          "effect_mesh", "tga", "battle_save", "units_file",
                                          "level_file", "towers_hierarchy", "commander_text",
                                          "castle_upgrades", "mission_descriptions", "tutorial_key",
-                                         "purchases", "event_store"),
+                                         "purchases", "event_store", "score_reply"),
                          [](const testing::TestParamInfo<const char*>& target) {
                              return std::string(target.param);
                          });
@@ -95,8 +95,8 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
               (std::vector<std::string>{
                   "battle_save", "blaze_bitmaps", "blaze_file", "castle_upgrades", "commander_text",
                   "crypt_file", "effect_mesh", "event_store", "level_file", "mission_descriptions",
-                  "profile_value", "purchases", "tga", "towers_hierarchy", "tutorial_key",
-                  "units_file", "xml_binary", "xml_text", "zip_pack"}));
+                  "profile_value", "purchases", "score_reply", "tga", "towers_hierarchy",
+                  "tutorial_key", "units_file", "xml_binary", "xml_text", "zip_pack"}));
 }
 
 } // namespace

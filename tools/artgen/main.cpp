@@ -7,6 +7,7 @@
 #include "Atlas.h"
 #include "BulletSprites.h"
 #include "BuyMenuSprites.h"
+#include "CastleDecorSprites.h"
 #include "CastleShopSprites.h"
 #include "CommandersShopSprites.h"
 #include "Files.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
         art::writeMapPictures(dir);
         art::writeBulletSprites(dir);
         art::writeTowerSprites(dir);
+        art::writeCastleDecorSprites(dir);
         art::writeWorldMapPictures(dir);
         art::writePageMarkerPicture(dir);
 
