@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,13 @@ std::string effectWith(const std::string& name, const std::vector<std::string>& 
         text += "layer l" + std::to_string(i) + "\npicture " + std::to_string(i + 1) + "\nend\n";
     return text + "end\n";
 }
+
+// Numbers written with a decimal comma, as some desktops' locales do.
+class cDecimalComma : public std::numpunct<char>
+{
+  protected:
+    char do_decimal_point() const override { return ','; }
+};
 
 } // namespace
 
@@ -127,12 +134,12 @@ TEST(EffectGenCatalogue, EntriesCarryHowAnEffectPlaysAndWhere)
     const std::string plain = effectgen::catalogueEntry(parseEffect("effect spark\n"));
     EXPECT_EQ(plain, "<effect name=\"spark\" filename=\"particles/spark.blaze\" loop=\"1\"/>");
     // A decimal comma locale must not reach the file.
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new cDecimalComma));
     const std::string full = effectgen::catalogueEntry(
         parseEffect("effect map\nloop -1\nperiod 2.7\nignore_pause 1\nwithout_acceleration 1\n"
                     "position 480.5 -20\n"));
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    std::locale::global(previous);
     EXPECT_EQ(full, "<effect name=\"map\" filename=\"particles/map.blaze\" loop=\"-1\" "
                     "period=\"2\" ignore_game_pause=\"1\" without_acceleration=\"1\" "
                     "position=\"480.5 -20\"/>");
