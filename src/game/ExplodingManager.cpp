@@ -36,7 +36,9 @@ template <typename T> void read(const cXML* node, const char* name, T& value)
 
 // Particles and sprites share the device: the renderer's queued sprites go
 // out before every particle state change, and the renderer forgets the
-// device states it cached, which the particles changed behind its back.
+// device states it cached whenever the particles change one behind its back
+// (a layer whose particles are all invisible sets its blending and draws
+// nothing: the sprites after it must not inherit that blending).
 class cRendererLink final : public BlazeParticles::IRendererLink
 {
   public:
@@ -46,6 +48,11 @@ class cRendererLink final : public BlazeParticles::IRendererLink
             gfxRenderer::getInstance()->flush();
     }
     void VertexFormatChanged(uint32_t) override
+    {
+        if (gfxRenderer::exists())
+            gfxRenderer::getInstance()->forgetDeviceState();
+    }
+    void DeviceStatesChanged() override
     {
         if (gfxRenderer::exists())
             gfxRenderer::getInstance()->forgetDeviceState();

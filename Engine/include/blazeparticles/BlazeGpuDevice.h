@@ -2,7 +2,7 @@
 // over the engine's file manager. Particles and the engine's sprites share
 // one device: before every particle state change or draw the sprites queued
 // so far must reach the device, so the renderer hands in a link that flushes
-// them and hears which vertex format the particles left set.
+// them and hears when the particles changed device states behind its back.
 #pragma once
 
 #include "blazeparticles/BlazeParticles.h"
@@ -23,6 +23,9 @@ class IRendererLink
     virtual ~IRendererLink() = default;
     virtual void FlushSprites() = 0;
     virtual void VertexFormatChanged(uint32_t fvf) = 0;
+    // Blending or a texture was set: the renderer must set its own again,
+    // even when the particles then draw nothing.
+    virtual void DeviceStatesChanged() = 0;
 };
 
 // quadCapacity: quads one draw may cover (the library's 2048). The link may

@@ -140,6 +140,7 @@ class CGraphicsDevice_D3D8 : public BlazeGraphics::IDevice
         if (state == BlazeGraphics::kRenderStateAlphaBlend) {
             FlushSprites();
             m_device.setRenderState(gpu::kRsAlphaBlendEnable, value != 0 ? 1 : 0);
+            StatesChanged();
         }
         return 0;
     }
@@ -152,6 +153,7 @@ class CGraphicsDevice_D3D8 : public BlazeGraphics::IDevice
         FlushSprites();
         m_device.setRenderState(gpu::kRsSrcBlend, src);
         m_device.setRenderState(gpu::kRsDestBlend, dst);
+        StatesChanged();
         return 0;
     }
 
@@ -225,6 +227,7 @@ class CGraphicsDevice_D3D8 : public BlazeGraphics::IDevice
         FlushSprites();
         auto* ours = static_cast<CTexture_D3D8*>(texture);
         m_device.setTexture(uint32_t(stage & 1), ours != nullptr ? ours->Get() : nullptr);
+        StatesChanged();
         return 0;
     }
 
@@ -256,6 +259,11 @@ class CGraphicsDevice_D3D8 : public BlazeGraphics::IDevice
     {
         if (m_link != nullptr)
             m_link->FlushSprites();
+    }
+    void StatesChanged()
+    {
+        if (m_link != nullptr)
+            m_link->DeviceStatesChanged();
     }
 
     gpu::iDevice& m_device;
