@@ -39,7 +39,7 @@ const std::string kLoop =
     "8560 click 388 356\n8580 click 354 318\n8600 click 354 318\n"
     "9060 click 728 436\n9080 click 694 398\n9100 click 694 398\n"
     "9560 click 588 496\n9580 click 554 458\n9600 click 554 458\n" +
-    battletest::clickContinue(13050);
+    battletest::clickContinue(13200);
 
 // The integer the saved profile holds under the key, or -1000 without one.
 int savedInt(const std::string& profile, const std::string& key)
@@ -66,7 +66,7 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "13150", "--fixed-dt", "0.016", "--seed", "5",
+    ASSERT_EQ(run.run({"--headless", "--frames", "13300", "--fixed-dt", "0.016", "--seed", "5",
                        "--input", run.writeFile("input.txt", kLoop), "--trace", trace, "--user-dir",
                        run.path("user")},
                       600),
