@@ -12,21 +12,9 @@
 TEST(ProgramBattleGl, WavesOfEveryKindWalkThePathsOfTheFittedMap)
 {
     zdtest::cProgramRunner run;
-    sBattleSaveData save;
-    save.mission = "forest_3";
-    save.wave = 1;
-    save.castle.health = 100.0f;
-    save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
-    save.money = 300;
-    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-
-    // Key 2: out of the pause at fast speed.
-    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, battletest::guardedThirdMission(1, 300)));
     const std::string shot = run.path("battle.png");
-    const zdtest::sOffscreenRun result =
-        zdtest::runOffscreen(run, {"--frames", "551", "--fixed-dt", "0.06", "--seed", "7",
-                                   "--input", run.writeFile("second.txt", script), "--trace",
-                                   run.path("trace.txt"), "--screenshot", "550:" + shot});
+    const zdtest::sOffscreenRun result = battletest::resumeFastOnOpenGl(run, 550, shot);
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();

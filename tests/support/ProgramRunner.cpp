@@ -134,6 +134,20 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
+std::vector<std::string> headlessArgs(const cProgramRunner& run, const std::string& frames,
+                                      const std::string& trace, const std::string& script,
+                                      const std::string& fixedDt, const std::string& seed)
+{
+    std::vector<std::string> args = {"--headless", "--frames", frames, "--fixed-dt", fixedDt};
+    if (!seed.empty())
+        args.insert(args.end(), {"--seed", seed});
+    args.insert(args.end(), {"--input", run.writeFile("input.txt", script)});
+    if (!trace.empty())
+        args.insert(args.end(), {"--trace", trace});
+    args.insert(args.end(), {"--user-dir", run.path("user")});
+    return args;
+}
+
 int runProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& outputPath, int timeoutSeconds)
 {
@@ -181,6 +195,15 @@ std::vector<std::string> traceEvents(const std::string& trace,
                 out.push_back(rest);
     }
     return out;
+}
+
+int traceFrameOf(const std::string& trace, const std::string& text)
+{
+    const size_t at = trace.find(text);
+    if (at == std::string::npos)
+        return -1;
+    const size_t start = trace.rfind('\n', at);
+    return std::stoi(trace.substr(start == std::string::npos ? 0 : start + 1));
 }
 
 } // namespace zdtest

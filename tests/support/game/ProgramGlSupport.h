@@ -1,6 +1,7 @@
-// What the program's battle tests on OpenGL share besides the offscreen run
-// and the golden pictures: a profile made by a first run that holds a planted
-// battle save.
+// What the program's battle tests share besides the offscreen run and the
+// golden pictures: a profile made by a first run that holds a planted battle
+// save, the third forest mission saved with a castle out of harm's reach, and
+// its resumption at fast speed on OpenGL.
 #pragma once
 
 #include "support/ProgramGl.h"
@@ -25,6 +26,32 @@ inline ::testing::AssertionResult makeProfileWithSave(zdtest::cProgramRunner& ru
     if (!plantSave(run, encodeBattleSave(save)))
         return ::testing::AssertionFailure() << "the first run made no profile";
     return ::testing::AssertionSuccess();
+}
+
+// The third forest mission at this wave, the castle out of reach of harm so
+// that what a run shows does not depend on when it would fall.
+inline sBattleSaveData guardedThirdMission(int32_t wave, int32_t money)
+{
+    sBattleSaveData save;
+    save.mission = "forest_3";
+    save.wave = wave;
+    save.castle.health = 100.0f;
+    save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
+    save.money = money;
+    return save;
+}
+
+// The planted battle resumed and, with key 2, out of the pause at fast speed
+// on offscreen OpenGL, seeded, traced into "trace.txt", with a screenshot of
+// frame `shotFrame` (the run's last).
+inline zdtest::sOffscreenRun resumeFastOnOpenGl(zdtest::cProgramRunner& run, int shotFrame,
+                                                const std::string& shot)
+{
+    const std::string script = std::string(kToSavedBattle) + "110 key 2\n";
+    return zdtest::runOffscreen(
+        run, {"--frames", std::to_string(shotFrame + 1), "--fixed-dt", "0.06", "--seed", "7",
+              "--input", run.writeFile("second.txt", script), "--trace", run.path("trace.txt"),
+              "--screenshot", std::to_string(shotFrame) + ":" + shot});
 }
 
 } // namespace battletest
