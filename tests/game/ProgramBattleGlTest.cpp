@@ -13,14 +13,5 @@ TEST(ProgramBattleGl, WavesOfEveryKindWalkThePathsOfTheFittedMap)
 {
     zdtest::cProgramRunner run;
     ASSERT_TRUE(battletest::makeProfileWithSave(run, battletest::guardedThirdMission(1, 300)));
-    const std::string shot = run.path("battle.png");
-    const zdtest::sOffscreenRun result = battletest::resumeFastOnOpenGl(run, 550, shot);
-    if (result.noOpenGl)
-        GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(result.code, 0) << run.output();
-    const std::string trace = zdtest::readFile(run.path("trace.txt"));
-    EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
-              (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
-        << trace;
-    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/battle_forest_3.png"), "");
+    battletest::expectResumedBattleLooksAsKept(run, 550, "game/battle_forest_3.png");
 }

@@ -31,14 +31,5 @@ TEST(ProgramHudGl, BarsAndInfoPanelOfABattleInProgress)
         save.towers.push_back(tower);
     }
     ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-    const std::string shot = run.path("battle.png");
-    const zdtest::sOffscreenRun result = battletest::resumeFastOnOpenGl(run, 650, shot);
-    if (result.noOpenGl)
-        GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(result.code, 0) << run.output();
-    const std::string trace = zdtest::readFile(run.path("trace.txt"));
-    EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
-              (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
-        << trace;
-    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/battle_hud_forest_3.png"), "");
+    battletest::expectResumedBattleLooksAsKept(run, 650, "game/battle_hud_forest_3.png");
 }

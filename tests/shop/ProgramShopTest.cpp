@@ -22,6 +22,17 @@ const char* const kToShop = "12 click 480 320\n"
                             "70 click 480 302\n"
                             "130 click 908 588\n";
 
+// In the shop: the archer tree's root and its buy button (5 stars); the
+// castle tab, its magic page, the meteor and its buy button (4 stars); then
+// close.
+const char* const kBuyArcherAndMeteor = "170 click 380 200\n"
+                                        "190 click 760 440\n"
+                                        "230 click 422 68\n"
+                                        "260 click 560 136\n"
+                                        "280 click 255 260\n"
+                                        "300 click 480 524\n"
+                                        "340 click 908 52\n";
+
 // The integer the saved profile holds under the key, or -1000 without one.
 int savedInt(const zdtest::cProgramRunner& run, const std::string& key)
 {
@@ -53,15 +64,7 @@ TEST_F(ProgramShop, StarsBuyATowerUpgradeAndASpellLevelThatTheProfileKeeps)
 {
     ASSERT_EQ(savedInt(m_run, "magic_0_level"), 1);
     const std::string trace = m_run.path("shop.txt");
-    // The archer tree's root and its buy button (5 stars); the castle tab, its
-    // magic page, the meteor and its buy button (4 stars); then close.
-    const std::string script = std::string(kToShop) + "170 click 380 200\n"
-                                                      "190 click 760 440\n"
-                                                      "230 click 422 68\n"
-                                                      "260 click 560 136\n"
-                                                      "280 click 255 260\n"
-                                                      "300 click 480 524\n"
-                                                      "340 click 908 52\n";
+    const std::string script = std::string(kToShop) + kBuyArcherAndMeteor;
     ASSERT_EQ(m_run.run(zdtest::headlessArgs(m_run, "380", trace, script)), 0) << m_run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(zdtest::traceEvents(lines, {"dialog"}),
@@ -111,15 +114,9 @@ TEST_F(ProgramShop, TheNextBattleHasTheBoughtUpgrades)
     // The archer's first upgrade and the meteor's second level as above, the
     // shop closed, then the first mission's button and its briefing's start.
     const std::string trace = m_run.path("next.txt");
-    const std::string script = std::string(kToShop) + "170 click 380 200\n"
-                                                      "190 click 760 440\n"
-                                                      "230 click 422 68\n"
-                                                      "260 click 560 136\n"
-                                                      "280 click 255 260\n"
-                                                      "300 click 480 524\n"
-                                                      "340 click 908 52\n"
-                                                      "380 click 160 470\n"
-                                                      "420 click 480 452\n";
+    const std::string script = std::string(kToShop) + kBuyArcherAndMeteor +
+                               "380 click 160 470\n"
+                               "420 click 480 452\n";
     ASSERT_EQ(m_run.run(zdtest::headlessArgs(m_run, "480", trace, script)), 0) << m_run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;

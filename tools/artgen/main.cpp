@@ -54,12 +54,9 @@ void writePicture(const std::filesystem::path& dir, const std::string& name, int
 
 int main(int argc, char** argv)
 {
-    const auto args = zdtools::toolArguments(argc, argv, "DATA_DIR");
-    if (!args)
-        return 2;
     try {
         namespace art = zdtools::art;
-        const std::filesystem::path dir = (*args)[0];
+        const std::filesystem::path dir = zdtools::toolArguments(argc, argv, "DATA_DIR")[0];
         std::vector<std::string> atlases;
         std::vector<art::TextureEntry> textures;
         std::vector<art::SpriteDef> uiPage = art::uiSprites();

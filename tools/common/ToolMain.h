@@ -3,20 +3,27 @@
 #pragma once
 
 #include <exception>
-#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace zdtools
 {
 
-// The arguments after the program's name when there are as many as `usage`
-// names words ("FOLDER PACK_FILE": two); otherwise the usage is printed and
-// there are none (the tool then exits with 2).
-std::optional<std::vector<std::string>> toolArguments(int argc, char** argv,
-                                                      const std::string& usage);
+// A command line that does not match the tool's usage.
+class UsageError : public std::runtime_error
+{
+  public:
+    using std::runtime_error::runtime_error;
+};
 
-// Prints what stopped the tool as "<tool>: <what>"; returns the exit code 1.
+// The arguments after the program's name when there are as many as `usage`
+// names words ("FOLDER PACK_FILE": two); throws UsageError otherwise.
+std::vector<std::string> toolArguments(int argc, char** argv, const std::string& usage);
+
+// Prints what stopped the tool, a usage error as it stands, anything else as
+// "<tool>: <what>"; returns the tool's exit code: 2 for a usage error, 1
+// otherwise.
 int toolFailed(const char* tool, const std::exception& error);
 
 } // namespace zdtools

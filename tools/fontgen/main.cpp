@@ -24,15 +24,14 @@ const zdtools::fonts::FontSpec fontSpecs[] = {
 
 int main(int argc, char** argv)
 {
-    const auto args = zdtools::toolArguments(argc, argv, "FONT_DIR DATA_DIR");
-    if (!args)
-        return 2;
     try {
+        const std::vector<std::string> args =
+            zdtools::toolArguments(argc, argv, "FONT_DIR DATA_DIR");
         const auto codes = zdtools::fonts::gameCharacters();
         for (const auto& recipe : fontSpecs) {
-            const auto font = zdtools::fonts::buildFont((*args)[0], recipe, codes);
-            zdtools::writeFile((*args)[1], recipe.name + ".fnt", font.fontFile);
-            zdtools::writeFile((*args)[1], recipe.name + ".png", font.png);
+            const auto font = zdtools::fonts::buildFont(args[0], recipe, codes);
+            zdtools::writeFile(args[1], recipe.name + ".fnt", font.fontFile);
+            zdtools::writeFile(args[1], recipe.name + ".png", font.png);
         }
     } catch (const std::exception& e) {
         return zdtools::toolFailed("fontgen", e);

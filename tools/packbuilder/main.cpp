@@ -8,11 +8,10 @@
 
 int main(int argc, char** argv)
 {
-    const auto args = zdtools::toolArguments(argc, argv, "FOLDER PACK_FILE");
-    if (!args)
-        return 2;
     try {
-        zdtools::pack::buildPack((*args)[0], (*args)[1]);
+        const std::vector<std::string> args =
+            zdtools::toolArguments(argc, argv, "FOLDER PACK_FILE");
+        zdtools::pack::buildPack(args[0], args[1]);
     } catch (const std::exception& e) {
         return zdtools::toolFailed("packbuilder", e);
     }

@@ -37,10 +37,8 @@ int serialFor(const std::string& name)
 
 int main(int argc, char** argv)
 {
-    const auto args = zdtools::toolArguments(argc, argv, "DATA_DIR");
-    if (!args)
-        return 2;
     try {
+        const std::string data = zdtools::toolArguments(argc, argv, "DATA_DIR")[0];
         namespace snd = zdtools::sound;
         std::vector<snd::Effect> effects = snd::makeEffects();
         for (snd::Effect& effect : snd::makeEnemySounds())
@@ -58,14 +56,14 @@ int main(int argc, char** argv)
         for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;
             zdtools::writeFile(
-                (*args)[0], base + ".ogg",
+                data, base + ".ogg",
                 snd::encodeOgg({effect.samples}, snd::sampleRate, 0.4f, serialFor(base)));
             if (effect.alsoWav)
-                zdtools::writeFile((*args)[0], base + ".wav",
+                zdtools::writeFile(data, base + ".wav",
                                    snd::encodeWav({effect.samples}, snd::sampleRate));
         }
         const auto music = snd::makeMenuMusic();
-        zdtools::writeFile((*args)[0], "music/menu.ogg",
+        zdtools::writeFile(data, "music/menu.ogg",
                            snd::encodeOgg({music.left, music.right}, snd::sampleRate, 0.3f,
                                           serialFor("music/menu")));
     } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 // What the program's battle tests share besides the offscreen run and the
 // golden pictures: a profile made by a first run that holds a planted battle
 // save, the third forest mission saved with a castle out of harm's reach, and
-// its resumption at fast speed on OpenGL.
+// its resumption at fast speed on OpenGL compared with a kept picture.
 #pragma once
 
 #include "support/ProgramGl.h"
@@ -41,17 +41,28 @@ inline sBattleSaveData guardedThirdMission(int32_t wave, int32_t money)
     return save;
 }
 
-// The planted battle resumed and, with key 2, out of the pause at fast speed
-// on offscreen OpenGL, seeded, traced into "trace.txt", with a screenshot of
-// frame `shotFrame` (the run's last).
-inline zdtest::sOffscreenRun resumeFastOnOpenGl(zdtest::cProgramRunner& run, int shotFrame,
-                                                const std::string& shot)
+// The planted battle of the third mission resumed at its second wave and,
+// with key 2, out of the pause at fast speed on offscreen OpenGL, seeded, with
+// a screenshot of frame `shotFrame` (the run's last): the third wave comes,
+// and the screenshot matches tests/data/<golden>. Skips the calling test
+// where no OpenGL context can be had.
+inline void expectResumedBattleLooksAsKept(zdtest::cProgramRunner& run, int shotFrame,
+                                           const std::string& golden)
 {
     const std::string script = std::string(kToSavedBattle) + "110 key 2\n";
-    return zdtest::runOffscreen(
+    const std::string shot = run.path("battle.png");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
         run, {"--frames", std::to_string(shotFrame + 1), "--fixed-dt", "0.06", "--seed", "7",
               "--input", run.writeFile("second.txt", script), "--trace", run.path("trace.txt"),
               "--screenshot", std::to_string(shotFrame) + ":" + shot});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
+              (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
+        << trace;
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, golden), "");
 }
 
 } // namespace battletest
