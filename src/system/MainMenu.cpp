@@ -25,11 +25,14 @@
 #include "menu/MoreGames.h"
 #include "menu/Profiles.h"
 #include "missionselector/MissionList.h"
+#include "missionselector/MissionSelector.h"
 #include "net/IHttpTransport.h"
 #include "system/GameState.h"
 #include "system/PerformanceLevel.h"
 #include "ui/Dialog.h"
+#include "ui/MailButton.h"
 #include "ui/SimpleDialog.h"
+#include "ui/ToolTip.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiImage.h"
 #include "ui/guiManager.h"
@@ -73,6 +76,13 @@ void onMessagesReply(Engine::sHttpRequest* /*request*/, std::vector<uint8_t>* bo
 
 void resumeSavedBattle(cSimpleDialog* dialog)
 {
+    // The world map's missions are read afresh, as a return from the battle
+    // finds them.
+    if (cMissionSelector* selector = getMissionSelector()) {
+        selector->loadMissions();
+        selector->refreshMissionStates();
+        selector->clear();
+    }
     setGameMode(3, true);
     dialog->close(false);
 }
@@ -178,6 +188,9 @@ bool cMainMenu::prepare()
             if (layout->getChild(name, element) && element != nullptr)
                 m_widgets->add(new guiButtonEx(id, element));
         }
+        // The mail button opens its page on its own press.
+        if (layout->getChild("btnsubscribe", element) && element != nullptr)
+            m_widgets->add(new cMailButton(kSubscribe, element));
     }
     if (layout != nullptr)
         Engine::releaseXml(layout);
@@ -261,6 +274,9 @@ void cMainMenu::onButton(int id)
     case kExit:
         showExitConfirmation();
         break;
+    case kTournament:
+        openTournament();
+        break;
     case kMoreGames:
         if (m_moreGames) {
             m_moreGames->setShown(true);
@@ -335,12 +351,12 @@ void cMainMenu::draw()
     }
     if (effects && m_topEffects)
         m_topEffects->draw();
+    if (moreGames)
+        m_moreGames->draw();
     if (m_createProfile)
         m_createProfile->draw();
     if (m_achievements)
         m_achievements->draw();
-    if (moreGames)
-        m_moreGames->draw();
     if (m_giftDialog)
         m_giftDialog->draw();
 }
@@ -418,6 +434,14 @@ void cMainMenu::updateProfileButtonCaption()
     const Engine::cProfile* profile = Engine::cProfile::instance();
     if (button != nullptr && profile != nullptr)
         button->setCaption(utf8ToWide(profile->getName()), 0);
+}
+
+void cMainMenu::openTournament()
+{
+    cToolTip* tips = getToolTip();
+    guiObject* button = m_widgets ? m_widgets->find(kTournament) : nullptr;
+    if (tips != nullptr && button != nullptr)
+        tips->showTip(kTournamentHint, button->getScreenPosition(), false, false);
 }
 
 void cMainMenu::ensureDefaultProfile()

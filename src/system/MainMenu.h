@@ -73,6 +73,11 @@ class cMainMenu : public cResourceLoader
     void updateProfileButtonCaption();
     // Makes a profile under the default name when none can be loaded.
     void ensureDefaultProfile();
+    // The tournament button's action. No tournament service runs on this
+    // platform, so tournaments never open: the hint bubble says so, pointing
+    // at widget 12 when the screen has one.
+    void openTournament();
+    static constexpr int kTournamentHint = 19;
 
     // The analytics name of a button id; empty outside 1 to 12.
     static const char* getButtonName(int id);

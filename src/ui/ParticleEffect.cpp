@@ -46,6 +46,8 @@ cParticleEffect::cParticleEffect(int id, const Engine::cXML* node, float dx, flo
     }
     if (cExplodingManager* manager = getExplodingManager())
         m_emitter.reset(manager->createEmitter(name, &start));
+    if (m_emitter)
+        m_emitter->setActive(m_enabled);
 
     const Engine::cXML* mask = nullptr;
     if (node->getChildCount() != 0 && node->getChild("mask", mask) && mask != nullptr) {
@@ -88,8 +90,17 @@ void cParticleEffect::setEffect(const std::string& name)
         return;
     // The same emitter handed back again stays owned once.
     cEmitter* emitter = manager->createEmitter(name, nullptr);
-    if (emitter != nullptr && emitter != m_emitter.get())
+    if (emitter != nullptr && emitter != m_emitter.get()) {
         m_emitter.reset(emitter);
+        m_emitter->setActive(m_enabled);
+    }
+}
+
+void cParticleEffect::setEnable(bool enabled)
+{
+    guiObject::setEnable(enabled);
+    if (m_emitter)
+        m_emitter->setActive(enabled);
 }
 
 void cParticleEffect::reloadResources()

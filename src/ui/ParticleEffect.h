@@ -33,6 +33,8 @@ class cParticleEffect : public guiObject
     // Without placing: the new anchor counts from the next placement.
     int getAnchor() override { return m_anchor; }
     void setAnchor(int anchor) override { m_anchor = anchor; }
+    // A disabled widget's effect stands still: the emitter stops advancing.
+    void setEnable(bool enabled) override;
     void reloadResources() override;
 
     // A new emitter of that effect; a name the manager does not know keeps

@@ -5,7 +5,9 @@
 #include "Platform.h"
 #include "TextConversions.h"
 #include "Trace.h"
+#include "common/GlobalAccessors.h"
 #include "common/gfxRenderer.h"
+#include "help/GameGuide.h"
 #include "interfaces/IInput.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameState.h"
@@ -135,6 +137,10 @@ void cToolTip::showTip(int hint, const Engine::cVector2& point, bool modal, bool
 {
     // A negative number is as unknown as one past the list.
     if (hint < 0 || std::size_t(hint) >= m_tips.size() || m_bubble == nullptr)
+        return;
+    // The game guide's arrow already points the player somewhere: a bubble
+    // pointing elsewhere at the same time would only confuse.
+    if (cGameGuide* guide = getGameGuide(); guide->getArrow().getShownArrow() != nullptr)
         return;
     if (!force && m_tips[std::size_t(hint)].shown)
         return;

@@ -39,6 +39,8 @@ class cToolTip : public Social::iSocialListener<cShowDialogEvent>
 
     void onEvent(const cShowDialogEvent& event) override;
 
+    // Queues hint n at point unless it is unknown, already queued, already
+    // seen (unless forced), or the game guide's arrow is pointing.
     void showTip(int hint, const Engine::cVector2& point, bool modal, bool force);
     void loadShownTips();
     // True while a modal hint is shown.

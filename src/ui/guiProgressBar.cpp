@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "common/gfxSprite.h"
 #include "common/gfxStencilMask.h"
+#include "ui/ParticleEffect.h"
 #include "ui/guiImage.h"
 #include "ui/guiWidgetFactory.h"
 #include "xml/XML.h"
@@ -67,6 +68,14 @@ void guiProgressBar::setProgress(int percent)
         Engine::cVector2 at = edge->getPosition();
         at.x = sprite->getPosition()->x + cut;
         edge->setPosition(at);
+    }
+    // The effect shows over the filled part only: its mask is cut the same way.
+    if (auto* effect = dynamic_cast<cParticleEffect*>(getChild("effect"))) {
+        if (gfxSprite* effectMask = effect->getMask()) {
+            effectMask->getRect(rect);
+            rect.width = cut;
+            effectMask->setRect(rect);
+        }
     }
 }
 

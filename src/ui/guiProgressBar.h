@@ -1,6 +1,8 @@
 // A bar whose "progress" image is cut to a percentage of its full width,
 // optionally clipped by a "mask" child (drawn only into the stencil) and
-// followed by an "edge" child that moves to the end of the filled part.
+// followed by an "edge" child that moves to the end of the filled part. An
+// "effect" child (a particle effect with a mask) has its mask cut with the
+// image, so its particles show over the filled part only.
 // Element "progress"; the child "progress" (an image) is required.
 //
 // Percentages are clamped to 0..100: the image is never asked for more than

@@ -5,9 +5,11 @@
 //
 // Layout: every button key (the thumb); the child "button" also holds the
 // track: "vertical", "position", "length", "min", "max"; the child "progress"
-// is a progress bar. The track takes presses 20 pixels to either side of its
-// line. A track "length" of 0 or "min" equal to "max" would divide by zero
-// and counts as absent (logged).
+// is a progress bar; the child "particle" ("name", "delta"), as on every
+// button, is an effect the slider owns and draws where the thumb stands.
+// The track takes presses 20 pixels to either side of its line. A track
+// "length" of 0 or "min" equal to "max" would divide by zero and counts as
+// absent (logged).
 #pragma once
 
 #include "ui/guiButton.h"

@@ -5,6 +5,7 @@
 
 #include "Profile.h"
 #include "ReportSystem.h"
+#include "TextConversions.h"
 #include "common/GameModes.h"
 #include "game/BattleSave.h"
 #include "interfaces/IFile.h"
@@ -16,6 +17,14 @@
 #include "system/MainMenu.h"
 #include "system/PerformanceLevel.h"
 #include "ui/DialogsManager.h"
+#include "ui/MailButton.h"
+#include "ui/ToolTip.h"
+#include "ui/ToolTipBack.h"
+#include "ui/guiButton.h"
+#include "ui/guiButtonEx.h"
+#include "ui/guiManager.h"
+#include "ui/guiText.h"
+#include "xml/XML.h"
 
 namespace
 {
@@ -93,6 +102,46 @@ TEST_F(MainMenuTest, LaterPlaysOpenTheWorldMapOrOfferTheSavedBattle)
     EXPECT_TRUE(battleSaveExists());
 }
 
+struct sResumeCase {
+    const char* name;
+    float x, y;
+    int mode;
+};
+
+class ResumeSavedBattleTest : public MainMenuTest, public ::testing::WithParamInterface<sResumeCase>
+{
+};
+
+// The answer to the saved battle's question picks the mode; neither deletes
+// the saved battle (the battle reads it when it resumes).
+TEST_P(ResumeSavedBattleTest, TheAnswerChoosesTheBattleOrTheWorldMap)
+{
+    g_gameState->setInt("first_time_game_started", 0);
+    {
+        std::unique_ptr<Engine::iFile> save =
+            Engine::iFileManager::instance()->openCryptFile(getBattleSavePath(), true);
+        ASSERT_NE(save, nullptr);
+        ASSERT_EQ(save->write("saved", 5), 5);
+        save->close();
+    }
+    clickMenu(kPlayX, kPlayY);
+    ASSERT_TRUE(g_dialogsManager->hasVisibleDialog());
+    for (int frame = 0; frame < 50; ++frame)
+        g_dialogsManager->update(kDt);
+    EXPECT_EQ(g_gameMode, 1);
+    menu.click(GetParam().x, GetParam().y, [] { g_dialogsManager->update(kDt); });
+    EXPECT_EQ(g_gameMode, GetParam().mode);
+    EXPECT_TRUE(battleSaveExists());
+    for (int frame = 0; frame < 50; ++frame)
+        g_dialogsManager->update(kDt);
+    EXPECT_FALSE(g_dialogsManager->hasVisibleDialog());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ResumeSavedBattleTest,
+                         ::testing::Values(sResumeCase{"Resume", 380, 394, 3},
+                                           sResumeCase{"WorldMap", 580, 394, 2}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(MainMenuTest, EveryButtonButPlayReportsItsName)
 {
     cTraceCapture trace;
@@ -109,6 +158,115 @@ TEST_F(MainMenuTest, EveryButtonButPlayReportsItsName)
         EXPECT_STRNE(cMainMenu::getButtonName(id), "") << id;
     EXPECT_STREQ(cMainMenu::getButtonName(0), "");
     EXPECT_STREQ(cMainMenu::getButtonName(13), "");
+}
+
+// The profiles dialog's last word: a profile that loads stays; one whose file
+// is gone gives way to one profile under the default name, the old object
+// replaced rather than doubled, and the player state follows the new one.
+TEST_F(MainMenuTest, TheDefaultProfileReplacesOnlyAProfileThatCannotBeLoaded)
+{
+    g_gameState->setStars(7);
+    g_gameState->SaveGame();
+    g_mainMenu->ensureDefaultProfile();
+    ASSERT_NE(Engine::cProfile::instance(), nullptr);
+    EXPECT_EQ(Engine::cProfile::instance()->getName(), "Ada");
+    EXPECT_EQ(g_gameState->getStars(), 7);
+
+    const std::string adaFile = Engine::cProfile::instance()->getFilePath();
+    ASSERT_TRUE(Engine::iFileManager::instance()->removeFile(adaFile));
+    g_mainMenu->ensureDefaultProfile();
+    ASSERT_NE(Engine::cProfile::instance(), nullptr);
+    // The layout's name, through the string table when one is loaded.
+    const std::u16string defaultName = g_mainMenu->getDefaultProfileName();
+    EXPECT_EQ(Engine::cProfile::instance()->getName(), wideToUtf8(defaultName));
+    EXPECT_NE(Engine::cProfile::instance()->getFilePath(), adaFile);
+    EXPECT_EQ(g_gameState->getStars(), 0);
+    // The profile button names the new profile.
+    auto* button = dynamic_cast<guiButton*>(g_mainMenu->getWidgets()->find(cMainMenu::kProfiles));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getCaption(0), nullptr);
+    EXPECT_EQ(button->getCaption(0)->getText(), defaultName);
+}
+
+// The tournament button of a screen that has one: tournaments never open
+// here, so its click points the hint at the button, in the menu's own mode.
+class MainMenuHintTest : public MainMenuTest
+{
+  protected:
+    void SetUp() override
+    {
+        menu.world.writeData("common/tooltip.xml", fileTest::readBytes(std::string(ZD_SOURCE_DIR) +
+                                                                       "/data/common/tooltip.xml"));
+        MainMenuTest::SetUp();
+    }
+};
+
+TEST_F(MainMenuHintTest, TheTournamentButtonShowsTheTournamentHintAtItself)
+{
+    cTraceCapture trace;
+    sReports reports;
+    cToolTip* tips = getToolTip();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_GT(tips->tipCount(), std::size_t(cMainMenu::kTournamentHint));
+    // The shipped screen has no such button: nothing to point at.
+    g_mainMenu->openTournament();
+    EXPECT_EQ(tips->queuedCount(), 0u);
+
+    const std::string button = R"(<b><button>
+        <out texture="ui/button_blue_out.png" rect="0 0 100 40" position="40 560"/>
+      </button></b>)";
+    Engine::cXML node(button.c_str(), button.size());
+    g_mainMenu->getWidgets()->add(new guiButtonEx(cMainMenu::kTournament, &node));
+    clickMenu(90, 580);
+    EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=tournament"), 1u);
+    EXPECT_EQ(g_gameMode, 1);
+    ASSERT_EQ(tips->queuedCount(), 1u);
+    tips->update(kDt);
+    ASSERT_TRUE(tips->isVisible());
+    EXPECT_EQ(tips->getBubble()->getTipIndex(), cMainMenu::kTournamentHint);
+}
+
+// A menu whose layout has the mail button: it is the subscribe button, opens
+// its page itself, and the menu reports the tap.
+class MainMenuSubscribeTest : public MainMenuTest
+{
+  protected:
+    static bool openUrl(const std::string& url)
+    {
+        opened.push_back(url);
+        return true;
+    }
+    void SetUp() override
+    {
+        std::string layout =
+            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/mainmenu/mainmenu.xml");
+        const size_t end = layout.rfind("</mainmenu>");
+        ASSERT_NE(end, std::string::npos);
+        layout.insert(end, R"(<btnsubscribe><button>
+            <out texture="ui/btn_plus_out.png" rect="0 0 72 72" position="20 548"/>
+          </button><message message_file="subscribe" url="https://example.org/news"/>
+          </btnsubscribe>)");
+        menu.world.writeData("mainmenu/mainmenu.xml", layout);
+        opened.clear();
+        cMailButton::setUrlOpener(openUrl);
+        MainMenuTest::SetUp();
+    }
+    void TearDown() override { cMailButton::setUrlOpener(nullptr); }
+    static inline std::vector<std::string> opened;
+};
+
+TEST_F(MainMenuSubscribeTest, TheMailButtonOpensItsPageAndTheTapIsReported)
+{
+    cTraceCapture trace;
+    sReports reports;
+    auto* button =
+        dynamic_cast<cMailButton*>(g_mainMenu->getWidgets()->find(cMainMenu::kSubscribe));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getMessageFile(), "subscribe");
+    clickMenu(56, 584);
+    EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=subscribe"), 1u);
+    EXPECT_EQ(g_gameMode, 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/news"});
 }
 
 // The fake clock: the first read gives 0, the second the interval.

@@ -179,6 +179,31 @@ TEST_P(ServerMessagesTest, TheReplyDecidesWhatIsCreditedAndAnnounced)
 INSTANTIATE_TEST_SUITE_P(Replies, ServerMessagesTest, ::testing::ValuesIn(kReplies),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A server whose certificate the game does not trust is never read: its gift
+// credits nothing and opens no dialog.
+TEST_F(ServerMessagesTest, AServerWithAnUntrustedCertificateCreditsNothing)
+{
+    zdtest::cTestCertificate stranger;
+    ASSERT_TRUE(stranger.valid());
+    zdtest::cLoopbackServer server(
+        [](const std::string&) {
+            zdtest::sLoopbackReply out;
+            out.m_status = 200;
+            out.m_body = R"({"messages":{"msg":"Free coins","gift":"100M;5S"}})";
+            return out;
+        },
+        &stranger);
+    ASSERT_TRUE(server.running());
+    settings->setString("network", "message_server", server.url(""));
+    const int coins = g_gameState->getCoins();
+    const int stars = g_gameState->getStars();
+    enterMenu(server);
+    EXPECT_EQ(g_mainMenu->getGiftDialog(), nullptr);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(g_gameState->getCoins(), coins);
+    EXPECT_EQ(g_gameState->getStars(), stars);
+}
+
 TEST(ServerMessagesSettingTest, WithoutAServerNothingIsSent)
 {
     cMenuWorld menu;

@@ -10,6 +10,7 @@
 #include "common/PointerInput.h"
 #include "common/gfxSprite.h"
 #include "events/EventStorage.h"
+#include "graphics/Texture.h"
 #include "system/GameHooks.h"
 #include "system/Splash.h"
 
@@ -37,8 +38,21 @@ class SplashTest : public ::testing::Test
         if (!layout.empty())
             world.writeData(cSplash::kLayoutPath, layout);
         world.start();
+        // The services the steps create draw texts with fonts, which read
+        // their pictures as engine textures.
+        world.resources->registerLoader(Engine::RESOURCE_TEXTURE,
+                                        {[](const std::string& name) -> Engine::iResource* {
+                                             return new Engine::cTexture(name);
+                                         },
+                                         nullptr});
+        startEngineRun();
+    }
+    // The start hook, then the splash of that run on the test's pictures.
+    void startEngineRun()
+    {
         onEngineStart(nullptr);
-        // Pictures come from here; "missing.png" has none.
+        // Pictures come from here; "missing.png" has none. The start hook
+        // connects the sprites to the resource manager, so this follows it.
         gfxSprite::setTextureSource({[this](const std::string& name) -> Engine::cTexture* {
                                          if (name == "missing.png")
                                              return nullptr;
@@ -202,6 +216,28 @@ TEST_F(SplashTest, WithoutImagesATapCreatesEverythingAtOnce)
     start("");
     pointer.press(10, 10);
     EXPECT_TRUE(frame());
+    EXPECT_TRUE(areGameObjectsCreated());
+}
+
+// An engine run that ends with the pointer held (a tap while fading out, say)
+// leaves the next run's first tap counted all the same.
+TEST_F(SplashTest, APressHeldWhenTheLastRunEndedDoesNotHideTheFirstTap)
+{
+    start(R"(<s><image texture="a.png"/></s>)");
+    pointer.press(10, 10);
+    frame();
+    ASSERT_EQ(splash->getState(), cSplash::kFadeOut);
+    splash.reset();
+    onEngineShutdown(nullptr);
+    g_eventStorage.reset();
+    ASSERT_FALSE(areGameObjectsCreated());
+    pointer.release();
+    startEngineRun();
+    ASSERT_EQ(splash->getState(), cSplash::kShowing);
+    pointer.press(10, 10);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(splash->getState(), cSplash::kFadeOut);
+    EXPECT_FLOAT_EQ(splash->getSpeed(), 3.0f);
     EXPECT_TRUE(areGameObjectsCreated());
 }
 

@@ -2,6 +2,7 @@
 // commands bound by child name, and the clip-rectangle widget.
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "common/gfxStencilMask.h"
 #include "support/ui/GuiTestSupport.h"
 #include "ui/Dialog.h"
 #include "ui/DialogsManager.h"
@@ -174,6 +175,37 @@ TEST_F(DialogTest, StarsDialogFillsItsNumbersAndSwapsButtonsWhenShort)
     EXPECT_EQ(dynamic_cast<guiText*>(enough.findObject(100))->getText(), u"3 of 2");
 }
 
+// The numbers go in by plain replacement of the first two "%d": any other
+// printf-like sequence in a translated text stays as it stands.
+TEST_F(DialogTest, StarsDialogTextIsNeverUsedAsAFormat)
+{
+    const struct {
+        const char* layoutText;
+        const char16_t* shown;
+    } cases[] = {
+        {"%s: %d of %d %n", u"%s: 3 of 5 %n"},
+        {"%d%d%d", u"35%d"},
+        {"%%d of %d", u"%3 of 5"},
+        {"only %d", u"only 3"},
+        {"%x %p none", u"%x %p none"},
+    };
+    const auto layoutOf = [](std::size_t index) {
+        return "formats" + std::to_string(index) + ".xml";
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        m_world.addFile(layoutOf(i), "<dialog><text " + kFont + " string=\"" + cases[i].layoutText +
+                                         "\"/></dialog>");
+    // The files are found from the next start of the file service on.
+    m_world.start();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].layoutText);
+        cStarsDialog dialog(layoutOf(i).c_str(), 5, 3);
+        auto* text = dynamic_cast<guiText*>(dialog.findObject(100));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getText(), cases[i].shown);
+    }
+}
+
 TEST_F(DialogTest, StarsDialogWithoutItsTextStaysUnloaded)
 {
     cStarsDialog dialog("both.xml", 5, 3);
@@ -234,4 +266,30 @@ TEST_F(DialogTest, ScissorsClipAtTheAnchoredOffsetPositionOrLiftTheClip)
 
     const auto lifting = parseXml(R"(<s position="30 40" scissors_size="0 0"/>)");
     EXPECT_FALSE(cGuiScissors(2, lifting.get()).getClipRect(clip));
+}
+
+// Drawn in its turn, a scissors widget starts clipping what follows or lifts
+// the clip; a hidden one leaves whatever clip is in force.
+TEST_F(DialogTest, ScissorsDrawnStartOrLiftTheClipAndHiddenOnesChangeNothing)
+{
+    zdtest::gui::cScopedScreen screen(800, 600);
+    const auto clipping = parseXml(R"(<s position="10 20" scissors_size="100 50"/>)");
+    const auto lifting = parseXml(R"(<s scissors_size="0 0"/>)");
+    cGuiScissors clip(1, clipping.get());
+    cGuiScissors lift(2, lifting.get());
+    m_world.renderer()->beginFrame();
+    const auto clipped = [] { return sStencilMask::activeReference() != 0; };
+
+    clip.draw();
+    EXPECT_TRUE(clipped());
+    lift.setVisible(false);
+    lift.draw();
+    EXPECT_TRUE(clipped()) << "a hidden widget keeps the clip";
+    lift.setVisible(true);
+    lift.draw();
+    EXPECT_FALSE(clipped());
+    clip.setVisible(false);
+    clip.draw();
+    EXPECT_FALSE(clipped()) << "a hidden widget starts no clip";
+    m_world.renderer()->endFrame();
 }

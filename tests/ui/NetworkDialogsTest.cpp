@@ -43,7 +43,8 @@ TEST(NetworkDialogsTest, ServerErrorDialogIsShownAndDeletedAfterItCloses)
 TEST(NetworkDialogsTest, OfflineTheNoInternetDialogIsShownOnceAskedAndOnlineNothing)
 {
     cWidgetWorld world;
-    world.addFile("options/nointernet.xml", R"(<dialog tag="nointernet"/>)");
+    world.addFile("options/nointernet.xml", R"(<dialog tag="nointernet"><button_ex tag="close">
+        <button><out rect="0 0 100 40" position="10 10"/></button></button_ex></dialog>)");
     world.start();
     registerGuiWidgets();
     zdtest::gui::cNetworkEngine engine;
@@ -55,4 +56,16 @@ TEST(NetworkDialogsTest, OfflineTheNoInternetDialogIsShownOnceAskedAndOnlineNoth
     ASSERT_EQ(manager.getStack().size(), 1u);
     EXPECT_EQ(manager.getStack().front()->getTraceName(), "nointernet");
     EXPECT_TRUE(manager.getStack().front()->isDeleteOnClose());
+
+    // Its close button closes it; the manager then deletes it.
+    cPointer pointer;
+    pointer.press(20, 20);
+    manager.update(0.02f);
+    pointer.release();
+    manager.update(0.02f);
+    manager.update(0.02f);
+    EXPECT_TRUE(manager.getStack().empty());
+    EXPECT_EQ(manager.queuedForDeletion(), 1u);
+    manager.update(0.02f);
+    EXPECT_EQ(manager.queuedForDeletion(), 0u);
 }

@@ -157,6 +157,38 @@ TEST_F(ParticleEffectTest, AMaskedEffectFlushesAroundItsOwnParticlesAndCarriesTh
     EXPECT_EQ(sStencilMask::activeReference(), 0) << "the mask scope ended";
 }
 
+// Disabling the widget stops its effect where it stands; enabling lets it run
+// on. A widget laid out disabled, and an effect swapped in while disabled,
+// start stopped.
+TEST_F(ParticleEffectTest, ADisabledWidgetsEffectStandsStill)
+{
+    auto effect = make(R"(<particle_effect name="sparks"/>)");
+    cEmitter* emitter = effect->getEmitter();
+    ASSERT_NE(emitter, nullptr);
+    m_effects.manager->update(0.1f);
+    const float running = emitter->getTime();
+    EXPECT_GT(running, 0.0f);
+
+    effect->setEnable(false);
+    EXPECT_FALSE(effect->isEnabled());
+    m_effects.manager->update(0.1f);
+    EXPECT_EQ(emitter->getTime(), running) << "a disabled widget's effect does not advance";
+    effect->setEffect("sparks");
+    ASSERT_NE(effect->getEmitter(), emitter);
+    emitter = effect->getEmitter();
+    m_effects.manager->update(0.1f);
+    EXPECT_EQ(emitter->getTime(), 0.0f) << "the swapped-in effect waits too";
+
+    effect->setEnable(true);
+    m_effects.manager->update(0.1f);
+    EXPECT_GT(emitter->getTime(), 0.0f);
+
+    auto laidOutDisabled = make(R"(<particle_effect name="sparks" enable="0"/>)");
+    ASSERT_NE(laidOutDisabled->getEmitter(), nullptr);
+    m_effects.manager->update(0.1f);
+    EXPECT_EQ(laidOutDisabled->getEmitter()->getTime(), 0.0f);
+}
+
 TEST_F(ParticleEffectTest, TheLayoutElementMakesTheWidget)
 {
     registerGuiWidgets();

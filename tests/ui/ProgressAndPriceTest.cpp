@@ -5,6 +5,7 @@
 #include "Profile.h"
 #include "common/gfxFont.h"
 #include "system/GameState.h"
+#include "ui/ParticleEffect.h"
 #include "ui/PriceButton.h"
 #include "ui/RadialProgressBar.h"
 #include "ui/guiImage.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace widgetTest;
 
@@ -131,6 +133,30 @@ TEST_F(ProgressAndPriceTest, ProgressCutsTheImageMovesTheEdgeAndClamps)
         EXPECT_EQ(bar.getChild("edge")->getPosition().x,
                   image->getSprite()->getPosition()->x + c.width);
     }
+}
+
+// A particle effect over the bar is masked to the filled part: its mask is cut
+// with the image.
+TEST_F(ProgressAndPriceTest, TheEffectsMaskIsCutWithTheImage)
+{
+    cParticleEffect::registerElements();
+    const auto layout = parseXml(R"(<bar>
+      <image tag="progress" position="10 0" rect="0 0 200 10" sprite_size="200 10"/>
+      <particle_effect tag="effect" name="sparks"><mask rect="0 0 200 10"/></particle_effect>
+    </bar>)");
+    guiProgressBar bar(1, layout.get(), nullptr);
+    ASSERT_TRUE(bar.isValid());
+    auto* effect = dynamic_cast<cParticleEffect*>(bar.getChild("effect"));
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect->getMask(), nullptr);
+    sSpriteRect rect;
+    for (const auto& [percent, width] : {std::pair{30, 60.0f}, {100, 200.0f}, {0, 0.0f}}) {
+        SCOPED_TRACE(percent);
+        bar.setProgress(percent);
+        effect->getMask()->getRect(rect);
+        EXPECT_EQ(rect.width, width);
+    }
+    guiWidgetFactory::unregisterWidget("particle_effect");
 }
 
 TEST_F(ProgressAndPriceTest, ABarWithoutItsImageFailsToLoadWithoutACrash)

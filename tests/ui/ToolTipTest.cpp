@@ -3,15 +3,19 @@
 // cancelling hints, and the bubble's layout at the screen edges.
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "common/GameObjects.h"
+#include "help/GameGuide.h"
 #include "support/ui/GuiTestSupport.h"
 #include "ui/DialogsManager.h"
 #include "ui/TemplateDialog.h"
 #include "ui/ToolTip.h"
 #include "ui/ToolTipBack.h"
 #include "ui/guiInput.h"
+#include "ui/guiWidgets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -158,6 +162,29 @@ TEST_F(ToolTipTest, ADialogEventCancelsTheHintAndTheQueueUnrecorded)
     dialog.hide();
 }
 
+// While the game guide's arrow points at something, hints are not queued.
+TEST_F(ToolTipTest, NoHintIsQueuedWhileTheGuidesArrowPoints)
+{
+    registerGuiWidgets();
+    std::string layout = "<guide><arrows>";
+    for (const char* arrow :
+         {"left_top_arrow", "right_top_arrow", "left_bottom_arrow", "right_bottom_arrow"})
+        layout += std::string("<image tag='") + arrow + "' rect='0 0 10 10' visible='0'/>";
+    layout += "</arrows></guide>";
+    const auto document = zdtest::gui::parseXml(layout);
+    g_gameGuide = new cGameGuide(document.get());
+    g_gameGuide->pointArrowAt({300, 300}, "on_play", false);
+    ASSERT_NE(g_gameGuide->getArrow().getShownArrow(), nullptr);
+    m_tip->showTip(0, {100, 100}, true, false);
+    EXPECT_EQ(m_tip->queuedCount(), 0u);
+
+    g_gameGuide->hideArrow();
+    m_tip->showTip(0, {100, 100}, true, false);
+    EXPECT_EQ(m_tip->queuedCount(), 1u);
+    delete g_gameGuide;
+    g_gameGuide = nullptr;
+}
+
 TEST_F(ToolTipTest, BubbleTakesWholeTilesAndPutsItsArrowOnThePoint)
 {
     zdtest::gui::cScopedScreen screen(1024, 768);
@@ -190,6 +217,33 @@ TEST_F(ToolTipTest, BubbleTakesWholeTilesAndPutsItsArrowOnThePoint)
         EXPECT_EQ(bubble->getPosition().x, c.boxX);
         EXPECT_EQ(bubble->getPosition().y, std::trunc(c.point.y));
     }
+}
+
+// A middle tile without width would divide the requested width by zero: it
+// counts as one tile as wide as asked, and the bubble still draws whole.
+TEST(ToolTipBadLayoutTest, AMiddleTileWithoutWidthGivesOneTileOfTheRequestedWidth)
+{
+    cWidgetWorld world;
+    world.addFile("common/tooltip.xml", R"(<tooltip><background><background_up arrow_delta="12">
+        <left rect="0 0 8 30"/><middle rect="0 0 0 30"/><right rect="0 0 8 30"/>
+        </background_up></background><tips><a text="ONLY" width="250"/></tips></tooltip>)");
+    world.start();
+    zdtest::gui::cScopedScreen screen(1024, 768);
+    cToolTip tip;
+    cToolTipBack* bubble = tip.getBubble();
+    ASSERT_NE(bubble, nullptr);
+    bubble->showVertical({100, 100}, 249.5f);
+    EXPECT_EQ(bubble->getMiddleCount(), 1);
+    EXPECT_EQ(bubble->getWidth(), 250.0f);
+    EXPECT_EQ(bubble->getPosition().x, 88.0f);
+
+    cDrawCapture capture(*world.renderer(), world.recorder());
+    bubble->setVisible(true);
+    bubble->draw();
+    const std::vector<sDrawnQuad> quads = capture.quads();
+    EXPECT_TRUE(std::any_of(quads.begin(), quads.end(), [](const sDrawnQuad& q) {
+        return q.x0 == 88.0f + 250.0f;
+    })) << "the right tile closes the bubble at its width";
 }
 
 TEST(ToolTipWithoutFileTest, NoFileMeansNoHints)

@@ -1,12 +1,13 @@
 // End to end: the dialogs program runs on the engine, headless and on
 // offscreen OpenGL, with the generated art and fonts of the build. Scripted
-// input opens a dialog over the screen, scrolls its list with the wheel and by
-// dragging, switches tabs, moves a slider, types a name (with a non-ASCII
-// letter, a Cyrillic word, a backspace and a character the font lacks),
-// confirms, and closes the dialog with the back key; the trace shows each step.
-// On OpenGL two frames are compared with pictures checked by eye: the screen's
-// radial bars at 25, 50 and 75 % before the dialog opens, and the dialog in
-// the middle of its appear effect, at a fixed time.
+// input opens a dialog over the screen, scrolls its list with the wheel, by
+// dragging and with its scroll buttons, switches tabs, moves a slider, types
+// a name (with a non-ASCII letter, a Cyrillic word, a backspace and a
+// character the font lacks), confirms, and closes the dialog with the back
+// key; the trace shows each step. On OpenGL two frames are compared with
+// pictures checked by eye: the screen's radial bars at 25, 50 and 75 % before
+// the dialog opens, and the dialog in the middle of its appear effect, at a
+// fixed time.
 #include "support/ProgramRunner.h"
 #include "support/file/FileTestSupport.h"
 #include "support/ui/GoldenPicture.h"
@@ -57,6 +58,9 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
 34 move 250 250
 35 move 250 230
 37 up
+# the scroll buttons: one item on, one back
+40 click 616 326
+42 click 616 246
 # the form tab, then its slider to the middle
 45 click 440 165
 50 move 220 260
@@ -112,7 +116,8 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
                   (std::vector<std::string>{
                       "click\topen", "dialog\tshown demo_dialog", "demo\ttab page_list",
                       "demo\tlist 1.00", "demo\tlist 2.00", "demo\tlist 4.00", "demo\tselected 4",
-                      "click\ttab_form", "demo\ttab page_form", "click\tvolume", "demo\tslider 50",
+                      "demo\tlist 5.00", "demo\tlist 4.00", "click\ttab_form",
+                      "demo\ttab page_form", "click\tvolume", "demo\tslider 50",
                       "demo\tname Zoë Лана", "demo\tname Zoë Лан", "demo\tname Zoë Лан!",
                       "click\tok", "demo\tconfirm Zoë Лан!", "dialog\thidden demo_dialog"}))
             << lines;

@@ -303,6 +303,42 @@ TEST(cFlickScrollTest, TapThresholdAndGlideDecay)
     pointer.release();
 }
 
+// A press outside the area starts nothing; the drag starts where the still
+// pressed pointer enters the area, so a small move from there is a tap. A
+// press outside during a glide stops the glide's steps rather than repeating
+// the last one every frame.
+TEST(cFlickScrollTest, ADragStartsWhereThePressedPointerEntersTheArea)
+{
+    cScriptedPointer pointer;
+    cFlickScroll flick(1);
+    flick.setArea(Engine::cRect(Engine::cPoint(0, 0), 100, 50));
+    flick.setOrigin(Engine::cVector2(100, 100));
+    const auto step = [&] {
+        pointer.nextFrame();
+        return flick.update(kDt);
+    };
+    pointer.press(50, 120);
+    EXPECT_FALSE(step());
+    pointer.moveTo(60, 120);
+    EXPECT_FALSE(step());
+    EXPECT_FALSE(flick.isDragging());
+    EXPECT_EQ(flick.getDelta().x, 0.0f);
+    pointer.moveTo(150, 120);
+    EXPECT_TRUE(step()) << "the drag starts on entering";
+    EXPECT_TRUE(flick.isDragging());
+    pointer.moveTo(146, 120);
+    step();
+    EXPECT_EQ(flick.getDelta().x, 4.0f);
+    pointer.release();
+    EXPECT_TRUE(step()) << "4 pixels from the entry point: a tap";
+    EXPECT_GT(flick.getDelta().x, 0.0f) << "gliding on";
+
+    pointer.press(20, 20);
+    EXPECT_FALSE(step());
+    EXPECT_EQ(flick.getDelta().x, 0.0f);
+    EXPECT_FALSE(flick.isDragging());
+}
+
 // The developer overlay hears of the masked screen once the mask is written
 // and again after the items, each time as the whole screen on channel 4.
 TEST_F(guiListTest, TheOverlayGetsTheMaskedScreenAroundTheItems)
