@@ -91,12 +91,16 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
     std::sort(folders.begin(), folders.end());
     std::sort(registered.begin(), registered.end());
     EXPECT_EQ(folders, registered);
-    EXPECT_EQ(registered,
-              (std::vector<std::string>{
-                  "battle_save", "blaze_bitmaps", "blaze_file", "castle_upgrades", "commander_text",
-                  "crypt_file", "effect_mesh", "event_store", "level_file", "mission_descriptions",
-                  "profile_value", "purchases", "score_reply", "tga", "towers_hierarchy",
-                  "tutorial_key", "units_file", "xml_binary", "xml_text", "zip_pack"}));
+    EXPECT_EQ(registered, (std::vector<std::string>{"battle_save",      "blaze_bitmaps",
+                                                    "blaze_file",       "castle_upgrades",
+                                                    "commander_text",   "crypt_file",
+                                                    "effect_mesh",      "event_store",
+                                                    "level_file",       "mission_descriptions",
+                                                    "profile_value",    "purchases",
+                                                    "score_reply",      "tga",
+                                                    "towers_hierarchy", "tutorial_key",
+                                                    "units_file",       "xml_binary",
+                                                    "xml_text",         "zip_pack"}));
 }
 
 } // namespace
