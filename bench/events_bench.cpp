@@ -87,6 +87,9 @@ class cEventsBenchWorld
     cEventsBenchWorld(const cEventsBenchWorld&) = delete;
     cEventsBenchWorld& operator=(const cEventsBenchWorld&) = delete;
 
+    // Where the store's file lies on disk.
+    std::string storePath() const { return m_folder + "/User/Bench/" + getEventStorageFileName(); }
+
   private:
     std::string m_folder;
     std::unique_ptr<cFileManager> m_manager;
@@ -131,12 +134,19 @@ void EventStoreVisibilityOfAll(benchmark::State& state)
 }
 BENCHMARK(EventStoreVisibilityOfAll)->Unit(benchmark::kMicrosecond);
 
+// Wall time, as a frame that changed something waits for it: the document
+// composed and enciphered, written to a temporary file, synced, renamed over
+// the old file, and the folder synced. The CPU column is the game's own share;
+// the rest is the disk.
 void EventStoreSave(benchmark::State& state)
 {
     cEventsBenchWorld world;
     for (auto _ : state)
         benchmark::DoNotOptimize(world.store.save());
+    std::error_code error;
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(world.storePath(), error));
 }
-BENCHMARK(EventStoreSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(EventStoreSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,8 @@
 // The game's start: the whole staged creation of its services over the real
 // data folder (the engine's resource loaders, no audio device), and the
 // program from exec to the end of the splash's first drawn frame, headless.
+#include "ProgramBenchSupport.h"
+
 #include "file/FileManager.h"
 #include "file/FileServices.h"
 #include "logic/EngineResources.h"
@@ -15,21 +17,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
-
-// The build folder: the benchmark program lives in its "bench" folder.
-std::filesystem::path buildFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
 
 class cGameDataWorld
 {
@@ -81,28 +73,9 @@ BENCHMARK(BM_StagedCreationAllSteps)->Unit(benchmark::kMillisecond);
 // splash (frame 1; frame 0 starts the mode switch), shutdown included.
 void BM_StartUpToTheSplashsFirstFrame(benchmark::State& state)
 {
-    const std::string program = (buildFolder() / "zirudorave").string();
     const std::filesystem::path user =
         std::filesystem::temp_directory_path() / ("zd-start-bench-" + std::to_string(getpid()));
-    std::vector<std::string> args = {program, "--headless", "--frames",
-                                     "2",     "--user-dir", user.string()};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("the game program cannot be started");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the game program failed");
-            break;
-        }
-    }
+    timeGameRuns(state, {"--headless", "--frames", "2", "--user-dir", user.string()});
     std::error_code ignored;
     std::filesystem::remove_all(user, ignored);
 }

@@ -3,6 +3,7 @@
 // picture. The engine's figure should stay within 10% of the library's.
 #include "graphics/ImageData.h"
 #include "graphics/PngWriter.h"
+#include "support/graphics/ImageTestPictures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,36 +50,11 @@ const std::vector<uint8_t>& jpeg()
 {
     static const std::vector<uint8_t> bytes = [] {
         const std::vector<uint8_t> bgra = pictureBgra();
-        jpeg_compress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_compress(&info);
-        unsigned char* buffer = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&info, &buffer, &size);
-        info.image_width = kSide;
-        info.image_height = kSide;
-        info.input_components = 3;
-        info.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, 90, TRUE);
-        jpeg_start_compress(&info, TRUE);
-        std::vector<uint8_t> row(size_t(kSide) * 3);
-        while (info.next_scanline < info.image_height) {
-            const uint8_t* source = bgra.data() + size_t(info.next_scanline) * kSide * 4;
-            for (uint32_t x = 0; x < kSide; ++x) {
-                row[x * 3 + 0] = source[x * 4 + 2];
-                row[x * 3 + 1] = source[x * 4 + 1];
-                row[x * 3 + 2] = source[x * 4 + 0];
-            }
-            JSAMPROW p = row.data();
-            jpeg_write_scanlines(&info, &p, 1);
-        }
-        jpeg_finish_compress(&info);
-        std::vector<uint8_t> out(buffer, buffer + size);
-        jpeg_destroy_compress(&info);
-        std::free(buffer);
-        return out;
+        std::vector<uint8_t> rgb;
+        rgb.reserve(size_t(kSide) * kSide * 3);
+        for (size_t i = 0; i < bgra.size(); i += 4)
+            rgb.insert(rgb.end(), {bgra[i + 2], bgra[i + 1], bgra[i]});
+        return testPictures::encodeJpeg(rgb, kSide, kSide, 90);
     }();
     return bytes;
 }

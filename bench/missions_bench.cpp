@@ -5,29 +5,20 @@
 // map is the processor time of 600 more frames on the map divided by 600.
 // Processor time (the child's user and system time) keeps the numbers
 // steady on a busy machine, where the wall clock would also count waiting.
+#include "ProgramBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
 
 constexpr int kMapFrames = 600;
-
-std::filesystem::path buildFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
 
 class cGameRuns
 {
@@ -57,32 +48,9 @@ class cGameRuns
     {
         const std::filesystem::path input = m_folder / "input.txt";
         std::ofstream(input) << script;
-        std::vector<std::string> args = {(buildFolder() / "zirudorave").string(),
-                                         "--headless",
-                                         "--fixed-dt",
-                                         "0.016",
-                                         "--frames",
-                                         std::to_string(frames),
-                                         "--input",
-                                         input.string(),
-                                         "--user-dir",
-                                         (m_folder / "user").string()};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-            return -1.0;
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return -1.0;
-        const auto seconds = [](const timeval& t) {
-            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-        };
-        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        return runGameProgram({"--headless", "--fixed-dt", "0.016", "--frames",
+                               std::to_string(frames), "--input", input.string(), "--user-dir",
+                               (m_folder / "user").string()});
     }
 
   private:

@@ -6,6 +6,7 @@
 // same bytes (no handlers: the tokenizer alone, the floor any reader built on it
 // can reach) and beside two DOM parsers, pugixml and tinyxml2, which build their
 // trees from the same bytes.
+#include "support/xml/XMLBinaryForm.h"
 #include "xml/XML.h"
 
 #include <benchmark/benchmark.h>
@@ -50,40 +51,6 @@ std::string layoutText(int widgets)
     }
     text += "</layout>\n";
     return text;
-}
-
-void encodeUnits(std::string& out, const std::u16string& text)
-{
-    const auto size = static_cast<uint32_t>(text.size());
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
-    for (const char16_t unit : text) {
-        out.push_back(static_cast<char>(unit & 0xFF));
-        out.push_back(static_cast<char>(unit >> 8));
-    }
-}
-
-void encodeCount(std::string& out, size_t count)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
-}
-
-void encodeNode(std::string& out, const Engine::cXML& node)
-{
-    encodeCount(out, node.getAttributeCount());
-    for (const auto& [name, value] : node.getAttributes()) {
-        encodeCount(out, name.size());
-        out += name;
-        encodeUnits(out, value);
-    }
-    encodeCount(out, node.getChildCount());
-    for (const auto& [name, child] : node.children()) {
-        encodeCount(out, name.size());
-        out += name;
-        encodeNode(out, *child);
-    }
-    encodeUnits(out, node.value());
 }
 
 // A profile value file of 2000 entries: one element and three attributes each.
@@ -206,8 +173,7 @@ void BM_ReadLayoutBinary(benchmark::State& state)
     Engine::cXML parsed;
     std::string error;
     parsed.parse(text.data(), text.size(), error);
-    std::string binary = ">";
-    encodeNode(binary, parsed);
+    const std::string binary = xmltest::encodeDocument(parsed);
     for (auto _ : state) {
         Engine::cXML doc;
         benchmark::DoNotOptimize(doc.load(binary, error));

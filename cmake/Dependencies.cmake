@@ -15,7 +15,7 @@ find_package(OpenSSL REQUIRED)
 pkg_check_modules(ZD_SDL REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(ZD_OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(ZD_CURL REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(ZD_MEDIA_PKG REQUIRED IMPORTED_TARGET expat minizip zlib vorbisfile vorbis ogg)
+pkg_check_modules(ZD_MEDIA_PKG REQUIRED IMPORTED_TARGET expat minizip zlib libpng vorbisfile vorbis ogg)
 pkg_check_modules(ZD_RAPIDJSON REQUIRED IMPORTED_TARGET RapidJSON)
 pkg_check_modules(ZD_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 

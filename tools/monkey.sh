@@ -56,7 +56,9 @@ run_one() {
   last=$(tail -n 1 "$dir/trace.txt" 2>/dev/null | cut -f1)
   local screens
   screens=$(awk -F'\t' '$2 == "mode" { seen[$3] = 1 } $2 == "battle" && $3 ~ /^start/ { b++ }
-                        END { printf "modes"; for (m in seen) printf " %s", m; printf ", battles %d", b }' \
+                        $2 == "dialog" && $3 == "shown mission_over" { r++ }
+                        END { printf "modes"; for (m in seen) printf " %s", m;
+                              printf ", battles %d, results %d", b, r }' \
             "$dir/trace.txt" 2>/dev/null || true)
   if [ "$code" -eq 0 ] && [ "$last" = "$frames" ] &&
      ! grep -qE "Sanitizer|runtime error" "$dir/output.txt"; then

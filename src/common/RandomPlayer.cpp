@@ -4,7 +4,9 @@
 #include "Platform.h"
 #include "Trace.h"
 #include "common/FrameCallbacks.h"
+#include "common/GameModes.h"
 #include "common/gfxRenderer.h"
+#include "game/Game.h"
 #include "ui/guiTapTargets.h"
 
 #include <algorithm>
@@ -26,6 +28,9 @@ constexpr int kNumberShare = 7;
 constexpr int kTextShare = 5;
 // The rest turns the wheel.
 
+// One battle in this many is sat out to its end.
+constexpr int kSitOutOneIn = 2;
+
 constexpr const char* kNumberKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
 
 } // namespace
@@ -35,6 +40,11 @@ cRandomPlayer::cRandomPlayer(uint32_t seed) : m_random(seed) {}
 void cRandomPlayer::step(const sRandomPlayerView& view, std::vector<std::string>& out)
 {
     out.clear();
+    if (view.inBattle && !m_wasInBattle)
+        m_sittingOut = m_random.below(kSitOutOneIn) == 0;
+    if (!view.inBattle)
+        m_sittingOut = false;
+    m_wasInBattle = view.inBattle;
     if (m_plan.empty() && m_frame >= m_nextGesture) {
         chooseGesture(view);
         m_nextGesture = (m_plan.empty() ? m_frame : m_plan.back().frame) + kLeastPause +
@@ -51,7 +61,7 @@ void cRandomPlayer::step(const sRandomPlayerView& view, std::vector<std::string>
 
 void cRandomPlayer::chooseGesture(const sRandomPlayerView& view)
 {
-    if (view.exitQuestionOpen) {
+    if (view.exitQuestionOpen || (m_sittingOut && view.battleQuestionOpen)) {
         planKey("ESCAPE");
         return;
     }
@@ -70,7 +80,9 @@ void cRandomPlayer::chooseGesture(const sRandomPlayerView& view)
         return;
     }
     if (roll < (bound += kBackShare)) {
-        planKey("ESCAPE");
+        // Sitting a battle out, the player keeps it running instead: the
+        // fast speed key also ends a pause.
+        planKey(m_sittingOut ? "2" : "ESCAPE");
         return;
     }
     if (roll < (bound += kNumberShare)) {
@@ -178,7 +190,14 @@ void stepRandomPlayer()
     view.width = g_screenWidth;
     view.height = g_screenHeight;
     view.exitQuestionOpen = getExitConfirmation() != nullptr;
+    if (const cGame* game = cGame::get(); game != nullptr && g_gameMode == 3) {
+        view.inBattle = true;
+        view.battleQuestionOpen = game->getConfirmation() != nullptr;
+    }
+    const bool wasSittingOut = s_player->isSittingBattleOut();
     s_player->step(view, commands);
+    if (s_player->isSittingBattleOut() != wasSittingOut)
+        Engine::traceEvent("random_player", wasSittingOut ? "plays on" : "sits the battle out");
     for (const std::string& command : commands) {
         std::string error;
         if (!Engine::platform::injectInput(command, error))

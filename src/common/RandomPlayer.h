@@ -7,6 +7,12 @@
 // SEED, so with a fixed frame time the same seed replays the same run and the
 // game's own draws stay as they would be without it.
 //
+// Now and then it sits a battle out: from the battle's start until the game
+// leaves it, it presses the fast speed key (which also ends a pause) where it
+// would have pressed back, and answers the battle's leave or restart question
+// with back (no), so the battle runs to its end and its result dialog, whose
+// buttons lead on. How often is drawn at each battle's start.
+//
 // Its gestures are commands of the scripted-input format, injected at the
 // start of the game's update and delivered by the window system at the next
 // frame, the way a player's input arrives.
@@ -28,6 +34,10 @@ struct sRandomPlayerView {
     // The question that ends the game when answered yes: the player only ever
     // answers it with the back key, so a run lasts as many frames as asked.
     bool exitQuestionOpen = false;
+    // A battle is loaded (from its start to the game leaving it).
+    bool inBattle = false;
+    // The battle's question to leave or restart it is open.
+    bool battleQuestionOpen = false;
 };
 
 class cRandomPlayer
@@ -39,6 +49,9 @@ class cRandomPlayer
     // contents), each one command of the scripted-input format without its
     // frame. A button or key pressed is always released a few frames later.
     void step(const sRandomPlayerView& view, std::vector<std::string>& out);
+
+    // The player sits the current battle out.
+    bool isSittingBattleOut() const { return m_sittingOut; }
 
   private:
     struct sPlanned {
@@ -62,6 +75,8 @@ class cRandomPlayer
     uint64_t m_nextGesture = 0;
     // Ordered by frame.
     std::vector<sPlanned> m_plan;
+    bool m_wasInBattle = false;
+    bool m_sittingOut = false;
 };
 
 // The one random player of the run. Started before the engine runs; from then

@@ -36,7 +36,7 @@ void cAchievementEventInfo::readSettings()
         Engine::debugPrint("cant find achievment xml");
         return;
     }
-    m_amount = static_cast<uint32_t>(boundedAmount(readIntAttribute(*settings, "amount", 0)));
+    m_amount = static_cast<uint32_t>(readAmountAttribute(*settings, "amount", 0));
     m_rewardType = rewardTypeFromText(readWordAttribute(*settings, "reward_type"));
     m_showProgress = readIntAttribute(*settings, "show_progress", 0) != 0;
     // A profile without a value (-1) starts the event at 0 rather than at a

@@ -53,7 +53,7 @@ const std::map<int, int>& getAchievementTargets()
             const std::u16string& text = element->getAttribute("key_value");
             if (text.empty())
                 continue;
-            int target = 0;
+            long long target = 0;
             fromWString(target, text);
             (*table)[getAchievementId(name)] = boundedAmount(target);
         }

@@ -1,6 +1,8 @@
 // Private copies of the events' data documents; see EventDocuments.h.
 #include "events/EventDocuments.h"
 
+#include "events/EventInfo.h"
+
 #include "Conversions.h"
 #include "interfaces/IResourceManager.h"
 #include "xml/XML.h"
@@ -62,6 +64,13 @@ int readIntAttribute(const Engine::cXML& element, const char* name, int defaultV
     int value = defaultValue;
     fromWString(value, element.getAttribute(name));
     return value;
+}
+
+int readAmountAttribute(const Engine::cXML& element, const char* name, int defaultValue)
+{
+    long long value = defaultValue;
+    fromWString(value, element.getAttribute(name));
+    return boundedAmount(value);
 }
 
 float readFloatAttribute(const Engine::cXML& element, const char* name, float defaultValue)

@@ -23,5 +23,8 @@ void clearEventDocuments();
 // attribute keeps the value passed in.
 int readIntAttribute(const Engine::cXML& element, const char* name, int defaultValue);
 float readFloatAttribute(const Engine::cXML& element, const char* name, float defaultValue);
+// A count or reward held to 0..kMaxRewardAmount (EventInfo.h); a number too
+// large for an int is held to the bound too, not dropped.
+int readAmountAttribute(const Engine::cXML& element, const char* name, int defaultValue);
 // The first whitespace-delimited word.
 std::string readWordAttribute(const Engine::cXML& element, const char* name);

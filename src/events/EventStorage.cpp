@@ -120,6 +120,8 @@ void cEventStorage::applyChanges(bool save)
     changes.swap(m_changes);
     m_changeIndex.clear();
     m_applying = true;
+    // Refused changes alone leave the file as it is.
+    bool changed = false;
     for (const sChange& change : changes) {
         cEventInfo* event = change.event;
         const auto held = m_events.find(event->getId());
@@ -137,6 +139,7 @@ void cEventStorage::applyChanges(bool save)
             delete event;
             continue;
         }
+        changed = true;
         if (change.kind == kEventRemoved)
             unstore(event);
         for (iEventHandler* listener : m_listeners)
@@ -145,7 +148,7 @@ void cEventStorage::applyChanges(bool save)
             delete event;
     }
     m_applying = false;
-    if (save)
+    if (save && changed)
         this->save();
 }
 
@@ -226,11 +229,28 @@ void cEventStorage::load()
         if (Engine::iResourceManager* resources = Engine::iResourceManager::instance())
             resources->detach(name);
         const Engine::cXML document(name);
+        // An event without an id (a file edited by hand) takes a free one only
+        // after every id of the file is known, so that it never takes the id
+        // of a later event, which would then be refused and lost. A second
+        // event under a taken id is refused here already, so that it cannot
+        // stand in for a missing default either.
+        std::vector<std::unique_ptr<cEventInfo>> withoutId;
+        std::set<uint32_t> ids;
         for (const auto& [elementName, element] : document.children()) {
             std::unique_ptr<cEventInfo> event = createEventFromXml(*element);
-            if (event)
+            if (!event)
+                continue;
+            if (event->getId() == 0) {
+                withoutId.push_back(std::move(event));
+            } else if (!ids.insert(event->getId()).second) {
+                Engine::debugPrint("(WW) %s: a second event with id %u is refused", name.c_str(),
+                                   static_cast<unsigned>(event->getId()));
+            } else {
                 postChange(event.release(), kEventAdded);
+            }
         }
+        for (std::unique_ptr<cEventInfo>& event : withoutId)
+            postChange(event.release(), kEventAdded);
     }
     mergeDefaults();
 }

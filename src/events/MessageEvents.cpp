@@ -73,7 +73,7 @@ void cFreeMoneyEventInfo::readSettings()
     if (!getEventDocument(freeMoneySettingsFile).getChild("free_actions", actions) ||
         !actions->getChild(m_uniqueName, settings))
         return;
-    m_amount = boundedAmount(readIntAttribute(*settings, "amount", 0));
+    m_amount = readAmountAttribute(*settings, "amount", 0);
     m_coolDown = boundedHours(readFloatAttribute(*settings, "coldown", 0.0f)) * kSecondsPerHour;
     m_rewardType = rewardTypeFromText(readWordAttribute(*settings, "reward_type"));
 }
@@ -154,10 +154,10 @@ cShareWithFriendsEvent::cShareWithFriendsEvent(const Engine::cXML& element) : cE
         const float hours = boundedHours(readFloatAttribute(*settings, "hours", 0.0f));
         m_countDown.start(hours * kSecondsPerHour);
         m_countDown.restart();
-        m_reward = boundedAmount(readIntAttribute(*settings, "reward", 0));
+        m_reward = readAmountAttribute(*settings, "reward", 0);
         for (const auto& [name, child] : settings->children()) {
             const std::string offer = readWordAttribute(*child, "name");
-            m_rewards[offer] = boundedAmount(readIntAttribute(*child, "reward", 0));
+            m_rewards[offer] = readAmountAttribute(*child, "reward", 0);
         }
     }
     m_countDown.setFinishTime(readFinishTime(element));
@@ -227,7 +227,7 @@ cRecieveStarsEventInfo::cRecieveStarsEventInfo(int stars)
 }
 
 cRecieveStarsEventInfo::cRecieveStarsEventInfo(const Engine::cXML& element)
-    : cEventInfo(element), m_stars(boundedAmount(readIntAttribute(element, "stars", 0)))
+    : cEventInfo(element), m_stars(readAmountAttribute(element, "stars", 0))
 {
 }
 

@@ -18,6 +18,7 @@
 
 #include "AchievementsSystem.h"
 #include "Conversions.h"
+#include "Trace.h"
 #include "interfaces/IGraphics.h"
 #include "xml/XML.h"
 
@@ -141,6 +142,7 @@ void cNotification::update(float dt)
     } else if (m_state == 3) {
         m_position -= m_speed * dt;
         if (m_position.y <= m_start.y) {
+            Engine::traceEvent("notification", "slid out " + popupName(m_current.id));
             m_state = 0;
             m_position = m_start;
             if (m_current.listener != nullptr)
@@ -187,6 +189,7 @@ void cNotification::startNext()
         return;
     }
     m_state = 1;
+    Engine::traceEvent("notification", "slide in " + name);
     int width = readIntAttribute(*popup, "width", kDefaultPopupWidth);
     width = std::clamp(width, 0, kMaxPopupWidth);
     if (m_background != nullptr)

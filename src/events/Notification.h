@@ -5,6 +5,10 @@
 // progress to the achievements system and the achievement events, completes
 // achievements and keeps "great_mage" up to date. The player state owns the
 // one object; getNotification returns it.
+//
+// A pop-up is traced ("notification") when it starts to slide in and when it
+// has slid out, by its achievement or toast name, so that scripted runs can
+// see what the player was shown.
 #pragma once
 
 #include "math/Vector2.h"

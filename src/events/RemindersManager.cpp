@@ -63,7 +63,7 @@ void cReminder::load(const Engine::cXML& document)
         text = strings->translate(text);
     m_message = text;
     m_startupPeriod = readIntAttribute(*event, "startup_period", m_startupPeriod);
-    m_stars = boundedAmount(readIntAttribute(*event, "stars", m_stars));
+    m_stars = readAmountAttribute(*event, "stars", m_stars);
     m_messageCount = boundedCount(readIntAttribute(*event, "count_starsevent", m_messageCount));
     m_tag = readWordAttribute(*event, "remainder_tag");
 }

@@ -15,6 +15,7 @@
 #include "events/AchievementNames.h"
 #include "events/AchievementRules.h"
 #include "events/Analytics.h"
+#include "friends/ServerScore.h"
 #include "game/BattleSave.h"
 #include "game/Game.h"
 #include "game/bullets/BulletsManager.h"
@@ -179,6 +180,7 @@ void cGame::onGameOver(bool victory)
         state.addInt(getStateKey(kFinishMissionsCount), 1);
 
     setWhereisContext(3, outcome.resultLevel);
+    sendMissionScore();
     if (outcome.resultLevel == kMissionGold)
         reportWithLevel("gold_level_without_coins_help", mission);
     m_resultShown = showMissionOver(victory, mission, previousState, outcome.resultLevel, score);

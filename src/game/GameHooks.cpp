@@ -4,6 +4,7 @@
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "effects/BattleTexts.h"
+#include "events/AchievementRules.h"
 #include "game/Game.h"
 #include "game/bullets/BulletBase.h"
 #include "game/bullets/BulletsManager.h"
@@ -46,9 +47,11 @@ void cBattleHooks::payReward(float score, int money, const Engine::cVector2& at)
         texts->addNumber(cBattleTexts::kField, money, at);
 }
 
-// The fire statistic belongs to the achievement rules, which do not count it
-// yet; the kill itself is already paid and counted.
-void cBattleHooks::countGoblinKilledByFire() {}
+// The kill itself is already paid and counted; this is the roast statistic.
+void cBattleHooks::countGoblinKilledByFire()
+{
+    countGoblinsKilledByFire();
+}
 
 void cBattleHooks::playSound(const std::string& name)
 {

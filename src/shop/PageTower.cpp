@@ -148,6 +148,8 @@ void cPageTower::refreshInfo()
 
 void cPageTower::update(float dt)
 {
+    if (m_buyHintDue)
+        showBuyHint();
     for (const auto& page : m_subPages)
         if (page->update(dt))
             refreshInfo();
@@ -182,6 +184,15 @@ void cPageTower::onEvent(const cShowDialogEvent& event)
         m_registered = true;
         m_dialog = event.dialog;
     }
+    // The hint is asked for at the page's next update: the tool tip drops
+    // every request on this same event, and whether it hears the event
+    // before or after this page depends on where the two live in memory.
+    m_buyHintDue = true;
+}
+
+void cPageTower::showBuyHint()
+{
+    m_buyHintDue = false;
     if (cToolTip* tips = getToolTip()) {
         Engine::cVector2 at = m_buyButton->getScreenPosition();
         if (gfxSprite* sprite = m_buyButton->getCurrentSprite())

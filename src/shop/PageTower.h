@@ -63,6 +63,7 @@ class cPageTower : public iBlockerScreen, public Social::iSocialListener<cShowDi
 
   private:
     void unregister();
+    void showBuyHint();
 
     unsigned m_selected = 0;
     guiText* m_infoTitle = nullptr;
@@ -76,4 +77,6 @@ class cPageTower : public iBlockerScreen, public Social::iSocialListener<cShowDi
     // The dialog that was shown when the blocker started; it blocks only
     // while that dialog is the top one.
     cTemplateDialog* m_dialog = nullptr;
+    // The shop was shown with the nudge on: the next update asks for the hint.
+    bool m_buyHintDue = false;
 };

@@ -114,6 +114,12 @@ cPageTowerSub::cPageTowerSub(int index, const Engine::cXML* subPageXml, cPageTow
             button->setLevel(node->getOpenSubLevel(), false);
             m_manager->add(button);
             m_buttons.push_back(button);
+            // Refused here, once: such a node shows as not for sale.
+            if (node->getShopPriceCount() < node->getLastSubLevel() + 1)
+                Engine::debugPrint("(EE) Tower upgrade '%s' is not sold: \"price_shop\" of %s "
+                                   "lists %d prices for %d levels",
+                                   node->getName().c_str(), cTowersHierarchy::kPath,
+                                   node->getShopPriceCount(), node->getLastSubLevel() + 1);
         });
         for (cTowerLevelButton* button : m_buttons)
             button->loadExtras(subPageXml);
@@ -258,14 +264,10 @@ bool cPageTowerSub::buySelected()
         return false;
     if (node->getOpenSubLevel() >= node->getLastSubLevel() || !isTowerNodeAvailable(node))
         return false;
+    // A short price list was refused when the page was built.
     const int price = priceOfNextLevel(*node);
-    if (price < 0) {
-        Engine::debugPrint("(EE) Tower upgrade '%s' is not sold: \"price_shop\" of %s lists %d "
-                           "prices for %d levels",
-                           node->getName().c_str(), cTowersHierarchy::kPath,
-                           node->getShopPriceCount(), node->getLastSubLevel() + 1);
+    if (price < 0)
         return false;
-    }
     const int stars = g_gameState->getStars();
     if (stars < price)
         return false;

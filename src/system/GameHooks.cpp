@@ -4,6 +4,7 @@
 #include "Math.h"
 #include "Platform.h"
 #include "Profile.h"
+#include "blazeparticles/BlazeParticles.h"
 #include "common/FrameCallbacks.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
@@ -24,8 +25,11 @@
 
 bool onEngineStart(void* /*argument*/)
 {
-    if (const auto seed = Engine::platform::runOptions().seed)
+    // A seeded run repeats exactly, particle effects included.
+    if (const auto seed = Engine::platform::runOptions().seed) {
         Engine::randSeed(*seed);
+        BlazeParticles::SeedRandom(*seed);
+    }
     connectSpriteTextures();
     registerGuiWidgets();
 

@@ -54,6 +54,8 @@ class cToolTip : public Social::iSocialListener<cShowDialogEvent>
     bool isVisible() const { return m_active; }
     std::size_t queuedCount() const { return m_queue.size(); }
     std::size_t tipCount() const { return m_tips.size(); }
+    // The string key of hint n's text (empty for a number without a hint).
+    const std::u16string& tipText(std::size_t hint) const { return m_tips.at(hint).text; }
     bool isTipShown(int hint) const;
     cToolTipBack* getBubble() const { return m_bubble; }
 

@@ -1,6 +1,7 @@
 // The random player: deterministic for a seed, every command one the input
 // layer accepts, every press released, most taps on the widgets it is shown,
-// always inside the window, and only the back key for the exit question.
+// always inside the window, only the back key for the exit question, and
+// some battles sat out to their end.
 #include "common/RandomPlayer.h"
 
 #include "platform/ScriptedInput.h"
@@ -155,4 +156,76 @@ TEST(RandomPlayer, TheExitQuestionIsOnlyEverAnsweredWithTheBackKey)
     for (const auto& commands : run)
         for (const std::string& command : commands)
             EXPECT_TRUE(command == "keydown ESCAPE" || command == "keyup ESCAPE") << command;
+}
+
+namespace
+{
+
+// Battles one after another, each lasting battleFrames with the battle's
+// question open or not, 100 frames off the battle between two.
+struct sBattlesSeen {
+    int satOut = 0;
+    int played = 0;
+    int backWhilePlaying = 0;
+    int fastWhileSitting = 0;
+};
+
+sBattlesSeen playBattles(uint32_t seed, int battles, int battleFrames, bool questionOpen)
+{
+    cRandomPlayer player(seed);
+    const std::vector<Engine::cVector2> targets = {{300, 300}, {700, 200}};
+    sRandomPlayerView view;
+    view.targets = targets;
+    view.width = kWidth;
+    view.height = kHeight;
+    std::vector<std::string> commands;
+    sBattlesSeen seen;
+    for (int battle = 0; battle < battles; ++battle) {
+        view.inBattle = true;
+        view.battleQuestionOpen = questionOpen;
+        bool sitting = false;
+        for (int frame = 0; frame < battleFrames; ++frame) {
+            player.step(view, commands);
+            if (frame == 0)
+                sitting = player.isSittingBattleOut();
+            EXPECT_EQ(player.isSittingBattleOut(), sitting) << "decided once a battle";
+            for (const std::string& command : commands) {
+                if (sitting && questionOpen && frame >= 100) {
+                    // What was under way when the battle began has ended.
+                    EXPECT_TRUE(command == "keydown ESCAPE" || command == "keyup ESCAPE")
+                        << command;
+                } else if (command == "keydown 2") {
+                    seen.fastWhileSitting += sitting ? 1 : 0;
+                } else if (command == "keydown ESCAPE") {
+                    EXPECT_FALSE(sitting && !questionOpen) << "battle " << battle;
+                    seen.backWhilePlaying += sitting ? 0 : 1;
+                }
+            }
+        }
+        ++(sitting ? seen.satOut : seen.played);
+        view.inBattle = false;
+        view.battleQuestionOpen = false;
+        for (int frame = 0; frame < 100; ++frame) {
+            player.step(view, commands);
+            EXPECT_FALSE(player.isSittingBattleOut());
+        }
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(RandomPlayer, SomeBattlesAreSatOutWithoutTheBackKeyUntilTheGameLeavesThem)
+{
+    const sBattlesSeen seen = playBattles(4, 40, 1500, false);
+    EXPECT_GT(seen.satOut, 5);
+    EXPECT_GT(seen.played, 5);
+    EXPECT_GT(seen.backWhilePlaying, 0) << "a battle played on may be left";
+    EXPECT_GT(seen.fastWhileSitting, seen.satOut) << "a battle sat out is kept running";
+}
+
+TEST(RandomPlayer, SittingABattleOutItAnswersTheLeaveQuestionWithBackOnly)
+{
+    const sBattlesSeen seen = playBattles(6, 10, 600, true);
+    EXPECT_GT(seen.satOut, 0);
 }

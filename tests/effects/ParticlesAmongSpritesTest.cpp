@@ -18,10 +18,17 @@ namespace gpu = Engine::platform::gpu;
 namespace
 {
 
+// Additive particles that stay invisible: their layer sets its blending and
+// then has no quad to draw.
+const std::string kGhost = "effect ghost\npicture dot\n  image dot 8\nend\nemitter ghost\n"
+                           "  layer fade\n    picture 1\n    additive 1\n    burst 10\n"
+                           "    life 50\n    visibility_life 0\n  end\nend\n";
+
 struct sParticlesAmongSprites : ::testing::Test {
     sParticlesAmongSprites()
-        : effects(R"(<e name="pop" filename="pop.blaze"/>)",
-                  {{"pop.blaze", burstEffect("pop", 20, 50)}}, "", &renderer.recorder())
+        : effects(R"(<e name="pop" filename="pop.blaze"/><e name="ghost" filename="ghost.blaze"/>)",
+                  {{"pop.blaze", burstEffect("pop", 20, 50)}, {"ghost.blaze", kGhost}}, "",
+                  &renderer.recorder())
     {
         setExplodingManager(effects.manager.get());
         gfxRenderer::setParticleFlush([this] { effects.manager->flushParticles(); });
@@ -105,6 +112,24 @@ TEST_F(sParticlesAmongSprites, AGlowDrawsTheStagedParticlesBeforeItTints)
     glow.end();
     EXPECT_EQ(renderer.recorder().getTextureStageState(1, gpu::kTssColorOp),
               uint32_t(gpu::kTopDisable));
+}
+
+TEST_F(sParticlesAmongSprites, SpritesAfterParticlesThatDrewNothingKeepTheirOwnBlending)
+{
+    renderer.renderer->addQuad(rendererTest::quadAt(0, 0, 4, 4, nullptr));
+    renderer.renderer->flush();
+    cEmitter* ghost = effects.manager->addEmitter("ghost", nullptr);
+    ASSERT_NE(ghost, nullptr);
+    effects.manager->update(0.05f);
+    effects.manager->draw();
+    ASSERT_GT(ghost->getParticleCount(), 0);
+    renderer.renderer->addQuad(rendererTest::quadAt(8, 0, 4, 4, nullptr));
+    renderer.renderer->flush();
+    const auto& draws = renderer.recorder().draws();
+    ASSERT_EQ(draws.size(), 2u) << "the invisible particles draw nothing";
+    EXPECT_EQ(draws[0].renderStates[gpu::kRsDestBlend], uint32_t(gpu::kBlendInvSrcAlpha));
+    for (const uint32_t state : {gpu::kRsAlphaBlendEnable, gpu::kRsSrcBlend, gpu::kRsDestBlend})
+        EXPECT_EQ(draws[1].renderStates[state], draws[0].renderStates[state]) << state;
 }
 
 #endif

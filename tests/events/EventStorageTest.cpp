@@ -252,6 +252,35 @@ TEST_F(EventStorageTest, TheFilterAndDuplicateIdsAreRefusedOnLoad)
     EXPECT_EQ(fileElements()->countChildren("event"), 0u);
 }
 
+// Hand-edited files: an event without an id comes before the done offer
+// holding id 1, and a refused second holder of id 1 bears the name of a
+// default offer. The offer keeps its id and its done state, the id-less event
+// takes a free id, the default offer is added, and a second start finds the
+// very same store.
+TEST_F(EventStorageTest, EventsWithoutOrUnderATakenIdTakeNothingFromOthers)
+{
+    const std::string file = R"(<?xml version="1.0" encoding="utf-8"?><main>
+        <event event_type="3" unique_name="no_id"/>
+        <event id="1" event_type="0" unique_name="tellafriend" is_done="1" is_old="0"/>
+        <event id="1" event_type="0" unique_name="subscribe" is_done="1" is_old="0"/>
+        <event id="2" event_type="1" unique_name="MoneyCant2" is_done="0" is_old="0"/>
+        </main>)";
+    ASSERT_TRUE(Engine::cXML(file.c_str(), file.size()).save(getEventStorageFileName()));
+    world.restart();
+    ASSERT_NE(find("tellafriend"), nullptr);
+    EXPECT_EQ(world.store->findById(1), find("tellafriend"));
+    EXPECT_TRUE(find("tellafriend")->isDone()) << "the collected offer stays collected";
+    EXPECT_EQ(world.store->findById(2), find("MoneyCant2"));
+    ASSERT_NE(find("no_id"), nullptr);
+    EXPECT_EQ(find("no_id")->getId(), 3u);
+    ASSERT_NE(find("subscribe"), nullptr) << "the default offer";
+    EXPECT_FALSE(find("subscribe")->isDone());
+
+    const std::string first = world.storeFile();
+    world.restart();
+    EXPECT_EQ(world.storeFile(), first);
+}
+
 TEST_F(EventStorageTest, NothingChangedWritesNothing)
 {
     world.frames(1);
@@ -259,6 +288,17 @@ TEST_F(EventStorageTest, NothingChangedWritesNothing)
     std::remove(path.c_str());
     world.frames(3);
     EXPECT_EQ(world.storeFile(), "<none>");
+    // Refused changes only: a second event under a taken id, and the removal
+    // of an event the store never held.
+    auto* intruder = new cSimpleMessageEventInfo("intruder");
+    intruder->setId(find("subscribe")->getId());
+    world.store->postChange(intruder, kEventAdded);
+    auto* stranger = new cSimpleMessageEventInfo("stranger");
+    stranger->setId(9999);
+    world.store->postChange(stranger, kEventRemoved);
+    world.frames(1);
+    EXPECT_EQ(world.storeFile(), "<none>");
+    EXPECT_EQ(find("intruder"), nullptr);
     find("subscribe")->complete(false);
     world.frames(1);
     EXPECT_NE(world.storeFile(), "<none>");

@@ -1,6 +1,8 @@
 // The fuzz targets' world; see FuzzWorld.h.
 #include "fuzz/FuzzWorld.h"
 
+#include "support/logic/ConstantsStub.h"
+
 #include "TextConversions.h"
 #include "file/FileServices.h"
 
@@ -8,49 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace fuzz
 {
 namespace
 {
-
-// Knows one string, the profiles folder; every other constant is missing.
-class cConstants : public Engine::iConstants
-{
-  public:
-    bool getWString(const std::string&, const std::string&, std::u16string&) override
-    {
-        return false;
-    }
-    bool getString(const std::string& section, const std::string& key, std::string& out) override
-    {
-        if (section != "game" || key != "profiles")
-            return false;
-        out = "profiles";
-        return true;
-    }
-    bool getVector3(const std::string&, const std::string&, Engine::cVector3&) override
-    {
-        return false;
-    }
-    bool getColor(const std::string&, const std::string&, Engine::cColor&) override
-    {
-        return false;
-    }
-    bool getFloat(const std::string&, const std::string&, float&, float) override { return false; }
-    bool getULong(const std::string&, const std::string&, unsigned long&, unsigned long) override
-    {
-        return false;
-    }
-    bool getLong(const std::string&, const std::string&, long&, long) override { return false; }
-    bool getUInt(const std::string&, const std::string&, unsigned int&, unsigned int) override
-    {
-        return false;
-    }
-    bool getInt(const std::string&, const std::string&, int&, int) override { return false; }
-    bool getBool(const std::string&, const std::string&, bool&, bool) override { return false; }
-};
 
 std::string temporaryBase()
 {
@@ -78,7 +44,9 @@ cWorld::cWorld()
     services.appDataFolder = [root] { return Engine::utf8ToWide(root + "/User"); };
     services.appFolderNames = [] { return Engine::sAppFolderNames{u"Fuzz", u""}; };
     services.detachResource = [](const std::string&) {};
-    m_constants = std::make_unique<cConstants>();
+    auto constants = std::make_unique<profileTest::cConstantsStub>();
+    constants->strings["game/profiles"] = "profiles";
+    m_constants = std::move(constants);
 }
 
 cWorld::~cWorld()

@@ -40,10 +40,12 @@ for source in "$root"/tests/fuzz/targets/*.cpp; do
 done
 declare -A maxLength=([xml_text]=8192 [xml_binary]=8192 [crypt_file]=65536 [zip_pack]=16384
                       [profile_value]=8192 [blaze_file]=65536 [blaze_bitmaps]=4096
-                      [effect_mesh]=4096 [tga]=8192 [units_file]=8192)
+                      [effect_mesh]=4096 [tga]=8192 [units_file]=8192
+                      [event_store]=8192)
 
 # XML tokens help the targets that read XML text past the first tag.
-declare -A dictionary=([xml_text]=xml.dict [profile_value]=xml.dict [units_file]=xml.dict)
+declare -A dictionary=([xml_text]=xml.dict [profile_value]=xml.dict [units_file]=xml.dict
+                       [event_store]=xml.dict)
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${!program[@]}")

@@ -1,6 +1,8 @@
 // The XML fuzzing steps; see xml_fuzz.h.
 #include "fuzz/xml_fuzz.h"
 
+#include "support/xml/XMLBinaryForm.h"
+
 #include "math/Color.h"
 #include "math/Vector2.h"
 #include "xml/XML.h"
@@ -80,39 +82,6 @@ void readEveryValue(const cXML& node, size_t& visited)
         readEveryValue(*entry.second, visited);
 }
 
-void encodeCount(std::string& out, size_t count)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
-}
-
-void encodeUnits(std::string& out, const std::u16string& text)
-{
-    encodeCount(out, text.size());
-    for (const char16_t unit : text) {
-        out.push_back(static_cast<char>(unit & 0xFF));
-        out.push_back(static_cast<char>(unit >> 8));
-    }
-}
-
-// The binary form of a tree, as the content tools write it.
-void encodeNode(std::string& out, const cXML& node)
-{
-    encodeCount(out, node.getAttributeCount());
-    for (const auto& [name, value] : node.getAttributes()) {
-        encodeCount(out, name.size());
-        out += name;
-        encodeUnits(out, value);
-    }
-    encodeCount(out, node.getChildCount());
-    for (const auto& [name, child] : node.children()) {
-        encodeCount(out, name.size());
-        out += name;
-        encodeNode(out, *child);
-    }
-    encodeUnits(out, node.value());
-}
-
 bool sameTreeExactly(const cXML& a, const cXML& b)
 {
     if (a.getAttributes() != b.getAttributes() || a.value() != b.value() ||
@@ -142,8 +111,7 @@ std::string checkBinaryForm(const cXML& doc)
 {
     if (longestValue(doc) > Engine::cXMLBinaryReader::kMaxValueUnits)
         return {};
-    std::string binary = ">";
-    encodeNode(binary, doc);
+    const std::string binary = xmltest::encodeDocument(doc);
     cXML back;
     std::string error;
     if (!back.readBinary(binary, error))

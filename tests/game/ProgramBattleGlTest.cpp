@@ -12,27 +12,6 @@
 TEST(ProgramBattleGl, WavesOfEveryKindWalkThePathsOfTheFittedMap)
 {
     zdtest::cProgramRunner run;
-    sBattleSaveData save;
-    save.mission = "forest_3";
-    save.wave = 1;
-    save.castle.health = 100.0f;
-    save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
-    save.money = 300;
-    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-
-    // Key 2: out of the pause at fast speed.
-    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
-    const std::string shot = run.path("battle.png");
-    const zdtest::sOffscreenRun result =
-        zdtest::runOffscreen(run, {"--frames", "551", "--fixed-dt", "0.06", "--seed", "7",
-                                   "--input", run.writeFile("second.txt", script), "--trace",
-                                   run.path("trace.txt"), "--screenshot", "550:" + shot});
-    if (result.noOpenGl)
-        GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(result.code, 0) << run.output();
-    const std::string trace = zdtest::readFile(run.path("trace.txt"));
-    EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
-              (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
-        << trace;
-    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/battle_forest_3.png"), "");
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, battletest::guardedThirdMission(1, 300)));
+    battletest::expectResumedBattleLooksAsKept(run, 550, "game/battle_forest_3.png");
 }

@@ -25,41 +25,13 @@ const std::string kScript =
     std::string(battletest::kToBattle) + "100 key SPACE\n" + battletest::clickContinue(5140);
 const std::string kResumeScript = std::string(battletest::kToSavedBattle) + "110 key SPACE\n";
 
-std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
-                                 const std::string& trace, const std::string& script = kScript)
-{
-    return {"--headless",
-            "--frames",
-            frames,
-            "--fixed-dt",
-            "0.016",
-            "--seed",
-            "5",
-            "--input",
-            run.writeFile("input.txt", script),
-            "--trace",
-            trace,
-            "--user-dir",
-            run.path("user")};
-}
-
-// The frame of the first trace line holding the text; -1 without one.
-int frameOf(const std::string& lines, const std::string& text)
-{
-    const size_t at = lines.find(text);
-    if (at == std::string::npos)
-        return -1;
-    const size_t start = lines.rfind('\n', at);
-    return std::stoi(lines.substr(start == std::string::npos ? 0 : start + 1));
-}
-
 } // namespace
 
 TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(runArgs(run, "5300", trace)), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "5300", trace, kScript)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     const std::vector<std::string> events = zdtest::traceEvents(lines, {"mode", "battle"});
     EXPECT_EQ(events,
@@ -67,7 +39,7 @@ TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
                                         "battle\tdefeat", "mode\t2"}))
         << lines;
     // The world map waits for the result's "continue".
-    EXPECT_EQ(frameOf(lines, "\tmode\t2"), 5141) << lines;
+    EXPECT_EQ(zdtest::traceFrameOf(lines, "\tmode\t2"), 5141) << lines;
     const std::vector<std::string> waves = zdtest::traceEvents(lines, {"wave"});
     ASSERT_GE(waves.size(), 2u) << lines;
     EXPECT_EQ(waves[0], "wave\t1");
@@ -81,18 +53,21 @@ TEST(ProgramBattle, WithoutTowersTheFirstMissionRunsUntilTheCastleFalls)
     // The same seed and frame time play the same battle.
     zdtest::cProgramRunner again;
     const std::string trace2 = again.path("trace.txt");
-    ASSERT_EQ(again.run(runArgs(again, "5300", trace2)), 0) << again.output();
+    ASSERT_EQ(again.run(zdtest::headlessArgs(again, "5300", trace2, kScript)), 0) << again.output();
     const std::string lines2 = zdtest::readFile(trace2);
-    EXPECT_GT(frameOf(lines, "\tbattle\tdefeat"), frameOf(lines, "\twave\t2"));
-    EXPECT_EQ(frameOf(lines2, "\tbattle\tdefeat"), frameOf(lines, "\tbattle\tdefeat"));
-    EXPECT_EQ(frameOf(lines2, "\twave\t2"), frameOf(lines, "\twave\t2"));
+    EXPECT_GT(zdtest::traceFrameOf(lines, "\tbattle\tdefeat"),
+              zdtest::traceFrameOf(lines, "\twave\t2"));
+    EXPECT_EQ(zdtest::traceFrameOf(lines2, "\tbattle\tdefeat"),
+              zdtest::traceFrameOf(lines, "\tbattle\tdefeat"));
+    EXPECT_EQ(zdtest::traceFrameOf(lines2, "\twave\t2"), zdtest::traceFrameOf(lines, "\twave\t2"));
 }
 
 TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
 {
     zdtest::cProgramRunner run;
     // A first battle makes the profile.
-    ASSERT_EQ(run.run(runArgs(run, "200", run.path("first.txt"))), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", run.path("first.txt"), kScript)), 0)
+        << run.output();
     sBattleSaveData save;
     save.mission = "forest_1";
     save.wave = 1;
@@ -102,7 +77,7 @@ TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
 
     // The battle resumes at wave 2; the program is killed while it runs.
     const std::string second = run.path("second.txt");
-    run.start(runArgs(run, "1000000", second, kResumeScript));
+    run.start(zdtest::headlessArgs(run, "1000000", second, kResumeScript));
     bool started = false;
     for (int i = 0; i < 3000 && !started; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -118,7 +93,7 @@ TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
 
     // The next start resumes there again: the save outlived the kill.
     const std::string third = run.path("third.txt");
-    ASSERT_EQ(run.run(runArgs(run, "300", third, kResumeScript)), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "300", third, kResumeScript)), 0) << run.output();
     const std::string lines = zdtest::readFile(third);
     const std::vector<std::string> waves = zdtest::traceEvents(lines, {"wave"});
     ASSERT_FALSE(waves.empty()) << lines;
@@ -129,7 +104,8 @@ TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
 TEST(ProgramBattle, ASaveNamingAPathIsRefusedAndTheMissionStartsFresh)
 {
     zdtest::cProgramRunner run;
-    ASSERT_EQ(run.run(runArgs(run, "200", run.path("first.txt"))), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", run.path("first.txt"), kScript)), 0)
+        << run.output();
     sBattleSaveData save;
     save.mission = "forest_1";
     save.wave = 1;
@@ -140,7 +116,7 @@ TEST(ProgramBattle, ASaveNamingAPathIsRefusedAndTheMissionStartsFresh)
     ASSERT_TRUE(battletest::plantSave(run, bytes));
 
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(runArgs(run, "200", trace, kResumeScript)), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", trace, kResumeScript)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_NE(lines.find("(EE) Battle save"), std::string::npos) << lines;
     EXPECT_NE(lines.find("not a plain name"), std::string::npos) << lines;
@@ -179,5 +155,5 @@ TEST(ProgramBattle, PauseAndSpeedKeysActOnTheFrameTheyGoDown)
                                         "speed\tfast", "speed\tnormal", "speed\tpaused",
                                         "speed\tnormal", "speed\tpaused", "speed\tfast"}))
         << lines;
-    EXPECT_EQ(frameOf(lines, "\tspeed\tfast"), 100);
+    EXPECT_EQ(zdtest::traceFrameOf(lines, "\tspeed\tfast"), 100);
 }

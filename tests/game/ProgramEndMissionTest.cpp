@@ -7,76 +7,40 @@
 // from the world map: gold, its stars and state in the saved profile paid
 // once, the first achievements completed and announced, their reward waiting
 // on the world map after each result.
+#include "support/ProgramData.h"
 #include "support/game/ProgramGlSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// The value of a profile key as the profile file holds it; empty without it.
-std::string profileValue(const std::string& profile, const std::string& key)
-{
-    const std::string name = "n=\"" + key + "\" v=\"";
-    const size_t at = profile.find(name);
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size();
-    return profile.substr(start, profile.find('"', start) - start);
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 // The shipped data, but the first mission holds one goblin that hardly moves
 // from a start point in the field and teaches nothing, and the meteor is open
 // from the start and cools down in 3 seconds.
 std::string weakFirstMission(const zdtest::cProgramRunner& run)
 {
-    const std::string data = run.path("data");
-    std::filesystem::copy(std::string(ZD_BINARY_DIR) + "/data", data,
-                          std::filesystem::copy_options::recursive);
+    const std::string data = zdtest::copyBuiltData(run);
     const std::string level = data + "/game/worlds/forest_1.xml";
-    std::string text = readText(level);
-    const size_t waves = text.find("<waves>");
-    const size_t end = text.find("</waves>");
-    if (waves == std::string::npos || end == std::string::npos)
-        return {};
-    text = text.substr(0, waves) +
-           "<waves><wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\" start_time=\"0\""
-           " count=\"1\" delta_time=\"1\" factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
-           "</enemies></wave01></waves>" +
-           text.substr(end + 8);
-    text =
-        std::regex_replace(text, std::regex("<point pos=\"-40 300\"/>"), "<point pos=\"60 300\"/>");
-    writeText(level, text);
-    const std::string settings = data + "/common/app_settings.xml";
-    writeText(settings, std::regex_replace(readText(settings),
-                                           std::regex("mission_to_open_meteor=\"[0-9]*\""),
-                                           "mission_to_open_meteor=\"0\""));
-    // No archer lesson holds the controls of this mission.
-    const std::string tutorial = data + "/game/tutorial.xml";
-    writeText(tutorial, std::regex_replace(readText(tutorial), std::regex("mission=\"forest_1\""),
-                                           "mission=\"no_lesson\""));
-    const std::string magic = data + "/game/magic.xml";
-    writeText(magic,
-              std::regex_replace(readText(magic), std::regex("cooldown=\"40\""), "cooldown=\"3\""));
-    return data;
+    const bool weakened =
+        zdtest::replaceWaves(level, "<wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\""
+                                    " start_time=\"0\" count=\"1\" delta_time=\"1\""
+                                    " factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
+                                    "</enemies></wave01>") &&
+        zdtest::replaceInFile(level, "<point pos=\"-40 300\"/>", "<point pos=\"60 300\"/>") &&
+        zdtest::replaceInFile(data + "/common/app_settings.xml",
+                              "mission_to_open_meteor=\"[0-9]*\"",
+                              "mission_to_open_meteor=\"0\"") &&
+        // No archer lesson holds the controls of this mission.
+        zdtest::replaceInFile(data + "/game/tutorial.xml", "mission=\"forest_1\"",
+                              "mission=\"no_lesson\"") &&
+        zdtest::replaceInFile(data + "/game/magic.xml", "cooldown=\"40\"", "cooldown=\"3\"");
+    return weakened ? data : std::string();
 }
 
 // Plays the weak first mission from a fresh profile to its gold win (and, with
@@ -173,11 +137,11 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
 
     const std::string profile =
         battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
-    EXPECT_EQ(profileValue(profile, "mission_forest_1_state"), "6");
+    EXPECT_EQ(battletest::profileValue(profile, "mission_forest_1_state"), "6");
     // "money_finish" 10 10 10: the gold result pays all three.
-    EXPECT_EQ(profileValue(profile, "mission_forest_1_stars"), "30");
-    EXPECT_EQ(profileValue(profile, "finish_missions_count"), "1");
-    EXPECT_EQ(profileValue(profile, "first_blood"), "100") << profile;
+    EXPECT_EQ(battletest::profileValue(profile, "mission_forest_1_stars"), "30");
+    EXPECT_EQ(battletest::profileValue(profile, "finish_missions_count"), "1");
+    EXPECT_EQ(battletest::profileValue(profile, "first_blood"), "100") << profile;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
     return true;
@@ -234,11 +198,12 @@ TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)
 
     const std::string profile =
         battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
-    const std::string state = profileValue(profile, "mission_forest_1_state");
+    const std::string state = battletest::profileValue(profile, "mission_forest_1_state");
     EXPECT_TRUE(state.empty() || state == "2") << state;
-    const std::string stars = profileValue(profile, "mission_forest_1_stars");
+    const std::string stars = battletest::profileValue(profile, "mission_forest_1_stars");
     EXPECT_TRUE(stars.empty() || stars == "0") << stars;
-    EXPECT_EQ(profileValue(profile, "finish_missions_count"), "") << "a defeat finishes no mission";
+    EXPECT_EQ(battletest::profileValue(profile, "finish_missions_count"), "")
+        << "a defeat finishes no mission";
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
 }
 

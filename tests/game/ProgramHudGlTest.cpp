@@ -12,12 +12,7 @@
 TEST(ProgramHudGl, BarsAndInfoPanelOfABattleInProgress)
 {
     zdtest::cProgramRunner run;
-    sBattleSaveData save;
-    save.mission = "forest_3";
-    save.wave = 1;
-    save.castle.health = 100.0f;
-    save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
-    save.money = 300;
+    sBattleSaveData save = battletest::guardedThirdMission(1, 300);
     // An archer at two thirds of its health and a second one badly hurt, on
     // the places beside the paths.
     const struct {
@@ -36,20 +31,5 @@ TEST(ProgramHudGl, BarsAndInfoPanelOfABattleInProgress)
         save.towers.push_back(tower);
     }
     ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-
-    // Key 2: out of the pause at fast speed.
-    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
-    const std::string shot = run.path("battle.png");
-    const zdtest::sOffscreenRun result =
-        zdtest::runOffscreen(run, {"--frames", "651", "--fixed-dt", "0.06", "--seed", "7",
-                                   "--input", run.writeFile("second.txt", script), "--trace",
-                                   run.path("trace.txt"), "--screenshot", "650:" + shot});
-    if (result.noOpenGl)
-        GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(result.code, 0) << run.output();
-    const std::string trace = zdtest::readFile(run.path("trace.txt"));
-    EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
-              (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
-        << trace;
-    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/battle_hud_forest_3.png"), "");
+    battletest::expectResumedBattleLooksAsKept(run, 650, "game/battle_hud_forest_3.png");
 }

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,22 +56,6 @@ void archerPrices(int& price, int& sellPrice)
     sellPrice = archer->m_sellPrice[0];
 }
 
-// An integer value added to the first profile, as the game writes one.
-bool addProfileValue(const zdtest::cProgramRunner& run, const std::string& key, int value)
-{
-    const std::string values = battletest::profilesFolder(run) + "00000001.xml";
-    if (!std::filesystem::exists(values))
-        return false;
-    std::string profile = battletest::decipher(values);
-    const size_t end = profile.rfind("</props>");
-    if (end == std::string::npos)
-        return false;
-    profile.insert(end, "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n");
-    battletest::encipher(values, profile);
-    std::filesystem::remove(values + ".backup");
-    return true;
-}
-
 } // namespace
 
 TEST(ProgramTowers, BuyingTwoArchersAndSellingTheSecondPaysTheTablesPrices)
@@ -84,11 +67,7 @@ TEST(ProgramTowers, BuyingTwoArchersAndSellingTheSecondPaysTheTablesPrices)
 
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "470", "--fixed-dt", "0.016", "--seed", "5",
-                       "--input", run.writeFile("input.txt", kBuildAndSell), "--trace", trace,
-                       "--user-dir", run.path("user")}),
-              0)
-        << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "470", trace, kBuildAndSell)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     const std::vector<std::string> events =
         zdtest::traceEvents(lines, {"money", "dialog", "click"});
@@ -131,39 +110,23 @@ TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
     zdtest::cProgramRunner run;
     // The third mission at its fourth wave, the castle out of reach of harm, a
     // tower of each kind and of each upgrade branch on its eight places.
-    sBattleSaveData save;
-    save.mission = "forest_3";
-    save.wave = 3;
-    save.castle.health = 100.0f;
-    save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
-    save.money = 5000;
-    const struct {
-        int type;
-        const char* node;
-        float x, y;
-    } towers[] = {{0, "archer", 230, 260},        {1, "flame", 420, 330},
-                  {2, "balista", 440, 140},       {3, "mage", 600, 380},
-                  {0, "archer_sniper", 300, 450}, {1, "flame_inferno", 620, 590},
-                  {2, "balista_heavy", 780, 300}, {3, "mage_storm", 780, 480}};
-    for (size_t i = 0; i < std::size(towers); ++i) {
-        sSavedTower tower;
-        tower.type = towers[i].type;
-        tower.node = towers[i].node;
-        tower.place = static_cast<int32_t>(i);
-        tower.x = towers[i].x;
-        tower.y = towers[i].y;
-        tower.health = 100.0f;
-        save.towers.push_back(tower);
-    }
+    sBattleSaveData save = battletest::guardedThirdMission(3, 5000);
+    save.towers = battletest::towersOnPlaces({{0, "archer", 230, 260},
+                                              {1, "flame", 420, 330},
+                                              {2, "balista", 440, 140},
+                                              {3, "mage", 600, 380},
+                                              {0, "archer_sniper", 300, 450},
+                                              {1, "flame_inferno", 620, 590},
+                                              {2, "balista_heavy", 780, 300},
+                                              {3, "mage_storm", 780, 480}},
+                                             100.0f);
     ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
 
     // Key 2: out of the pause at fast speed.
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"},
-                                     {"--headless", "--frames", "700", "--fixed-dt", "0.06",
-                                      "--seed", "7", "--input", run.writeFile("second.txt", script),
-                                      "--trace", trace, "--user-dir", run.path("user")}),
+                                     zdtest::headlessArgs(run, "700", trace, script, "0.06", "7")),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
@@ -210,7 +173,7 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
     save.towers.push_back(tower);
     ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
     // The archer's second sub-level bought in the shop: upgrades need it.
-    ASSERT_TRUE(addProfileValue(run, "tower_0_level_0_sublevel", 2));
+    ASSERT_TRUE(battletest::plantInts(run, {{"tower_0_level_0_sublevel", 2}}));
 
     // The battle stays paused. The tower stands at (198, 196) on screen; its
     // pop-up's repair button 40 left of and 48 below it, the centre upgrade
@@ -220,10 +183,7 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
                                                                          "190 click 198 196\n"
                                                                          "220 click 198 104\n";
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "260", "--fixed-dt", "0.016", "--seed", "3",
-                       "--input", run.writeFile("second.txt", script), "--trace", trace,
-                       "--user-dir", run.path("user")}),
-              0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "260", trace, script, "0.016", "3")), 0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(zdtest::traceEvents(lines, {"money"}),
@@ -246,32 +206,13 @@ TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)
     save.wave = 0;
     save.castle.health = 100.0f;
     save.money = 0;
-    const struct {
-        int type;
-        const char* node;
-        float x, y;
-    } towers[] = {{0, "archer", 250, 230}, {1, "flame", 420, 290},  {2, "balista", 440, 440},
-                  {3, "mage", 610, 260},   {0, "archer", 640, 470}, {0, "archer", 780, 320}};
-    for (size_t i = 0; i < std::size(towers); ++i) {
-        sSavedTower tower;
-        tower.type = towers[i].type;
-        tower.node = towers[i].node;
-        tower.place = static_cast<int32_t>(i);
-        tower.x = towers[i].x;
-        tower.y = towers[i].y;
-        tower.health = 1000.0f;
-        save.towers.push_back(tower);
-    }
+    save.towers = battletest::towersOnPlaces(battletest::kFirstMissionTowers, 1000.0f);
     ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
     // Won at frame 1098; the result takes clicks 2.8 s (56 frames) later.
     const std::string script =
         std::string(battletest::kToSavedBattle) + "110 key 2\n" + battletest::clickContinue(1250);
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "1300", "--fixed-dt", "0.05", "--seed", "11",
-                       "--input", run.writeFile("second.txt", script), "--trace", trace,
-                       "--user-dir", run.path("user")},
-                      120),
-              0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "1300", trace, script, "0.05", "11"), 120), 0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
     const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle", "click", "mode"});

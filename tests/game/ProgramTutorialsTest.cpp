@@ -26,27 +26,13 @@ const std::string kScript = std::string(battletest::kToBattle) + "95 click 764 3
                                                                  "150 click 184 128\n"
                                                                  "300 click 764 35\n";
 
-// The frame of the first trace line holding the text; -1 without one.
-int frameOf(const std::string& lines, const std::string& text)
-{
-    const size_t at = lines.find(text);
-    if (at == std::string::npos)
-        return -1;
-    const size_t start = lines.rfind('\n', at);
-    return std::stoi(lines.substr(start == std::string::npos ? 0 : start + 1));
-}
-
 } // namespace
 
 TEST(ProgramTutorials, TheFirstMissionHoldsUntilTheArcherStandsAndMarkersAnnounceTheWaves)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "2300", "--fixed-dt", "0.016", "--seed", "5",
-                       "--input", run.writeFile("input.txt", kScript), "--trace", trace,
-                       "--user-dir", run.path("user")}),
-              0)
-        << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "2300", trace, kScript)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 
@@ -66,13 +52,16 @@ TEST(ProgramTutorials, TheFirstMissionHoldsUntilTheArcherStandsAndMarkersAnnounc
 
     // The battle stays paused through the first play click and runs from the
     // second one, which comes after the archer was built.
-    const int built = frameOf(lines, "build_tower tower_type=0 mission=forest_1 cell=0");
-    const int running = frameOf(lines, "\tspeed\tnormal");
+    const int built =
+        zdtest::traceFrameOf(lines, "build_tower tower_type=0 mission=forest_1 cell=0");
+    const int running = zdtest::traceFrameOf(lines, "\tspeed\tnormal");
     ASSERT_GT(built, 0) << lines;
     EXPECT_GE(running, 300) << lines;
     EXPECT_GT(running, built);
-    EXPECT_GT(frameOf(lines, "step_name=glow_cell_again"), frameOf(lines, "\twave\t1"));
-    EXPECT_EQ(frameOf(lines, "step_name=glow_cell_again"), frameOf(lines, "\twave\t2"));
+    EXPECT_GT(zdtest::traceFrameOf(lines, "step_name=glow_cell_again"),
+              zdtest::traceFrameOf(lines, "\twave\t1"));
+    EXPECT_EQ(zdtest::traceFrameOf(lines, "step_name=glow_cell_again"),
+              zdtest::traceFrameOf(lines, "\twave\t2"));
 
     // The first wave holds goblins (unit 0); the second goblins and archers
     // (unit 2), all on path 1, which comes in from the left of the view.
@@ -113,11 +102,7 @@ TEST(ProgramTutorials, AFirstPlayGoesThroughTheLessonsAndTheResultBackToTheWorld
                                battletest::clickTakeAllRewards(7580);
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "7700", "--fixed-dt", "0.016", "--seed", "5",
-                       "--input", run.writeFile("input.txt", script), "--trace", trace,
-                       "--user-dir", run.path("user")}),
-              0)
-        << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "7700", trace, script)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
     std::vector<std::string> flow;

@@ -15,98 +15,57 @@
 // stay closed, and a gate that
 // asks for all nine stars of the forest, so that the whole campaign runs in
 // seconds.
+#include "support/ProgramData.h"
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 // The shipped data with the campaign made short; empty when a file was not
 // as expected.
 std::string shortCampaign(const zdtest::cProgramRunner& run)
 {
-    const std::string data = run.path("data");
-    std::filesystem::copy(std::string(ZD_BINARY_DIR) + "/data", data,
-                          std::filesystem::copy_options::recursive);
+    const std::string data = zdtest::copyBuiltData(run);
     const struct {
         const char* level;
         int path;
     } goblins[] = {{"forest_1", 1}, {"forest_2", 1}, {"forest_3", 2}};
-    for (const auto& goblin : goblins) {
-        const std::string level = data + "/game/worlds/" + goblin.level + ".xml";
-        const std::string text = readText(level);
-        const size_t waves = text.find("<waves>");
-        const size_t end = text.find("</waves>");
-        if (waves == std::string::npos || end == std::string::npos)
+    for (const auto& goblin : goblins)
+        if (!zdtest::replaceWaves(data + "/game/worlds/" + goblin.level + ".xml",
+                                  "<wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"" +
+                                      std::to_string(goblin.path) +
+                                      "\" start_time=\"0\" count=\"1\" delta_time=\"1\""
+                                      " factor_health=\"0.01\"/></enemies></wave01>"))
             return {};
-        writeText(level, text.substr(0, waves) +
-                             "<waves><wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"" +
-                             std::to_string(goblin.path) +
-                             "\" start_time=\"0\" count=\"1\" delta_time=\"1\""
-                             " factor_health=\"0.01\"/></enemies></wave01></waves>" +
-                             text.substr(end + 8));
-    }
-    const std::string units = data + "/game/units.xml";
-    const std::string unitsText = readText(units);
     // "$01" is the first group: goblins take 10 from the castle at each hit.
-    const std::string hardGoblins = std::regex_replace(
-        unitsText, std::regex("(<goblin [^>]*damage_to_base=')[0-9]+'"), "$0110'");
-    if (hardGoblins == unitsText)
+    if (!zdtest::replaceInFile(data + "/game/units.xml", "(<goblin [^>]*damage_to_base=')[0-9]+'",
+                               "$0110'"))
         return {};
-    writeText(units, hardGoblins);
     // The castle's own tower reaches nothing: the goblins meet only the
     // towers the player builds.
-    const std::string hierarchy = data + "/game/towers_hierarchy.xml";
-    const std::string hierarchyText = readText(hierarchy);
-    const std::string blindCastle = std::regex_replace(
-        hierarchyText,
-        std::regex("(<tower tower_name=\"castle_tower\"[^>]*attack_radius=\")[^\"]*"), "$011 1 1");
-    if (blindCastle == hierarchyText)
+    if (!zdtest::replaceInFile(data + "/game/towers_hierarchy.xml",
+                               "(<tower tower_name=\"castle_tower\"[^>]*attack_radius=\")[^\"]*",
+                               "$011 1 1"))
         return {};
-    writeText(hierarchy, blindCastle);
     const std::string settings = data + "/common/app_settings.xml";
-    writeText(settings,
-              std::regex_replace(readText(settings),
-                                 std::regex("stars_to_finish_pack_of_missions=\"[^\"]*\""),
-                                 "stars_to_finish_pack_of_missions=\"9 9\""));
+    if (!zdtest::replaceInFile(settings, "stars_to_finish_pack_of_missions=\"[^\"]*\"",
+                               "stars_to_finish_pack_of_missions=\"9 9\""))
+        return {};
     // No spell opens in the forest, so no spell lesson stands before the
     // towers' lessons.
     for (const char* spell : {"meteor", "resurrection", "freeze", "repair"}) {
         const std::string key = std::string("mission_to_open_") + spell;
-        writeText(settings, std::regex_replace(readText(settings), std::regex(key + "=\"[^\"]*\""),
-                                               key + "=\"1000\""));
+        if (!zdtest::replaceInFile(settings, key + "=\"[^\"]*\"", key + "=\"1000\""))
+            return {};
     }
     return data;
-}
-
-// The value of a profile key as the profile file holds it; empty without it.
-std::string profileValue(const std::string& profile, const std::string& key)
-{
-    const std::string name = "n=\"" + key + "\" v=\"";
-    const size_t at = profile.find(name);
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size();
-    return profile.substr(start, profile.find('"', start) - start);
 }
 
 // The screen positions: the camera shows the forest maps from field (32,
@@ -206,10 +165,11 @@ TEST(ProgramCampaign, TheForestWonInOrderOpensTheGateAfterTheLackOfStarsDialog)
     const std::string profile =
         battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
     for (const char* mission : {"forest_1", "forest_2", "forest_3"})
-        EXPECT_EQ(profileValue(profile, "mission_" + std::string(mission) + "_state"), "6")
+        EXPECT_EQ(battletest::profileValue(profile, "mission_" + std::string(mission) + "_state"),
+                  "6")
             << mission;
-    EXPECT_EQ(profileValue(profile, "mission_winter_1_state"), "2");
-    EXPECT_EQ(profileValue(profile, "finish_missions_count"), "3");
+    EXPECT_EQ(battletest::profileValue(profile, "mission_winter_1_state"), "2");
+    EXPECT_EQ(battletest::profileValue(profile, "finish_missions_count"), "3");
 }
 
 } // namespace

@@ -16,15 +16,6 @@
 namespace
 {
 
-// Splash, profile "Ada", Play (a new profile's first battle), then out of the
-// battle through its exit question onto the world map.
-const char* const kToWorldMap = "12 click 480 320\n"
-                                "40 text Ada\n"
-                                "50 click 480 444\n"
-                                "70 click 480 302\n"
-                                "100 key ESCAPE\n"
-                                "120 click 366 376\n";
-
 // A later start: splash, Play (the world map), then the map dragged one page
 // on, to the second world.
 const char* const kToSecondWorld = "12 click 480 320\n"
@@ -37,57 +28,24 @@ const char* const kToSecondWorld = "12 click 480 320\n"
                                    "119 move 300 300\n"
                                    "121 up\n";
 
-std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
-                                 const std::string& trace, const std::string& script)
-{
-    return {"--headless",
-            "--frames",
-            frames,
-            "--fixed-dt",
-            "0.016",
-            "--seed",
-            "5",
-            "--input",
-            run.writeFile("input.txt", script),
-            "--trace",
-            trace,
-            "--user-dir",
-            run.path("user")};
-}
-
 // The mission states as the battle leaves them after wins.
 bool plantStates(const zdtest::cProgramRunner& run, const std::map<std::string, int>& states)
 {
-    const std::string values = battletest::profilesFolder(run) + "00000001.xml";
-    std::string profile = battletest::decipher(values);
-    const size_t end = profile.rfind("</props>");
-    if (end == std::string::npos)
-        return false;
-    std::string planted;
-    for (const auto& [mission, state] : states) {
-        const std::string key = "mission_" + mission + "_state";
-        const size_t old = profile.find("n=\"" + key + "\"");
-        if (old != std::string::npos) {
-            const size_t start = profile.rfind("<p ", old);
-            profile.erase(start, profile.find("/>", old) + 2 - start);
-        }
-        planted += "<p n=\"" + key + "\" v=\"" + std::to_string(state) + "\" t=\"Int\" />\n";
-    }
-    profile.insert(profile.rfind("</props>"), planted);
-    battletest::encipher(values, profile);
-    std::filesystem::remove(values + ".backup");
-    return true;
+    std::map<std::string, int> values;
+    for (const auto& [mission, state] : states)
+        values["mission_" + mission + "_state"] = state;
+    return battletest::plantInts(run, values);
 }
 
 TEST(ProgramWorldMap, ANewPlayerGoesFromTheMapThroughTheBriefingIntoTheFirstBattle)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    const std::string script = std::string(kToWorldMap) +
+    const std::string script = std::string(battletest::kToWorldMap) +
                                "# the first mission's button, then the briefing's start\n"
                                "160 click 160 470\n"
                                "200 click 480 452\n";
-    ASSERT_EQ(run.run(runArgs(run, "260", trace, script)), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "260", trace, script)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(zdtest::traceEvents(lines, {"mode", "battle"}),
               (std::vector<std::string>{"mode\t0", "mode\t1", "mode\t3", "battle\tstart forest_1",
@@ -102,13 +60,17 @@ TEST(ProgramWorldMap, ANewPlayerGoesFromTheMapThroughTheBriefingIntoTheFirstBatt
 TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
 {
     zdtest::cProgramRunner run;
-    ASSERT_EQ(run.run(runArgs(run, "150", run.path("first.txt"), kToWorldMap)), 0) << run.output();
+    ASSERT_EQ(
+        run.run(zdtest::headlessArgs(run, "150", run.path("first.txt"), battletest::kToWorldMap)),
+        0)
+        << run.output();
 
     // The forest won with 5 stars of the 6 the gate asks for.
     ASSERT_TRUE(plantStates(run, {{"forest_1", 6}, {"forest_2", 4}, {"forest_3", 4}}));
     const std::string held = run.path("held.txt");
-    ASSERT_EQ(
-        run.run(runArgs(run, "220", held, std::string(kToSecondWorld) + "170 click 240 470\n")), 0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "220", held,
+                                           std::string(kToSecondWorld) + "170 click 240 470\n")),
+              0)
         << run.output();
     const std::string heldLines = zdtest::readFile(held);
     EXPECT_NE(heldLines.find("\tmission\tclick winter_1"), std::string::npos) << heldLines;
@@ -119,8 +81,9 @@ TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
     // One more star in the forest: the gate opens, the briefing follows.
     ASSERT_TRUE(plantStates(run, {{"forest_2", 5}}));
     const std::string open = run.path("open.txt");
-    ASSERT_EQ(
-        run.run(runArgs(run, "220", open, std::string(kToSecondWorld) + "170 click 240 470\n")), 0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "220", open,
+                                           std::string(kToSecondWorld) + "170 click 240 470\n")),
+              0)
         << run.output();
     const std::string openLines = zdtest::readFile(open);
     EXPECT_EQ(openLines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos)
@@ -135,8 +98,8 @@ TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
     const std::string trace = run.path("trace.txt");
     const std::string mapShot = run.path("map.png");
     const std::string briefingShot = run.path("briefing.png");
-    const std::string script =
-        std::string(kToWorldMap) + "# the first mission's briefing\n160 click 160 470\n";
+    const std::string script = std::string(battletest::kToWorldMap) +
+                               "# the first mission's briefing\n160 click 160 470\n";
     const zdtest::sOffscreenRun result = zdtest::runOffscreen(
         run, {"--frames", "230", "--fixed-dt", "0.016", "--seed", "5", "--input",
               run.writeFile("input.txt", script), "--trace", trace, "--screenshot",

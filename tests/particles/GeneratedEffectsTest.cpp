@@ -1,17 +1,81 @@
 // The effects the build generates into the data folder load and play.
+#include "TextConversions.h"
+#include "missionselector/MissionButton.h"
 #include "particles/BitmapsFile.h"
 #include "particles/BlazeFile.h"
 #include "particles/ParticleTestSupport.h"
+#include "xml/XML.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <set>
 
 #if defined(ZD_DATA_DIR)
 
 using namespace BlazeParticles;
+
+namespace
+{
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The effect names of the generated catalogue.
+std::set<std::string> catalogueNames()
+{
+    const Engine::cXML catalogue(
+        (std::filesystem::path(ZD_DATA_DIR) / "particles" / "particles.xml").string());
+    std::set<std::string> names;
+    Engine::cXML* particles = nullptr;
+    if (!catalogue.getChild("particles", particles))
+        return names;
+    Engine::cXML* entry = nullptr;
+    for (unsigned i = 0; particles->getChildAt(i, entry); ++i)
+        names.insert(wideToUtf8(entry->getAttribute("name")));
+    return names;
+}
+
+// Whether an attribute names an effect of the catalogue: "effect", any
+// "..._effect" or "..._effect2", "effect_on_click", "fire_name" and
+// "..._blaze_name"; the "name" of a particle widget (a child of a
+// "particles" list, or a "particle_effect", "selection_effect" or
+// "state_effect" element); the "icons" of a tower button's "particles".
+bool namesAnEffect(const std::string& element, const std::string& parent,
+                   const std::string& attribute)
+{
+    static const std::regex effectAttribute(
+        "effect|.*_effect2?|effect_on_click|fire_name|.*_blaze_name");
+    if (std::regex_match(attribute, effectAttribute))
+        return true;
+    if (attribute == "name")
+        return parent == "particles" || element == "particle_effect" ||
+               element == "selection_effect" || element == "state_effect";
+    return attribute == "icons" && element == "particles";
+}
+
+void collectEffectNames(const Engine::cXML& node, const std::string& name,
+                        const std::string& parent, const std::string& where,
+                        std::map<std::string, std::string>& out)
+{
+    for (const auto& [attribute, value] : node.getAttributes()) {
+        if (!value.empty() && namesAnEffect(name, parent, attribute))
+            out.emplace(wideToUtf8(value), where + " <" + name + " " + attribute + ">");
+    }
+    Engine::cXML* child = nullptr;
+    std::string childName;
+    for (unsigned i = 0; node.getChildAt(i, child, &childName); ++i)
+        collectEffectNames(*child, childName, name, where, out);
+}
+
+} // namespace
 
 TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
 {
@@ -62,6 +126,74 @@ TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
     EXPECT_GE(effects, 4);
     EXPECT_GE(atlasShapes, 2) << "the fireflies' pictures come from a shared bitmaps file";
     EXPECT_FALSE(kit.gpu->draws().empty());
+}
+
+// Every picture of every shipped effect is drawn by some layer: the reader
+// drops the frames of a picture no layer uses, so such a picture was a fault
+// of its description.
+TEST(GeneratedEffects, EveryShippedPictureKeepsItsFrames)
+{
+    particletest::sKit kit;
+    BlazeBitmapsFileLoader dataLoader(
+        kit.device.get(), [](const char* name, std::vector<uint8_t>& out) {
+            std::ifstream in(std::filesystem::path(ZD_DATA_DIR) / name, std::ios::binary);
+            out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return !out.empty();
+        });
+    kit.library->InitGraphics(kit.device.get(), &dataLoader);
+    int shapes = 0;
+    for (const std::string& name : catalogueNames()) {
+        SCOPED_TRACE(name);
+        const std::string path =
+            (std::filesystem::path(ZD_DATA_DIR) / "particles" / (name + ".blaze")).string();
+        std::unique_ptr<IBlazeFile> file;
+        ASSERT_NO_THROW(file = kit.library->LoadBlazeFile(path.c_str()));
+        for (const auto& shape : static_cast<CBlazeFile&>(*file).GetShapes()) {
+            EXPECT_FALSE(shape->m_frames.empty()) << "picture " << shape->m_name.c_str();
+            ++shapes;
+        }
+    }
+    EXPECT_GT(shapes, 0);
+}
+
+// Every effect the content names, in the data folder's XML files and in the
+// game's own spawning calls, is in the generated catalogue: none is reported
+// missing at run time.
+TEST(GeneratedEffects, EveryEffectTheContentNamesIsCatalogued)
+{
+    const std::set<std::string> catalogue = catalogueNames();
+    ASSERT_FALSE(catalogue.empty());
+    std::map<std::string, std::string> named;
+    const std::filesystem::path source(ZD_SOURCE_DIR);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source / "data")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml")
+            continue;
+        const std::string relative = entry.path().lexically_relative(source).string();
+        const Engine::cXML document(entry.path().string());
+        collectEffectNames(document, "", "", relative, named);
+    }
+    // The world map's open effect, the shop's locked-tab effect and the like
+    // are named by the code that spawns them (names put together at run
+    // time, as the castle's numbered flames, are not seen here).
+    static const std::regex spawn(
+        "(?:addEmitter|createEmitter|setEffect)\\(\\s*\"([a-z0-9_]+)\"\\s*[,)]");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source / "src")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
+            continue;
+        const std::string text = readText(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), spawn), end; it != end; ++it)
+            named.emplace((*it)[1].str(), entry.path().lexically_relative(source).string());
+    }
+    for (int state = 0; state <= 6; ++state)
+        named.emplace(cMissionButton::effectOfState(state), "mission button state");
+
+    // The scan finds what it looks for.
+    for (const char* known : {"tower_fire_big", "coin_burst", "meteor_target", "flame_3",
+                              "world_map_fireflies", "button_sparks", "explosion_snow",
+                              "mission_selector_expl", "locks_shutters", "gold_mission_btn"})
+        EXPECT_EQ(named.count(known), 1u) << known;
+    for (const auto& [name, where] : named)
+        EXPECT_EQ(catalogue.count(name), 1u) << name << " named by " << where;
 }
 
 #endif

@@ -17,10 +17,12 @@
 #include "game/infobar/InfoPanel.h"
 #include "help/GameGuide.h"
 #include "shop/CastleAndMagicShop.h"
+#include "shop/PageTower.h"
 #include "shop/TowersShop.h"
 #include "ui/DialogsManager.h"
 #include "ui/TabGroup.h"
 #include "ui/ToolTip.h"
+#include "ui/ToolTipBack.h"
 #include "ui/guiWidgets.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +224,8 @@ TEST_F(OwnShop, LockedCastleTabShowsItsHintAndNothingElse)
     cToolTip tips;
     ASSERT_GT(tips.tipCount(), size_t(cOwnShop::kCastleLockHint));
     g_gameState->setInt(cToolTip::shownKey(cOwnShop::kCastleLockHint).c_str(), 1);
+    // The towers tab's buy nudge is over, so its hint joins no queue.
+    g_gameState->setInt("show_glow_upgrade_tower_bay", 1);
     tips.loadShownTips();
     cOwnShop shop;
     shop.show();
@@ -231,6 +235,28 @@ TEST_F(OwnShop, LockedCastleTabShowsItsHintAndNothingElse)
     EXPECT_TRUE(isPageActive(shop, "tower_shop"));
     EXPECT_FALSE(isShown(shop, "castle"));
     EXPECT_TRUE(isShown(shop, "lock_castle_btn"));
+}
+
+// The tool tip drops its queue whenever a dialog arrives, and hears that event
+// before or after the towers page as their addresses fall: the page asks for
+// its buy hint at its next update, so the hint stands either way.
+TEST_F(OwnShop, TowersTabShowsItsBuyHintWhicheverListenerHearsTheShopFirst)
+{
+    reachMission(1);
+    g_gameState->setStars(10);
+    cToolTip tips;
+    cOwnShop shop;
+    shop.show();
+    // Here the tool tip hears the shop's arrival after the page.
+    tips.onEvent(cShowDialogEvent(true, &shop));
+    EXPECT_EQ(tips.queuedCount(), 0u);
+    shop.update(0.016f);
+    EXPECT_EQ(tips.queuedCount(), 1u);
+    tips.update(0.016f);
+    ASSERT_TRUE(tips.isVisible());
+    EXPECT_EQ(tips.getBubble()->getTipIndex(), cPageTower::kBuyHint);
+    shop.update(0.016f);
+    EXPECT_EQ(tips.queuedCount(), 0u) << "asked for once per arrival";
 }
 
 TEST_F(OwnShop, GuideArrowPointsAtTheCastleTabUntilItWasOpened)

@@ -4,8 +4,8 @@
 // leaves; the stars drop, both levels are in the saved profile, the next
 // start reads them back, and the next battle has them. On
 // offscreen OpenGL both shop tabs match their kept pictures.
+#include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
-#include "support/ui/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,47 +17,26 @@
 namespace
 {
 
-// Splash, profile "Ada", Play (a new profile's first battle), then out of the
-// battle through its exit question onto the world map.
-const char* const kToWorldMap = "12 click 480 320\n"
-                                "40 text Ada\n"
-                                "50 click 480 444\n"
-                                "70 click 480 302\n"
-                                "100 key ESCAPE\n"
-                                "120 click 366 376\n";
-
 // A later start: splash, Play (the world map), then the shop button.
 const char* const kToShop = "12 click 480 320\n"
                             "70 click 480 302\n"
                             "130 click 908 588\n";
 
-std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
-                                 const std::string& trace, const std::string& script)
-{
-    return {"--headless",
-            "--frames",
-            frames,
-            "--fixed-dt",
-            "0.016",
-            "--seed",
-            "5",
-            "--input",
-            run.writeFile("input.txt", script),
-            "--trace",
-            trace,
-            "--user-dir",
-            run.path("user")};
-}
-
-std::string profileFile(const zdtest::cProgramRunner& run)
-{
-    return battletest::profilesFolder(run) + "00000001.xml";
-}
+// In the shop: the archer tree's root and its buy button (5 stars); the
+// castle tab, its magic page, the meteor and its buy button (4 stars); then
+// close.
+const char* const kBuyArcherAndMeteor = "170 click 380 200\n"
+                                        "190 click 760 440\n"
+                                        "230 click 422 68\n"
+                                        "260 click 560 136\n"
+                                        "280 click 255 260\n"
+                                        "300 click 480 524\n"
+                                        "340 click 908 52\n";
 
 // The integer the saved profile holds under the key, or -1000 without one.
 int savedInt(const zdtest::cProgramRunner& run, const std::string& key)
 {
-    const std::string profile = battletest::decipher(profileFile(run));
+    const std::string profile = battletest::decipher(battletest::profileValuesPath(run));
     std::smatch match;
     const std::regex value("n=\"" + key + "\" v=\"(-?[0-9]+)\"");
     return std::regex_search(profile, match, value) ? std::stoi(match[1]) : -1000;
@@ -68,7 +47,9 @@ class ProgramShop : public ::testing::Test
   protected:
     void SetUp() override
     {
-        ASSERT_EQ(m_run.run(runArgs(m_run, "150", m_run.path("first.txt"), kToWorldMap)), 0)
+        ASSERT_EQ(m_run.run(zdtest::headlessArgs(m_run, "150", m_run.path("first.txt"),
+                                                 battletest::kToWorldMap)),
+                  0)
             << m_run.output();
         ASSERT_TRUE(battletest::plantInts(m_run, {{"mission_forest_1_state", 6},
                                                   {"main_mission_complited", 1},
@@ -83,16 +64,8 @@ TEST_F(ProgramShop, StarsBuyATowerUpgradeAndASpellLevelThatTheProfileKeeps)
 {
     ASSERT_EQ(savedInt(m_run, "magic_0_level"), 1);
     const std::string trace = m_run.path("shop.txt");
-    // The archer tree's root and its buy button (5 stars); the castle tab, its
-    // magic page, the meteor and its buy button (4 stars); then close.
-    const std::string script = std::string(kToShop) + "170 click 380 200\n"
-                                                      "190 click 760 440\n"
-                                                      "230 click 422 68\n"
-                                                      "260 click 560 136\n"
-                                                      "280 click 255 260\n"
-                                                      "300 click 480 524\n"
-                                                      "340 click 908 52\n";
-    ASSERT_EQ(m_run.run(runArgs(m_run, "380", trace, script)), 0) << m_run.output();
+    const std::string script = std::string(kToShop) + kBuyArcherAndMeteor;
+    ASSERT_EQ(m_run.run(zdtest::headlessArgs(m_run, "380", trace, script)), 0) << m_run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(zdtest::traceEvents(lines, {"dialog"}),
               (std::vector<std::string>{"dialog\tshown own_shop", "dialog\thidden own_shop"}))
@@ -107,7 +80,7 @@ TEST_F(ProgramShop, StarsBuyATowerUpgradeAndASpellLevelThatTheProfileKeeps)
     EXPECT_EQ(savedInt(m_run, "was_castle_and_magic_tab_open"), 1);
 
     // The next start reads the levels back and saves them again unchanged.
-    ASSERT_EQ(m_run.run(runArgs(m_run, "200", m_run.path("again.txt"), kToShop)), 0)
+    ASSERT_EQ(m_run.run(zdtest::headlessArgs(m_run, "200", m_run.path("again.txt"), kToShop)), 0)
         << m_run.output();
     EXPECT_EQ(savedInt(m_run, "tower_0_level_0_sublevel"), 1);
     EXPECT_EQ(savedInt(m_run, "magic_0_level"), 2);
@@ -141,16 +114,10 @@ TEST_F(ProgramShop, TheNextBattleHasTheBoughtUpgrades)
     // The archer's first upgrade and the meteor's second level as above, the
     // shop closed, then the first mission's button and its briefing's start.
     const std::string trace = m_run.path("next.txt");
-    const std::string script = std::string(kToShop) + "170 click 380 200\n"
-                                                      "190 click 760 440\n"
-                                                      "230 click 422 68\n"
-                                                      "260 click 560 136\n"
-                                                      "280 click 255 260\n"
-                                                      "300 click 480 524\n"
-                                                      "340 click 908 52\n"
-                                                      "380 click 160 470\n"
-                                                      "420 click 480 452\n";
-    ASSERT_EQ(m_run.run(runArgs(m_run, "480", trace, script)), 0) << m_run.output();
+    const std::string script = std::string(kToShop) + kBuyArcherAndMeteor +
+                               "380 click 160 470\n"
+                               "420 click 480 452\n";
+    ASSERT_EQ(m_run.run(zdtest::headlessArgs(m_run, "480", trace, script)), 0) << m_run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
     EXPECT_EQ(savedInt(m_run, "stars"), 40 - 5 - 4);
@@ -176,26 +143,22 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
     // tab opens at once, and no purchase brings an achievement over the shop.
     ASSERT_TRUE(battletest::plantInts(m_run, {{"stars", 0}}));
     const std::string script = std::string(kToShop) + "200 click 422 68\n";
-    // Mesa's window-system state is never freed; see ProgramGraphicsTest.
-    const int code = m_run.runWithEnvironment(
-        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-        {"--frames", "260", "--fixed-dt", "0.016", "--seed", "5", "--input",
-         m_run.writeFile("input.txt", script), "--trace", m_run.path("shots.txt"), "--user-dir",
-         m_run.path("user"), "--screenshot", "180:" + towersShot, "--screenshot",
-         "250:" + castleShot});
-    if (code != 0 && m_run.output().find("OpenGL") != std::string::npos)
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        m_run, {"--frames", "260", "--fixed-dt", "0.016", "--seed", "5", "--input",
+                m_run.writeFile("input.txt", script), "--trace", m_run.path("shots.txt"),
+                "--user-dir", m_run.path("user"), "--screenshot", "180:" + towersShot,
+                "--screenshot", "250:" + castleShot});
+    if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << m_run.output();
-    ASSERT_EQ(code, 0) << m_run.output();
+    ASSERT_EQ(result.code, 0) << m_run.output();
     const std::filesystem::path goldens =
         std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "shop";
     // The shop's board only: the world map's ambient effects around it move
-    // with the frame rate the machine reaches. On the towers tab, the part
-    // above the buy hint, whose bubble comes after a wait the slower
-    // sanitizer build may not have reached yet.
+    // with the frame rate the machine reaches. On the towers tab the guide's
+    // arrow points at the castle tab, so no hint bubble stands beside it.
     const zdtest::gui::sPictureArea board{32, 40, 896, 556};
-    const zdtest::gui::sPictureArea aboveHint{32, 40, 896, 305};
-    EXPECT_EQ(
-        zdtest::gui::compareWithGolden(towersShot, aboveHint, goldens / "own_shop_towers.png"), "");
+    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, board, goldens / "own_shop_towers.png"),
+              "");
     EXPECT_EQ(zdtest::gui::compareWithGolden(castleShot, board, goldens / "own_shop_castle.png"),
               "");
 }

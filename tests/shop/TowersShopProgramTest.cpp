@@ -15,66 +15,12 @@
 namespace
 {
 
-// Splash, profile "Ada", Play (a new profile's first battle), then out of the
-// battle through its exit question onto the world map.
-const char* const kToWorldMap = "12 click 480 320\n"
-                                "40 text Ada\n"
-                                "50 click 480 444\n"
-                                "70 click 480 302\n"
-                                "100 key ESCAPE\n"
-                                "120 click 366 376\n";
-
 // A later start: splash, Play (the world map), the shop's button, then the
 // towers tab's buy button.
 const char* const kBuyInShop = "12 click 480 320\n"
                                "70 click 480 302\n"
                                "130 click 908 588\n"
                                "190 click 760 440\n";
-
-std::vector<std::string> runArgs(zdtest::cProgramRunner& run, const std::string& frames,
-                                 const std::string& trace, const std::string& script)
-{
-    return {"--headless",
-            "--frames",
-            frames,
-            "--fixed-dt",
-            "0.016",
-            "--seed",
-            "5",
-            "--input",
-            run.writeFile("input.txt", script),
-            "--trace",
-            trace,
-            "--user-dir",
-            run.path("user")};
-}
-
-std::string profileValuesPath(const zdtest::cProgramRunner& run)
-{
-    return battletest::profilesFolder(run) + "00000001.xml";
-}
-
-// The integer values replace any of the same name in the saved profile.
-bool plantValues(const zdtest::cProgramRunner& run, const std::map<std::string, int>& values)
-{
-    const std::string path = profileValuesPath(run);
-    std::string profile = battletest::decipher(path);
-    if (profile.rfind("</props>") == std::string::npos)
-        return false;
-    std::string planted;
-    for (const auto& [key, value] : values) {
-        const size_t old = profile.find("n=\"" + key + "\"");
-        if (old != std::string::npos) {
-            const size_t start = profile.rfind("<p ", old);
-            profile.erase(start, profile.find("/>", old) + 2 - start);
-        }
-        planted += "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n";
-    }
-    profile.insert(profile.rfind("</props>"), planted);
-    battletest::encipher(path, profile);
-    std::filesystem::remove(path + ".backup");
-    return true;
-}
 
 bool profileHolds(const std::string& profile, const std::string& key, int value)
 {
@@ -86,11 +32,12 @@ TEST(TowersShopProgram, BuyingTheArchersNextLevelPaysStarsAndSavesTheLevel)
 {
     zdtest::cProgramRunner run;
     const std::string firstTrace = run.path("first.txt");
-    ASSERT_EQ(run.run(runArgs(run, "160", firstTrace, kToWorldMap)), 0) << run.output();
-    ASSERT_TRUE(plantValues(run, {{"main_mission_complited", 1}, {"stars", 30}}));
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "160", firstTrace, battletest::kToWorldMap)), 0)
+        << run.output();
+    ASSERT_TRUE(battletest::plantInts(run, {{"main_mission_complited", 1}, {"stars", 30}}));
 
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(runArgs(run, "240", trace, kBuyInShop)), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "240", trace, kBuyInShop)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tmoney_din"), 1) << lines;
@@ -98,7 +45,7 @@ TEST(TowersShopProgram, BuyingTheArchersNextLevelPaysStarsAndSavesTheLevel)
     EXPECT_EQ(lines.find("(EE) Tower"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("(EE) The towers shop"), std::string::npos) << lines;
 
-    const std::string profile = battletest::decipher(profileValuesPath(run));
+    const std::string profile = battletest::decipher(battletest::profileValuesPath(run));
     EXPECT_TRUE(profileHolds(profile, "stars", 25)) << profile;
     EXPECT_TRUE(profileHolds(profile, "tower_0_level_0_sublevel", 1)) << profile;
     EXPECT_TRUE(profileHolds(profile, "show_glow_upgrade_tower_bay", 1)) << profile;

@@ -138,6 +138,10 @@ TEST_F(ShortPriceListTest, NodesWithFewerPricesThanLevelsAreNotSold)
     g_gameState->setStars(500);
     world.node(0)->setOpenSubLevel(2);
     auto shop = openShop();
+    for (const char* name : {"flame", "archer_a", "mage"})
+        EXPECT_TRUE(
+            world.trace.has("debug", std::string("(EE) Tower upgrade '") + name + "' is not sold"))
+            << name << " is refused when the page is built";
     cPageTower* page = shop->getPage();
     for (const auto& [kind, branch] : {std::pair{1, -1}, {0, 0}, {3, -1}}) {
         SCOPED_TRACE(world.node(kind, branch)->getName());

@@ -11,11 +11,37 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
 namespace zdtest
 {
+namespace
+{
+
+// Starts the program (the first string) with both output streams going to the
+// file; -1 when it could not be started.
+pid_t spawnWithOutput(std::vector<std::string> argv, const std::string& outputPath,
+                      char* const* environment)
+{
+    std::vector<char*> raw;
+    for (std::string& arg : argv)
+        raw.push_back(arg.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environment) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+} // namespace
 
 cProgramRunner::cProgramRunner()
 {
@@ -42,18 +68,8 @@ void cProgramRunner::start(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv = {ZD_GAME_PROGRAM, "--user-dir", m_folder + "/user"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (std::string& arg : argv)
-        raw.push_back(arg.data());
-    raw.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     static int runs = 0;
     m_outputPath = m_folder + "/output-" + std::to_string(++runs) + ".txt";
-    posix_spawn_file_actions_addopen(&actions, 1, m_outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -69,9 +85,7 @@ void cProgramRunner::start(const std::vector<std::string>& args)
     for (std::string& entry : environment)
         rawEnvironment.push_back(entry.data());
     rawEnvironment.push_back(nullptr);
-    if (posix_spawn(&m_pid, raw[0], &actions, nullptr, raw.data(), rawEnvironment.data()) != 0)
-        m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    m_pid = spawnWithOutput(std::move(argv), m_outputPath, rawEnvironment.data());
 }
 
 void cProgramRunner::stop(int signal)
@@ -134,24 +148,27 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
+std::vector<std::string> headlessArgs(const cProgramRunner& run, const std::string& frames,
+                                      const std::string& trace, const std::string& script,
+                                      const std::string& fixedDt, const std::string& seed)
+{
+    std::vector<std::string> args = {"--headless", "--frames", frames, "--fixed-dt", fixedDt};
+    if (!seed.empty())
+        args.insert(args.end(), {"--seed", seed});
+    args.insert(args.end(), {"--input", run.writeFile("input.txt", script)});
+    if (!trace.empty())
+        args.insert(args.end(), {"--trace", trace});
+    args.insert(args.end(), {"--user-dir", run.path("user")});
+    return args;
+}
+
 int runProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& outputPath, int timeoutSeconds)
 {
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (std::string& arg : argv)
-        raw.push_back(arg.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid = spawnWithOutput(std::move(argv), outputPath, environ);
+    if (pid < 0)
         return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
@@ -181,6 +198,15 @@ std::vector<std::string> traceEvents(const std::string& trace,
                 out.push_back(rest);
     }
     return out;
+}
+
+int traceFrameOf(const std::string& trace, const std::string& text)
+{
+    const size_t at = trace.find(text);
+    if (at == std::string::npos)
+        return -1;
+    const size_t start = trace.rfind('\n', at);
+    return std::stoi(trace.substr(start == std::string::npos ? 0 : start + 1));
 }
 
 } // namespace zdtest

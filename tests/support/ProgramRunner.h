@@ -41,6 +41,14 @@ class cProgramRunner
 
 std::string readFile(const std::string& path);
 
+// The arguments of a headless scripted run with its per-user folder "user" in
+// the runner's folder: the script is written there as "input.txt"; without a
+// trace path there is no trace, without a seed the program picks its own.
+std::vector<std::string> headlessArgs(const cProgramRunner& run, const std::string& frames,
+                                      const std::string& trace, const std::string& script,
+                                      const std::string& fixedDt = "0.016",
+                                      const std::string& seed = "5");
+
 // Runs any program with these arguments, its output (both streams) going to a
 // file. Returns the exit code, -1 on a signal or after the time-out.
 int runProgram(const std::string& program, const std::vector<std::string>& args,
@@ -49,5 +57,8 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
 // "kind\ttext" of the trace lines of these kinds, in order, frames left out.
 std::vector<std::string> traceEvents(const std::string& trace,
                                      const std::vector<std::string>& kinds);
+
+// The frame of the first trace line holding the text; -1 without one.
+int traceFrameOf(const std::string& trace, const std::string& text);
 
 } // namespace zdtest

@@ -2,9 +2,9 @@
 // the random player (--monkey SEED) for 20,000 frames: two from a fresh
 // profile, one who has won the first mission and holds stars (the shop opens
 // to him). They walk through the menus and their dialogs onto the world map,
-// into a briefing, a battle and the shop, and each run ends cleanly at its
-// last frame: no crash,
-// no hang, and in the sanitizer build no leak and no undefined behaviour.
+// into a briefing, a battle (one of them sat out to its result dialog) and
+// the shop, and each run ends cleanly at its last frame: no crash, no hang,
+// and in the sanitizer build no leak and no undefined behaviour.
 // tools/monkey.sh runs the same for longer and with more seeds.
 #include "support/game/ProgramBattleSupport.h"
 
@@ -119,7 +119,7 @@ TEST(ProgramMonkey, TwentyThousandFramesOfRandomPlayReachEveryScreenAndEndCleanl
         // The last frame ran and the shutdown after it was traced.
         EXPECT_EQ(lastFrame(trace), 20000) << "seed " << seeds[i];
         const std::vector<std::string> events =
-            eventsOf(trace, {"mode", "dialog", "battle", "monkey"});
+            eventsOf(trace, {"mode", "dialog", "battle", "monkey", "random_player"});
         // A player who keeps playing: a gesture every few frames.
         EXPECT_GT(std::count_if(events.begin(), events.end(),
                                 [](const std::string& e) { return e.rfind("monkey\t", 0) == 0; }),
@@ -136,6 +136,7 @@ TEST(ProgramMonkey, TwentyThousandFramesOfRandomPlayReachEveryScreenAndEndCleanl
     EXPECT_TRUE(contains(seen, "battle\tstart ")) << "a battle";
     EXPECT_TRUE(contains(seen, "dialog\tgame/confirmation_exit.xml")) << "a battle's dialog";
     EXPECT_TRUE(contains(seen, "dialog\tshown own_shop")) << "the stars shop";
+    EXPECT_TRUE(contains(seen, "dialog\tshown mission_over")) << "a battle played to its end";
 }
 
 TEST(ProgramMonkey, TheSameSeedPlaysTheSameGame)

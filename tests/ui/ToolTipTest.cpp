@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 using namespace widgetTest;
@@ -255,4 +258,28 @@ TEST(ToolTipWithoutFileTest, NoFileMeansNoHints)
     EXPECT_EQ(tip.queuedCount(), 0u);
     EXPECT_FALSE(tip.update(0.1f));
     EXPECT_EQ(getToolTip(), &tip);
+}
+
+// The shipped hints are found by their numbers: hint n is the string "tip_n",
+// and the numbers without a hint of their own hold no text.
+TEST(ToolTipShippedFileTest, EveryHintNumberFindsItsOwnText)
+{
+    std::ifstream in(std::filesystem::path(ZD_SOURCE_DIR) / "data" / "common" / "tooltip.xml",
+                     std::ios::binary);
+    ASSERT_TRUE(in) << "data/common/tooltip.xml";
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    cWidgetWorld world;
+    world.addFile("common/tooltip.xml", bytes);
+    world.start();
+    cToolTip tip;
+    ASSERT_GE(tip.tipCount(), 21u);
+    int named = 0;
+    for (std::size_t hint = 0; hint < tip.tipCount(); ++hint) {
+        const std::u16string& text = tip.tipText(hint);
+        if (text.empty())
+            continue;
+        ++named;
+        EXPECT_EQ(std::string(text.begin(), text.end()), "tip_" + std::to_string(hint));
+    }
+    EXPECT_GE(named, 11) << "the meteor's, the shop's and the commanders' hints are there";
 }

@@ -7,6 +7,7 @@
 #include "Atlas.h"
 #include "BulletSprites.h"
 #include "BuyMenuSprites.h"
+#include "CastleDecorSprites.h"
 #include "CastleShopSprites.h"
 #include "CommandersShopSprites.h"
 #include "Files.h"
@@ -22,6 +23,7 @@
 #include "RankSprites.h"
 #include "ShopSprites.h"
 #include "TipAndDialSprites.h"
+#include "ToolMain.h"
 #include "TowerShopSprites.h"
 #include "TowerSprites.h"
 #include "TutorialSprites.h"
@@ -29,7 +31,6 @@
 #include "UnitSprites.h"
 #include "WorldMapSprites.h"
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -54,13 +55,9 @@ void writePicture(const std::filesystem::path& dir, const std::string& name, int
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);
-        return 2;
-    }
     try {
         namespace art = zdtools::art;
-        const std::filesystem::path dir = argv[1];
+        const std::filesystem::path dir = zdtools::toolArguments(argc, argv, "DATA_DIR")[0];
         std::vector<std::string> atlases;
         std::vector<art::TextureEntry> textures;
         std::vector<art::SpriteDef> uiPage = art::uiSprites();
@@ -122,14 +119,14 @@ int main(int argc, char** argv)
         art::writeMapPictures(dir);
         art::writeBulletSprites(dir);
         art::writeTowerSprites(dir);
+        art::writeCastleDecorSprites(dir);
         art::writeWorldMapPictures(dir);
         art::writePageMarkerPicture(dir);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "artgen: %s\n", e.what());
-        return 1;
+        return zdtools::toolFailed("artgen", e);
     }
     return 0;
 }

@@ -143,4 +143,60 @@ std::vector<uint8_t> writeBitmapsFile(const std::vector<sAtlasImage>& images)
     return out;
 }
 
+bool insideDataFolder(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void cSharedBitmaps::add(const sEffect& effect)
+{
+    for (const sPicture& picture : effect.pictures) {
+        if (!isSharedPicture(picture, effect.version))
+            continue;
+        if (!insideDataFolder(picture.atlas))
+            throw std::runtime_error("the shared bitmaps file '" + picture.atlas +
+                                     "' is no path inside the data folder");
+        sAtlasImage image = atlasImage(picture);
+        auto& images = m_files[picture.atlas];
+        const auto found = images.find(image.name);
+        if (found != images.end() && found->second.frames != image.frames)
+            throw std::runtime_error("the picture '" + image.name + "' of " + picture.atlas +
+                                     " is drawn differently by another effect");
+        images.emplace(image.name, std::move(image));
+    }
+}
+
+std::map<std::string, std::vector<uint8_t>> cSharedBitmaps::write() const
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& [file, images] : m_files) {
+        std::vector<sAtlasImage> list;
+        for (const auto& [name, image] : images)
+            list.push_back(image);
+        files.emplace(file, writeBitmapsFile(list));
+    }
+    return files;
+}
+
+std::vector<std::string> cSharedBitmaps::imageNames(const std::string& file) const
+{
+    std::vector<std::string> names;
+    const auto found = m_files.find(file);
+    if (found != m_files.end()) {
+        for (const auto& entry : found->second)
+            names.push_back(entry.first);
+    }
+    return names;
+}
+
 } // namespace effectgen

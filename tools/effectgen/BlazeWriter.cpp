@@ -72,12 +72,23 @@ class cOut
     std::vector<uint8_t> m_bytes;
 };
 
-void writeEmitter(cOut& out, const sEmitter& emitter, uint32_t version);
+// What every record of one file is written with.
+struct sFileContext {
+    const sEffect& effect;
+    uint32_t version;
+};
 
-void writeLayer(cOut& out, const sLayer& layer, uint32_t version)
+void writeEmitter(cOut& out, const sEmitter& emitter, const sFileContext& file);
+
+void writeLayer(cOut& out, const sLayer& layer, const sFileContext& file)
 {
+    const uint32_t version = file.version;
+    const sSizeFactors factors = layerSizeFactors(file.effect, layer, version);
     auto list = [&](int index) {
-        out.keys(layer.lists[size_t(index)], kLayerListDefaults[size_t(index)]);
+        const float factor = index == kLayerSize     ? factors.width
+                             : index == kLayerHeight ? factors.height
+                                                     : 1.0f;
+        out.keys(layer.lists[size_t(index)], kLayerListDefaults[size_t(index)], factor);
     };
     out.dword(layer.picture >= 0 ? 1 : 0);
     if (layer.picture >= 0)
@@ -121,7 +132,7 @@ void writeLayer(cOut& out, const sLayer& layer, uint32_t version)
         list(i);
     out.dword(uint32_t(layer.subEmitters.size()));
     for (const auto& sub : layer.subEmitters)
-        writeEmitter(out, *sub, version);
+        writeEmitter(out, *sub, file);
     out.dword(uint32_t(layer.orientation));
     for (float angle : layer.localAngles)
         out.real(angle);
@@ -142,8 +153,9 @@ void writeLayer(cOut& out, const sLayer& layer, uint32_t version)
     out.real(layer.hotY);
 }
 
-void writeEmitter(cOut& out, const sEmitter& emitter, uint32_t version)
+void writeEmitter(cOut& out, const sEmitter& emitter, const sFileContext& file)
 {
+    const uint32_t version = file.version;
     auto list = [&](int index, float factor = 1.0f) {
         out.keys(emitter.lists[size_t(index)], kEmitterListDefaults[size_t(index)], factor);
     };
@@ -161,7 +173,7 @@ void writeEmitter(cOut& out, const sEmitter& emitter, uint32_t version)
     list(16);
     out.dword(uint32_t(emitter.layers.size()));
     for (const auto& layer : emitter.layers)
-        writeLayer(out, *layer, version);
+        writeLayer(out, *layer, file);
     out.text(emitter.name);
     for (float channel : emitter.color)
         out.real(channel);
@@ -181,7 +193,7 @@ void writeEmitter(cOut& out, const sEmitter& emitter, uint32_t version)
 
 void writePicture(cOut& out, const sPicture& picture, uint32_t version)
 {
-    const bool shared = !picture.atlas.empty() && version >= 0x28000;
+    const bool shared = isSharedPicture(picture, version);
     const int frames = std::max(picture.frames, 0);
     if (version < 0x28000)
         out.dword(uint32_t(frames));
@@ -247,6 +259,25 @@ float coverage(const std::string& kind, float x, float y, float phase)
 }
 
 } // namespace
+
+bool isSharedPicture(const sPicture& picture, uint32_t version)
+{
+    return !picture.atlas.empty() && version >= 0x28000;
+}
+
+sSizeFactors layerSizeFactors(const sEffect& effect, const sLayer& layer, uint32_t version)
+{
+    const auto found =
+        std::find_if(effect.pictures.begin(), effect.pictures.end(),
+                     [&](const sPicture& picture) { return picture.id == layer.picture; });
+    if (layer.picture < 0 || found == effect.pictures.end() || !isSharedPicture(*found, version))
+        return {};
+    if (layer.uniformSize && found->width != found->height)
+        throw std::runtime_error("layer '" + layer.name + "': the picture '" + found->name +
+                                 "' comes from a shared bitmaps file, whose frames are square, "
+                                 "so its width and height must be equal");
+    return {found->width / kSharedFrameSide, found->height / kSharedFrameSide};
+}
 
 int picturePixelSize(const sPicture& picture)
 {
@@ -344,8 +375,9 @@ std::vector<uint8_t> writeBlaze(const sEffect& effect, uint32_t version)
     for (const sPicture& picture : effect.pictures)
         writePicture(out, picture, version);
     out.dword(uint32_t(effect.emitters.size()));
+    const sFileContext file{effect, version};
     for (const auto& emitter : effect.emitters)
-        writeEmitter(out, *emitter, version);
+        writeEmitter(out, *emitter, file);
     for (int i = 0; i < 13; ++i)
         out.dword(0);
     return out.m_bytes;

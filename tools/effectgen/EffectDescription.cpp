@@ -1,5 +1,6 @@
 #include "EffectDescription.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -111,6 +112,8 @@ class cParser
                 effect.ignorePause = toBool(line, 1);
             } else if (key == "without_acceleration") {
                 effect.withoutAcceleration = toBool(line, 1);
+            } else if (key == "position") {
+                effect.position = std::array<float, 2>{toFloat(line, 1), toFloat(line, 2)};
             } else if (key == "picture") {
                 effect.pictures.push_back(parsePicture(word(line, 1)));
             } else if (key == "emitter") {
@@ -382,6 +385,33 @@ class cParser
 sEffect parseEffect(const std::string& text)
 {
     return cParser(text).parse();
+}
+
+namespace
+{
+
+void collectPictureIds(const sEmitter& emitter, std::vector<int>& ids)
+{
+    for (const auto& layer : emitter.layers) {
+        ids.push_back(layer->picture);
+        for (const auto& sub : layer->subEmitters)
+            collectPictureIds(*sub, ids);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> unusedPictures(const sEffect& effect)
+{
+    std::vector<int> used;
+    for (const auto& emitter : effect.emitters)
+        collectPictureIds(*emitter, used);
+    std::vector<std::string> unused;
+    for (const sPicture& picture : effect.pictures) {
+        if (std::find(used.begin(), used.end(), picture.id) == used.end())
+            unused.push_back(picture.name);
+    }
+    return unused;
 }
 
 } // namespace effectgen

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ struct sPicture {
 // Names of the emitter and layer key lists, in file order.
 extern const std::array<const char*, 20> kEmitterListNames;
 extern const std::array<const char*, 42> kLayerListNames;
+// Where "size" and "height" stand among the layer lists.
+constexpr int kLayerSize = 1;
+constexpr int kLayerHeight = 16;
 // Their values when a description leaves them out.
 extern const std::array<float, 20> kEmitterListDefaults;
 extern const std::array<float, 42> kLayerListDefaults;
@@ -115,6 +119,9 @@ struct sEffect {
     float period = 0.0f;
     bool ignorePause = false;
     bool withoutAcceleration = false;
+    // Where the effect plays when its spawner gives no place (the
+    // catalogue's "position"); none leaves the catalogue's default.
+    std::optional<std::array<float, 2>> position;
     std::vector<sPicture> pictures;
     std::vector<std::unique_ptr<sEmitter>> emitters;
 };
@@ -127,5 +134,10 @@ class cParseError : public std::runtime_error
 
 // Throws cParseError naming the line.
 sEffect parseEffect(const std::string& text);
+
+// The names of the pictures that no layer of the effect (sub-emitters
+// included) draws with. The reader keeps such a picture's name but drops its
+// frames, so in a shipped effect it is a mistake.
+std::vector<std::string> unusedPictures(const sEffect& effect);
 
 } // namespace effectgen

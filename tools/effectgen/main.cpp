@@ -6,6 +6,7 @@
 //   zd_effectgen --version V IN OUT       one description IN to OUT at file version V
 #include "BitmapsWriter.h"
 #include "BlazeWriter.h"
+#include "Catalogue.h"
 #include "EffectDescription.h"
 #include "Files.h"
 
@@ -16,15 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-// Effects may together hold this many live particles (the catalogue's limit).
-constexpr int kMaxParticles = 6000;
 
 std::string readText(const std::filesystem::path& path)
 {
@@ -32,22 +29,6 @@ std::string readText(const std::filesystem::path& path)
     if (!in)
         throw std::runtime_error("cannot read " + path.string());
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A "/"-separated relative name without "." or ".." parts.
-bool insideDataFolder(const std::string& name)
-{
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = std::min(name.find('/', start), name.size());
-        const std::string part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 int writeAll(const std::filesystem::path& descriptions, const std::filesystem::path& data)
@@ -58,52 +39,26 @@ int writeAll(const std::filesystem::path& descriptions, const std::filesystem::p
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    // Shared bitmaps files by their path, each with its pictures by name.
-    std::map<std::string, std::map<std::string, effectgen::sAtlasImage>> atlases;
-    std::string catalogue =
-        "<root>\n  <particles max_particles=\"" + std::to_string(kMaxParticles) + "\">\n";
+    effectgen::cSharedBitmaps shared;
+    std::vector<std::string> entries;
     for (const auto& file : files) {
-        effectgen::sEffect effect;
         try {
-            effect = effectgen::parseEffect(readText(file));
-        } catch (const effectgen::cParseError& error) {
+            const effectgen::sEffect effect = effectgen::parseEffect(readText(file));
+            // A picture no layer draws would load without frames.
+            const std::vector<std::string> unused = effectgen::unusedPictures(effect);
+            if (!unused.empty())
+                throw std::runtime_error("no layer draws the picture '" + unused.front() + "'");
+            shared.add(effect);
+            zdtools::writeFile(data, effectgen::effectFileName(effect),
+                               effectgen::writeBlaze(effect, effect.version));
+            entries.push_back(effectgen::catalogueEntry(effect));
+        } catch (const std::runtime_error& error) {
             throw std::runtime_error(file.string() + ": " + error.what());
         }
-        for (const effectgen::sPicture& picture : effect.pictures) {
-            if (picture.atlas.empty() || effect.version < 0x28000)
-                continue;
-            if (!insideDataFolder(picture.atlas))
-                throw std::runtime_error(file.string() + ": the atlas '" + picture.atlas +
-                                         "' is no path inside the data folder");
-            effectgen::sAtlasImage image = effectgen::atlasImage(picture);
-            auto& images = atlases[picture.atlas];
-            const auto found = images.find(image.name);
-            if (found != images.end() && found->second.frames != image.frames)
-                throw std::runtime_error(file.string() + ": the picture '" + image.name + "' of " +
-                                         picture.atlas + " is drawn differently by another effect");
-            images.emplace(image.name, std::move(image));
-        }
-        const std::string relative = "particles/" + effect.name + ".blaze";
-        zdtools::writeFile(data, relative, effectgen::writeBlaze(effect, effect.version));
-        catalogue += "    <effect name=\"" + zdtools::xmlEscape(effect.name) + "\" filename=\"" +
-                     zdtools::xmlEscape(relative) + "\" loop=\"" + std::to_string(effect.loop) +
-                     "\"";
-        if (effect.period > 0.0f)
-            catalogue += " period=\"" + std::to_string(int(effect.period)) + "\"";
-        if (effect.ignorePause)
-            catalogue += " ignore_game_pause=\"1\"";
-        if (effect.withoutAcceleration)
-            catalogue += " without_acceleration=\"1\"";
-        catalogue += "/>\n";
     }
-    catalogue += "  </particles>\n</root>\n";
-    zdtools::writeText(data, "particles/particles.xml", catalogue);
-    for (const auto& [atlas, images] : atlases) {
-        std::vector<effectgen::sAtlasImage> list;
-        for (const auto& [name, image] : images)
-            list.push_back(image);
-        zdtools::writeFile(data, atlas, effectgen::writeBitmapsFile(list));
-    }
+    zdtools::writeText(data, "particles/particles.xml", effectgen::catalogueDocument(entries));
+    for (const auto& [atlas, bytes] : shared.write())
+        zdtools::writeFile(data, atlas, bytes);
     return 0;
 }
 

@@ -4,8 +4,8 @@
 #include "FontBuilder.h"
 
 #include "Files.h"
+#include "ToolMain.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace
@@ -24,20 +24,17 @@ const zdtools::fonts::FontSpec fontSpecs[] = {
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s FONT_DIR DATA_DIR\n", argv[0]);
-        return 2;
-    }
     try {
+        const std::vector<std::string> args =
+            zdtools::toolArguments(argc, argv, "FONT_DIR DATA_DIR");
         const auto codes = zdtools::fonts::gameCharacters();
         for (const auto& recipe : fontSpecs) {
-            const auto font = zdtools::fonts::buildFont(argv[1], recipe, codes);
-            zdtools::writeFile(argv[2], recipe.name + ".fnt", font.fontFile);
-            zdtools::writeFile(argv[2], recipe.name + ".png", font.png);
+            const auto font = zdtools::fonts::buildFont(args[0], recipe, codes);
+            zdtools::writeFile(args[1], recipe.name + ".fnt", font.fontFile);
+            zdtools::writeFile(args[1], recipe.name + ".png", font.png);
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fontgen: %s\n", e.what());
-        return 1;
+        return zdtools::toolFailed("fontgen", e);
     }
     return 0;
 }

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
   libexpat1-dev libminizip-dev zlib1g-dev
   libopenal-dev libopenal1 libvorbis-dev libogg-dev
-  libmng-dev libjpeg-dev
+  libmng-dev libpng-dev libjpeg-dev
   libcurl4-openssl-dev rapidjson-dev libssl-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

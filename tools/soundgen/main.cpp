@@ -11,9 +11,9 @@
 #include "GunSounds.h"
 #include "MagicSounds.h"
 #include "Music.h"
+#include "ToolMain.h"
 #include "TowerShopSounds.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <utility>
@@ -37,11 +37,8 @@ int serialFor(const std::string& name)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);
-        return 2;
-    }
     try {
+        const std::string data = zdtools::toolArguments(argc, argv, "DATA_DIR")[0];
         namespace snd = zdtools::sound;
         std::vector<snd::Effect> effects = snd::makeEffects();
         for (snd::Effect& effect : snd::makeEnemySounds())
@@ -59,19 +56,18 @@ int main(int argc, char** argv)
         for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;
             zdtools::writeFile(
-                argv[1], base + ".ogg",
+                data, base + ".ogg",
                 snd::encodeOgg({effect.samples}, snd::sampleRate, 0.4f, serialFor(base)));
             if (effect.alsoWav)
-                zdtools::writeFile(argv[1], base + ".wav",
+                zdtools::writeFile(data, base + ".wav",
                                    snd::encodeWav({effect.samples}, snd::sampleRate));
         }
         const auto music = snd::makeMenuMusic();
-        zdtools::writeFile(argv[1], "music/menu.ogg",
+        zdtools::writeFile(data, "music/menu.ogg",
                            snd::encodeOgg({music.left, music.right}, snd::sampleRate, 0.3f,
                                           serialFor("music/menu")));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "soundgen: %s\n", e.what());
-        return 1;
+        return zdtools::toolFailed("soundgen", e);
     }
     return 0;
 }

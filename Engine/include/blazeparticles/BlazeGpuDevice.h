@@ -2,7 +2,7 @@
 // over the engine's file manager. Particles and the engine's sprites share
 // one device: before every particle state change or draw the sprites queued
 // so far must reach the device, so the renderer hands in a link that flushes
-// them and hears which vertex format the particles left set.
+// them and hears when the particles changed device states behind its back.
 #pragma once
 
 #include "blazeparticles/BlazeParticles.h"

@@ -39,27 +39,34 @@ int32_t cGraphics::createVertexBuffer(uint32_t vertexCount, uint32_t vertexSize,
 int32_t cGraphics::decodeToTexture(const uint8_t* data, size_t size, std::unique_ptr<iTexture>& out,
                                    int imageSize[2])
 {
+    out.reset();
+    int32_t result = kErrInvalidCall;
+    // The texture is made once the size is known and the picture decoded into
+    // its locked texels, which start at zero.
+    auto canvas = [&](uint32_t width, uint32_t height, uint32_t format, size_t& pitch) -> uint8_t* {
+        result = m_device->createTexture(width, height, format, out);
+        if (result < 0)
+            return nullptr;
+        sLockedRect locked;
+        if (out->lock(locked, false) < 0) {
+            out.reset();
+            result = kErrInvalidCall;
+            return nullptr;
+        }
+        pitch = size_t(locked.pitch);
+        return static_cast<uint8_t*>(locked.bits);
+    };
     sDecodedImage image;
-    decodeImage(data, size, image);
+    const bool decoded = decodeImageInto(data, size, canvas, image);
     imageSize[0] = int(image.width);
     imageSize[1] = int(image.height);
-    int32_t result = m_device->createTexture(image.width, image.height, image.format, out);
-    if (result < 0) {
-        graphicsDebugPrint("Failed to create texture");
-        return result;
-    }
-    sLockedRect locked;
-    if (out->lock(locked, false) < 0) {
+    if (out)
+        out->unlock();
+    if (!decoded || !out) {
         out.reset();
         graphicsDebugPrint("Failed to create texture");
-        return kErrInvalidCall;
+        return result < 0 ? result : kErrInvalidCall;
     }
-    // Row by row with the pitch, which need not equal the packed row length.
-    size_t rowBytes = size_t(image.width) * bytesPerPixel(image.format);
-    for (uint32_t y = 0; y < image.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
-                    image.texels.data() + size_t(y) * rowBytes, rowBytes);
-    out->unlock();
     return kOk;
 }
 

@@ -157,6 +157,46 @@ bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out)
     return false;
 }
 
+bool decodeImageInto(const uint8_t* data, size_t size, const tTexelCanvas& canvas,
+                     sDecodedImage& out)
+{
+    const eImageKind kind = sniffImage(data, size);
+    if (kind != eImageKind::Png && kind != eImageKind::Jng) {
+        if (!decodeImage(data, size, out))
+            return false;
+        size_t pitch = 0;
+        uint8_t* rows = canvas(out.width, out.height, out.format, pitch);
+        if (rows == nullptr)
+            return false;
+        const size_t rowBytes = size_t(out.width) * bytesPerPixel(out.format);
+        for (uint32_t y = 0; y < out.height; ++y)
+            std::memcpy(rows + size_t(y) * pitch, out.texels.data() + size_t(y) * rowBytes,
+                        rowBytes);
+        return true;
+    }
+    out = sDecodedImage();
+    imageProblem().clear();
+    bool given = false;
+    try {
+        decodePngFamilyInto(data, size, [&](uint32_t width, uint32_t height, size_t& pitch) {
+            out.width = width;
+            out.height = height;
+            uint8_t* rows = canvas(width, height, out.format, pitch);
+            given = rows != nullptr;
+            return rows;
+        });
+    } catch (const char* message) {
+        // A canvas that gave no rows is the caller's failure, not the picture's.
+        if (!given && out.width != 0)
+            return false;
+        imageProblem() = pngFamilyProblem() + " (" + message + ")";
+        graphicsDebugPrint(message);
+        out = sDecodedImage();
+        return false;
+    }
+    return true;
+}
+
 const std::string& lastImageProblem()
 {
     return imageProblem();

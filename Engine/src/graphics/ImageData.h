@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct sDecodedImage {
 // Decodes bytes of any kind above; false (and a zero size) when nothing can be
 // made of them. The caller's bytes are never changed.
 bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out);
+// Where decodeImageInto puts the texels: called once with the picture's size
+// and texel format, it gives the first of height rows of zeroed memory, pitch
+// bytes apart, or null when there is no room for them.
+using tTexelCanvas =
+    std::function<uint8_t*(uint32_t width, uint32_t height, uint32_t format, size_t& pitch)>;
+// Decodes like decodeImage into the canvas's rows; out gets the size and the
+// format, and its texels stay empty for a PNG-family picture, which is decoded
+// straight into the rows. False when the bytes make no picture (the reason is
+// in lastImageProblem) or the canvas gave no rows (out keeps the size then).
+bool decodeImageInto(const uint8_t* data, size_t size, const tTexelCanvas& canvas,
+                     sDecodedImage& out);
 // Why the last decodeImage that failed made nothing of its bytes, in words
 // that follow "cannot be shown: "; empty after one that succeeded.
 const std::string& lastImageProblem();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,20 @@ constexpr uint64_t kMaxImagePixels = uint64_t(1) << 24;
 // "Error mng_read.".
 void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height,
                      std::vector<uint8_t>& pixels);
+// Where decodePngFamilyInto draws: called once the picture's size is known, it
+// gives the first of height rows, each at least width * 4 bytes and pitch bytes
+// after the one before, all zero (libmng blends transparent pixels onto what is
+// there), or null when there is no room.
+using tPngCanvas = std::function<uint8_t*(uint32_t width, uint32_t height, size_t& pitch)>;
+// Decodes the first image like decodePngFamily, straight into the caller's
+// rows, which saves a copy of every pixel. Throws like decodePngFamily, also
+// when the canvas gives no rows; the rows may then hold part of the picture.
+void decodePngFamilyInto(const uint8_t* data, size_t size, const tPngCanvas& canvas);
+// The libpng road decodePngFamilyInto takes first (PlainPngDecoder.cpp): it
+// answers kNotPlainPng, before asking for rows, for a stream it leaves to
+// libmng; once it had rows it says whether they hold the picture.
+enum : int { kPlainPngDecoded, kNotPlainPng, kPlainPngNoRoom, kPlainPngDamaged };
+int decodePlainPngInto(const uint8_t* data, size_t size, const tPngCanvas& canvas);
 // Why the last decodePngFamily that threw failed, in words: a picture too
 // large, or libmng's own error and the chunk it stopped in.
 const std::string& pngFamilyProblem();

@@ -22,7 +22,9 @@ struct sMngState {
     size_t position = 0;
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint8_t>* canvas = nullptr;
+    // The caller's rows, pitch bytes apart; null until the size is known.
+    uint8_t* rows = nullptr;
+    size_t pitch = 0;
     // Set when the header announced a picture too large to be drawn.
     uint64_t refusedPixels = 0;
 };
@@ -98,9 +100,9 @@ mng_ptr MNG_DECL canvasLine(mng_handle handle, mng_uint32 line)
 {
     auto* state = static_cast<sMngState*>(mng_get_userdata(handle));
     // libmng only draws inside the frame it announced; anything else is refused.
-    if (state->canvas == nullptr || line >= state->height)
+    if (state->rows == nullptr || line >= state->height)
         return nullptr;
-    return state->canvas->data() + size_t(line) * state->width * 4;
+    return state->rows + size_t(line) * state->pitch;
 }
 
 // Refuses pictures too large before libmng allocates room for them.
@@ -135,6 +137,9 @@ struct sHandle {
     ~sHandle() { mng_cleanup(&handle); }
 };
 
+// The whole PNG, JNG and MNG family through libmng.
+void decodeWithLibmng(const uint8_t* data, size_t size, const tPngCanvas& canvas);
+
 } // namespace
 
 const std::string& pngFamilyProblem()
@@ -142,8 +147,42 @@ const std::string& pngFamilyProblem()
     return problemText();
 }
 
-void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height,
-                     std::vector<uint8_t>& pixels)
+void decodePngFamilyInto(const uint8_t* data, size_t size, const tPngCanvas& canvas)
+{
+    uint8_t* given = nullptr;
+    size_t givenPitch = 0;
+    uint32_t givenHeight = 0;
+    const int plain =
+        decodePlainPngInto(data, size, [&](uint32_t width, uint32_t height, size_t& pitch) {
+            given = canvas(width, height, pitch);
+            givenPitch = pitch;
+            givenHeight = height;
+            return given;
+        });
+    if (plain == kPlainPngDecoded)
+        return;
+    if (plain == kPlainPngNoRoom) {
+        problemText() = "no room for the picture";
+        throw "Error mng_display.";
+    }
+    if (plain == kPlainPngDamaged) {
+        // libmng has the last word on a stream libpng gave up on, drawing
+        // into the same rows, zeroed again.
+        for (uint32_t y = 0; y < givenHeight; ++y)
+            std::memset(given + size_t(y) * givenPitch, 0, givenPitch);
+        decodeWithLibmng(data, size, [&](uint32_t, uint32_t, size_t& pitch) {
+            pitch = givenPitch;
+            return given;
+        });
+        return;
+    }
+    decodeWithLibmng(data, size, canvas);
+}
+
+namespace
+{
+
+void decodeWithLibmng(const uint8_t* data, size_t size, const tPngCanvas& canvas)
 {
     problemText() = "libmng could not be set up";
     sMngState state;
@@ -182,10 +221,13 @@ void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t
         problemText() = "the picture is " + pixelCount(w, h) + ", which cannot be drawn";
         throw "Error mng_read.";
     }
-    std::vector<uint8_t> canvas(size_t(w) * h * 4, 0);
     state.width = w;
     state.height = h;
-    state.canvas = &canvas;
+    state.rows = canvas(w, h, state.pitch);
+    if (state.rows == nullptr || state.pitch < size_t(w) * 4) {
+        problemText() = "no room for a picture of " + pixelCount(w, h);
+        throw "Error mng_display.";
+    }
     if (mng_set_canvasstyle(raw, MNG_CANVAS_BGRA8) != MNG_NOERROR)
         throw "Error mng_set_canvasstyle.";
     // The first frame is drawn by now; a later frame still waiting on its
@@ -195,6 +237,24 @@ void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t
         problemText() = libraryError(raw);
         throw "Error mng_display.";
     }
+}
+
+} // namespace
+
+void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height,
+                     std::vector<uint8_t>& pixels)
+{
+    std::vector<uint8_t> canvas;
+    uint32_t w = 0;
+    uint32_t h = 0;
+    decodePngFamilyInto(data, size,
+                        [&](uint32_t canvasWidth, uint32_t canvasHeight, size_t& pitch) {
+                            w = canvasWidth;
+                            h = canvasHeight;
+                            pitch = size_t(w) * 4;
+                            canvas.assign(pitch * h, 0);
+                            return canvas.data();
+                        });
     width = w;
     height = h;
     pixels = std::move(canvas);

@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
+#include "Trace.h"
 #include "common/GameObjects.h"
 #include "common/gfxAnimation2.h"
 #include "effects/Emitter.h"
@@ -378,7 +379,8 @@ void cCastle::setDestroyedLook(bool destroyed)
     }
     if (!destroyed)
         return;
-    if (m_stockade != nullptr)
+    // A stockade never bought shows nothing, not a broken one.
+    if (m_stockade != nullptr && getCastleUpgradeDescription(kStockadeUpgrade).boughtLevel >= 1)
         m_stockade->showBroken();
     m_destruction.reset();
     if (cExplodingManager* effects = getExplodingManager())
@@ -406,7 +408,7 @@ void cCastle::offerResurrection()
     // Coins are only asked while the bank can sell them; this game has no
     // bank, so a paid resurrection is never offered.
     if (price >= 1) {
-        m_resurrectionPending = false;
+        withdrawOffer();
         return;
     }
     m_offer = std::make_unique<cSimpleDialog>(kFreeResurrectionPath);
@@ -416,13 +418,23 @@ void cCastle::offerResurrection()
         Engine::debugPrint("(WW) %s has no \"ok\": no resurrection is offered.",
                            kFreeResurrectionPath);
         m_offer.reset();
-        m_resurrectionPending = false;
+        withdrawOffer();
         return;
     }
     m_offer->setCommand("ok", [this] { acceptResurrection(); });
     m_offer->setCommand("cancel", [this] { declineResurrection(); });
     m_offer->setCommand("close_btn", [this] { declineResurrection(); });
     m_offer->show();
+    Engine::traceEvent("castle", "resurrection offered");
+}
+
+void cCastle::withdrawOffer()
+{
+    // The fall paused the battle for an answer that cannot be given: it goes
+    // on to its end as after a refusal.
+    m_resurrectionPending = false;
+    if (cGame* game = cGame::get())
+        game->setPaused(false);
 }
 
 void cCastle::acceptResurrection()
@@ -448,6 +460,7 @@ bool cCastle::buyResurrection(int price)
 
 void cCastle::declineResurrection()
 {
+    Engine::traceEvent("castle", "resurrection declined");
     closeOffer();
     m_resurrectionPending = false;
     if (cGame* game = cGame::get())
@@ -473,6 +486,7 @@ void cCastle::resurrect(float fraction, float seconds)
     m_health = std::min(m_maxHealth, m_health + m_maxHealth * std::max(fraction, 0.0f));
     m_resurrectionPending = false;
     setDestroyedLook(false);
+    Engine::traceEvent("castle", "resurrected");
 }
 
 void cCastle::startRepair(float rate, float seconds)

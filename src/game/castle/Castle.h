@@ -164,6 +164,7 @@ class cCastle : public iTarget
     void showDamageText(float damage, const Engine::cVector2& position);
     bool stockadeAbsorbs(float damage);
     void offerResurrection();
+    void withdrawOffer();
     void closeOffer();
     void updateEffects(float dt);
     void updateRepair(float dt);

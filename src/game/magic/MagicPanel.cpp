@@ -48,8 +48,10 @@ cMagicPanelLogic* cMagicPanel::getLogic()
 
 bool cSpellResurrection::isResurrectionBought() const
 {
+    // A spell whose mission the player has not reached has no bought level
+    // yet: the shop does not sell it and the panel does not show it.
     const sMagicDescription* spell = getMagicDescription(kMagicResurrection);
-    return spell != nullptr && spell->getEffect(0) > 0.0f;
+    return spell != nullptr && spell->isUnlocked() && spell->getEffect(0) > 0.0f;
 }
 
 int cSpellResurrection::getResurrectionPrice() const

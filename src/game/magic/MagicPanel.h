@@ -20,8 +20,9 @@ class cMagicPanelLogic;
 class iMagicBattle;
 
 // The resurrection spell as the castle's offer sees it: bought when the
-// spell's first value at the player's level is above 0; free while the
-// spell is ready, else (resets bought + 1) x its cooldown reset price.
+// player has reached its mission and its first value at the player's level
+// is above 0; free while the spell is ready, else (resets bought + 1) x its
+// cooldown reset price.
 class cSpellResurrection : public iCastleResurrection
 {
   public:

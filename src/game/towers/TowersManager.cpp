@@ -307,9 +307,9 @@ bool cTowersManager::repairTower(cTowerBase* tower)
     const int paid = std::min(g_gameState->getGameMoney(), tower->getRepairCost());
     if (paid < 1)
         return false;
-    countTowerRepair();
     tower->repair(paid);
     g_gameState->setGameMoney(g_gameState->getGameMoney() - paid);
+    countTowerRepair();
     playSound("repair_tower");
     if (m_info && m_info->getTower() == tower)
         closeInfo();

@@ -2,6 +2,7 @@
 // every gun of game/towers.xml and every unit's shot of game/units.xml has a
 // description, every kind a tower shoots is a known one, and every picture
 // cell lies inside the sheet the art generator wrote.
+#include "support/graphics/PngSize.h"
 #include "support/xml/XMLTestSupport.h"
 
 #include "Conversions.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -35,20 +35,6 @@ void collect(const Engine::cXML& element, const char* name, std::set<std::string
         out.insert(attribute(element, name));
     for (auto it = element.childrenBegin(); it != element.children().end(); ++it)
         collect(*it->second, name, out);
-}
-
-std::pair<uint32_t, uint32_t> pngSize(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G')
-        return {0, 0};
-    const auto be = [&](int at) {
-        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
-               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]);
-    };
-    return {be(16), be(20)};
 }
 
 } // namespace
@@ -82,7 +68,7 @@ TEST(BulletsContentTest, EveryNamedProjectileIsDescribed)
 
 TEST(BulletsContentTest, PicturesLieInsideTheSheet)
 {
-    const auto [width, height] = pngSize(generated / "bullets/bullets.png");
+    const auto [width, height] = zdtest::pngSize(generated / "bullets/bullets.png");
     ASSERT_GT(width, 0u) << "the art generator wrote bullets/bullets.png";
     const Engine::cXML bullets((shipped / "game/bullets.xml").string());
     int cells = 0;

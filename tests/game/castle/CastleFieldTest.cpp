@@ -225,6 +225,17 @@ TEST_F(CastleField, AFallWithoutTheSpellShowsTheRuin)
     EXPECT_EQ(frameOf(castle.getStockade()), 3);
 }
 
+TEST_F(CastleField, AStockadeNeverBoughtIsNotShownBrokenByTheFall)
+{
+    cCastle& castle = start(0);
+    cSpell spell(castle);
+    spell.bought = false;
+    castle.takeDamage(150.0f);
+    EXPECT_TRUE(castle.isDestroyed());
+    EXPECT_EQ(frameOf(castle.getContainer()->getChild("castle")), 1);
+    EXPECT_EQ(frameOf(castle.getStockade()), 0);
+}
+
 TEST_F(CastleField, EachFallWithTheSpellOffersAResurrectionThatTheOkAnswers)
 {
     cCastle& castle = start(0);
@@ -263,11 +274,14 @@ TEST_F(CastleField, AnOfferNobodyAnswersLetsTheCastleFall)
         int price;
         bool dialogFile;
         bool declined;
+        bool tournament = false;
     };
     const std::vector<sCase> cases = {
         {"coins without a bank", 5, true, false},
         {"no dialog file", 0, false, false},
         {"cancelled", 0, true, true},
+        // Nobody could answer the tournament's offer: the castle gives up.
+        {"a tournament without its service", 0, true, false, true},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +290,13 @@ TEST_F(CastleField, AnOfferNobodyAnswersLetsTheCastleFall)
         cCastle& castle = start(0);
         cSpell spell(castle);
         spell.price = c.price;
+        g_gameState->setTournamentBattle(c.tournament);
+        battle.game->setPaused(false);
         castle.takeDamage(150.0f);
+        // A second hit on the fallen castle opens nothing more, and without
+        // an open offer the battle is not left paused.
+        castle.takeDamage(150.0f);
+        EXPECT_EQ(g_gameState->isPaused(), castle.isResurrectionPending());
         if (c.declined) {
             EXPECT_FALSE(castle.isDestroyed());
             castle.declineResurrection();
@@ -289,6 +309,7 @@ TEST_F(CastleField, AnOfferNobodyAnswersLetsTheCastleFall)
         EXPECT_EQ(castle.getResurrectionDialog(), nullptr);
         EXPECT_EQ(spell.casts, 0);
         EXPECT_FALSE(dialogs.hasVisibleDialog());
+        g_gameState->setTournamentBattle(false);
         battle.stop();
     }
 }

@@ -439,6 +439,11 @@ TEST_F(MagicPanelTest, TheCastlesResurrectionOfferGoesThroughTheSpell)
     // A spell whose first value is 0 at the player's level is not bought.
     state.load(magicText(0, kPanel));
     EXPECT_FALSE(offer.isResurrectionBought());
+    // Nor is one whose mission the player has not reached.
+    state.load(magicText(3, kPanel));
+    EXPECT_TRUE(offer.isResurrectionBought());
+    state.unlockAll(false);
+    EXPECT_FALSE(offer.isResurrectionBought());
 }
 
 TEST_F(MagicPanelTest, OnlyACooldownThatEndsSoundsReady)

@@ -27,16 +27,8 @@ const char* const kScript = "110 key SPACE\n"
 // no lesson holds the battle's controls.
 bool unlockSpells(const zdtest::cProgramRunner& run)
 {
-    const std::string values = battletest::profilesFolder(run) + "00000001.xml";
-    std::string profile = battletest::decipher(values);
-    const size_t end = profile.rfind("</props>");
-    if (end == std::string::npos)
-        return false;
-    profile.insert(end, "<p n=\"main_mission_opened\" v=\"10\" t=\"Int\" />\n"
-                        "<p n=\"tutorial_complited\" v=\"" +
-                            std::string(31, '1') + "\" t=\"String\" />\n");
-    battletest::encipher(values, profile);
-    return true;
+    return battletest::plantValues(run, {{"main_mission_opened", "10"},
+                                         {"tutorial_complited", std::string(31, '1'), "String"}});
 }
 
 } // namespace
@@ -44,24 +36,8 @@ bool unlockSpells(const zdtest::cProgramRunner& run)
 TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePanel)
 {
     zdtest::cProgramRunner run;
-    const auto args = [&run](const std::string& frames, const std::string& trace,
-                             const std::string& script) {
-        return std::vector<std::string>{"--headless",
-                                        "--frames",
-                                        frames,
-                                        "--fixed-dt",
-                                        "0.016",
-                                        "--seed",
-                                        "5",
-                                        "--input",
-                                        run.writeFile("input.txt", script),
-                                        "--trace",
-                                        trace,
-                                        "--user-dir",
-                                        run.path("user")};
-    };
-    ASSERT_EQ(run.run(args("200", run.path("first.txt"),
-                           std::string(battletest::kToBattle) + "100 key SPACE\n")),
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", run.path("first.txt"),
+                                           std::string(battletest::kToBattle) + "100 key SPACE\n")),
               0)
         << run.output();
     ASSERT_TRUE(unlockSpells(run));
@@ -75,7 +51,9 @@ TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePa
     ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
 
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(args("420", trace, std::string(battletest::kToSavedBattle) + kScript)), 0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "420", trace,
+                                           std::string(battletest::kToSavedBattle) + kScript)),
+              0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(
@@ -86,22 +64,6 @@ TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePa
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }
 
-namespace
-{
-
-// The value of a profile key as the profile file holds it; empty without it.
-std::string profileValue(const std::string& profile, const std::string& key)
-{
-    const std::string name = "n=\"" + key + "\" v=\"";
-    const size_t at = profile.find(name);
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size();
-    return profile.substr(start, profile.find('"', start) - start);
-}
-
-} // namespace
-
 // The first mission resumed with strong towers on five of its six places, a
 // ruined archer on the sixth and the castle at 85 %: freeze and repair cast at
 // once, the resurrection is aimed at the ruin and the meteor at the field. The
@@ -110,11 +72,9 @@ std::string profileValue(const std::string& profile, const std::string& key)
 TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
 {
     zdtest::cProgramRunner run;
-    ASSERT_EQ(
-        run.run({"--headless", "--frames", "200", "--fixed-dt", "0.016", "--seed", "5", "--input",
-                 run.writeFile("first.txt", std::string(battletest::kToBattle) + "100 key SPACE\n"),
-                 "--user-dir", run.path("user")}),
-        0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", "",
+                                           std::string(battletest::kToBattle) + "100 key SPACE\n")),
+              0)
         << run.output();
     ASSERT_TRUE(unlockSpells(run));
     sBattleSaveData save;
@@ -122,28 +82,11 @@ TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
     save.wave = 0;
     save.castle.health = 85.0f;
     save.money = 0;
-    const struct {
-        int type;
-        const char* node;
-        float x, y;
-    } towers[] = {{0, "archer", 250, 230}, {1, "flame", 420, 290},  {2, "balista", 440, 440},
-                  {3, "mage", 610, 260},   {0, "archer", 640, 470}, {0, "archer", 780, 320}};
-    for (size_t i = 0; i < std::size(towers); ++i) {
-        sSavedTower tower;
-        tower.type = towers[i].type;
-        tower.node = towers[i].node;
-        tower.place = static_cast<int32_t>(i);
-        tower.x = towers[i].x;
-        tower.y = towers[i].y;
-        tower.health = 1000.0f;
-        // The last archer lies in ruins.
-        if (i + 1 == std::size(towers)) {
-            tower.health = 0.0f;
-            save.ruins.push_back(tower);
-        } else {
-            save.towers.push_back(tower);
-        }
-    }
+    save.towers = battletest::towersOnPlaces(battletest::kFirstMissionTowers, 1000.0f);
+    // The last archer lies in ruins.
+    save.ruins.push_back(save.towers.back());
+    save.ruins.back().health = 0.0f;
+    save.towers.pop_back();
     ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
 
     // Out of the pause at fast speed; freeze, repair; the resurrection's
@@ -159,11 +102,7 @@ TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
                                "170 click 480 300\n" +
                                battletest::clickContinue(1250);
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "1300", "--fixed-dt", "0.05", "--seed", "11",
-                       "--input", run.writeFile("second.txt", script), "--trace", trace,
-                       "--user-dir", run.path("user")},
-                      120),
-              0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "1300", trace, script, "0.05", "11"), 120), 0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(zdtest::traceEvents(lines, {"magic"}),
@@ -193,9 +132,9 @@ TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
 
     const std::string profile =
         battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
-    EXPECT_EQ(profileValue(profile, "mission_forest_1_state"), "6") << profile;
+    EXPECT_EQ(battletest::profileValue(profile, "mission_forest_1_state"), "6") << profile;
     // "money_finish" 10 10 10: the gold result pays all three.
-    EXPECT_EQ(profileValue(profile, "mission_forest_1_stars"), "30") << profile;
+    EXPECT_EQ(battletest::profileValue(profile, "mission_forest_1_stars"), "30") << profile;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }

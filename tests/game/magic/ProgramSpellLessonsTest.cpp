@@ -18,16 +18,8 @@ const std::string kLessonsLearnt = "1" + std::string(4, '0') + std::string(26, '
 
 bool reachMeteorMission(const zdtest::cProgramRunner& run)
 {
-    const std::string values = battletest::profilesFolder(run) + "00000001.xml";
-    std::string profile = battletest::decipher(values);
-    const size_t end = profile.rfind("</props>");
-    if (end == std::string::npos)
-        return false;
-    profile.insert(end, "<p n=\"main_mission_opened\" v=\"2\" t=\"Int\" />\n"
-                        "<p n=\"tutorial_complited\" v=\"" +
-                            kLessonsLearnt + "\" t=\"String\" />\n");
-    battletest::encipher(values, profile);
-    return true;
+    return battletest::plantValues(
+        run, {{"main_mission_opened", "2"}, {"tutorial_complited", kLessonsLearnt, "String"}});
 }
 
 std::vector<std::string> lessonsStarted(const std::string& lines)
@@ -40,23 +32,10 @@ std::vector<std::string> lessonsStarted(const std::string& lines)
 TEST(ProgramSpellLessons, TheMeteorsLessonStartsInTheFirstBattleWhereTheMeteorIsOpen)
 {
     zdtest::cProgramRunner run;
-    const auto args = [&run](const std::string& trace, const std::string& script) {
-        return std::vector<std::string>{"--headless",
-                                        "--frames",
-                                        "200",
-                                        "--fixed-dt",
-                                        "0.016",
-                                        "--seed",
-                                        "5",
-                                        "--input",
-                                        run.writeFile("input.txt", script),
-                                        "--trace",
-                                        trace,
-                                        "--user-dir",
-                                        run.path("user")};
-    };
     const std::string first = run.path("first.txt");
-    ASSERT_EQ(run.run(args(first, std::string(battletest::kToBattle) + "100 key SPACE\n")), 0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", first,
+                                           std::string(battletest::kToBattle) + "100 key SPACE\n")),
+              0)
         << run.output();
     const std::string firstLines = zdtest::readFile(first);
     ASSERT_NE(firstLines.find("battle\tstart forest_1"), std::string::npos) << firstLines;
@@ -69,7 +48,8 @@ TEST(ProgramSpellLessons, TheMeteorsLessonStartsInTheFirstBattleWhereTheMeteorIs
     save.money = 100;
     ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
     const std::string second = run.path("second.txt");
-    ASSERT_EQ(run.run(args(second, battletest::kToSavedBattle)), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", second, battletest::kToSavedBattle)), 0)
+        << run.output();
     const std::string lines = zdtest::readFile(second);
     EXPECT_EQ(lessonsStarted(lines), (std::vector<std::string>{"tutorial\tstart tutorial_meteor"}))
         << lines;

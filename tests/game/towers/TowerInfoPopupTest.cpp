@@ -377,7 +377,7 @@ TEST_F(TowerInfoPopupTest, WithoutACommandersStorageTheCommanderButtonIsNeitherS
     ASSERT_EQ(Commanders::getCommandersStorage(), nullptr);
     // Commanders unlocked, and a tower with a commander and one without: with
     // the storage the button or the picture would show.
-    appSettingsMap["mission_to_open_commanders"] = u"0";
+    appSettingsMap["mission_to_open_commanders"] = std::u16string(1, u'0');
     openLevels(2, -1, -1, -1);
     cTowerBase* withCommander = build(archer(), 300, 300);
     withCommander->setCommander(

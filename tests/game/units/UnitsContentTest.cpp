@@ -2,13 +2,13 @@
 // there with soldiers, machines and flyers, a troop carrier and the boss, and
 // every animation frame lies inside the sheet the art generator wrote.
 #include "support/game/EnemyTestSupport.h"
+#include "support/graphics/PngSize.h"
 
 #include "Conversions.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace
@@ -16,21 +16,6 @@ namespace
 
 const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
 const std::filesystem::path generated = std::filesystem::path(ZD_BINARY_DIR) / "data";
-
-// Width and height from a PNG's header; 0 x 0 when the file is no PNG.
-std::pair<uint32_t, uint32_t> pngSize(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G')
-        return {0, 0};
-    const auto be = [&](int at) {
-        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
-               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]);
-    };
-    return {be(16), be(20)};
-}
 
 } // namespace
 
@@ -68,7 +53,7 @@ TEST(UnitsContentTest, EveryFrameLiesInsideItsGeneratedSheet)
             for (unsigned f = 0; animation->getChildAt(f, facing); ++f) {
                 std::string texture;
                 fromWString(texture, facing->getAttribute("texture"));
-                const auto [width, height] = pngSize(generated / texture);
+                const auto [width, height] = zdtest::pngSize(generated / texture);
                 SCOPED_TRACE(texture);
                 ASSERT_GT(width, 0u) << "the art generator did not write it";
                 Engine::cRect rect;

@@ -1,6 +1,7 @@
 // What the program's battle tests share: the way into the shipped first
-// battle, and a saved battle planted in a run's per-user folder the way the
-// game writes it (enciphered, with the profile marking the save's layout).
+// battle and onto the world map, and profile values and a saved battle
+// planted in a run's per-user folder the way the game writes them
+// (enciphered, with the profile marking the save's layout).
 #pragma once
 
 #include "support/ProgramRunner.h"
@@ -24,6 +25,15 @@ inline const char* const kToBattle = "12 click 480 320\n"
                                      "40 text Ada\n"
                                      "50 click 480 444\n"
                                      "70 click 480 302\n";
+
+// Splash, profile "Ada", Play (a new profile's first battle), then out of the
+// battle through its exit question onto the world map.
+inline const char* const kToWorldMap = "12 click 480 320\n"
+                                       "40 text Ada\n"
+                                       "50 click 480 444\n"
+                                       "70 click 480 302\n"
+                                       "100 key ESCAPE\n"
+                                       "120 click 366 376\n";
 
 // A later run with a saved battle: through the splash, Play, and the resume
 // question's "Resume" button.
@@ -78,21 +88,43 @@ inline void encipher(const std::string& path, const std::string& content)
     file.write(content.data(), static_cast<int>(content.size()));
 }
 
-// The save as the first profile's, with "save_version" 2 in that profile (as
-// the save's writer leaves it); false when the run made no profile.
-inline bool plantSave(const zdtest::cProgramRunner& run, const std::vector<uint8_t>& save)
+// The first profile's values file.
+inline std::string profileValuesPath(const zdtest::cProgramRunner& run)
 {
-    const std::string values = profilesFolder(run) + "00000001.xml";
-    if (!std::filesystem::exists(values))
+    return profilesFolder(run) + "00000001.xml";
+}
+
+// A value planted in a profile, typed as the game writes it ("Int", "String").
+struct sProfileValue {
+    std::string key;
+    std::string value;
+    std::string type = "Int";
+};
+
+// The values set in the first profile (a key already there is replaced), its
+// backup removed so that the game reads them; false when the run made no
+// profile.
+inline bool plantValues(const zdtest::cProgramRunner& run, const std::vector<sProfileValue>& values)
+{
+    const std::string path = profileValuesPath(run);
+    if (!std::filesystem::exists(path))
         return false;
-    std::string profile = decipher(values);
-    const size_t end = profile.rfind("</props>");
-    if (end == std::string::npos)
+    std::string profile = decipher(path);
+    if (profile.rfind("</props>") == std::string::npos)
         return false;
-    profile.insert(end, "<p n=\"save_version\" v=\"2\" t=\"Int\" />\n");
-    encipher(values, profile);
-    std::filesystem::remove(values + ".backup");
-    encipher(profilesFolder(run) + "00000001.save", std::string(save.begin(), save.end()));
+    std::string planted;
+    for (const sProfileValue& value : values) {
+        const size_t old = profile.find("n=\"" + value.key + "\"");
+        if (old != std::string::npos) {
+            const size_t start = profile.rfind("<p ", old);
+            profile.erase(start, profile.find("/>", old) + 2 - start);
+        }
+        planted +=
+            "<p n=\"" + value.key + "\" v=\"" + value.value + "\" t=\"" + value.type + "\" />\n";
+    }
+    profile.insert(profile.rfind("</props>"), planted);
+    encipher(path, profile);
+    std::filesystem::remove(path + ".backup");
     return true;
 }
 
@@ -100,25 +132,64 @@ inline bool plantSave(const zdtest::cProgramRunner& run, const std::vector<uint8
 // false when the run made no profile.
 inline bool plantInts(const zdtest::cProgramRunner& run, const std::map<std::string, int>& values)
 {
-    const std::string path = profilesFolder(run) + "00000001.xml";
-    if (!std::filesystem::exists(path))
+    std::vector<sProfileValue> planted;
+    for (const auto& [key, value] : values)
+        planted.push_back({key, std::to_string(value)});
+    return plantValues(run, planted);
+}
+
+// The save as the first profile's, with "save_version" 2 in that profile (as
+// the save's writer leaves it); false when the run made no profile.
+inline bool plantSave(const zdtest::cProgramRunner& run, const std::vector<uint8_t>& save)
+{
+    if (!plantValues(run, {{"save_version", "2"}}))
         return false;
-    std::string profile = decipher(path);
-    if (profile.rfind("</props>") == std::string::npos)
-        return false;
-    std::string planted;
-    for (const auto& [key, value] : values) {
-        const size_t old = profile.find("n=\"" + key + "\"");
-        if (old != std::string::npos) {
-            const size_t start = profile.rfind("<p ", old);
-            profile.erase(start, profile.find("/>", old) + 2 - start);
-        }
-        planted += "<p n=\"" + key + "\" v=\"" + std::to_string(value) + "\" t=\"Int\" />\n";
-    }
-    profile.insert(profile.rfind("</props>"), planted);
-    encipher(path, profile);
-    std::filesystem::remove(path + ".backup");
+    encipher(profilesFolder(run) + "00000001.save", std::string(save.begin(), save.end()));
     return true;
+}
+
+// The value of a profile key as the profile file holds it; empty without it.
+inline std::string profileValue(const std::string& profile, const std::string& key)
+{
+    const std::string name = "n=\"" + key + "\" v=\"";
+    const size_t at = profile.find(name);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + name.size();
+    return profile.substr(start, profile.find('"', start) - start);
+}
+
+// A tower of a saved battle: its kind, its node in the towers' hierarchy and
+// where it stands on the field.
+struct sTowerOnPlace {
+    int type;
+    const char* node;
+    float x, y;
+};
+
+// One tower of each kind and two more archers on the first mission's six
+// places.
+inline const std::vector<sTowerOnPlace> kFirstMissionTowers = {
+    {0, "archer", 250, 230}, {1, "flame", 420, 290},  {2, "balista", 440, 440},
+    {3, "mage", 610, 260},   {0, "archer", 640, 470}, {0, "archer", 780, 320}};
+
+// The towers saved on the level's places in order (the first on place 0),
+// each with this health.
+inline std::vector<sSavedTower> towersOnPlaces(const std::vector<sTowerOnPlace>& towers,
+                                               float health)
+{
+    std::vector<sSavedTower> saved;
+    for (size_t i = 0; i < towers.size(); ++i) {
+        sSavedTower tower;
+        tower.type = towers[i].type;
+        tower.node = towers[i].node;
+        tower.place = static_cast<int32_t>(i);
+        tower.x = towers[i].x;
+        tower.y = towers[i].y;
+        tower.health = health;
+        saved.push_back(tower);
+    }
+    return saved;
 }
 
 } // namespace battletest

@@ -1,6 +1,7 @@
-// What the program's battle tests on OpenGL share besides the offscreen run
-// and the golden pictures: a profile made by a first run that holds a planted
-// battle save.
+// What the program's battle tests share besides the offscreen run and the
+// golden pictures: a profile made by a first run that holds a planted battle
+// save, the third forest mission saved with a castle out of harm's reach, and
+// its resumption at fast speed on OpenGL compared with a kept picture.
 #pragma once
 
 #include "support/ProgramGl.h"
@@ -25,6 +26,43 @@ inline ::testing::AssertionResult makeProfileWithSave(zdtest::cProgramRunner& ru
     if (!plantSave(run, encodeBattleSave(save)))
         return ::testing::AssertionFailure() << "the first run made no profile";
     return ::testing::AssertionSuccess();
+}
+
+// The third forest mission at this wave, the castle out of reach of harm so
+// that what a run shows does not depend on when it would fall.
+inline sBattleSaveData guardedThirdMission(int32_t wave, int32_t money)
+{
+    sBattleSaveData save;
+    save.mission = "forest_3";
+    save.wave = wave;
+    save.castle.health = 100.0f;
+    save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
+    save.money = money;
+    return save;
+}
+
+// The planted battle of the third mission resumed at its second wave and,
+// with key 2, out of the pause at fast speed on offscreen OpenGL, seeded, with
+// a screenshot of frame `shotFrame` (the run's last): the third wave comes,
+// and the screenshot matches tests/data/<golden>. Skips the calling test
+// where no OpenGL context can be had.
+inline void expectResumedBattleLooksAsKept(zdtest::cProgramRunner& run, int shotFrame,
+                                           const std::string& golden)
+{
+    const std::string script = std::string(kToSavedBattle) + "110 key 2\n";
+    const std::string shot = run.path("battle.png");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", std::to_string(shotFrame + 1), "--fixed-dt", "0.06", "--seed", "7",
+              "--input", run.writeFile("second.txt", script), "--trace", run.path("trace.txt"),
+              "--screenshot", std::to_string(shotFrame) + ":" + shot});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
+              (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
+        << trace;
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, golden), "");
 }
 
 } // namespace battletest

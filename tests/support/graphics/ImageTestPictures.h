@@ -5,8 +5,10 @@
 #include "graphics/PngWriter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -25,10 +27,10 @@ inline std::vector<uint8_t> solidPng(uint32_t w, uint32_t h, uint8_t r, uint8_t 
     return Engine::encodePng(bgra.data(), w, h);
 }
 
-// A w x h JPEG of one colour (quality 100, three components; one component,
-// the red level, when grey).
-inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b,
-                                      bool grey = false)
+// A w x h JPEG of these rows, three bytes a pixel (red, green, blue), or one
+// (the grey level) when grey.
+inline std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& pixels, uint32_t w, uint32_t h,
+                                       int quality, bool grey = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -42,16 +44,13 @@ inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t
     info.input_components = grey ? 1 : 3;
     info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row;
-    for (uint32_t x = 0; x < w; ++x) {
-        if (grey)
-            row.push_back(r);
-        else
-            row.insert(row.end(), {r, g, b});
-    }
+    const size_t rowSize = size_t(w) * (grey ? 1 : 3);
+    std::vector<uint8_t> row(rowSize);
     while (info.next_scanline < info.image_height) {
+        const auto start = pixels.begin() + std::ptrdiff_t(info.next_scanline * rowSize);
+        std::copy(start, start + std::ptrdiff_t(rowSize), row.begin());
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&info, &p, 1);
     }
@@ -60,6 +59,21 @@ inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
+}
+
+// A w x h JPEG of one colour (quality 100, three components; one component,
+// the red level, when grey).
+inline std::vector<uint8_t> solidJpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b,
+                                      bool grey = false)
+{
+    std::vector<uint8_t> pixels;
+    for (uint32_t i = 0; i < w * h; ++i) {
+        if (grey)
+            pixels.push_back(r);
+        else
+            pixels.insert(pixels.end(), {r, g, b});
+    }
+    return encodeJpeg(pixels, w, h, 100, grey);
 }
 
 inline std::vector<uint8_t> raw(uint8_t format, uint16_t w, uint16_t h, std::vector<uint8_t> pixels)

@@ -20,15 +20,6 @@ int cProfileWorld::newProfileRuns = 0;
 int cProfileWorld::damagedRuns = 0;
 int cProfileWorld::loadedRuns = 0;
 
-bool cConstantsStub::getString(const std::string& section, const std::string& key, std::string& out)
-{
-    const auto found = strings.find(section + "/" + key);
-    if (found == strings.end())
-        return false;
-    out = found->second;
-    return true;
-}
-
 cProfileWorld::cProfileWorld(const std::string& folderConstant)
     : m_program(m_root.path() + "/Program"), m_appData(m_root.path() + "/App Data"),
       m_services(m_appData, u"Zd Profiles"),

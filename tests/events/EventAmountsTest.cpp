@@ -1,0 +1,101 @@
+// Amounts that come from data files: a reward or target far beyond any
+// sensible amount (even beyond an int) is held to the bound, a balance near its top saturates
+// instead of wrapping, and a share challenge that lists no offers ends without paying.
+#include "events/EventsTestSupport.h"
+
+#include "events/AchievementEventInfo.h"
+#include "events/AchievementNames.h"
+#include "events/AchievementSettings.h"
+#include "events/EventStorage.h"
+#include "events/MessageEvents.h"
+#include "events/Notification.h"
+#include "system/CountDown.h"
+#include "system/GameState.h"
+#include "xml/XML.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <regex>
+#include <string>
+
+namespace
+{
+
+class EventAmountsTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        std::map<std::string, std::string> data = eventsTest::defaultData();
+        std::string achievements = data["game/achievements.xml"];
+        achievements =
+            std::regex_replace(achievements, std::regex("key_value=\"200\""),
+                               "key_value=\"200\" amount=\"99999999999\" reward_type=\"coins\"");
+        achievements =
+            std::regex_replace(achievements, std::regex("amount=\"3\""), "amount=\"-5\"");
+        achievements = std::regex_replace(achievements, std::regex("key_value=\"300\""),
+                                          "key_value=\"99999999999\"");
+        world.setData("game/achievements.xml", achievements);
+        std::string defaults = data["game/default_events.xml"];
+        const size_t share = defaults.find("<share_with_friends");
+        ASSERT_NE(share, std::string::npos);
+        defaults = defaults.substr(0, share) +
+                   "<share_with_friends hours=\"2\" reward=\"99999999999\"/></events>";
+        world.setData("game/default_events.xml", defaults);
+        world.start();
+    }
+    cAchievementEventInfo* achievement(int id)
+    {
+        return dynamic_cast<cAchievementEventInfo*>(
+            world.store->findByUniqueName(getAchievementName(id)));
+    }
+
+    eventsTest::cEventsWorld world;
+};
+
+TEST_F(EventAmountsTest, RewardsAreBoundedAndCollectingSaturatesTheBalance)
+{
+    cAchievementEventInfo* huge = achievement(1);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->getAmount(), static_cast<uint32_t>(kMaxRewardAmount));
+    cAchievementEventInfo* negative = achievement(2);
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(negative->getAmount(), 0u) << "a negative amount pays nothing";
+    EXPECT_EQ(getAchievementTarget(2), kMaxRewardAmount) << "a target beyond an int";
+
+    g_gameState->setCoins(INT_MAX - 10);
+    g_gameState->getNotification()->setAchievementProgress(1, 100.0f);
+    world.frames(1);
+    ASSERT_FALSE(huge->isDone()) << "waits for the player to collect it";
+    huge->complete(false);
+    EXPECT_EQ(g_gameState->getCoins(), INT_MAX);
+    huge->complete(false);
+    EXPECT_EQ(g_gameState->getCoins(), INT_MAX) << "collected once";
+
+    const int stars = g_gameState->getStars();
+    g_gameState->getNotification()->setAchievementProgress(2, 100.0f);
+    world.frames(1);
+    negative->complete(false);
+    EXPECT_EQ(g_gameState->getStars(), stars);
+}
+
+TEST_F(EventAmountsTest, AShareChallengeWithoutOffersEndsWithoutPaying)
+{
+    cRealTimeCountDown twoHours;
+    twoHours.start(7200.0f);
+    const std::string text = "<event event_type=\"4\" unique_name=\"shareWithFriends\" "
+                             "finish_time=\"" +
+                             std::to_string(static_cast<long long>(twoHours.getFinishTime())) +
+                             "\"/>";
+    const Engine::cXML element(text.c_str(), text.size());
+    world.store->postChange(createEventFromXml(element).release(), kEventAdded);
+    const int stars = g_gameState->getStars();
+    world.frames(2);
+    cEventInfo* share = world.store->findByUniqueName("shareWithFriends");
+    ASSERT_NE(share, nullptr);
+    EXPECT_TRUE(share->isDone());
+    EXPECT_EQ(g_gameState->getStars(), stars);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// What the program tests that change the game's data share: a copy of the
+// build's data folder in the run's own folder (handed to the game with
+// "--data"), and files in it rewritten by text.
+#pragma once
+
+#include "support/ProgramRunner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace zdtest
+{
+
+// The build's data folder copied into the run's folder; returns the copy.
+inline std::string copyBuiltData(const cProgramRunner& run)
+{
+    const std::string data = run.path("data");
+    std::filesystem::copy(std::string(ZD_BINARY_DIR) + "/data", data,
+                          std::filesystem::copy_options::recursive);
+    return data;
+}
+
+inline void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Every match of the pattern in the file replaced (regex_replace's format);
+// false when nothing matched, and the file is left as it was.
+inline bool replaceInFile(const std::string& path, const std::string& pattern,
+                          const std::string& replacement)
+{
+    const std::string text = readFile(path);
+    const std::string changed = std::regex_replace(text, std::regex(pattern), replacement);
+    if (changed == text)
+        return false;
+    writeText(path, changed);
+    return true;
+}
+
+// The level's waves replaced by these (the inside of its <waves> element);
+// false when the level holds no waves.
+inline bool replaceWaves(const std::string& level, const std::string& waves)
+{
+    const std::string text = readFile(level);
+    const size_t start = text.find("<waves>");
+    const size_t end = text.find("</waves>");
+    if (start == std::string::npos || end == std::string::npos)
+        return false;
+    writeText(level, text.substr(0, start) + "<waves>" + waves + text.substr(end));
+    return true;
+}
+
+} // namespace zdtest
