@@ -149,6 +149,11 @@ class iDevice
 
     virtual tResult createTexture(uint32_t width, uint32_t height, uint32_t format,
                                   std::unique_ptr<iTexture>& out) = 0;
+    // Like createTexture, for a caller that writes every texel through a write
+    // lock before the texture is drawn or read: the texels start undefined,
+    // which spares clearing memory the caller overwrites anyway.
+    virtual tResult createTextureToFill(uint32_t width, uint32_t height, uint32_t format,
+                                        std::unique_ptr<iTexture>& out) = 0;
     virtual tResult createVertexBuffer(uint32_t bytes, uint32_t fvf, bool dynamic,
                                        std::unique_ptr<iVertexBuffer>& out) = 0;
     virtual tResult createIndexBuffer(uint32_t bytes, bool dynamic,

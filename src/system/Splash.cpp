@@ -106,6 +106,9 @@ void cSplash::createRemainingServices()
 
 bool cSplash::update(float dt)
 {
+    // The services made here name many pictures the main menu does not show:
+    // each is decoded when it is first drawn instead.
+    const Engine::cTexture::cDeferDecoding deferred;
     if (m_image == nullptr) {
         // No image to pace the creation with (the layout is missing or none of
         // its pictures loads): still one step per frame, all of them on a tap,

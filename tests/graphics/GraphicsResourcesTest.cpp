@@ -5,6 +5,7 @@
 
 #include "EngineString.h"
 #include "graphics/GraphicsDebug.h"
+#include "graphics/ImageData.h"
 #include "graphics/Texture.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,44 @@ TEST_F(GraphicsResourcesTest, EmptyTexturesAreClearedAndRefusalsAreFatal)
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
     EXPECT_THROW(f.graphics->createTexture(nullptr, 0, texture, kPoolDefault, nullptr, 0, 2),
                  cNarrowString);
+}
+
+// A picture's texture skips clearing its memory, which the allocator may hand
+// on from a texture just freed: nothing of that may show, neither in a
+// picture's clear pixels nor in an empty texture, which starts cleared.
+TEST_F(GraphicsResourcesTest, NewTexturesNeverShowWhatAFreedTextureHeld)
+{
+    std::vector<uint8_t> opaque(8 * 8 * 4, 0xC3);
+    const auto opaquePng = encodePng(opaque.data(), 8, 8);
+    std::vector<uint8_t> clearEdge(8 * 8 * 4, 0x7F);
+    for (size_t i = 0; i < 8 * 4; ++i)
+        clearEdge[i] = 0;
+    const auto clearEdgePng = encodePng(clearEdge.data(), 8, 8);
+    sDecodedImage clearEdgeDecoded;
+    ASSERT_TRUE(decodeImage(clearEdgePng.data(), clearEdgePng.size(), clearEdgeDecoded));
+
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+        {"empty texture", {}},
+        {"picture with a clear top row", clearEdgePng},
+    };
+    for (const auto& [name, png] : cases) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<iTexture> texture;
+        int size[2] = {0, 0};
+        ASSERT_EQ(kOk, f.graphics->createTexture(opaquePng.data(), int(opaquePng.size()), texture,
+                                                 kPoolDefault, size, 0, 0));
+        ASSERT_EQ(0xC3, texels(*texture)[0]);
+        texture.reset();
+        if (png.empty()) {
+            ASSERT_EQ(kOk,
+                      f.graphics->createTexture(nullptr, 0, texture, kPoolDefault, nullptr, 8, 8));
+            EXPECT_EQ(std::vector<uint8_t>(8 * 8 * 4, 0), texels(*texture));
+        } else {
+            ASSERT_EQ(kOk, f.graphics->createTexture(png.data(), int(png.size()), texture,
+                                                     kPoolDefault, size, 0, 0));
+            EXPECT_EQ(clearEdgeDecoded.texels, texels(*texture));
+        }
+    }
 }
 
 TEST_F(GraphicsResourcesTest, BuffersHoldCountTimesSize)

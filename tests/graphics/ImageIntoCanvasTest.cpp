@@ -16,8 +16,10 @@ namespace
 {
 
 // Rows wider than the picture, with the padding marked so that a write past a
-// row's end shows.
+// row's end shows. The picture's part starts as fill: a texture's fresh memory
+// is not cleared, so no decoder may count on zero there.
 struct sPaddedCanvas {
+    uint8_t fill = 0;
     std::vector<uint8_t> memory;
     size_t pitch = 0;
     uint32_t width = 0;
@@ -33,7 +35,7 @@ struct sPaddedCanvas {
             height = h;
             format = f;
             pitch = size_t(w) * platform::gpu::bytesPerPixel(f) + 12;
-            memory.assign(pitch * h, 0);
+            memory.assign(pitch * h, fill);
             for (uint32_t y = 0; y < h; ++y)
                 std::fill_n(memory.begin() + std::ptrdiff_t(y * pitch + pitch - 12), 12, 0xEE);
             rowPitch = pitch;
@@ -134,22 +136,25 @@ TEST(ImageIntoCanvasTest, EveryKindLandsInTheRowsAsDecodeImageGivesIt)
 {
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> pictures = {
         {"png with alpha", gradientPng(5, 3)},
+        {"png with alpha through libmng", withPrivateChunk(gradientPng(5, 3))},
         {"jpeg", testPictures::solidJpeg(9, 4, 200, 100, 50)},
         {"raw 565", testPictures::raw(1, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8})},
     };
-    for (const auto& [name, bytes] : pictures) {
-        SCOPED_TRACE(name);
-        sDecodedImage expected;
-        ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), expected));
-        sPaddedCanvas target;
-        sDecodedImage out;
-        ASSERT_TRUE(decodeImageInto(bytes.data(), bytes.size(), target.canvas(), out));
-        EXPECT_EQ(1, target.calls);
-        EXPECT_EQ(expected.width, out.width);
-        EXPECT_EQ(expected.height, out.height);
-        EXPECT_EQ(expected.format, target.format);
-        EXPECT_EQ(expected.texels, target.packed());
-    }
+    for (const auto& [name, bytes] : pictures)
+        for (const uint8_t fill : {0x00, 0xA5}) {
+            SCOPED_TRACE(std::string(name) + ", rows starting as " + std::to_string(fill));
+            sDecodedImage expected;
+            ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), expected));
+            sPaddedCanvas target;
+            target.fill = fill;
+            sDecodedImage out;
+            ASSERT_TRUE(decodeImageInto(bytes.data(), bytes.size(), target.canvas(), out));
+            EXPECT_EQ(1, target.calls);
+            EXPECT_EQ(expected.width, out.width);
+            EXPECT_EQ(expected.height, out.height);
+            EXPECT_EQ(expected.format, target.format);
+            EXPECT_EQ(expected.texels, target.packed());
+        }
 }
 
 TEST(ImageIntoCanvasTest, ACanvasWithoutRoomFailsWithoutBlamingThePicture)

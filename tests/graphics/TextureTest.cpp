@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 using namespace Engine;
 using graphicsTest::sGraphicsFixture;
 
@@ -81,6 +84,66 @@ TEST_F(TextureTest, ATextureFromBytesHasNoNameAndCannotLoadAgain)
     texture.unload();
     texture.load();
     EXPECT_EQ(nullptr, texture.deviceTexture());
+}
+
+// While decoding is deferred a PNG file gives its sizes at once and its
+// picture at the first use; other kinds decode at once, and a PNG whose data
+// fails behind a sound header ends like one refused at once.
+TEST_F(TextureTest, DeferredPngsDecodeAtTheirFirstUse)
+{
+    graphicsTest::files()["late.png"] = testPictures::solidPng(10, 6, 1, 2, 3, 255);
+    graphicsTest::files()["raw.raw"] = testPictures::raw(0, 1, 1, {1, 2, 3, 4});
+    auto damaged = testPictures::solidPng(10, 6, 1, 2, 3, 255);
+    std::fill(damaged.begin() + 41, damaged.end(), uint8_t(0x5A));
+    graphicsTest::files()["damaged.png"] = damaged;
+
+    std::vector<std::unique_ptr<cTexture>> made;
+    {
+        const cTexture::cDeferDecoding outer;
+        const cTexture::cDeferDecoding nested;
+        for (const char* name : {"late.png", "raw.raw", "damaged.png"})
+            made.push_back(std::make_unique<cTexture>(name));
+    }
+    made.push_back(std::make_unique<cTexture>("late.png"));
+    cTexture& late = *made[0];
+    cTexture& raw = *made[1];
+    cTexture& broken = *made[2];
+    EXPECT_FALSE(made[3]->isDecodePending()) << "the scope has ended";
+    const uint32_t onlyTheUndeferred = f.graphics->getTextureMemory();
+    EXPECT_EQ(10u * 6 * 4 + 4, onlyTheUndeferred);
+
+    EXPECT_TRUE(late.isDecodePending());
+    EXPECT_EQ(10u, late.imageWidth());
+    EXPECT_EQ(6u, late.surfaceHeight());
+    EXPECT_FLOAT_EQ(0.05f, late.halfTexelU());
+    ASSERT_NE(nullptr, late.deviceTexture());
+    EXPECT_FALSE(late.isDecodePending());
+    EXPECT_EQ(10u, late.deviceTexture()->width());
+    EXPECT_EQ(onlyTheUndeferred + 240u, f.graphics->getTextureMemory());
+
+    EXPECT_FALSE(raw.isDecodePending());
+    EXPECT_NE(nullptr, raw.deviceTexture());
+
+    EXPECT_TRUE(broken.isDecodePending());
+    EXPECT_EQ(10u, broken.imageWidth());
+    EXPECT_EQ(nullptr, broken.deviceTexture());
+    EXPECT_FALSE(broken.isDecodePending());
+    EXPECT_EQ(0u, broken.imageWidth());
+    EXPECT_EQ(0u, broken.surfaceWidth());
+
+    // Unloading before the first use drops the waiting picture; loading
+    // outside the scope decodes at once.
+    graphicsTest::files()["late.png"] = testPictures::solidPng(3, 3, 1, 2, 3, 255);
+    {
+        const cTexture::cDeferDecoding deferred;
+        late.load();
+    }
+    EXPECT_TRUE(late.isDecodePending());
+    late.unload();
+    EXPECT_EQ(nullptr, late.deviceTexture());
+    late.load();
+    EXPECT_FALSE(late.isDecodePending());
+    EXPECT_EQ(3u, late.imageWidth());
 }
 
 TEST_F(TextureTest, ReferencesCountDownToRelease)

@@ -3,10 +3,12 @@
 #include "sound/Music.h"
 
 #include "AudioSystem/AudioDevice.h"
+#include "sound/PcmData.h"
 #include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -93,6 +95,74 @@ TEST_F(Music, VolumeIsTheSourceGain)
     EXPECT_FLOAT_EQ(getMusicVolume(), 1.0f);
 }
 
+// A piece longer than a quarter second streams: what the queue gets, chunk
+// after chunk, is the piece decoded whole and then its start again.
+TEST_F(Music, ALongPieceStreamsTheSamplesOfTheWholeDecodeAndLoops)
+{
+    const tBytes piece = encodeOggTone(30000, 2, 22050, 330, 0.4);
+    m_files.add("long.ogg", piece);
+    sPcmData whole;
+    ASSERT_TRUE(whole.decodeOggVorbis(piece));
+    const std::vector<uint8_t> expected(whole.m_data, whole.m_data + whole.m_byteSize);
+
+    playMusicFile("long.ogg");
+    cFakeSource* s = source();
+    ASSERT_TRUE(s->isPlaying());
+    EXPECT_FALSE(s->isLooping()) << "a queue that looped would repeat its first chunks";
+    ASSERT_EQ(s->m_queue.size(), 2u) << "only two chunks are decoded before it plays";
+    std::vector<uint8_t> heard;
+    auto hear = [&](size_t from) {
+        for (size_t i = from; i < s->m_queue.size(); ++i) {
+            const auto& data = static_cast<cFakeBuffer*>(s->m_queue[i])->m_data;
+            heard.insert(heard.end(), data.begin(), data.end());
+        }
+    };
+    hear(0);
+    for (int update = 0; update < 60 && heard.size() < expected.size() * 2; ++update) {
+        s->m_played = 1;
+        const size_t kept = s->m_queue.size() - 1;
+        updateMusic();
+        ASSERT_LE(s->m_queue.size(), 8u);
+        hear(kept);
+    }
+    ASSERT_GE(heard.size(), expected.size() * 2);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), heard.begin()));
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), heard.begin() + expected.size()))
+        << "the second time round begins with the first sample";
+    EXPECT_EQ(s->m_playCalls, 1);
+}
+
+// A frame longer than the queue lets the piece run dry: the next update fills
+// the queue and plays on, unless the music was paused meanwhile.
+TEST_F(Music, AStreamThatRanDryPlaysOnUnlessPaused)
+{
+    m_files.add("long.ogg", encodeOggTone(30000, 1, 22050, 330, 0.4));
+    playMusicFile("long.ogg");
+    cFakeSource* s = source();
+    auto runDry = [s] {
+        s->m_played = int(s->m_queue.size());
+        s->end();
+    };
+    runDry();
+    updateMusic();
+    EXPECT_TRUE(isMusicPlaying());
+    EXPECT_FALSE(s->m_queue.empty());
+    EXPECT_EQ(s->m_playCalls, 2);
+
+    runDry();
+    pauseMusic(true);
+    updateMusic();
+    EXPECT_FALSE(isMusicPlaying());
+    pauseMusic(false);
+    updateMusic();
+    EXPECT_TRUE(isMusicPlaying());
+
+    stopMusic();
+    updateMusic();
+    EXPECT_FALSE(isMusicPlaying());
+    EXPECT_TRUE(s->m_queue.empty());
+}
+
 TEST(MusicWithoutDevice, EveryOperationIsHarmless)
 {
     destroyMusicSource();
@@ -114,6 +184,31 @@ TEST(MusicOnOpenAL, ShortPieceKeepsLooping)
     ASSERT_TRUE(isMusicPlaying());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(isMusicPlaying()) << "six lengths of the piece later";
+    stopMusic();
+    EXPECT_FALSE(isMusicPlaying());
+    destroyMusicSource();
+    destroyAudioDevice();
+}
+
+// On the real library a streamed piece plays on for as long as it is updated,
+// well past the two chunks it started with.
+TEST(MusicOnOpenAL, StreamedPieceKeepsPlayingWhileUpdated)
+{
+    cMemorySoundFiles files;
+    files.add("long.ogg", encodeOggTone(8000 * 10, 1, 8000, 440, 0.3));
+    ASSERT_TRUE(createAudioDevice());
+    createMusicSource();
+    playMusicFile("long.ogg");
+    ASSERT_TRUE(isMusicPlaying());
+    for (int i = 0; i < 16; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        updateMusic();
+    }
+    EXPECT_TRUE(isMusicPlaying()) << "0.8 s later, with half a second decoded at the start";
+    pauseMusic(true);
+    EXPECT_FALSE(isMusicPlaying());
+    pauseMusic(false);
+    EXPECT_TRUE(isMusicPlaying());
     stopMusic();
     EXPECT_FALSE(isMusicPlaying());
     destroyMusicSource();

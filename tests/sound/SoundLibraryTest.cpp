@@ -35,6 +35,29 @@ TEST(SoundCache, SharesOneResourcePerNameUntilTheLastRelease)
     destroyAudioDevice();
 }
 
+// Naming a sound reads nothing: the file is decoded when its samples are first
+// asked for, and only that once, also when it could not be read then.
+TEST(SoundCache, SoundsAreDecodedOnceWhenFirstAskedFor)
+{
+    cUseFakeAudio audio;
+    cMemorySoundFiles files;
+    ASSERT_TRUE(createAudioDevice());
+    {
+        cSoundCache cache;
+        cSoundResource* named = cache.getSound("late.wav");
+        cSoundResource* asked = cache.getSound("early.wav");
+        EXPECT_EQ(asked->getAudioBuffer(), nullptr);
+        const auto tone = makeWave(1, 8000, 8, toneSamples8(10, 8000, 440, 0.5));
+        files.add("late.wav", tone);
+        files.add("early.wav", tone);
+        iAudioBuffer* buffer = named->getAudioBuffer();
+        ASSERT_NE(buffer, nullptr) << "decoded when asked, not when named";
+        EXPECT_EQ(named->getAudioBuffer(), buffer);
+        EXPECT_EQ(asked->getAudioBuffer(), nullptr) << "a failed decode is not tried again";
+    }
+    destroyAudioDevice();
+}
+
 TEST(SoundCache, InstalledLibraryAnswersInsteadOfTheBuiltInOne)
 {
     cSoundCache mine;

@@ -22,6 +22,19 @@ namespace Engine
 class cTexture : public cResource
 {
   public:
+    // While one of these lives, a texture loaded from a PNG file takes its
+    // size from the file's header and decodes the picture at its first use
+    // (deviceTexture): the game's services name many pictures while it starts
+    // that are shown much later, if at all. They nest.
+    class cDeferDecoding
+    {
+      public:
+        cDeferDecoding();
+        ~cDeferDecoding();
+        cDeferDecoding(const cDeferDecoding&) = delete;
+        cDeferDecoding& operator=(const cDeferDecoding&) = delete;
+    };
+
     // Loads the named file at once (an unreadable one leaves an empty texture).
     explicit cTexture(const std::string& fileName);
     // Makes the texture from image bytes shared with the caller; no name.
@@ -31,13 +44,17 @@ class cTexture : public cResource
     cTexture& operator=(const cTexture&) = delete;
 
     eResourceType getType() const override { return RESOURCE_TEXTURE; }
-    // Drops the device texture; the sizes stay.
+    // Drops the device texture, or the picture waiting for its first use; the
+    // sizes stay.
     void unload() override;
     // Loads again from the file named by getName.
     void load() override;
 
     int32_t refCount() const { return m_refCount; }
-    platform::gpu::iTexture* deviceTexture() const { return m_texture.get(); }
+    // Decodes a deferred picture first; null when there is no picture.
+    platform::gpu::iTexture* deviceTexture() const;
+    // True while a deferred picture waits for its first use.
+    bool isDecodePending() const { return m_deferred != nullptr; }
     uint32_t surfaceWidth() const { return m_surfaceWidth; }
     uint32_t surfaceHeight() const { return m_surfaceHeight; }
     uint32_t imageWidth() const { return m_imageWidth; }
@@ -70,6 +87,14 @@ class cTexture : public cResource
     bool m_atlas = false;
 
   private:
+    static int& deferDepth();
+    void decodeFile(const std::vector<uint8_t>& bytes);
+    void decodeDeferred();
+    void setSizes(uint32_t surfaceWidth, uint32_t surfaceHeight, uint32_t imageWidth,
+                  uint32_t imageHeight);
+
+    // The file's bytes while its picture waits for its first use.
+    std::unique_ptr<std::vector<uint8_t>> m_deferred;
     // The bytes this texture counted into the device's total.
     uint32_t m_countedBytes = 0;
     std::shared_ptr<const std::vector<uint8_t>> m_bytes;

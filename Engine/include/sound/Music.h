@@ -1,6 +1,8 @@
-// The music player: one piece at a time, decoded whole, looping endlessly on a
-// source of its own outside the sound manager's pool. Every operation is safe
-// without an audio device: it does nothing, and the volume reads as 0.
+// The music player: one piece at a time, looping endlessly on a source of its
+// own outside the sound manager's pool. A long Ogg Vorbis piece is decoded a
+// little ahead of what is heard, which updateMusic keeps up once per frame;
+// shorter pieces are decoded whole. Every operation is safe without an audio
+// device: it does nothing, and the volume reads as 0.
 #pragma once
 
 #include <string>
@@ -15,6 +17,9 @@ void destroyMusicSource();
 // Stops the current piece, then decodes and starts this one. A file that
 // cannot be played leaves silence, never the old piece.
 void playMusicFile(const std::string& fileName);
+// Decodes what a streamed piece needs next and starts it again when it ran
+// dry during a long frame; the sound manager's update calls it.
+void updateMusic();
 void stopMusic();
 // Pausing pauses a playing piece; resuming plays a paused piece again but
 // never restarts one that was stopped.

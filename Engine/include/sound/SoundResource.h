@@ -1,6 +1,8 @@
-// A sound file decoded whole and uploaded into one audio buffer when the
-// resource is made. A file that is missing or cannot be decoded still gives a
-// resource: one without a buffer, which every player treats as silence.
+// A sound file decoded whole and uploaded into one audio buffer the first time
+// its samples are asked for: the game names every sound while it starts, and
+// most are first heard much later, so starting up decodes none of them. A file
+// that is missing or cannot be decoded still gives a resource: one without a
+// buffer, which every player treats as silence.
 #pragma once
 
 #include "resource/Resource.h"
@@ -15,7 +17,7 @@ class iAudioBuffer;
 class cSoundResource : public cResource
 {
   public:
-    // Decodes the file at once; never fails, see above.
+    // Only names the file; never fails, see above.
     explicit cSoundResource(const std::string& name);
     ~cSoundResource() override;
     cSoundResource(const cSoundResource&) = delete;
@@ -29,13 +31,15 @@ class cSoundResource : public cResource
     using cResource::load;
     bool load(const std::string& name);
 
-    // Null while the sound is silent (no device, or decoding failed).
-    iAudioBuffer* getAudioBuffer() const { return m_audioBuffer; }
+    // Decodes the file on the first call (once, also when it fails). Null while
+    // the sound is silent (no device, or decoding failed).
+    iAudioBuffer* getAudioBuffer();
 
   private:
     void deleteBuffer();
 
     iAudioBuffer* m_audioBuffer = nullptr;
+    bool m_loadTried = false;
 };
 
 } // namespace Engine

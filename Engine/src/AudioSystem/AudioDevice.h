@@ -40,6 +40,13 @@ class iAudioSource
     virtual float getPitch() = 0;
     virtual bool isPlaying() = 0;
     virtual bool isPaused() = 0;
+    // Streaming: queued buffers play one after the other (a source with a
+    // queue must not loop; setBuffer and detachBuffer of a stopped source
+    // drop the queue). False when the buffer cannot join the queue.
+    virtual bool queueBuffer(iAudioBuffer* buffer) = 0;
+    // Takes the buffers played to their end off the queue, oldest first, and
+    // says how many they were.
+    virtual int unqueuePlayed() = 0;
 };
 
 class iAudioDevice

@@ -41,10 +41,10 @@ int32_t cGraphics::decodeToTexture(const uint8_t* data, size_t size, std::unique
 {
     out.reset();
     int32_t result = kErrInvalidCall;
-    // The texture is made once the size is known and the picture decoded into
-    // its locked texels, which start at zero.
+    // The texture is made once the size is known, exactly the picture's size,
+    // and the picture decoded into its locked texels, writing every one.
     auto canvas = [&](uint32_t width, uint32_t height, uint32_t format, size_t& pitch) -> uint8_t* {
-        result = m_device->createTexture(width, height, format, out);
+        result = m_device->createTextureToFill(width, height, format, out);
         if (result < 0)
             return nullptr;
         sLockedRect locked;

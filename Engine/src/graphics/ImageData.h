@@ -36,8 +36,9 @@ struct sDecodedImage {
 // made of them. The caller's bytes are never changed.
 bool decodeImage(const uint8_t* data, size_t size, sDecodedImage& out);
 // Where decodeImageInto puts the texels: called once with the picture's size
-// and texel format, it gives the first of height rows of zeroed memory, pitch
-// bytes apart, or null when there is no room for them.
+// and texel format, it gives the first of height rows, pitch bytes apart, or
+// null when there is no room for them. The rows need not be cleared: every
+// texel of the picture is written, the rest of each pitch left alone.
 using tTexelCanvas =
     std::function<uint8_t*(uint32_t width, uint32_t height, uint32_t format, size_t& pitch)>;
 // Decodes like decodeImage into the canvas's rows; out gets the size and the

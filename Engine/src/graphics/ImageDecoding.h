@@ -25,8 +25,9 @@ void decodePngFamily(const uint8_t* data, size_t size, uint32_t& width, uint32_t
                      std::vector<uint8_t>& pixels);
 // Where decodePngFamilyInto draws: called once the picture's size is known, it
 // gives the first of height rows, each at least width * 4 bytes and pitch bytes
-// after the one before, all zero (libmng blends transparent pixels onto what is
-// there), or null when there is no room.
+// after the one before, or null when there is no room. The rows may hold
+// anything: the decoder writes the first width * 4 bytes of each and leaves
+// the rest of the pitch alone.
 using tPngCanvas = std::function<uint8_t*(uint32_t width, uint32_t height, size_t& pitch)>;
 // Decodes the first image like decodePngFamily, straight into the caller's
 // rows, which saves a copy of every pixel. Throws like decodePngFamily, also

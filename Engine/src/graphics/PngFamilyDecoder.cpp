@@ -151,11 +151,13 @@ void decodePngFamilyInto(const uint8_t* data, size_t size, const tPngCanvas& can
 {
     uint8_t* given = nullptr;
     size_t givenPitch = 0;
+    uint32_t givenWidth = 0;
     uint32_t givenHeight = 0;
     const int plain =
         decodePlainPngInto(data, size, [&](uint32_t width, uint32_t height, size_t& pitch) {
             given = canvas(width, height, pitch);
             givenPitch = pitch;
+            givenWidth = width;
             givenHeight = height;
             return given;
         });
@@ -167,12 +169,11 @@ void decodePngFamilyInto(const uint8_t* data, size_t size, const tPngCanvas& can
     }
     if (plain == kPlainPngDamaged) {
         // libmng has the last word on a stream libpng gave up on, drawing
-        // into the same rows, zeroed again.
-        for (uint32_t y = 0; y < givenHeight; ++y)
-            std::memset(given + size_t(y) * givenPitch, 0, givenPitch);
-        decodeWithLibmng(data, size, [&](uint32_t, uint32_t, size_t& pitch) {
+        // into the same rows, which it clears first; rows of another size
+        // than libpng read would be too small.
+        decodeWithLibmng(data, size, [&](uint32_t width, uint32_t height, size_t& pitch) {
             pitch = givenPitch;
-            return given;
+            return width == givenWidth && height == givenHeight ? given : nullptr;
         });
         return;
     }
@@ -228,6 +229,10 @@ void decodeWithLibmng(const uint8_t* data, size_t size, const tPngCanvas& canvas
         problemText() = "no room for a picture of " + pixelCount(w, h);
         throw "Error mng_display.";
     }
+    // libmng blends transparent pixels onto what the rows hold, and rows
+    // come uncleared.
+    for (uint32_t y = 0; y < h; ++y)
+        std::memset(state.rows + size_t(y) * state.pitch, 0, size_t(w) * 4);
     if (mng_set_canvasstyle(raw, MNG_CANVAS_BGRA8) != MNG_NOERROR)
         throw "Error mng_set_canvasstyle.";
     // The first frame is drawn by now; a later frame still waiting on its

@@ -4,8 +4,10 @@
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDebug.h"
 #include "graphics/ImageData.h"
+#include "graphics/ImageDecoding.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace Engine
 {
@@ -39,6 +41,23 @@ std::string report(const char* what, const std::string& name, uint32_t w, uint32
     return line;
 }
 
+// The size a PNG file's header gives, when the file is a PNG whose size the
+// decoder accepts; the texture made from it has exactly that size.
+bool readPngSize(const std::vector<uint8_t>& bytes, uint32_t& width, uint32_t& height)
+{
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() < 8 + 25 || std::memcmp(bytes.data(), signature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto big32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+               uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    width = big32(16);
+    height = big32(20);
+    return width != 0 && height != 0 && uint64_t(width) * height <= kMaxImagePixels;
+}
+
 } // namespace
 
 void cTexture::setFileReader(tFileReader reader)
@@ -70,6 +89,7 @@ cTexture::~cTexture()
 void cTexture::unload()
 {
     m_texture.reset();
+    m_deferred.reset();
     // The memory is given back with the texture, so a later load counts it once.
     if (m_countedBytes != 0 && graphics() != nullptr)
         graphics()->removeTextureMemory(int(m_countedBytes));
@@ -87,8 +107,20 @@ void cTexture::load()
         graphicsDebugPrint("(EE) Texture file '" + m_name + "' cannot be read.");
         return;
     }
-    uint32_t before = graphics() != nullptr ? graphics()->getTextureMemory() : 0;
     unload();
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (deferDepth() > 0 && readPngSize(bytes, width, height)) {
+        m_deferred = std::make_unique<std::vector<uint8_t>>(std::move(bytes));
+        setSizes(width, height, width, height);
+        return;
+    }
+    decodeFile(bytes);
+}
+
+void cTexture::decodeFile(const std::vector<uint8_t>& bytes)
+{
+    uint32_t before = graphics() != nullptr ? graphics()->getTextureMemory() : 0;
     makeFromBytes(bytes.data(), bytes.size());
     // The reason is the decoder's; a picture that decoded but found no room
     // on the device has none to add.
@@ -100,6 +132,61 @@ void cTexture::load()
     uint32_t after = graphics() != nullptr ? graphics()->getTextureMemory() : 0;
     graphicsDebugPrint(
         report("Loaded", m_name, m_surfaceWidth, m_surfaceHeight, (after - before) >> 10));
+}
+
+platform::gpu::iTexture* cTexture::deviceTexture() const
+{
+    // Decoding at first use changes what the texture holds, not what it is:
+    // every texture resource is made non-const by the resource manager.
+    if (m_deferred)
+        const_cast<cTexture*>(this)->decodeDeferred();
+    return m_texture.get();
+}
+
+void cTexture::decodeDeferred()
+{
+    const std::unique_ptr<std::vector<uint8_t>> bytes = std::move(m_deferred);
+    decodeFile(*bytes);
+    // The header promised a picture the data did not hold: like a picture
+    // refused at once, it has no size.
+    if (!m_texture)
+        setSizes(0, 0, 0, 0);
+}
+
+void cTexture::setSizes(uint32_t surfaceWidth, uint32_t surfaceHeight, uint32_t imageWidth,
+                        uint32_t imageHeight)
+{
+    m_surfaceWidth = surfaceWidth;
+    m_surfaceHeight = surfaceHeight;
+    m_imageWidth = imageWidth;
+    m_imageHeight = imageHeight;
+    if (surfaceWidth == 0 || surfaceHeight == 0) {
+        m_uScale = m_vScale = 1.0f;
+        m_halfTexelU = m_halfTexelV = 0.0f;
+        m_pow2Bytes = 0;
+        return;
+    }
+    m_uScale = float(m_imageWidth) / float(m_surfaceWidth);
+    m_vScale = float(m_imageHeight) / float(m_surfaceHeight);
+    m_halfTexelU = 0.5f / float(m_surfaceWidth);
+    m_halfTexelV = 0.5f / float(m_surfaceHeight);
+    m_pow2Bytes = powerOfTwo(m_surfaceWidth) * powerOfTwo(m_surfaceHeight) * 4;
+}
+
+int& cTexture::deferDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+cTexture::cDeferDecoding::cDeferDecoding()
+{
+    ++deferDepth();
+}
+
+cTexture::cDeferDecoding::~cDeferDecoding()
+{
+    --deferDepth();
 }
 
 void cTexture::makeFromBytes(const uint8_t* data, size_t size)
@@ -115,18 +202,11 @@ void cTexture::makeFromBytes(const uint8_t* data, size_t size)
         !texture)
         return;
     m_texture = std::move(texture);
-    m_surfaceWidth = m_texture->width();
-    m_surfaceHeight = m_texture->height();
-    m_imageWidth = uint32_t(imageSize[0]);
-    m_imageHeight = uint32_t(imageSize[1]);
-    m_uScale = float(m_imageWidth) / float(m_surfaceWidth);
-    m_vScale = float(m_imageHeight) / float(m_surfaceHeight);
-    m_halfTexelU = 0.5f / float(m_surfaceWidth);
-    m_halfTexelV = 0.5f / float(m_surfaceHeight);
+    setSizes(m_texture->width(), m_texture->height(), uint32_t(imageSize[0]),
+             uint32_t(imageSize[1]));
     m_countedBytes = m_surfaceWidth * m_surfaceHeight * 4;
     if (graphics() != nullptr)
         graphics()->addTextureMemory(int(m_countedBytes));
-    m_pow2Bytes = powerOfTwo(m_surfaceWidth) * powerOfTwo(m_surfaceHeight) * 4;
 }
 
 } // namespace Engine

@@ -1,8 +1,11 @@
 // The Ogg Vorbis decoder over a block of bytes in memory. The announced length
 // of a stream is only a claim: sizes are computed in 64 bits and bounded, the
 // block grows as samples really arrive, and a stream that ends early ends the
-// decode with what it gave (a stream that gave nothing fails).
+// decode with what it gave (a stream that gave nothing fails). The music's
+// stream (OggStream.h) reads through the same memory callbacks.
 #include "sound/PcmData.h"
+
+#include "sound/OggStream.h"
 
 #include "Platform.h"
 
@@ -12,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -162,6 +168,92 @@ bool sPcmData::decodeOggVorbis(std::span<const uint8_t> bytes)
     m_sampleRate = static_cast<uint32_t>(rate);
     m_bitsPerSample = 16;
     return true;
+}
+
+struct cOggStream::sState {
+    std::vector<uint8_t> bytes;
+    sMemoryStream stream{nullptr, 0, 0};
+    OggVorbis_File file;
+};
+
+cOggStream::cOggStream() = default;
+
+cOggStream::~cOggStream()
+{
+    close();
+}
+
+void cOggStream::close()
+{
+    if (m_state)
+        ov_clear(&m_state->file);
+    m_state.reset();
+}
+
+bool cOggStream::isOpen() const
+{
+    return m_state != nullptr;
+}
+
+bool cOggStream::open(std::vector<uint8_t> bytes)
+{
+    close();
+    auto state = std::make_unique<sState>();
+    state->bytes = std::move(bytes);
+    state->stream = sMemoryStream{state->bytes.data(), state->bytes.size(), 0};
+    const ov_callbacks callbacks{&readCallback, &seekCallback, nullptr, &tellCallback};
+    if (ov_open_callbacks(&state->stream, &state->file, nullptr, 0, callbacks) < 0)
+        return false;
+    const vorbis_info* info = ov_info(&state->file, -1);
+    std::string problem;
+    if (info == nullptr)
+        problem = "no stream information";
+    else if (info->channels != 1 && info->channels != 2)
+        problem = std::to_string(info->channels) + " channels";
+    else if (info->rate <= 0)
+        problem = "a sample rate of " + std::to_string(info->rate);
+    if (!problem.empty()) {
+        ov_clear(&state->file);
+        return refuse(problem);
+    }
+    m_channels = uint32_t(info->channels);
+    m_sampleRate = uint32_t(info->rate);
+    m_state = std::move(state);
+    return true;
+}
+
+size_t cOggStream::read(uint8_t* out, size_t capacity)
+{
+    m_ended = false;
+    if (!m_state)
+        return 0;
+    OggVorbis_File* file = &m_state->file;
+    capacity -= capacity % (size_t(m_channels) * 2);
+    size_t produced = 0;
+    bool rewound = false;
+    while (produced < capacity) {
+        int link = 0;
+        const int want = static_cast<int>(std::min<size_t>(capacity - produced, kReadChunk));
+        const long got =
+            ov_read(file, reinterpret_cast<char*>(out + produced), want, 0, 2, 1, &link);
+        const vorbis_info* linkInfo = got > 0 ? ov_info(file, link) : nullptr;
+        if (linkInfo != nullptr && uint32_t(linkInfo->channels) == m_channels &&
+            uint32_t(linkInfo->rate) == m_sampleRate) {
+            produced += static_cast<size_t>(got);
+            continue;
+        }
+        // The end of the piece: the next samples are its first ones again.
+        if (ov_raw_seek(file, 0) != 0 || (produced == 0 && rewound)) {
+            close();
+            return produced;
+        }
+        if (produced > 0) {
+            m_ended = true;
+            return produced;
+        }
+        rewound = true;
+    }
+    return produced;
 }
 
 } // namespace Engine

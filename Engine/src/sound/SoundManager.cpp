@@ -17,7 +17,7 @@ constexpr const char* kSection = "Sound";
 constexpr const char* kSoundKey = "Sound";
 constexpr const char* kMusicKey = "Music";
 
-bool hasSamples(const cSoundResource* resource)
+bool hasSamples(cSoundResource* resource)
 {
     return resource != nullptr && resource->getAudioBuffer() != nullptr;
 }
@@ -265,7 +265,10 @@ void cSoundManager::stopMusic()
 
 void cSoundManager::update()
 {
-    if (!m_initialized || m_paused)
+    if (!m_initialized)
+        return;
+    updateMusic();
+    if (m_paused)
         return;
     for (sSlot& slot : m_sources) {
         if (slot.m_handle == nullptr)

@@ -6,9 +6,13 @@
 namespace Engine
 {
 
-cSoundResource::cSoundResource(const std::string& name) : cResource(name)
+cSoundResource::cSoundResource(const std::string& name) : cResource(name) {}
+
+iAudioBuffer* cSoundResource::getAudioBuffer()
 {
-    load(name);
+    if (!m_loadTried)
+        load(m_name);
+    return m_audioBuffer;
 }
 
 cSoundResource::~cSoundResource()
@@ -18,6 +22,7 @@ cSoundResource::~cSoundResource()
 
 bool cSoundResource::load(const std::string& name)
 {
+    m_loadTried = true;
     deleteBuffer();
     iAudioDevice* device = getAudioDevice();
     if (device == nullptr)

@@ -47,9 +47,14 @@ class cFakeSource final : public Engine::iAudioSource
     void setBuffer(Engine::iAudioBuffer* buffer) override
     {
         m_buffer = buffer;
+        m_queue.clear();
         m_state = eFakeState::Initial;
     }
-    void detachBuffer() override { m_buffer = nullptr; }
+    void detachBuffer() override
+    {
+        m_buffer = nullptr;
+        m_queue.clear();
+    }
     bool hasBuffer() override { return m_buffer != nullptr; }
     void play() override
     {
@@ -71,11 +76,31 @@ class cFakeSource final : public Engine::iAudioSource
     float getPitch() override { return m_pitch; }
     bool isPlaying() override { return m_state == eFakeState::Playing; }
     bool isPaused() override { return m_state == eFakeState::Paused; }
+    bool queueBuffer(Engine::iAudioBuffer* buffer) override
+    {
+        if (buffer == nullptr)
+            return false;
+        m_queue.push_back(buffer);
+        m_buffer = m_queue.front();
+        return true;
+    }
+    int unqueuePlayed() override
+    {
+        const int taken = std::min(m_played, int(m_queue.size()));
+        m_queue.erase(m_queue.begin(), m_queue.begin() + taken);
+        m_played = 0;
+        m_buffer = m_queue.empty() ? nullptr : m_queue.front();
+        return taken;
+    }
 
     // What the library does when a sound that does not loop reaches its end.
     void end() { m_state = eFakeState::Stopped; }
 
     Engine::iAudioBuffer* m_buffer = nullptr;
+    // The streamed buffers, first the one playing; m_played of them have
+    // played to their end (the test says how many).
+    std::vector<Engine::iAudioBuffer*> m_queue;
+    int m_played = 0;
     eFakeState m_state = eFakeState::Initial;
     bool m_looping = false;
     float m_gain = 1.0f;
@@ -98,12 +123,17 @@ class cFakeBuffer final : public Engine::iAudioBuffer
     bool setData(const void* data, uint32_t byteSize) override
     {
         m_dataSize = byteSize;
+        if (data != nullptr)
+            m_data.assign(static_cast<const uint8_t*>(data),
+                          static_cast<const uint8_t*>(data) + byteSize);
         m_peak = peakOf(static_cast<const uint8_t*>(data), byteSize);
         return m_created;
     }
 
     bool m_created = false;
     uint32_t m_sampleRate = 0, m_bits = 0, m_channels = 0, m_dataSize = 0;
+    // The samples last uploaded.
+    std::vector<uint8_t> m_data;
     // The loudest sample uploaded, on the 16-bit scale (0..32768).
     int m_peak = 0;
 

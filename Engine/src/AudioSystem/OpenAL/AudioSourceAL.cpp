@@ -4,6 +4,8 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
+
 namespace Engine
 {
 
@@ -140,6 +142,33 @@ bool cAudioSourceAL::isPlaying()
 bool cAudioSourceAL::isPaused()
 {
     return ready() && state() == AL_PAUSED;
+}
+
+bool cAudioSourceAL::queueBuffer(iAudioBuffer* buffer)
+{
+    auto* alBuffer = static_cast<cAudioBufferAL*>(buffer);
+    if (!ready() || alBuffer == nullptr || alBuffer->getId() == 0)
+        return false;
+    alGetError();
+    ALuint name = alBuffer->getId();
+    alSourceQueueBuffers(m_source, 1, &name);
+    return alGetError() == AL_NO_ERROR;
+}
+
+int cAudioSourceAL::unqueuePlayed()
+{
+    if (!ready())
+        return 0;
+    ALint played = 0;
+    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &played);
+    int taken = 0;
+    while (taken < played) {
+        ALuint names[16];
+        const int now = std::min(played - taken, 16);
+        alSourceUnqueueBuffers(m_source, now, names);
+        taken += now;
+    }
+    return taken;
 }
 
 } // namespace Engine

@@ -31,6 +31,8 @@ class cAudioSourceAL final : public iAudioSource
     float getPitch() override;
     bool isPlaying() override;
     bool isPaused() override;
+    bool queueBuffer(iAudioBuffer* buffer) override;
+    int unqueuePlayed() override;
 
   private:
     bool ready() const;

@@ -100,10 +100,15 @@ sVertexLayout vertexLayout(uint32_t fvf)
 }
 
 cShadowTexture::cShadowTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height,
-                               uint32_t format)
+                               uint32_t format, bool toFill)
     : m_link(std::move(link)), m_width(width), m_height(height), m_format(format),
-      m_pixels(size_t(width) * height * bytesPerPixel(format), 0)
+      m_defined(!toFill)
 {
+    const size_t bytes = size_t(width) * height * bytesPerPixel(format);
+    // Clearing a large texture costs as much as filling it: a picture's
+    // texture is written whole by its decoder, so it skips the clearing.
+    m_pixels = toFill ? std::make_unique_for_overwrite<uint8_t[]>(bytes)
+                      : std::make_unique<uint8_t[]>(bytes);
 }
 
 cShadowTexture::~cShadowTexture()
@@ -118,7 +123,7 @@ tResult cShadowTexture::lock(sLockedRect& out, bool readOnly)
         return kErrInvalidCall;
     m_locked = true;
     m_writeLock = !readOnly;
-    out.bits = m_pixels.data();
+    out.bits = m_pixels.get();
     out.pitch = int32_t(pitch());
     return kOk;
 }
@@ -128,6 +133,8 @@ tResult cShadowTexture::unlock()
     if (!m_locked)
         return kErrInvalidCall;
     m_locked = false;
+    if (m_writeLock)
+        m_defined = true;
     if (m_writeLock && m_link->device != nullptr)
         m_link->device->onTextureUpdated(*this);
     return kOk;
@@ -702,6 +709,18 @@ tResult cDeviceBase::reset(const sPresentParameters& params)
 tResult cDeviceBase::createTexture(uint32_t width, uint32_t height, uint32_t format,
                                    std::unique_ptr<iTexture>& out)
 {
+    return makeTexture(width, height, format, false, out);
+}
+
+tResult cDeviceBase::createTextureToFill(uint32_t width, uint32_t height, uint32_t format,
+                                         std::unique_ptr<iTexture>& out)
+{
+    return makeTexture(width, height, format, true, out);
+}
+
+tResult cDeviceBase::makeTexture(uint32_t width, uint32_t height, uint32_t format, bool toFill,
+                                 std::unique_ptr<iTexture>& out)
+{
     out.reset();
     if (width == 0 || height == 0 || bytesPerPixel(format) == 0)
         return kErrInvalidCall;
@@ -711,7 +730,7 @@ tResult cDeviceBase::createTexture(uint32_t width, uint32_t height, uint32_t for
         --m_failTextures;
         return kErrOutOfVideoMemory;
     }
-    auto texture = std::make_unique<cShadowTexture>(m_link, width, height, format);
+    auto texture = std::make_unique<cShadowTexture>(m_link, width, height, format, toFill);
     m_liveTextures.insert(texture.get());
     backendCreateTexture(*texture);
     out = std::move(texture);

@@ -25,8 +25,10 @@ struct sDeviceLink {
 class cShadowTexture final : public iTexture
 {
   public:
+    // A texture to fill starts with undefined texels (see iDevice::createTextureToFill)
+    // until its first write lock ends; any other starts all zero.
     cShadowTexture(std::shared_ptr<sDeviceLink> link, uint32_t width, uint32_t height,
-                   uint32_t format);
+                   uint32_t format, bool toFill = false);
     ~cShadowTexture() override;
     uint32_t width() const override { return m_width; }
     uint32_t height() const override { return m_height; }
@@ -34,8 +36,10 @@ class cShadowTexture final : public iTexture
     tResult lock(sLockedRect& out, bool readOnly) override;
     tResult unlock() override;
 
-    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    const uint8_t* pixels() const { return m_pixels.get(); }
     uint32_t pitch() const { return m_width * bytesPerPixel(m_format); }
+    // False while a texture to fill waits for its first write lock to end.
+    bool defined() const { return m_defined; }
     // The backend's name for it (an OpenGL texture name; 0 in the null device).
     uint32_t handle = 0;
 
@@ -44,7 +48,8 @@ class cShadowTexture final : public iTexture
     uint32_t m_width;
     uint32_t m_height;
     uint32_t m_format;
-    std::vector<uint8_t> m_pixels;
+    std::unique_ptr<uint8_t[]> m_pixels;
+    bool m_defined = true;
     bool m_locked = false;
     bool m_writeLock = false;
 };
@@ -185,6 +190,8 @@ class cDeviceBase : public iRecordingDevice
 
     tResult createTexture(uint32_t width, uint32_t height, uint32_t format,
                           std::unique_ptr<iTexture>& out) override;
+    tResult createTextureToFill(uint32_t width, uint32_t height, uint32_t format,
+                                std::unique_ptr<iTexture>& out) override;
     tResult createVertexBuffer(uint32_t bytes, uint32_t fvf, bool dynamic,
                                std::unique_ptr<iVertexBuffer>& out) override;
     tResult createIndexBuffer(uint32_t bytes, bool dynamic,
@@ -251,6 +258,8 @@ class cDeviceBase : public iRecordingDevice
     uint32_t m_lastClearColor = 0xFF000000;
 
   private:
+    tResult makeTexture(uint32_t width, uint32_t height, uint32_t format, bool toFill,
+                        std::unique_ptr<iTexture>& out);
     tResult submit(const sDrawCall& call);
     void record(const sDrawCall& call);
 

@@ -223,7 +223,8 @@ class cGlDevice final : public cDeviceBase
         m_gl.GenTextures(1, &texture.handle);
         bindForUpload(texture.handle);
         m_gl.TexImage2D(GL_TEXTURE_2D, 0, pf.internal, GLsizei(texture.width()),
-                        GLsizei(texture.height()), 0, pf.format, pf.type, texture.pixels().data());
+                        GLsizei(texture.height()), 0, pf.format, pf.type,
+                        texture.defined() ? texture.pixels() : nullptr);
         m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         if (texture.format() == kFormatX8R8G8B8 || texture.format() == kFormatR5G6B5)
             m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
@@ -234,7 +235,7 @@ class cGlDevice final : public cDeviceBase
         sGlPixelFormat pf = glPixelFormat(texture.format());
         bindForUpload(texture.handle);
         m_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(texture.width()),
-                           GLsizei(texture.height()), pf.format, pf.type, texture.pixels().data());
+                           GLsizei(texture.height()), pf.format, pf.type, texture.pixels());
     }
 
     void backendDestroyTexture(cShadowTexture& texture) override
