@@ -169,8 +169,8 @@ void decodePngFamilyInto(const uint8_t* data, size_t size, const tPngCanvas& can
     }
     if (plain == kPlainPngDamaged) {
         // libmng has the last word on a stream libpng gave up on, drawing
-        // into the same rows, which it clears first; rows of another size
-        // than libpng read would be too small.
+        // over what libpng left in the same rows; rows of another size than
+        // libpng read would be too small.
         decodeWithLibmng(data, size, [&](uint32_t width, uint32_t height, size_t& pitch) {
             pitch = givenPitch;
             return width == givenWidth && height == givenHeight ? given : nullptr;
@@ -229,10 +229,8 @@ void decodeWithLibmng(const uint8_t* data, size_t size, const tPngCanvas& canvas
         problemText() = "no room for a picture of " + pixelCount(w, h);
         throw "Error mng_display.";
     }
-    // libmng blends transparent pixels onto what the rows hold, and rows
-    // come uncleared.
-    for (uint32_t y = 0; y < h; ++y)
-        std::memset(state.rows + size_t(y) * state.pitch, 0, size_t(w) * 4);
+    // Rows come uncleared: libmng restores its transparent background over
+    // them before it draws, so nothing they held shows through.
     if (mng_set_canvasstyle(raw, MNG_CANVAS_BGRA8) != MNG_NOERROR)
         throw "Error mng_set_canvasstyle.";
     // The first frame is drawn by now; a later frame still waiting on its
