@@ -1,14 +1,11 @@
 // The game's start: the whole staged creation of its services over the real
 // data folder (the engine's resource loaders, no audio device), and the
 // program from exec to the end of the splash's first drawn frame, headless.
+#include "FileWorldBenchSupport.h"
 #include "ProgramBenchSupport.h"
 
-#include "file/FileManager.h"
-#include "file/FileServices.h"
 #include "logic/EngineResources.h"
-#include "resource/ResourceManager.h"
 
-#include "TextConversions.h"
 #include "common/AppSettings.h"
 #include "common/GameObjects.h"
 #include "events/EventStorage.h"
@@ -16,43 +13,26 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
 
-class cGameDataWorld
+// The game's services read the built data folder.
+class cGameDataWorld : public cBenchFileWorld
 {
   public:
-    cGameDataWorld()
-        : m_home(std::filesystem::temp_directory_path() /
-                 ("zd-frame-bench-" + std::to_string(getpid())))
+    cGameDataWorld() : cBenchFileWorld("zd-frame-bench")
     {
-        std::filesystem::create_directories(m_home);
-        Engine::sFileServices& services = Engine::fileServices();
-        services.appDataFolder = [home = Engine::utf8ToWide(m_home.string())] { return home; };
-        services.appFolderNames = [] { return Engine::sAppFolderNames{u"bench", u""}; };
-        files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(buildFolder().string()),
-                                                       "pack");
-        resources = std::make_unique<Engine::cResourceManager>();
+        open(buildFolder());
         Engine::connectEngineResources();
     }
     ~cGameDataWorld()
     {
         Engine::disconnectEngineResources();
         appSettingsMap.clear();
-        resources.reset();
-        files.reset();
-        Engine::resetFileServices();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_home, ignored);
     }
-
-    std::filesystem::path m_home;
-    std::unique_ptr<Engine::cFileManager> files;
-    std::unique_ptr<Engine::cResourceManager> resources;
 };
 
 void BM_StagedCreationAllSteps(benchmark::State& state)

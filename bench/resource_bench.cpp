@@ -2,19 +2,13 @@
 // cached texture by a name written with capitals (fold, texture list, cache,
 // one more holder, given back), the texture list's rectangle, and deleting a
 // large document, whose every node leaves the cache on its way out.
-#include "file/FileManager.h"
-#include "file/FileServices.h"
-#include "resource/ResourceManager.h"
-
-#include "TextConversions.h"
+#include "FileWorldBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -28,15 +22,13 @@ class cBenchTexture : public Engine::cResource
 
 // A data folder with a texture list of 200 entries, the manager over it, and
 // the first 100 textures cached.
-class cBenchWorld
+class cBenchWorld : public cBenchFileWorld
 {
   public:
-    cBenchWorld()
-        : m_root(std::filesystem::temp_directory_path() /
-                 ("zd-res-bench-" + std::to_string(getpid())))
+    cBenchWorld() : cBenchFileWorld("zd-res-bench")
     {
-        std::filesystem::create_directories(m_root / "data");
-        std::ofstream list(m_root / "data" / "textures.xml");
+        std::filesystem::create_directories(folder() / "data");
+        std::ofstream list(folder() / "data" / "textures.xml");
         list << "<textures>\n";
         for (int i = 0; i < 200; ++i)
             list << "<t name=\"ui/icon_" << i << ".png\" texture1=\"ui/page_" << i % 4
@@ -44,13 +36,7 @@ class cBenchWorld
         list << "</textures>\n";
         list.close();
 
-        Engine::sFileServices& services = Engine::fileServices();
-        services.appDataFolder = [home = Engine::utf8ToWide((m_root / "home").string())] {
-            return home;
-        };
-        services.appFolderNames = [] { return Engine::sAppFolderNames{u"bench", u""}; };
-        files = std::make_unique<Engine::cFileManager>(Engine::utf8ToWide(m_root.string()), "pack");
-        resources = std::make_unique<Engine::cResourceManager>();
+        open(folder());
         Engine::sResourceLoader loader;
         loader.make = [](const std::string& name) -> Engine::iResource* {
             return new cBenchTexture(name);
@@ -60,18 +46,6 @@ class cBenchWorld
             resources->getResource(Engine::RESOURCE_TEXTURE,
                                    "ui/other_" + std::to_string(i) + ".png");
     }
-    ~cBenchWorld()
-    {
-        resources.reset();
-        files.reset();
-        Engine::resetFileServices();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-
-    std::filesystem::path m_root;
-    std::unique_ptr<Engine::cFileManager> files;
-    std::unique_ptr<Engine::cResourceManager> resources;
 };
 
 void BM_CachedTextureTakenAndGivenBack(benchmark::State& state)

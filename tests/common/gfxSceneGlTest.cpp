@@ -26,7 +26,7 @@ using namespace Engine;
 namespace
 {
 
-const char* kLayout = R"(<scene>
+const char* kSceneLayout = R"(<scene>
   <button texture="ui/button_green_out.png" rect="0 0 220 64" position="20 20"/>
   <play texture="ui/btn_play_out.png" rect="0 0 72 72" hotspot="36 36"/>
   <star texture="ui/icon_star.png" rect="0 0 48 48" position="500 40" flip_h="1" color="FFFF8080"/>
@@ -74,7 +74,7 @@ sFrame drawScene(const std::string& data)
     {
         cXML layout;
         std::string error;
-        EXPECT_TRUE(layout.parse(kLayout, std::strlen(kLayout), error)) << error;
+        EXPECT_TRUE(layout.parse(kSceneLayout, std::strlen(kSceneLayout), error)) << error;
         std::map<std::string, std::unique_ptr<gfxSprite>> s;
         for (const char* name : {"button", "play", "star", "panel", "glass", "turned", "clipped",
                                  "mask", "masked", "corner"})

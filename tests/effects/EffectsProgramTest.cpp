@@ -17,7 +17,7 @@
 namespace
 {
 
-const std::filesystem::path golden =
+const std::filesystem::path effectsGolden =
     std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "effects" / "effects_demo.png";
 
 std::vector<std::string> demoArgs(zdtest::cProgramRunner& run, const std::string& trace)
@@ -73,9 +73,10 @@ TEST(EffectsProgram, AScreenFullOfEffectsOnOffscreenOpenGlMatchesThePicture)
     ASSERT_NO_THROW(Engine::decodePngFamily(reinterpret_cast<const uint8_t*>(png.data()),
                                             png.size(), w, h, bgra));
     if (const char* write = std::getenv("ZD_WRITE_GOLDEN"); write != nullptr && *write == '1')
-        std::ofstream(golden, std::ios::binary).write(png.data(), std::streamsize(png.size()));
-    std::ifstream in(golden, std::ios::binary);
-    ASSERT_TRUE(in) << "no picture at " << golden;
+        std::ofstream(effectsGolden, std::ios::binary)
+            .write(png.data(), std::streamsize(png.size()));
+    std::ifstream in(effectsGolden, std::ios::binary);
+    ASSERT_TRUE(in) << "no picture at " << effectsGolden;
     const std::vector<uint8_t> expectedPng((std::istreambuf_iterator<char>(in)),
                                            std::istreambuf_iterator<char>());
     uint32_t gw = 0, gh = 0;
@@ -98,7 +99,7 @@ TEST(EffectsProgram, AScreenFullOfEffectsOnOffscreenOpenGlMatchesThePicture)
     }
     EXPECT_GT(lit, size_t(w) * h / 20);
     // Optimisation levels may move a particle by a fraction of a pixel.
-    EXPECT_LE(off, size_t(w) * h / 50) << "pixels differing from " << golden;
+    EXPECT_LE(off, size_t(w) * h / 50) << "pixels differing from " << effectsGolden;
 }
 
 #endif

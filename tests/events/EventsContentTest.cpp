@@ -16,11 +16,11 @@ namespace
 
 using namespace contenttest;
 
-const std::filesystem::path sourceData = std::filesystem::path(ZD_SOURCE_DIR) / "data";
+const std::filesystem::path eventsSourceData = std::filesystem::path(ZD_SOURCE_DIR) / "data";
 
 std::unique_ptr<XmlNode> load(const std::string& name)
 {
-    return parseXml(readBytes(sourceData / name));
+    return parseXml(readBytes(eventsSourceData / name));
 }
 
 std::set<std::string> translatedTexts(const std::string& name)

@@ -18,9 +18,9 @@
 namespace
 {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kScenarioDt = 1.0f / 60.0f;
 
-std::string shipped(const std::string& name)
+std::string shippedEventsFile(const std::string& name)
 {
     return fileTest::readBytes(std::string(ZD_DATA_DIR) + "/" + name);
 }
@@ -34,7 +34,7 @@ class EventsScenarioTest : public ::testing::Test
              {"game/achievements.xml", "game/default_events.xml", "bank/free_page.xml",
               "common/notifications.xml", "fonts/normal.fnt", "fonts/normal.png",
               "fonts/normal_outline.fnt", "fonts/normal_outline.png"})
-            world.setData(name, shipped(name));
+            world.setData(name, shippedEventsFile(name));
         world.start();
         notification = g_gameState->getNotification();
     }
@@ -53,8 +53,8 @@ class EventsScenarioTest : public ::testing::Test
     {
         std::vector<int> states;
         for (int frame = 0; frame < 2000 && (states.empty() || !notification->isIdle()); ++frame) {
-            world.frames(1, kDt);
-            notification->update(kDt);
+            world.frames(1, kScenarioDt);
+            notification->update(kScenarioDt);
             notification->draw();
             // The frame's present ends every batch before the next update.
             world.widgets.renderer()->flush();
@@ -78,8 +78,8 @@ TEST_F(EventsScenarioTest, MoneyEarnsAnAchievementThatPopsUpAndPaysOnce)
     EXPECT_TRUE(isAchievementComplete(0));
     EXPECT_FALSE(isAchievementComplete(1));
 
-    world.frames(1, kDt);
-    notification->update(kDt);
+    world.frames(1, kScenarioDt);
+    notification->update(kScenarioDt);
     EXPECT_EQ(notification->getCurrentId(), 0);
     EXPECT_EQ(text(2), u"Treasurer");
     EXPECT_EQ(text(3), u"Hold 500 gold in one battle.");
@@ -91,12 +91,12 @@ TEST_F(EventsScenarioTest, MoneyEarnsAnAchievementThatPopsUpAndPaysOnce)
     moneyCant()->complete(true);
     moneyCant()->complete(true);
     EXPECT_EQ(g_gameState->getCoins(), coins + 20);
-    world.frames(1, kDt);
-    notification->update(kDt);
+    world.frames(1, kScenarioDt);
+    notification->update(kScenarioDt);
     EXPECT_EQ(notification->getCurrentId(), kPopupReceiveCoins);
-    notification->update(kDt);
+    notification->update(kScenarioDt);
     EXPECT_EQ(text(3), u"You received 20 coins");
-    notification->update(kDt);
+    notification->update(kScenarioDt);
     EXPECT_EQ(text(3), u"You received 20 coins");
     playPopup();
 

@@ -27,7 +27,7 @@ using eventsTest::cEventsWorld;
 using cTraceCapture = widgetTest::cTrace;
 
 // 1/32 s frames with a speed of 640 move a pop-up 20 pixels per frame.
-constexpr float kDt = 0.03125f;
+constexpr float kNotificationDt = 0.03125f;
 
 class NotificationTest : public ::testing::Test
 {
@@ -73,7 +73,7 @@ class NotificationTest : public ::testing::Test
         const int state = notification->getState();
         int frames = 0;
         while (notification->getState() == state && frames < 1000) {
-            notification->update(kDt);
+            notification->update(kNotificationDt);
             ++frames;
         }
         return frames;
@@ -89,7 +89,7 @@ TEST_F(NotificationTest, APopupSlidesInStaysAndSlidesOutThenTheNextOneStarts)
     queueToast(kPopupReceiveCoins, 25);
     queueToast(kPopupReceiveStars, 3);
     EXPECT_FALSE(notification->isIdle());
-    notification->update(kDt);
+    notification->update(kNotificationDt);
     ASSERT_EQ(notification->getState(), 1);
     EXPECT_EQ(notification->getCurrentId(), kPopupReceiveCoins);
     EXPECT_EQ(notification->getPosition(), Engine::cVector2(-150.0f, -100.0f))
@@ -103,12 +103,12 @@ TEST_F(NotificationTest, APopupSlidesInStaysAndSlidesOutThenTheNextOneStarts)
     EXPECT_EQ(notification->getState(), 0);
     EXPECT_EQ(notification->getPosition().y, -100.0f);
 
-    notification->update(kDt);
+    notification->update(kNotificationDt);
     EXPECT_EQ(notification->getCurrentId(), kPopupReceiveStars);
     EXPECT_EQ(notification->getPosition().x, -200.0f) << "the default pop-up is 400 wide";
     EXPECT_EQ(notification->getState(), 1);
     while (!notification->isIdle())
-        notification->update(kDt);
+        notification->update(kNotificationDt);
     notification->clearQueue();
     EXPECT_TRUE(notification->isIdle());
 }
@@ -116,11 +116,11 @@ TEST_F(NotificationTest, APopupSlidesInStaysAndSlidesOutThenTheNextOneStarts)
 TEST_F(NotificationTest, TheAmountTextIsTheSameOnEveryFrame)
 {
     queueToast(kPopupReceiveCoins, 25);
-    notification->update(kDt);
+    notification->update(kNotificationDt);
     EXPECT_EQ(message(), u"You got %d coins") << "the layout's text until the first slide step";
-    notification->update(kDt);
+    notification->update(kNotificationDt);
     EXPECT_EQ(message(), u"You got 25 coins");
-    notification->update(kDt);
+    notification->update(kNotificationDt);
     EXPECT_EQ(message(), u"You got 25 coins");
 
     auto layout = widgetTest::parseXml(
@@ -208,7 +208,7 @@ TEST_F(NotificationTest, GreatMageFollowsTheFourThirdSpellUpgrades)
 
     std::vector<int> shown;
     while (!notification->isIdle()) {
-        notification->update(kDt);
+        notification->update(kNotificationDt);
         if (shown.empty() || shown.back() != notification->getCurrentId())
             shown.push_back(notification->getCurrentId());
     }
@@ -253,7 +253,7 @@ TEST_F(NotificationTest, AnAchievementPopupPlaysTheJingleAndAToastDoesNot)
     queueToast(kPopupReceiveCoins, 5);
     notification->setAchievementProgress(1, 100.0f);
     while (!notification->isIdle())
-        notification->update(kDt);
+        notification->update(kNotificationDt);
     g_gameSoundManager = nullptr;
     EXPECT_EQ(trace.count("debug", achievementSoundName), 1u);
 }

@@ -5,6 +5,8 @@
 // of it, once stopped by --frames and once killed outright: the profile and
 // the event store on disk still hold the achievement complete and its reward
 // collected, and nothing offers it again.
+#include "support/ContentFolders.h"
+
 #include "support/game/ProgramBattleSupport.h"
 
 #include "TextConversions.h"
@@ -26,12 +28,7 @@
 namespace
 {
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
+using contentTest::readText;
 void writeText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;

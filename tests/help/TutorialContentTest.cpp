@@ -3,6 +3,8 @@
 // icon for every unit id and boss, drawn by the art generator at its size;
 // the guide has an arrow per quadrant and a text for every hint the game
 // shows, in English and Russian.
+#include "support/ContentFolders.h"
+
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +21,7 @@ namespace
 const std::filesystem::path source = std::filesystem::path(ZD_SOURCE_DIR) / "data";
 const std::filesystem::path built = std::filesystem::path(ZD_BINARY_DIR) / "data";
 
-std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
+using contentTest::readText;
 std::string attribute(const Engine::cXML& node, const char* name)
 {
     std::string text;

@@ -20,15 +20,15 @@ namespace
 
 std::vector<std::string> g_calls;
 
-void onButton(void* code)
+void onScriptButton(void* code)
 {
     g_calls.push_back(std::to_string(reinterpret_cast<intptr_t>(code)));
 }
-void onChar(uint16_t c, void*)
+void onScriptChar(uint16_t c, void*)
 {
     g_calls.push_back(std::string("char ") + char(c));
 }
-void onKeyDown(int key, void*)
+void onScriptKeyDown(int key, void*)
 {
     g_calls.push_back("vk " + std::to_string(key));
 }
@@ -41,8 +41,8 @@ class InputFromScript : public cMainWindowTest
         cMainWindowTest::SetUp();
         g_calls.clear();
         m_input = std::make_unique<cInput>(sEngineParams{});
-        m_input->addCharHandler(&onChar, nullptr);
-        m_input->addKeyDownHandler(&onKeyDown, nullptr);
+        m_input->addCharHandler(&onScriptChar, nullptr);
+        m_input->addKeyDownHandler(&onScriptKeyDown, nullptr);
     }
     void TearDown() override
     {
@@ -52,7 +52,7 @@ class InputFromScript : public cMainWindowTest
 
     void listen(int code)
     {
-        m_input->addKeyHandler(code, &onButton, reinterpret_cast<void*>(intptr_t(code)));
+        m_input->addKeyHandler(code, &onScriptButton, reinterpret_cast<void*>(intptr_t(code)));
     }
 
     // One frame as the engine runs it: the window procedure hands key-downs

@@ -36,9 +36,9 @@ using zdtest::menu::kDt;
 constexpr float kPlayX = 480, kPlayY = 302;
 constexpr float kOptionsX = 360, kOptionsY = 382;
 
-struct sReports {
-    sReports() { Engine::g_reportSystem = &system; }
-    ~sReports() { Engine::g_reportSystem = nullptr; }
+struct sMainMenuReports {
+    sMainMenuReports() { Engine::g_reportSystem = &system; }
+    ~sMainMenuReports() { Engine::g_reportSystem = nullptr; }
     Engine::cReportSystem system;
 };
 
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ResumeSavedBattleTest,
 TEST_F(MainMenuTest, EveryButtonButPlayReportsItsName)
 {
     cTraceCapture trace;
-    sReports reports;
+    sMainMenuReports reports;
     clickMenu(kOptionsX, kOptionsY);
     EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=options"), 1u);
     EXPECT_EQ(trace.count("analytics", "show_options"), 1u);
@@ -204,7 +204,7 @@ class MainMenuHintTest : public MainMenuTest
 TEST_F(MainMenuHintTest, TheTournamentButtonShowsTheTournamentHintAtItself)
 {
     cTraceCapture trace;
-    sReports reports;
+    sMainMenuReports reports;
     cToolTip* tips = getToolTip();
     ASSERT_NE(tips, nullptr);
     ASSERT_GT(tips->tipCount(), std::size_t(cMainMenu::kTournamentHint));
@@ -258,7 +258,7 @@ class MainMenuSubscribeTest : public MainMenuTest
 TEST_F(MainMenuSubscribeTest, TheMailButtonOpensItsPageAndTheTapIsReported)
 {
     cTraceCapture trace;
-    sReports reports;
+    sMainMenuReports reports;
     auto* button =
         dynamic_cast<cMailButton*>(g_mainMenu->getWidgets()->find(cMainMenu::kSubscribe));
     ASSERT_NE(button, nullptr);

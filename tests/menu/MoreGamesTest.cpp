@@ -25,9 +25,9 @@ using zdtest::frame::cTraceCapture;
 using zdtest::menu::cMenuWorld;
 using zdtest::menu::kDt;
 
-struct sReports {
-    sReports() { Engine::g_reportSystem = &system; }
-    ~sReports() { Engine::g_reportSystem = nullptr; }
+struct sMoreGamesReports {
+    sMoreGamesReports() { Engine::g_reportSystem = &system; }
+    ~sMoreGamesReports() { Engine::g_reportSystem = nullptr; }
     Engine::cReportSystem system;
 };
 
@@ -179,7 +179,7 @@ TEST_F(MoreGamesTest, TheMenuButtonShowsTheOverlayUntilBackAndEachPreparationBui
 {
     loadMissionList(nullptr);
     cTraceCapture trace;
-    sReports reports;
+    sMoreGamesReports reports;
     start(layoutWithGames(2));
     new Engine::cProfile("Ada");
     g_gameState->loadProfile();

@@ -38,9 +38,9 @@ class MissionSelectorTest : public ::testing::Test
     cMissionSelector* selector = nullptr;
 };
 
-struct sReports {
-    sReports() { Engine::g_reportSystem = &system; }
-    ~sReports() { Engine::g_reportSystem = nullptr; }
+struct sSelectorReports {
+    sSelectorReports() { Engine::g_reportSystem = &system; }
+    ~sSelectorReports() { Engine::g_reportSystem = nullptr; }
     Engine::cReportSystem system;
 };
 
@@ -164,7 +164,7 @@ TEST_F(MissionSelectorTest, UnknownNamesInsertNothingAndUnknownWorldsAreRefused)
 
 TEST_F(MissionSelectorTest, ALockedMissionIsBoughtWithItsLockedPredecessorsOnce)
 {
-    sReports reports;
+    sSelectorReports reports;
     cTraceCapture trace;
     plant({{"m1", 2}, {"m2", 2}});
     EXPECT_EQ(selector->getMissionsToUnlock("m5"), (std::vector<std::string>{"m5", "m4", "m3"}));

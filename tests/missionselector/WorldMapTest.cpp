@@ -43,9 +43,9 @@ using zdtest::frame::cTraceCapture;
 using zdtest::menu::kDt;
 using zdtest::missions::cMissionWorld;
 
-struct sReports {
-    sReports() { Engine::g_reportSystem = &system; }
-    ~sReports() { Engine::g_reportSystem = nullptr; }
+struct sWorldMapReports {
+    sWorldMapReports() { Engine::g_reportSystem = &system; }
+    ~sWorldMapReports() { Engine::g_reportSystem = nullptr; }
     Engine::cReportSystem system;
 };
 
@@ -148,7 +148,7 @@ TEST_F(WorldMapTest, TheMapShowsEveryMissionInItsLookWithBackAndShopOnly)
 
 TEST_F(WorldMapTest, BeforeTheFirstWinTheShopIsOffAndBackLeavesWithoutAnalytics)
 {
-    sReports reports;
+    sWorldMapReports reports;
     cTraceCapture trace;
     enterMap();
     frame();

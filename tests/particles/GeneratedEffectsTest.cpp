@@ -1,4 +1,6 @@
 // The effects the build generates into the data folder load and play.
+#include "support/ContentFolders.h"
+
 #include "TextConversions.h"
 #include "missionselector/MissionButton.h"
 #include "particles/BitmapsFile.h"
@@ -22,12 +24,7 @@ using namespace BlazeParticles;
 namespace
 {
 
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
+using contentTest::readText;
 // The effect names of the generated catalogue.
 std::set<std::string> catalogueNames()
 {

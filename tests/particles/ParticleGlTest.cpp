@@ -26,7 +26,7 @@ namespace
 constexpr uint32_t kWidth = 192;
 constexpr uint32_t kHeight = 128;
 
-const std::filesystem::path golden =
+const std::filesystem::path particleGolden =
     std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "particles" / "burst.png";
 
 } // namespace
@@ -99,11 +99,11 @@ TEST(ParticleGl, ABurstOfSparksAndAnExplosionMatchesThePicture)
 
     if (const char* write = std::getenv("ZD_WRITE_GOLDEN"); write != nullptr && *write == '1') {
         const std::vector<uint8_t> png = Engine::encodePng(bgra.data(), w, h);
-        std::ofstream(golden, std::ios::binary)
+        std::ofstream(particleGolden, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }
-    std::ifstream in(golden, std::ios::binary);
-    ASSERT_TRUE(in) << "no picture at " << golden;
+    std::ifstream in(particleGolden, std::ios::binary);
+    ASSERT_TRUE(in) << "no picture at " << particleGolden;
     const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
     uint32_t gw = 0, gh = 0;
@@ -121,7 +121,7 @@ TEST(ParticleGl, ABurstOfSparksAndAnExplosionMatchesThePicture)
             }
         }
     }
-    EXPECT_LE(off, size_t(w) * h / 100) << "pixels differing from " << golden;
+    EXPECT_LE(off, size_t(w) * h / 100) << "pixels differing from " << particleGolden;
 }
 
 #endif

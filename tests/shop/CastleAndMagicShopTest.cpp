@@ -642,7 +642,7 @@ TEST_F(CastleAndMagicShop, OpeningTheTabClearsTheGuidesArrowToIt)
 namespace
 {
 
-std::string shipped(const std::string& path)
+std::string shippedShopFile(const std::string& path)
 {
     return fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path);
 }
@@ -651,7 +651,7 @@ std::string shipped(const std::string& path)
 std::set<std::string> stringIds(const std::string& path)
 {
     std::set<std::string> ids;
-    const std::string text = shipped(path);
+    const std::string text = shippedShopFile(path);
     const Engine::cXML document(text.c_str(), text.size());
     for (const auto& [name, entry] : document.children()) {
         const Engine::cXML* key = nullptr;
@@ -668,7 +668,7 @@ TEST_F(CastleAndMagicShop, TheShippedLayoutsBuildBothPagesWithEveryIconAndText)
     for (const char* path :
          {"castle/castle_dialog.xml", "castle/castle_page.xml", "castle/magic_page.xml",
           "game/castle.xml", "game/magic.xml", "common/app_settings.xml"})
-        files.writeData(path, shipped(path));
+        files.writeData(path, shippedShopFile(path));
     start();
     openMissions(10);
     g_gameState->setStars(1000);

@@ -1,5 +1,7 @@
 // The shipped layouts of the commanders screens name only pictures the art
 // generator draws, and hold the widgets their code looks up by name.
+#include "support/ContentFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,14 +12,9 @@
 namespace
 {
 
-const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
-const std::filesystem::path generated = std::filesystem::path(ZD_BINARY_DIR) / "data";
-
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using contentTest::generated;
+using contentTest::readText;
+using contentTest::shipped;
 
 } // namespace
 

@@ -20,7 +20,7 @@ using namespace towershoptest;
 namespace
 {
 
-std::string shipped(const std::string& path)
+std::string shippedTowersFile(const std::string& path)
 {
     return fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path);
 }
@@ -37,9 +37,9 @@ std::set<std::string> stringIds(const std::string& file)
 
 TEST(TowersShopContentTest, ShippedLayoutShowsEveryNodeOfTheShippedHierarchy)
 {
-    cShopWorld world(shipped(cTowersHierarchy::kPath));
+    cShopWorld world(shippedTowersFile(cTowersHierarchy::kPath));
     ASSERT_TRUE(getTowersHierarchy()->isValid());
-    const auto document = widgetTest::parseXml(shipped("shop/tower_shop.xml"));
+    const auto document = widgetTest::parseXml(shippedTowersFile("shop/tower_shop.xml"));
     const Engine::cXML* layout = nullptr;
     ASSERT_TRUE(document->getChild("tower_shop", layout));
     cTowersShop shop(3);
@@ -50,8 +50,8 @@ TEST(TowersShopContentTest, ShippedLayoutShowsEveryNodeOfTheShippedHierarchy)
     for (const char* tab : cTowersShop::kTabNames)
         EXPECT_NE(shop.getChild(tab), nullptr) << tab;
 
-    const std::set<std::string> english = stringIds(shipped("sys/strings.xml"));
-    const std::set<std::string> russian = stringIds(shipped("lang/ru/sys/strings.xml"));
+    const std::set<std::string> english = stringIds(shippedTowersFile("sys/strings.xml"));
+    const std::set<std::string> russian = stringIds(shippedTowersFile("lang/ru/sys/strings.xml"));
     const auto translated = [&](const std::u16string& id) {
         const std::string narrow(id.begin(), id.end());
         return english.count(narrow) == 1 && russian.count(narrow) == 1;
@@ -81,7 +81,7 @@ TEST(TowersShopContentTest, ShippedLayoutShowsEveryNodeOfTheShippedHierarchy)
 
 TEST(TowersShopContentTest, CampaignStarsBuyARealShareOfTheUpgrades)
 {
-    cShopWorld world(shipped(cTowersHierarchy::kPath));
+    cShopWorld world(shippedTowersFile(cTowersHierarchy::kPath));
     int total = 0;
     int roots = 0;
     for (int kind = 0; kind < 4; ++kind) {
@@ -102,7 +102,7 @@ TEST(TowersShopContentTest, CampaignStarsBuyARealShareOfTheUpgrades)
         }
     }
     // Six missions, each paying its three medals' stars at gold.
-    const std::string settings = shipped("common/app_settings.xml");
+    const std::string settings = shippedTowersFile("common/app_settings.xml");
     std::smatch money;
     ASSERT_TRUE(
         std::regex_search(settings, money, std::regex("money_finish=\"(\\d+) (\\d+) (\\d+)\"")));

@@ -16,7 +16,7 @@ using namespace zdtest::gui;
 namespace
 {
 
-constexpr float kDt = 0.05f;
+constexpr float kDialogsDt = 0.05f;
 // Appear time 0.3 s, overshoot to 1.2, shadow alpha 200.
 const sDialogAppearTiming kTiming{0.3f, 1.2f, 200.0f};
 
@@ -59,7 +59,7 @@ class DialogsManagerTest : public ::testing::Test
     void settle()
     {
         for (int i = 0; i < 10; ++i)
-            m_manager->update(kDt);
+            m_manager->update(kDialogsDt);
     }
 
     rendererTest::cRendererFixture m_renderer;
@@ -81,22 +81,22 @@ TEST_F(DialogsManagerTest, AppearEffectHoldsInputUntilItEnds)
     EXPECT_EQ(m_events.seen, std::vector<std::string>{"shown A"});
     // 0.3 s of appearing: five frames of 0.05 s leave it short of the end.
     for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(m_manager->update(kDt));
+        EXPECT_TRUE(m_manager->update(kDialogsDt));
         EXPECT_EQ(a.ok()->m_updates, 0) << "frame " << i;
     }
     EXPECT_TRUE(m_manager->getEffect().isActive());
-    EXPECT_TRUE(m_manager->update(kDt));
+    EXPECT_TRUE(m_manager->update(kDialogsDt));
     EXPECT_FALSE(m_manager->getEffect().isActive());
     EXPECT_EQ(a.ok()->m_updates, 1);
 
     // A click reaches the top dialog's child once the effect is over.
     m_pointer.press(15, 15);
-    m_manager->update(kDt);
+    m_manager->update(kDialogsDt);
     m_pointer.release();
-    m_manager->update(kDt);
+    m_manager->update(kDialogsDt);
     EXPECT_EQ(a.ok()->m_updates, 3);
     a.hide();
-    EXPECT_FALSE(m_manager->update(kDt)) << "an empty stack leaves input to the screen";
+    EXPECT_FALSE(m_manager->update(kDialogsDt)) << "an empty stack leaves input to the screen";
 }
 
 TEST_F(DialogsManagerTest, StackOrderShowAgainAndBringToTop)
@@ -114,7 +114,7 @@ TEST_F(DialogsManagerTest, StackOrderShowAgainAndBringToTop)
     EXPECT_EQ(m_events.seen, (std::vector<std::string>{"shown A", "shown B"}));
     // Only the top dialog is updated.
     const int bUpdates = b.ok()->m_updates;
-    m_manager->update(kDt);
+    m_manager->update(kDialogsDt);
     EXPECT_EQ(b.ok()->m_updates, bUpdates);
     EXPECT_TRUE(m_manager->bringToTop(&b));
     EXPECT_FALSE(m_manager->bringToTop(nullptr));
@@ -164,7 +164,7 @@ TEST_F(DialogsManagerTest, BackKeyClosesAClosableTopDialogAfterItsDisappearEffec
     b.show();
     settle();
     setBackRequested(true);
-    EXPECT_TRUE(m_manager->update(kDt));
+    EXPECT_TRUE(m_manager->update(kDialogsDt));
     EXPECT_FALSE(isBackRequested());
     EXPECT_TRUE(m_manager->getEffect().isActive());
     EXPECT_TRUE(b.isVisible()) << "visible until the disappear effect ends";
@@ -172,7 +172,7 @@ TEST_F(DialogsManagerTest, BackKeyClosesAClosableTopDialogAfterItsDisappearEffec
     // 0.3 s of disappearing at 0.05 s a frame: six or seven frames, by rounding.
     int frames = 0;
     while (b.isVisible() && frames < 10) {
-        m_manager->update(kDt);
+        m_manager->update(kDialogsDt);
         ++frames;
     }
     EXPECT_GE(frames, 6);
@@ -183,7 +183,7 @@ TEST_F(DialogsManagerTest, BackKeyClosesAClosableTopDialogAfterItsDisappearEffec
     // A shows at once, fully appeared, and takes input from the next frame.
     EXPECT_FALSE(m_manager->getEffect().isActive());
     EXPECT_EQ(a.ok()->m_updates, aUpdates);
-    m_manager->update(kDt);
+    m_manager->update(kDialogsDt);
     EXPECT_EQ(a.ok()->m_updates, aUpdates + 1);
 }
 
@@ -194,7 +194,7 @@ TEST_F(DialogsManagerTest, BackKeyStaysForADialogNotClosableByBack)
     settle();
     const int updates = a.ok()->m_updates;
     setBackRequested(true);
-    m_manager->update(kDt);
+    m_manager->update(kDialogsDt);
     EXPECT_TRUE(isBackRequested());
     EXPECT_EQ(a.ok()->m_updates, updates + 1);
     EXPECT_TRUE(a.isVisible());
@@ -211,7 +211,7 @@ TEST_F(DialogsManagerTest, DeleteOnCloseDialogsAreDeletedAtTheNextUpdate)
     a->close(true);
     EXPECT_EQ(m_manager->queuedForDeletion(), 1u);
     EXPECT_EQ(deleted, 0);
-    m_manager->update(kDt);
+    m_manager->update(kDialogsDt);
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(m_manager->queuedForDeletion(), 0u);
 }
@@ -263,7 +263,7 @@ TEST_F(DialogsManagerTest, RemoveAllAnnouncesBottomFirstAndQueuesOnlyDeleteOnClo
     EXPECT_EQ(m_events.seen, (std::vector<std::string>{"hidden A", "hidden B", "hidden C"}));
     EXPECT_EQ(m_manager->queuedForDeletion(), 1u);
     EXPECT_FALSE(a.isVisible());
-    m_manager->update(kDt);
+    m_manager->update(kDialogsDt);
     EXPECT_EQ(deleted, 1);
 }
 
@@ -292,7 +292,7 @@ TEST_F(DialogsManagerTest, CreatorDeletingAQueuedDialogTakesItOutOfTheQueue)
     a->close(true);
     delete a;
     EXPECT_EQ(m_manager->queuedForDeletion(), 0u);
-    m_manager->update(kDt);
+    m_manager->update(kDialogsDt);
 }
 
 TEST_F(DialogsManagerTest, CloseWithEffectKeepsTheDialogVisibleUntilTheEffectEnds)
@@ -302,7 +302,7 @@ TEST_F(DialogsManagerTest, CloseWithEffectKeepsTheDialogVisibleUntilTheEffectEnd
     settle();
     a.close(false);
     for (int i = 0; i < 5; ++i) {
-        m_manager->update(kDt);
+        m_manager->update(kDialogsDt);
         EXPECT_TRUE(a.isVisible()) << "frame " << i;
     }
     settle();

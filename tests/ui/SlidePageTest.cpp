@@ -13,7 +13,7 @@ using zdtest::gui::parseXml;
 namespace
 {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kSlideDt = 1.0f / 60.0f;
 
 class SlidePageTest : public ::testing::Test
 {
@@ -26,7 +26,7 @@ class SlidePageTest : public ::testing::Test
     void frame()
     {
         m_pointer.nextFrame();
-        m_pages.update(kDt);
+        m_pages.update(kSlideDt);
     }
     // Press at x (the first frame of a press does not drag), drag to
     // x + distance over a few frames, release.
@@ -89,13 +89,13 @@ TEST_F(SlidePageTest, FirstAndLastPagesStopAtOnePageWidthAndLongDragsSkipPages)
     wide.load(node.get());
     m_pointer.press(400, 100);
     m_pointer.nextFrame();
-    wide.update(kDt);
+    wide.update(kSlideDt);
     m_pointer.moveTo(399, 100);
     m_pointer.nextFrame();
-    wide.update(kDt);
+    wide.update(kSlideDt);
     m_pointer.moveTo(149, 100);
     m_pointer.nextFrame();
-    wide.update(kDt);
+    wide.update(kSlideDt);
     EXPECT_EQ(wide.m_currentPage, 2);
     EXPECT_EQ(wide.m_offset, -50.0f);
     m_pointer.release();

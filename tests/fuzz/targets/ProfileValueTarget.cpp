@@ -18,12 +18,12 @@ using namespace Engine;
 namespace
 {
 
-const char* const index = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                          "<Profiles NextID=\"2\" CurrentUser=\"Player\" NowPlaying=\"0\">\n"
-                          "  <Profile Name=\"Player\" ID=\"1\"/>\n"
-                          "</Profiles>\n";
+const char* const profileIndex = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<Profiles NextID=\"2\" CurrentUser=\"Player\" NowPlaying=\"0\">\n"
+                                 "  <Profile Name=\"Player\" ID=\"1\"/>\n"
+                                 "</Profiles>\n";
 
-std::string decipheredFile(const std::string& path)
+std::string decipheredProfile(const std::string& path)
 {
     cCryptFile file(std::make_unique<cRealFile>(path, fileAccessRead, fileOpenExisting));
     std::string content(static_cast<size_t>(file.getSize()), '\0');
@@ -38,7 +38,7 @@ int fuzzProfileValue(const uint8_t* data, size_t size)
     if (!world.ready())
         return 0;
     const std::string folder = world.userFolder() + "profiles/";
-    fuzz::cWorld::writeFile(folder + "profiles.xml", index);
+    fuzz::cWorld::writeFile(folder + "profiles.xml", profileIndex);
     fuzz::cWorld::writeFile(folder + "00000001.xml",
                             std::string(reinterpret_cast<const char*>(data), size));
     world.startFileManager();
@@ -52,7 +52,7 @@ int fuzzProfileValue(const uint8_t* data, size_t size)
         if (!profile.save())
             fuzz::fail("the profile cannot be saved");
     }
-    const std::string saved = decipheredFile(folder + "00000001.xml");
+    const std::string saved = decipheredProfile(folder + "00000001.xml");
     if (saved != loaded)
         fuzz::fail("the saved value file does not hold the loaded values:\n" + loaded + "\n---\n" +
                    saved);

@@ -2,6 +2,7 @@
 // every gun of game/towers.xml and every unit's shot of game/units.xml has a
 // description, every kind a tower shoots is a known one, and every picture
 // cell lies inside the sheet the art generator wrote.
+#include "support/ContentFolders.h"
 #include "support/graphics/PngSize.h"
 #include "support/xml/XMLTestSupport.h"
 
@@ -20,8 +21,8 @@
 namespace
 {
 
-const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
-const std::filesystem::path generated = std::filesystem::path(ZD_BINARY_DIR) / "data";
+using contentTest::generated;
+using contentTest::shipped;
 
 std::string attribute(const Engine::cXML& element, const char* name)
 {

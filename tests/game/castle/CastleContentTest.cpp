@@ -6,6 +6,7 @@
 // answers the castle binds.
 #include "game/castle/Castle.h"
 #include "game/castle/CastleUpgradeLevels.h"
+#include "support/ContentFolders.h"
 
 #include "Conversions.h"
 #include "TextConversions.h"
@@ -24,13 +25,8 @@
 namespace
 {
 
-const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
-
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using contentTest::readText;
+using contentTest::shipped;
 
 std::unique_ptr<Engine::cXML> parse(const std::string& relative)
 {

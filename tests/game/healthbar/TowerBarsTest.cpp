@@ -23,8 +23,8 @@ namespace
 {
 
 // Only a tower health bar.
-const char* const kBars = "<healthbar><tower health_delta='0 -40'><bar_back rect='0 0 32 5'/>"
-                          "<bar_fore rect='0 0 30 5'/></tower></healthbar>";
+const char* const kTowerBars = "<healthbar><tower health_delta='0 -40'><bar_back rect='0 0 32 5'/>"
+                               "<bar_fore rect='0 0 30 5'/></tower></healthbar>";
 
 std::string levelWithAPlace()
 {
@@ -41,7 +41,7 @@ TEST(TowerBars, AHurtTowerShowsItsBarTintedByTheDamage)
 {
     rendererTest::cRendererFixture renderer{400};
     battletest::cBattleWorld battle;
-    battle.files.writeData("game/healthbar.xml", kBars);
+    battle.files.writeData("game/healthbar.xml", kTowerBars);
     battle.files.writeData("game/worlds/m1.xml", levelWithAPlace());
     battle.start();
     cTowersManager* towers = battle.game->getTowersManager();

@@ -8,6 +8,7 @@
 #include "game/infobar/WaveInfoEffect.h"
 #include "game/tournament/TournamentResurectDialog.h"
 #include "game/tournament/WinDefeatView.h"
+#include "support/ContentFolders.h"
 
 #include "support/game/BattleTestSupport.h"
 
@@ -25,14 +26,9 @@
 namespace
 {
 
-const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
-const std::filesystem::path generated = std::filesystem::path(ZD_BINARY_DIR) / "data";
-
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using contentTest::generated;
+using contentTest::readText;
+using contentTest::shipped;
 
 const char* const kLayouts[] = {
     "game/healthbar.xml",      "game/digits.xml",

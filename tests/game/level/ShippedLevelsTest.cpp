@@ -2,6 +2,8 @@
 // group names a known unit and an existing path, the campaign uses all nine
 // unit ids, both worlds have a difficulty record, and every footprint the
 // units leave has a kind.
+#include "support/ContentFolders.h"
+
 #include "game/level/World.h"
 
 #include "game/path/SplinePath.h"
@@ -21,12 +23,7 @@ namespace
 
 const std::filesystem::path dataDir = std::filesystem::path(ZD_SOURCE_DIR) / "data";
 
-std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
+using contentTest::readText;
 struct sDocument {
     explicit sDocument(const std::filesystem::path& file) : text(readText(file))
     {

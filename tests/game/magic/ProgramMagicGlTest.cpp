@@ -32,7 +32,7 @@ std::string profileValue(const std::string& profile, const std::string& key)
 
 // The profile has reached the spells' missions and learnt every lesson, so
 // no lesson holds the battle's controls.
-bool unlockSpells(const zdtest::cProgramRunner& run)
+bool unlockSpellsOnGl(const zdtest::cProgramRunner& run)
 {
     const std::string values = battletest::profilesFolder(run) + "00000001.xml";
     std::string profile = battletest::decipher(values);
@@ -90,7 +90,7 @@ TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
                  "--user-dir", run.path("user")}),
         0)
         << run.output();
-    ASSERT_TRUE(unlockSpells(run));
+    ASSERT_TRUE(unlockSpellsOnGl(run));
     // Every castle upgrade bought, to a level of its own, so the castle
     // wears each emblem and its stockade.
     ASSERT_TRUE(battletest::plantInts(run, {{"coins", 7},

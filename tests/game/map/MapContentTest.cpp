@@ -1,6 +1,7 @@
 // The shipped battle maps: every placed picture has its description and its
 // generated file, each level's castle place lies where its paths end, the
 // world keeps the size of the ground, and every map has buildings that pay.
+#include "support/ContentFolders.h"
 #include "support/xml/XMLTestSupport.h"
 
 #include "Conversions.h"
@@ -14,8 +15,8 @@
 namespace
 {
 
-const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
-const std::filesystem::path generated = std::filesystem::path(ZD_BINARY_DIR) / "data";
+using contentTest::generated;
+using contentTest::shipped;
 
 } // namespace
 

@@ -19,7 +19,7 @@
 namespace
 {
 
-std::unique_ptr<Engine::cXML> shipped(const std::string& file)
+std::unique_ptr<Engine::cXML> shippedXml(const std::string& file)
 {
     std::ifstream in(std::string(ZD_SOURCE_DIR) + "/data/" + file);
     std::stringstream text;
@@ -69,12 +69,12 @@ TEST(Perks, TheFirstElementOfANameWinsAndIncompleteOnesAreSkipped)
 
 TEST(TowerContent, EveryShippedNodeHasItsPerkAndItsTowerDescription)
 {
-    const auto hierarchyDocument = shipped("game/towers_hierarchy.xml");
+    const auto hierarchyDocument = shippedXml("game/towers_hierarchy.xml");
     const cTowersHierarchy hierarchy(hierarchyDocument.get());
     ASSERT_TRUE(hierarchy.isValid()) << hierarchy.getError();
-    const auto perksDocument = shipped("common/perks.xml");
+    const auto perksDocument = shippedXml("common/perks.xml");
     const cPerks perks(perksDocument.get(), "common/perks.xml");
-    const auto towers = shipped("game/towers.xml");
+    const auto towers = shippedXml("game/towers.xml");
 
     int nodes = 0;
     const std::function<void(int, const cNode*)> check = [&](int type, const cNode* node) {

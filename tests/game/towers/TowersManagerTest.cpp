@@ -25,7 +25,7 @@
 namespace
 {
 
-constexpr float pi = std::numbers::pi_v<float>;
+constexpr float seamAngle = std::numbers::pi_v<float>;
 
 // Level m1 with three places (one with a range bonus) on the test battle's path.
 std::string levelWithPlaces()
@@ -203,8 +203,8 @@ TEST_F(TowersManagerTest, EnemiesFindTowersInTheirSectorAcrossTheSeam)
         tower->setPosition(enemy + Engine::cVector2(std::cos(angle), std::sin(angle)) * distance);
         return tower;
     };
-    cTowerBase* behind = standAt(pi - 0.05f, 60.0f);
-    cTowerBase* across = standAt(-pi + 0.05f, 40.0f);
+    cTowerBase* behind = standAt(seamAngle - 0.05f, 60.0f);
+    cTowerBase* across = standAt(-seamAngle + 0.05f, 40.0f);
     struct sCase {
         float direction;
         float halfSector;
@@ -213,13 +213,13 @@ TEST_F(TowersManagerTest, EnemiesFindTowersInTheirSectorAcrossTheSeam)
         const char* what;
     };
     const sCase cases[] = {
-        {pi, 10.0f, 100.0f, across, "the nearer one, just across the seam"},
-        {-pi, 10.0f, 100.0f, across, "the same from the other side"},
-        {-pi + 0.05f, 1.0f, 100.0f, across, "a narrow sector on the far side"},
-        {pi - 0.05f, 1.0f, 100.0f, behind, "a narrow sector on the near side"},
+        {seamAngle, 10.0f, 100.0f, across, "the nearer one, just across the seam"},
+        {-seamAngle, 10.0f, 100.0f, across, "the same from the other side"},
+        {-seamAngle + 0.05f, 1.0f, 100.0f, across, "a narrow sector on the far side"},
+        {seamAngle - 0.05f, 1.0f, 100.0f, behind, "a narrow sector on the near side"},
         {0.0f, 30.0f, 100.0f, nullptr, "looking away"},
-        {pi, 10.0f, 30.0f, nullptr, "out of range"},
-        {pi, 10.0f, 0.0f, nullptr, "no range"},
+        {seamAngle, 10.0f, 30.0f, nullptr, "out of range"},
+        {seamAngle, 10.0f, 0.0f, nullptr, "no range"},
     };
     for (const sCase& c : cases)
         EXPECT_EQ(towers()->findTowerForEnemy(enemy, c.range, c.direction, c.halfSector),
@@ -228,7 +228,7 @@ TEST_F(TowersManagerTest, EnemiesFindTowersInTheirSectorAcrossTheSeam)
 
     // Listed first and nearer: the later tower lies outside the shrunk ellipse.
     across->hit(1.0f);
-    EXPECT_EQ(towers()->findTowerForEnemy(enemy, 100.0f, pi, 10.0f), behind)
+    EXPECT_EQ(towers()->findTowerForEnemy(enemy, 100.0f, seamAngle, 10.0f), behind)
         << "a tower hit a moment ago is not chosen";
 }
 

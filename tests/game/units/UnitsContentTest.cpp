@@ -1,6 +1,7 @@
 // The shipped game/units.xml: the catalogue takes it, all nine unit ids are
 // there with soldiers, machines and flyers, a troop carrier and the boss, and
 // every animation frame lies inside the sheet the art generator wrote.
+#include "support/ContentFolders.h"
 #include "support/game/EnemyTestSupport.h"
 #include "support/graphics/PngSize.h"
 
@@ -14,8 +15,8 @@
 namespace
 {
 
-const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
-const std::filesystem::path generated = std::filesystem::path(ZD_BINARY_DIR) / "data";
+using contentTest::generated;
+using contentTest::shipped;
 
 } // namespace
 

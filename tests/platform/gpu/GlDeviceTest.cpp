@@ -13,7 +13,7 @@ using namespace Engine::platform::gpu;
 namespace
 {
 
-struct sVertex {
+struct sDeviceVertex {
     float x, y, z;
     uint32_t color;
     float u, v;
@@ -63,13 +63,13 @@ class GlDeviceTest : public ::testing::Test
 
     void quad(float x0, float y0, float x1, float y1, uint32_t color)
     {
-        sVertex v[4] = {{x0, y0, 0, color, 0, 0},
-                        {x1, y0, 0, color, 1, 0},
-                        {x0, y1, 0, color, 0, 1},
-                        {x1, y1, 0, color, 1, 1}};
+        sDeviceVertex v[4] = {{x0, y0, 0, color, 0, 0},
+                              {x1, y0, 0, color, 1, 0},
+                              {x0, y1, 0, color, 0, 1},
+                              {x1, y1, 0, color, 1, 1}};
         const uint16_t indices[6] = {0, 1, 2, 1, 2, 3};
         ASSERT_EQ(kOk, device->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, indices, v,
-                                                      sizeof(sVertex)));
+                                                      sizeof(sDeviceVertex)));
     }
 
     // 0xAARRGGBB of the back-buffer pixel at (x, y), top-left origin.

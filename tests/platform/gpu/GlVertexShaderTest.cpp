@@ -1,38 +1,29 @@
 // Translated vertex shaders on OpenGL: each instruction of version 1.1 runs
 // on constants and writes its result as the vertex colour, which is read back
 // from the frame and compared with the value the instruction defines.
-#include "platform/gpu/ShaderTokens.h"
 #include "support/platform/gpu/GlTestDevice.h"
+#include "support/platform/gpu/ShaderTestTokens.h"
 
 #include <cmath>
 #include <functional>
 
 using namespace Engine::platform::gpu;
 using namespace Engine::platform::gpu::shader;
+using namespace shaderTest;
 
 namespace
 {
 
-struct sVertex {
+struct sShaderVertex {
     float x, y, z;
     uint32_t color;
     float u, v;
 };
 
-uint32_t dst(uint32_t type, uint32_t n, uint32_t mask = 0xF)
-{
-    return registerToken(type, n) | (mask << kWriteMaskShift);
-}
-uint32_t src(uint32_t type, uint32_t n, uint32_t swizzle = 0xE4, bool negate = false)
-{
-    return registerToken(type, n) | (swizzle << kSwizzleShift) |
-           (negate ? kModNegate << kSourceModifierShift : 0u);
-}
 constexpr uint32_t swizzle(int x, int y, int z, int w)
 {
     return uint32_t(x | y << 2 | z << 4 | w << 6);
 }
-const uint32_t r0 = dst(kRegTemp, 0);
 uint32_t c(uint32_t n, uint32_t s = 0xE4, bool negate = false)
 {
     return src(kRegConst, n, s, negate);
@@ -41,10 +32,6 @@ uint32_t temp(uint32_t n, uint32_t s = 0xE4)
 {
     return src(kRegTemp, n, s);
 }
-
-const std::vector<uint32_t> kDeclaration = {declStream(0), declRegister(0, kDeclFloat3),
-                                            declRegister(5, kDeclColor),
-                                            declRegister(7, kDeclFloat2), kDeclEndToken};
 
 using tVec = std::array<float, 4>;
 
@@ -92,9 +79,9 @@ class GlVertexShaderTest : public glTest::cGlDeviceTest
         device->setVertexShader(handle);
         device->clear(kClearTarget, 0xFF000000, 0.0f, 0);
         const float s = float(kSize);
-        sVertex v[4] = {
+        sShaderVertex v[4] = {
             {0, 0, 0, 0, 0, 0}, {s, 0, 0, 0, 1, 0}, {0, s, 0, 0, 0, 1}, {s, s, 0, 0, 1, 1}};
-        EXPECT_EQ(kOk, device->drawPrimitiveUp(kPrimTriangleStrip, 2, v, sizeof(sVertex)));
+        EXPECT_EQ(kOk, device->drawPrimitiveUp(kPrimTriangleStrip, 2, v, sizeof(sShaderVertex)));
         device->deleteVertexShader(handle);
         return pixel(int(kSize / 2), int(kSize / 2));
     }

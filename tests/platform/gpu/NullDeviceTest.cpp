@@ -11,7 +11,7 @@ using namespace Engine::platform::gpu;
 namespace
 {
 
-struct sVertex {
+struct sNullVertex {
     float x, y, z;
     uint32_t color;
     float u, v;
@@ -37,22 +37,24 @@ TEST(NullDeviceTest, DrawsAreCheckedCountedAndRecorded)
     auto d = createNullDevice({64, 32, true, false});
     d->setCaptureVertices(true);
     d->setVertexFormat(kFvfQuad);
-    sVertex v[4] = {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 2, 0, 0}, {0, 1, 0, 3, 0, 0}, {1, 1, 0, 4, 0, 0}};
+    sNullVertex v[4] = {
+        {0, 0, 0, 1, 0, 0}, {1, 0, 0, 2, 0, 0}, {0, 1, 0, 3, 0, 0}, {1, 1, 0, 4, 0, 0}};
     const uint16_t good[6] = {0, 1, 2, 1, 2, 3};
     const uint16_t outside[6] = {0, 1, 2, 1, 2, 4};
-    EXPECT_EQ(kOk, d->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, good, v, sizeof(sVertex)));
+    EXPECT_EQ(kOk,
+              d->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, good, v, sizeof(sNullVertex)));
     // An index beyond the vertices the caller vouched for is refused, not read.
-    EXPECT_EQ(kErrInvalidCall,
-              d->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, outside, v, sizeof(sVertex)));
-    EXPECT_EQ(kErrInvalidCall, d->drawPrimitiveUp(kPrimTriangleList, 0, v, sizeof(sVertex)));
-    EXPECT_EQ(kOk, d->drawPrimitiveUp(kPrimTriangleStrip, 2, v, sizeof(sVertex)));
+    EXPECT_EQ(kErrInvalidCall, d->drawIndexedPrimitiveUp(kPrimTriangleList, 0, 4, 2, outside, v,
+                                                         sizeof(sNullVertex)));
+    EXPECT_EQ(kErrInvalidCall, d->drawPrimitiveUp(kPrimTriangleList, 0, v, sizeof(sNullVertex)));
+    EXPECT_EQ(kOk, d->drawPrimitiveUp(kPrimTriangleStrip, 2, v, sizeof(sNullVertex)));
     EXPECT_EQ(2u, d->stats().drawCalls);
     EXPECT_EQ(4u, d->stats().primitives);
     ASSERT_EQ(2u, d->draws().size());
     const auto& first = d->draws()[0];
-    ASSERT_EQ(6u * sizeof(sVertex), first.vertices.size());
-    sVertex last;
-    std::memcpy(&last, first.vertices.data() + 5 * sizeof(sVertex), sizeof last);
+    ASSERT_EQ(6u * sizeof(sNullVertex), first.vertices.size());
+    sNullVertex last;
+    std::memcpy(&last, first.vertices.data() + 5 * sizeof(sNullVertex), sizeof last);
     EXPECT_EQ(4u, last.color);
     d->present();
     EXPECT_TRUE(d->draws().empty());
@@ -62,13 +64,13 @@ TEST(NullDeviceTest, BufferedDrawsStayInsideTheirBuffers)
 {
     auto d = createNullDevice({64, 32, true, false});
     std::unique_ptr<iVertexBuffer> vb;
-    ASSERT_EQ(kOk, d->createVertexBuffer(3 * sizeof(sVertex), kFvfQuad, true, vb));
+    ASSERT_EQ(kOk, d->createVertexBuffer(3 * sizeof(sNullVertex), kFvfQuad, true, vb));
     void* data = nullptr;
     ASSERT_EQ(kOk, vb->lock(0, 0, &data));
     EXPECT_EQ(kErrInvalidCall, vb->lock(0, 0, &data)) << "locked twice";
     vb->unlock();
-    EXPECT_EQ(kErrInvalidCall, vb->lock(8, 3 * sizeof(sVertex), &data));
-    d->setStreamSource(vb.get(), sizeof(sVertex));
+    EXPECT_EQ(kErrInvalidCall, vb->lock(8, 3 * sizeof(sNullVertex), &data));
+    d->setStreamSource(vb.get(), sizeof(sNullVertex));
     EXPECT_EQ(kOk, d->drawPrimitive(kPrimTriangleList, 0, 1));
     EXPECT_EQ(kErrInvalidCall, d->drawPrimitive(kPrimTriangleList, 1, 1));
     vb.reset();

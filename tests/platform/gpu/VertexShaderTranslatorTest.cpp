@@ -4,6 +4,7 @@
 #include "platform/gpu/VertexShaderTranslator.h"
 #include "GpuDevice.h"
 #include "platform/gpu/ShaderTokens.h"
+#include "support/platform/gpu/ShaderTestTokens.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,10 @@
 
 using namespace Engine::platform::gpu;
 using namespace Engine::platform::gpu::shader;
+using namespace shaderTest;
 
 namespace
 {
-
-uint32_t dst(uint32_t type, uint32_t n, uint32_t mask = 0xF)
-{
-    return registerToken(type, n) | (mask << kWriteMaskShift);
-}
-uint32_t src(uint32_t type, uint32_t n, uint32_t swizzle = 0xE4)
-{
-    return registerToken(type, n) | (swizzle << kSwizzleShift);
-}
-
-const std::vector<uint32_t> kDeclaration = {declStream(0), declRegister(0, kDeclFloat3),
-                                            declRegister(5, kDeclColor),
-                                            declRegister(7, kDeclFloat2), kDeclEndToken};
 
 // version, m4x4 oPos v0 c0, the body, end.
 std::vector<uint32_t> function(std::vector<uint32_t> body, uint32_t version = versionToken(1, 1))
@@ -106,7 +95,6 @@ TEST(VertexShaderTranslatorTest, BrokenDeclarationsAreRefused)
 TEST(VertexShaderTranslatorTest, FunctionsOutsideVersionOneOneAreRefusedWithTheReason)
 {
     const sVertexDeclaration d = engineDeclaration();
-    const uint32_t r0 = dst(kRegTemp, 0);
     struct sCase {
         const char* what;
         std::vector<uint32_t> tokens;

@@ -8,6 +8,7 @@
 #include "support/graphics/ImageTestPictures.h"
 #include "support/resource/ResourceTestSupport.h"
 #include "support/sound/SoundFixtures.h"
+#include "support/ui/GuiTestSupport.h"
 
 #include "Trace.h"
 #include "common/gfxSprite.h"
@@ -32,11 +33,9 @@
 namespace widgetTest
 {
 
-// The document node is the top element itself.
-inline std::unique_ptr<Engine::cXML> parseXml(const std::string& text)
-{
-    return std::make_unique<Engine::cXML>(text.c_str(), text.size());
-}
+// The document node is the top element itself. One function with the widget
+// tests' other helpers, so files of both kinds compile together.
+using zdtest::gui::parseXml;
 
 // The primary pointer as the widget managers see it, moved by the test.
 class cPointer

@@ -14,7 +14,7 @@ namespace
 
 using namespace contenttest;
 
-const std::filesystem::path dataDir = ZD_DATA_DIR;
+const std::filesystem::path artDataDir = ZD_DATA_DIR;
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -49,11 +49,11 @@ TEST(ArtGen, SameBytesOnEveryRun)
 TEST(ArtGen, EveryPictureDecodes)
 {
     size_t pictures = 0;
-    for (const std::string& name : listFiles(dataDir)) {
+    for (const std::string& name : listFiles(artDataDir)) {
         if (name.size() < 4 || name.substr(name.size() - 4) != ".png")
             continue;
         SCOPED_TRACE(name);
-        EXPECT_NO_THROW(decodePng(readBytes(dataDir / name)));
+        EXPECT_NO_THROW(decodePng(readBytes(artDataDir / name)));
         ++pictures;
     }
     EXPECT_GT(pictures, 10u);
@@ -71,26 +71,26 @@ TEST(ArtGen, StandAlonePicturesHaveTheirSizes)
                  {"icon/zirudorave_256.png", 256, 256}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image img = decodePng(readBytes(dataDir / c.name));
+        const Image img = decodePng(readBytes(artDataDir / c.name));
         EXPECT_EQ(img.width, c.w);
         EXPECT_EQ(img.height, c.h);
     }
     // The splash is opaque everywhere; the cursor's tip is its hot spot.
-    const Image splash = decodePng(readBytes(dataDir / "splash/splash.png"));
+    const Image splash = decodePng(readBytes(artDataDir / "splash/splash.png"));
     EXPECT_DOUBLE_EQ(alphaSum(splash, {0, 0, 960, 640}), 960.0 * 640.0);
-    const Image cursor = decodePng(readBytes(dataDir / "ui/cursor.png"));
+    const Image cursor = decodePng(readBytes(artDataDir / "ui/cursor.png"));
     EXPECT_GT(cursor.at(2, 2)[3], 200);
     EXPECT_EQ(cursor.at(30, 2)[3], 0);
 }
 
 TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
 {
-    const auto list = parseXml(readBytes(dataDir / "textures.xml"));
-    const auto atlases = parseXml(readBytes(dataDir / "atlases.xml"));
+    const auto list = parseXml(readBytes(artDataDir / "textures.xml"));
+    const auto atlases = parseXml(readBytes(artDataDir / "atlases.xml"));
     std::map<std::string, std::map<std::string, Rect>> mapped; // page -> sprite -> place
     for (const auto& atlas : atlases->children) {
         const std::string page = atlas->child("Path")->text;
-        const auto map = parseXml(readBytes(dataDir / atlas->child("Map")->text));
+        const auto map = parseXml(readBytes(artDataDir / atlas->child("Map")->text));
         for (const auto& sprite : map->children) {
             std::istringstream pos(sprite->child("Pos")->text);
             std::istringstream size(sprite->child("Size")->text);
@@ -106,7 +106,7 @@ TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
     auto page = [&pages](const std::string& name) -> const Image& {
         auto it = pages.find(name);
         if (it == pages.end())
-            it = pages.emplace(name, decodePng(readBytes(dataDir / name))).first;
+            it = pages.emplace(name, decodePng(readBytes(artDataDir / name))).first;
         return it->second;
     };
     size_t atlasSprites = 0;
@@ -146,7 +146,7 @@ TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
 
 TEST(ArtGen, SpritesOfOnePageDoNotOverlap)
 {
-    const auto list = parseXml(readBytes(dataDir / "textures.xml"));
+    const auto list = parseXml(readBytes(artDataDir / "textures.xml"));
     std::map<std::string, std::vector<Rect>> byPage;
     for (const auto& entry : list->children)
         byPage[entry->attributes.at("texture1")].push_back(
@@ -163,7 +163,7 @@ TEST(ArtGen, SpritesOfOnePageDoNotOverlap)
 
 TEST(ArtGen, EveryButtonHasItsThreeLooks)
 {
-    const auto list = parseXml(readBytes(dataDir / "textures.xml"));
+    const auto list = parseXml(readBytes(artDataDir / "textures.xml"));
     std::set<std::string> names;
     for (const auto& entry : list->children)
         names.insert(entry->attributes.at("name"));

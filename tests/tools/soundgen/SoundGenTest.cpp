@@ -12,7 +12,7 @@ namespace
 
 using namespace contenttest;
 
-const std::filesystem::path dataDir = ZD_DATA_DIR;
+const std::filesystem::path soundDataDir = ZD_DATA_DIR;
 
 TEST(SoundGen, SameBytesOnEveryRun)
 {
@@ -33,7 +33,7 @@ TEST(SoundGen, EffectsDecodeToShortAudibleSounds)
         SCOPED_TRACE(name);
         int64_t declared = 0;
         const Pcm pcm =
-            decodeOgg(readBytes(dataDir / "sounds" / (std::string(name) + ".ogg")), &declared);
+            decodeOgg(readBytes(soundDataDir / "sounds" / (std::string(name) + ".ogg")), &declared);
         EXPECT_EQ(pcm.channels, 1);
         EXPECT_EQ(pcm.rate, 44100);
         EXPECT_EQ(static_cast<int64_t>(pcm.frames()), declared);
@@ -48,8 +48,10 @@ TEST(SoundGen, WavClicksMatchTheirOggTwins)
 {
     for (const char* name : {"ui_click", "click_slot"}) {
         SCOPED_TRACE(name);
-        const Pcm wav = decodeWav(readBytes(dataDir / "sounds" / (std::string(name) + ".wav")));
-        const Pcm ogg = decodeOgg(readBytes(dataDir / "sounds" / (std::string(name) + ".ogg")));
+        const Pcm wav =
+            decodeWav(readBytes(soundDataDir / "sounds" / (std::string(name) + ".wav")));
+        const Pcm ogg =
+            decodeOgg(readBytes(soundDataDir / "sounds" / (std::string(name) + ".ogg")));
         EXPECT_EQ(wav.channels, 1);
         EXPECT_EQ(wav.rate, 44100);
         EXPECT_EQ(wav.frames(), ogg.frames());
@@ -61,7 +63,7 @@ TEST(SoundGen, WavClicksMatchTheirOggTwins)
 TEST(SoundGen, MenuMusicIsAStereoLoopOfEightBars)
 {
     int64_t declared = 0;
-    const Pcm music = decodeOgg(readBytes(dataDir / "music" / "menu.ogg"), &declared);
+    const Pcm music = decodeOgg(readBytes(soundDataDir / "music" / "menu.ogg"), &declared);
     EXPECT_EQ(music.channels, 2);
     EXPECT_EQ(music.rate, 44100);
     // Eight bars of four beats at 100 beats per minute.
@@ -82,7 +84,7 @@ TEST(SoundGen, MenuMusicIsAStereoLoopOfEightBars)
 
 TEST(SoundGen, DecoderRejectsDamagedStreams)
 {
-    std::vector<uint8_t> bytes = readBytes(dataDir / "sounds" / "ui_click.ogg");
+    std::vector<uint8_t> bytes = readBytes(soundDataDir / "sounds" / "ui_click.ogg");
     bytes.resize(20);
     EXPECT_THROW(decodeOgg(bytes), std::runtime_error);
 }

@@ -26,7 +26,7 @@ namespace
 
 using namespace contenttest;
 
-const std::filesystem::path dataDir = ZD_DATA_DIR;
+const std::filesystem::path shaderDataDir = ZD_DATA_DIR;
 
 // Runs the assembler on the source; the exit code, with stderr in errors.
 int assemble(const TempDir& dir, const std::string& source, std::string* errors = nullptr)
@@ -228,7 +228,8 @@ TEST_F(VshAsmPixels, AssembledShadersDrawLikeTheFixedFunctionPath)
 
     TempDir dir;
     ASSERT_EQ(0, assemble(dir, "vs.1.1\nm4x4 oPos, v0, c0\nmov oD0, v5\nmov oT0.xy, v7\n"));
-    for (const auto& file : {dir.path() / "shader.vsh", dataDir / "shaders" / "passthrough.vsh"}) {
+    for (const auto& file :
+         {dir.path() / "shader.vsh", shaderDataDir / "shaders" / "passthrough.vsh"}) {
         SCOPED_TRACE(file.string());
         Engine::cShader shader(file.filename().string(), readBytes(file));
         ASSERT_NE(0u, shader.getHandle());
@@ -242,7 +243,7 @@ TEST_F(VshAsmPixels, AssembledShadersDrawLikeTheFixedFunctionPath)
     }
 
     // The build's tint shader multiplies the vertex colour by c4.
-    Engine::cShader tint("tint.vsh", readBytes(dataDir / "shaders" / "tint.vsh"));
+    Engine::cShader tint("tint.vsh", readBytes(shaderDataDir / "shaders" / "tint.vsh"));
     ASSERT_NE(0u, tint.getHandle());
     const float half[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     std::vector<Engine::sShaderConstant> constants = {{4, half, 1}};
