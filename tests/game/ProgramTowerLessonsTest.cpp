@@ -86,6 +86,37 @@ std::string script()
                                                      "860 key SPACE\n";
 }
 
+// A profile whose archer has every sub-level bought, holding the saved third
+// mission at its first wave with a whole archer on place 2 that has the
+// experience for its next sub-level; the data of the second run in `data`.
+::testing::AssertionResult prepareUpgrade(zdtest::cProgramRunner& run, std::string& data,
+                                          int& upgradePrice)
+{
+    const std::string text =
+        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+    const Engine::cXML document(text.c_str(), text.size());
+    const cTowersHierarchy hierarchy(&document);
+    const cNode* archer = hierarchy.getRootNode(0);
+    data = archersOnTheUpperPath(run);
+    if (archer == nullptr || data.empty())
+        return ::testing::AssertionFailure() << "no data for the run";
+    upgradePrice = archer->m_price[1];
+    sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
+    sSavedTower tower;
+    tower.type = 0;
+    tower.node = "archer";
+    tower.place = 2;
+    tower.x = 440.0f;
+    tower.y = 140.0f;
+    tower.health = archer->m_health[0];
+    tower.experience = archer->getExperienceThreshold(1);
+    save.towers.push_back(tower);
+    ::testing::AssertionResult made = battletest::makeProfileWithSave(run, save);
+    if (made && !battletest::plantInts(run, {{"tower_0_level_0_sublevel", 2}}))
+        return ::testing::AssertionFailure() << "the first run made no profile";
+    return made;
+}
+
 } // namespace
 
 TEST(ProgramTowerLessons, AHurtTowerPausesTheBattleAndThePlayerRepairsItAsTheGuideShows)
@@ -150,4 +181,38 @@ TEST(ProgramTowerLessonsGl, TheRepairButtonGlowsUnderTheGuidesArrow)
     const std::string lines = zdtest::readFile(run.path("trace.txt"));
     EXPECT_GE(zdtest::traceFrameOf(lines, "repair_tower glow_repair_button"), 0) << lines;
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/tower_repair_lesson.png"), "");
+}
+
+// The same battle with an experienced archer: its first hit on an enemy
+// pauses the battle with the guide on the tower; the player clicks it and
+// presses the pop-up's upgrade button (its middle at (408 - 24 + 24,
+// 100 - 116 + 24)), pays the next sub-level and plays on.
+TEST(ProgramTowerLessons, AnExperiencedTowerPausesTheBattleAndThePlayerUpgradesIt)
+{
+    zdtest::cProgramRunner run;
+    std::string data;
+    int upgradePrice = 0;
+    ASSERT_TRUE(prepareUpgrade(run, data, upgradePrice));
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n"
+                                                                         "800 click 408 76\n"
+                                                                         "830 click 408 8\n"
+                                                                         "860 key SPACE\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(
+        run.run({"--headless", "--frames", "1000", "--fixed-dt", "0.016", "--seed", "5", "--data",
+                 data, "--input", run.writeFile("second.txt", script), "--trace", trace}),
+        0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"tutorial", "money", "speed"}),
+              (std::vector<std::string>{"speed\tpaused", "speed\tfast",
+                                        "tutorial\ttower_upgrade glow_tower", "speed\tpaused",
+                                        "tutorial\ttower_upgrade glow_up_button",
+                                        "tutorial\ttower_upgrade complited",
+                                        "money\tpaid " + std::to_string(upgradePrice) + " left " +
+                                            std::to_string(kMoney - upgradePrice),
+                                        "speed\tnormal"}))
+        << lines;
+    EXPECT_LT(zdtest::traceFrameOf(lines, "tower_upgrade glow_tower"), 800) << lines;
+    EXPECT_GE(zdtest::traceFrameOf(lines, "sound\tupgrade_tower"), 830) << lines;
 }

@@ -54,6 +54,15 @@ cTowersManager* battleTowers(cGame*& game)
     return game != nullptr ? game->getTowersManager() : nullptr;
 }
 
+// The lesson is learnt, or has started already: nothing more to look at.
+bool isPast(const cTutorialManager& tutorials, int id)
+{
+    if (tutorials.isTutorialComplete(id))
+        return true;
+    const std::shared_ptr<cTutorial> lesson = tutorials.findTutorial(id);
+    return lesson && lesson->getStep() != 0;
+}
+
 bool isAtTowerStep(const cTutorialManager& tutorials, int id)
 {
     const std::shared_ptr<cTutorial> lesson = tutorials.findTutorial(id);
@@ -99,7 +108,7 @@ void offerUpgradeLesson(cTowerBase& tower)
     cTowersManager* towers = battleTowers(game);
     const cNode* node = tower.getNode();
     if (tutorials == nullptr || towers == nullptr || g_gameState == nullptr || node == nullptr ||
-        tutorials->isTutorialComplete(kUpgradeLesson))
+        isPast(*tutorials, kUpgradeLesson))
         return;
     if (g_gameState->getGameMoney() < 2 * node->m_price[1] || !isInLessonArea(tower))
         return;
@@ -113,10 +122,10 @@ void offerRepairLesson(cTowerBase& tower)
     cGame* game = nullptr;
     cTowersManager* towers = battleTowers(game);
     if (tutorials == nullptr || towers == nullptr || g_gameState == nullptr ||
-        tutorials->isTutorialComplete(kRepairLesson))
+        isPast(*tutorials, kRepairLesson))
         return;
-    if (tower.getHealthPercent() >= 50 || !isInLessonArea(tower) ||
-        g_gameState->getGameMoney() < tower.getRepairCost())
+    if (tower.getHealthPercent() >= 50 || g_gameState->getGameMoney() < tower.getRepairCost() ||
+        !isInLessonArea(tower))
         return;
     start(kRepairLesson, tower, kRepairTowerHint, *towers, *game);
 }
