@@ -282,6 +282,14 @@ TEST_F(TowerLessonsTest, TheUpgradeLessonPointsAtTheReadyTowerFurthestRightInThe
     right->addExperience(5.0f);
     EXPECT_FALSE(g_gameState->isPaused());
     EXPECT_EQ(battle.trace.count("tutorial", "tower_upgrade glow_tower"), 1u);
+
+    // Learnt (and dropped with the mission's lessons), it never comes back.
+    lessons().completeTutorial(towerlessons::kUpgradeLesson, true);
+    lessons().releaseTutorials();
+    g_gameGuide->close();
+    playFastAndZoomed();
+    left->addExperience(5.0f);
+    expectNothingStarted(towerlessons::kUpgradeLesson, "learnt");
 }
 
 TEST_F(TowerLessonsTest, TheRepairButtonGlowsUnderTheGuideAndItsPressEndsTheLesson)
