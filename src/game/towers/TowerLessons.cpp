@@ -18,6 +18,7 @@
 #include "system/GameState.h"
 
 #include <memory>
+#include <string>
 
 namespace towerlessons
 {
@@ -94,8 +95,10 @@ void complete(int id)
 
 bool isInLessonArea(const cTowerBase& tower)
 {
+    // Read on each call, without building the key each time (hits ask).
     // Missing, the setting lets no tower in.
-    const float share = getAppSettingFloat("repair_and_upgrade_height_coef", -1.0f);
+    static const std::string key = "repair_and_upgrade_height_coef";
+    const float share = getAppSettingFloat(key, -1.0f);
     if (!(share >= 0.0f))
         return false;
     return tower.getScreenPosition().y <= share * static_cast<float>(g_screenHeight);
