@@ -45,6 +45,8 @@ class cGuidArrow : public guiUnion
     // else the screen quadrant (both coordinates against half the width).
     sArrowLocation chooseArrow(const Engine::cVector2& point, const std::string& hint) const;
     guiObject* getShownArrow() const { return m_shownArrow; }
+    // The object the arrow follows; null while it points at a fixed point.
+    iArrowPosition* getTarget() const { return m_target; }
 
   private:
     void readLocations(const Engine::cXML* group, const std::string& arrowName);

@@ -79,6 +79,11 @@ void cPriceButton::setGlow(bool on)
     m_priceGlow->setEnabled(on);
 }
 
+bool cPriceButton::isGlowing() const
+{
+    return m_priceGlow->isEnabled();
+}
+
 void cPriceButton::getHintPosition(Engine::cVector2& out)
 {
     gfxSprite* sprite = getCurrentSprite();

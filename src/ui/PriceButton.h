@@ -31,6 +31,7 @@ class cPriceButton : public guiButtonEx
     virtual int getPrice();
     virtual void setMoneyCheck(int check);
     virtual void setGlow(bool on);
+    bool isGlowing() const;
     // The middle of the current picture's top edge on screen; untouched
     // without a current picture.
     virtual void getHintPosition(Engine::cVector2& out);

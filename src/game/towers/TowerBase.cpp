@@ -15,7 +15,9 @@
 #include "game/bullets/Attributes.h"
 #include "game/level/TowerPlace.h"
 #include "game/towers/TowerBonuses.h"
+#include "game/towers/TowerLessons.h"
 #include "game/towers/TowersHierarchy.h"
+#include "help/GameGuide.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
@@ -96,9 +98,13 @@ cTowerBase::~cTowerBase()
     if (m_place != nullptr && m_place->getTower() == this)
         m_place->setTower(nullptr);
     delete m_healingEffect;
+    // A lesson's guide that follows this tower (sold, upgraded into another
+    // one, cleared with the battle) must not follow it any longer.
+    if (g_gameGuide != nullptr && g_gameGuide->getArrow().getTarget() == this)
+        g_gameGuide->hide();
 }
 
-Engine::cVector2 cTowerBase::getArrowPosition() const
+Engine::cVector2 cTowerBase::getScreenPosition() const
 {
     return battleCameraHolder ? battleCameraHolder->worldToScreen(m_position) : m_position;
 }
@@ -262,6 +268,8 @@ void cTowerBase::hit(float damage)
             g_gameSoundManager->play("explode_tower", false);
         if (m_healing)
             m_healing->m_remaining = 0.0f;
+    } else {
+        towerlessons::offerRepairLesson(*this);
     }
 }
 
@@ -271,8 +279,12 @@ void cTowerBase::addExperience(float amount)
         return;
     const float gain = applyTowerBonuses(amount, kBonusExperience, this) * m_experienceFactor;
     const float threshold = m_node->getExperienceThreshold(static_cast<int>(m_subLevel) + 1);
-    if (m_experience < threshold || !hasOpenUpgrade())
+    if (m_experience < threshold || !hasOpenUpgrade()) {
         m_experience = std::min(m_experience + gain, threshold);
+        if (!isReadyForUpgrade())
+            return;
+    }
+    towerlessons::offerUpgradeLesson(*this);
 }
 
 void cTowerBase::repair(int amount)
@@ -380,6 +392,9 @@ bool cTowerBase::update(float dt, bool active)
     if (active)
         m_timeSinceHit += dt;
     m_glow->update(dt);
+    // The glow of a lesson's first step ends with that step.
+    if (m_glow->isEnabled() && !towerlessons::isTowerStepOn())
+        m_glow->setEnabled(false);
 
     float scaled = dt;
     if (g_gameState != nullptr) {

@@ -21,6 +21,7 @@
 #include "game/BattleSaveFormat.h"
 #include "game/towers/TowerGun.h"
 #include "game/units/Target.h"
+#include "help/Tutorial.h"
 #include "system/CountDown.h"
 
 #include <memory>
@@ -53,7 +54,7 @@ struct sTowerHealthListener {
 };
 void setTowerHealthListener(const sTowerHealthListener& listener);
 
-class cTowerBase : public iTarget
+class cTowerBase : public iTarget, public iArrowPosition
 {
   public:
     // Tower types: the index of the root in the hierarchy.
@@ -75,7 +76,8 @@ class cTowerBase : public iTarget
     Engine::cVector2 getPosition() const override { return m_position; }
     int getTargetType() const override { return kTower; }
     // The tower's position on the screen, where the game guide points.
-    Engine::cVector2 getArrowPosition() const;
+    Engine::cVector2 getScreenPosition() const;
+    Engine::cVector2 getArrowPosition() override { return getScreenPosition(); }
 
     // One frame; active: the battle is not paused. True when destroyed.
     bool update(float dt, bool active);

@@ -2,13 +2,16 @@
 
 #include "Platform.h"
 #include "Trace.h"
+#include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "common/PointerInput.h"
 #include "common/gfxSprite.h"
 #include "game/towers/PopupAnchor.h"
 #include "game/towers/TowerBase.h"
+#include "game/towers/TowerLessons.h"
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/UpgradeButton.h"
+#include "help/GameGuide.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameState.h"
@@ -16,10 +19,10 @@
 #include "ui/guiManager.h"
 #include "xml/XML.h"
 
+#include <memory>
+
 namespace
 {
-
-constexpr int kRepairTutorial = 7;
 
 // What the scripted runs check: the money after a repair or a sale.
 void traceMoney(const char* what)
@@ -48,6 +51,22 @@ cNode* furthestOpen(cNode* start)
     }
 }
 
+// The lesson when it is live and not yet at its final step.
+std::shared_ptr<cTutorial> runningLesson(int id)
+{
+    cTutorialManager* tutorials = getTutorialManager();
+    std::shared_ptr<cTutorial> lesson =
+        tutorials != nullptr ? tutorials->findTutorial(id) : nullptr;
+    return lesson && lesson->getStep() != lesson->getFinalStep() ? lesson : nullptr;
+}
+
+// The guide leaves a hint of this pop-up's that no longer applies.
+void hideHint(const char* hint)
+{
+    if (g_gameGuide != nullptr && g_gameGuide->getHint() == hint)
+        g_gameGuide->hide();
+}
+
 } // namespace
 
 cTowerInfo::cTowerInfo(cTowersManager* manager)
@@ -71,6 +90,8 @@ cTowerInfo::cTowerInfo(cTowersManager* manager, const Engine::cXML* layout)
 cTowerInfo::~cTowerInfo()
 {
     *m_alive = false;
+    if (g_gameGuide != nullptr && g_gameGuide->getArrow().getTarget() == this)
+        g_gameGuide->hide();
 }
 
 void cTowerInfo::load(const Engine::cXML* layout)
@@ -185,12 +206,34 @@ void cTowerInfo::getMaxUpgradeTargets(cNode*& out1, cNode*& out2) const
 
 void cTowerInfo::updateHints()
 {
-    // The repair and upgrade lessons point their second steps at these
-    // buttons; without a lesson on, none of them glows.
+    // The repair and upgrade lessons take their second steps here: the
+    // button glows and the guide points at it. Without a lesson on, none of
+    // them glows.
     m_arrowWidget = nullptr;
+    const std::shared_ptr<cTutorial> repair = runningLesson(towerlessons::kRepairLesson);
+    const bool repairHint = m_tower != nullptr && repair && m_tower->getHealthPercent() < 50;
+    if (repairHint) {
+        towerlessons::setStep(*repair, towerlessons::kGlowButtonStep);
+        m_arrowWidget = m_repair;
+        if (cGameGuide* guide = getGameGuide())
+            guide->showAtObject(towerlessons::kRepairButtonHint, this, false);
+    } else {
+        hideHint(towerlessons::kRepairButtonHint);
+    }
     if (m_repair != nullptr)
-        m_repair->setGlow(false);
-    setUpgradeGlow(false);
+        m_repair->setGlow(repairHint);
+
+    const std::shared_ptr<cTutorial> upgrade = runningLesson(towerlessons::kUpgradeLesson);
+    const bool upgradeHint = m_tower != nullptr && upgrade && m_tower->isReadyForUpgrade();
+    if (upgradeHint) {
+        towerlessons::setStep(*upgrade, towerlessons::kGlowButtonStep);
+        m_arrowWidget = getUpgradeButton(kUpgradeCentre);
+        if (cGameGuide* guide = getGameGuide())
+            guide->showAtObject(towerlessons::kUpgradeButtonHint, this, false);
+    } else {
+        hideHint(towerlessons::kUpgradeButtonHint);
+    }
+    setUpgradeGlow(upgradeHint);
 }
 
 void cTowerInfo::setUpgradeGlow(bool on)
@@ -233,8 +276,7 @@ int cTowerInfo::update(float dt, bool& consumed)
         setUpgradeGlow(false);
         break;
     case kRepair:
-        if (cTutorialManager* tutorials = getTutorialManager())
-            tutorials->completeTutorial(kRepairTutorial, true);
+        towerlessons::complete(towerlessons::kRepairLesson);
         if (m_repair != nullptr)
             m_repair->setGlow(false);
         if (m_manager != nullptr && m_manager->repairTower(m_tower))

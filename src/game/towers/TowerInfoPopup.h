@@ -15,6 +15,7 @@
 
 #include "game/towers/Array.h"
 #include "game/towers/TowersManager.h"
+#include "help/Tutorial.h"
 #include "math/Vector2.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ class gfxSprite;
 class guiManager;
 class guiObject;
 
-class cTowerInfo : public iTowerInfo
+class cTowerInfo : public iTowerInfo, public iArrowPosition
 {
   public:
     static constexpr const char* kPath = "game/towerinfo.xml";
@@ -60,7 +61,7 @@ class cTowerInfo : public iTowerInfo
 
     // The anchor plus the position of the widget the game guide points at;
     // (0, 0) without one.
-    Engine::cVector2 getArrowPosition();
+    Engine::cVector2 getArrowPosition() override;
     void setUpgradeGlow(bool on);
     // The upgrade targets of a tower with the free-upgrade flag: its own node
     // while it has open sub-levels left, else the furthest open node along
@@ -73,6 +74,7 @@ class cTowerInfo : public iTowerInfo
     cPriceButton* getRepairButton() const { return m_repair; }
     cPriceButton* getSellButton() const { return m_sell; }
     guiManager* getWidgets() const { return m_widgets.get(); }
+    guiObject* getArrowWidget() const { return m_arrowWidget; }
 
   private:
     void load(const Engine::cXML* layout);

@@ -19,6 +19,7 @@
 #include "game/level/World.h"
 #include "game/towers/Angles.h"
 #include "game/towers/TowerBase.h"
+#include "game/towers/TowerLessons.h"
 #include "game/towers/TowersHierarchy.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
@@ -257,7 +258,7 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
     // An upgrade done is the upgrade lesson learnt; the lesson on upgrading
     // fast follows it (built once, until it is complete).
     if (g_gameState != nullptr && g_gameState->getTutorialManager() != nullptr) {
-        g_gameState->getTutorialManager()->completeTutorial(6, true);
+        towerlessons::complete(towerlessons::kUpgradeLesson);
         g_gameState->getTutorialManager()->getTutorial(10);
     }
     const bool free = tower->hasFreeUpgrade();
@@ -598,7 +599,8 @@ cTowerBase* cTowersManager::findReadyTowerForTutorial(cTowerBase* tower) const
         return nullptr;
     cTowerBase* best = tower;
     for (const std::unique_ptr<cTowerBase>& live : m_towers)
-        if (live->isReadyForUpgrade() && live->getPosition().x > best->getPosition().x)
+        if (live->isReadyForUpgrade() && live->getPosition().x > best->getPosition().x &&
+            towerlessons::isInLessonArea(*live))
             best = live.get();
     return best;
 }

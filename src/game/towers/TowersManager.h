@@ -143,6 +143,9 @@ class cTowersManager
     void startHealing(float rate, float seconds);
     // Deletes the live towers within 5 of any of the points on both axes.
     void removeTowersAt(const std::vector<Engine::cVector2>& points);
+    // The tower the upgrade lesson points at: of the live towers ready for an
+    // upgrade and within the lessons' area, the one furthest right, starting
+    // from the given one (the earlier of equals); null when given null.
     cTowerBase* findReadyTowerForTutorial(cTowerBase* tower) const;
 
     // The towers and ruins of the battle save. A record whose node or place

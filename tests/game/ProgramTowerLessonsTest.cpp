@@ -1,0 +1,218 @@
+// End to end: the game itself, seeded and with a fixed frame time, meets the
+// repair lesson the way a player does. A saved battle of the third forest
+// mission holds a hurt archer on place 2, the place high on the field; enemy
+// archers walk the path below it. Played at fast speed, the first arrow that
+// leaves the tower below half its health pauses the battle at normal speed
+// with the guide on the tower; the player clicks the tower, presses the
+// pop-up's repair button that the guide points at next, pays the repair and
+// plays on. On OpenGL the second step (the glowing button under the guide's
+// arrow) is compared with the kept picture (ZD_WRITE_GOLDEN=1 writes it anew;
+// look at it before keeping it).
+#include "support/ProgramData.h"
+#include "support/game/ProgramGlSupport.h"
+
+#include "game/towers/TowersHierarchy.h"
+#include "xml/XML.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The archer's first sub-level in the shipped hierarchy: health and repair price.
+void archerValues(float& health, int& repairPrice)
+{
+    const std::string text =
+        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+    const Engine::cXML document(text.c_str(), text.size());
+    const cTowersHierarchy hierarchy(&document);
+    const cNode* archer = hierarchy.getRootNode(0);
+    ASSERT_NE(archer, nullptr);
+    health = archer->m_health[0];
+    repairPrice = archer->m_repairPrice[0];
+}
+
+// The shipped data, but every wave of the third mission is enemy archers on
+// the upper path, the one that passes below place 2.
+std::string archersOnTheUpperPath(const zdtest::cProgramRunner& run)
+{
+    const std::string data = zdtest::copyBuiltData(run);
+    const std::string wave = "<enemies><group00 enemy_id=\"archer\" path_id=\"1\""
+                             " start_time=\"0\" count=\"4\" delta_time=\"2\""
+                             " factor_health=\"20\"/></enemies>";
+    std::string waves;
+    for (const char* name : {"wave01", "wave02", "wave03", "wave04"})
+        waves += std::string("<") + name + ">" + wave + "</" + name + ">";
+    return zdtest::replaceWaves(data + "/game/worlds/forest_3.xml", waves) ? data : std::string();
+}
+
+constexpr int kMoney = 500;
+
+// The profile of a first run, holding the saved third mission at its first
+// wave with an archer at 55% health on place 2 and the castle out of harm's
+// reach; the data of the second run in `data`.
+::testing::AssertionResult prepare(zdtest::cProgramRunner& run, std::string& data)
+{
+    float health = 0.0f;
+    int repairPrice = 0;
+    archerValues(health, repairPrice);
+    data = archersOnTheUpperPath(run);
+    if (data.empty() || !(health > 0.0f))
+        return ::testing::AssertionFailure() << "no data for the run";
+    sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
+    sSavedTower tower;
+    tower.type = 0;
+    tower.node = "archer";
+    tower.place = 2;
+    tower.x = 440.0f;
+    tower.y = 140.0f;
+    tower.health = health * 0.55f;
+    save.towers.push_back(tower);
+    return battletest::makeProfileWithSave(run, save);
+}
+
+// Resumed and put at fast speed; the lesson pauses the battle at frame 753.
+// Place 2 (440, 140) is at (408, 76) on screen; the pop-up's anchor is held
+// 100 from the top, so the repair button's middle is at (408 - 40, 100 + 48).
+// After the repair the space key plays on.
+std::string script()
+{
+    return std::string(battletest::kToSavedBattle) + "110 key 2\n"
+                                                     "800 click 408 76\n"
+                                                     "830 click 368 148\n"
+                                                     "860 key SPACE\n";
+}
+
+// A profile whose archer has every sub-level bought, holding the saved third
+// mission at its first wave with a whole archer on place 2 that has the
+// experience for its next sub-level; the data of the second run in `data`.
+::testing::AssertionResult prepareUpgrade(zdtest::cProgramRunner& run, std::string& data,
+                                          int& upgradePrice)
+{
+    const std::string text =
+        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+    const Engine::cXML document(text.c_str(), text.size());
+    const cTowersHierarchy hierarchy(&document);
+    const cNode* archer = hierarchy.getRootNode(0);
+    data = archersOnTheUpperPath(run);
+    if (archer == nullptr || data.empty())
+        return ::testing::AssertionFailure() << "no data for the run";
+    upgradePrice = archer->m_price[1];
+    sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
+    sSavedTower tower;
+    tower.type = 0;
+    tower.node = "archer";
+    tower.place = 2;
+    tower.x = 440.0f;
+    tower.y = 140.0f;
+    tower.health = archer->m_health[0];
+    tower.experience = archer->getExperienceThreshold(1);
+    save.towers.push_back(tower);
+    ::testing::AssertionResult made = battletest::makeProfileWithSave(run, save);
+    if (made && !battletest::plantInts(run, {{"tower_0_level_0_sublevel", 2}}))
+        return ::testing::AssertionFailure() << "the first run made no profile";
+    return made;
+}
+
+} // namespace
+
+TEST(ProgramTowerLessons, AHurtTowerPausesTheBattleAndThePlayerRepairsItAsTheGuideShows)
+{
+    zdtest::cProgramRunner run;
+    std::string data;
+    ASSERT_TRUE(prepare(run, data));
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(
+        run.run({"--headless", "--frames", "1600", "--fixed-dt", "0.016", "--seed", "5", "--data",
+                 data, "--input", run.writeFile("second.txt", script()), "--trace", trace}),
+        0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    const std::vector<std::string> events =
+        zdtest::traceEvents(lines, {"tutorial", "money", "speed"});
+    ASSERT_EQ(events.size(), 8u) << lines;
+    const std::vector<std::string> lesson = {"speed\tpaused",
+                                             "speed\tfast",
+                                             "tutorial\trepair_tower glow_tower",
+                                             "speed\tpaused",
+                                             "tutorial\trepair_tower glow_repair_button",
+                                             "tutorial\trepair_tower complited"};
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 6), lesson) << lines;
+    EXPECT_EQ(events[7], "speed\tnormal") << lines;
+    // Below half its health the repair costs at least half the repair price
+    // (rounded), and never more than all of it.
+    float health = 0.0f;
+    int repairPrice = 0;
+    archerValues(health, repairPrice);
+    const std::string repaired = "money\trepaired left ";
+    ASSERT_EQ(events[6].rfind(repaired, 0), 0u) << lines;
+    const int paid = kMoney - std::stoi(events[6].substr(repaired.size()));
+    EXPECT_GE(paid, (repairPrice + 1) / 2) << lines;
+    EXPECT_LE(paid, repairPrice) << lines;
+    // The battle went on to its next wave.
+    EXPECT_GT(zdtest::traceFrameOf(lines, "wave\t2"), zdtest::traceFrameOf(lines, "speed\tnormal"))
+        << lines;
+
+    const std::string profile =
+        battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+    const size_t key = profile.find("n=\"tutorial_complited\" v=\"");
+    ASSERT_NE(key, std::string::npos) << profile;
+    const std::string bits = profile.substr(key + 26, 31);
+    EXPECT_EQ(bits[30 - 7], '1') << "the repair lesson is learnt: " << bits;
+    EXPECT_EQ(bits[30 - 6], '0') << "the upgrade lesson is not: " << bits;
+}
+
+TEST(ProgramTowerLessonsGl, TheRepairButtonGlowsUnderTheGuidesArrow)
+{
+    zdtest::cProgramRunner run;
+    std::string data;
+    ASSERT_TRUE(prepare(run, data));
+    const std::string shot = run.path("lesson.png");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "826", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
+              run.writeFile("second.txt", script()), "--trace", run.path("trace.txt"),
+              "--screenshot", "825:" + shot});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string lines = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_GE(zdtest::traceFrameOf(lines, "repair_tower glow_repair_button"), 0) << lines;
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/tower_repair_lesson.png"), "");
+}
+
+// The same battle with an experienced archer: its first hit on an enemy
+// pauses the battle with the guide on the tower; the player clicks it and
+// presses the pop-up's upgrade button (its middle at (408 - 24 + 24,
+// 100 - 116 + 24)), pays the next sub-level and plays on.
+TEST(ProgramTowerLessons, AnExperiencedTowerPausesTheBattleAndThePlayerUpgradesIt)
+{
+    zdtest::cProgramRunner run;
+    std::string data;
+    int upgradePrice = 0;
+    ASSERT_TRUE(prepareUpgrade(run, data, upgradePrice));
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n"
+                                                                         "800 click 408 76\n"
+                                                                         "830 click 408 8\n"
+                                                                         "860 key SPACE\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(
+        run.run({"--headless", "--frames", "1000", "--fixed-dt", "0.016", "--seed", "5", "--data",
+                 data, "--input", run.writeFile("second.txt", script), "--trace", trace}),
+        0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"tutorial", "money", "speed"}),
+              (std::vector<std::string>{"speed\tpaused", "speed\tfast",
+                                        "tutorial\ttower_upgrade glow_tower", "speed\tpaused",
+                                        "tutorial\ttower_upgrade glow_up_button",
+                                        "tutorial\ttower_upgrade complited",
+                                        "money\tpaid " + std::to_string(upgradePrice) + " left " +
+                                            std::to_string(kMoney - upgradePrice),
+                                        "speed\tnormal"}))
+        << lines;
+    EXPECT_LT(zdtest::traceFrameOf(lines, "tower_upgrade glow_tower"), 800) << lines;
+    EXPECT_GE(zdtest::traceFrameOf(lines, "sound\tupgrade_tower"), 830) << lines;
+}
