@@ -6,31 +6,20 @@
 #include "common/gfxRenderer.h"
 #include "ui/guiInput.h"
 
+#include "support/ui/ScriptedPointer.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-
-struct sPointer {
-    bool down = false;
-    Engine::cVector2 at;
-};
-sPointer pointer;
-
-bool scriptedPointer(Engine::cVector2* position)
-{
-    if (pointer.down && position != nullptr)
-        *position = pointer.at;
-    return pointer.down;
-}
 
 class BattleCameraTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        pointer = {};
-        setPointerSource(scriptedPointer);
+        zdtest::gui::scriptedPointer = {};
+        setPointerSource(zdtest::gui::readScriptedPointer);
         setInputEnabled(true);
         pointerStateCache.clear();
         g_screenWidth = 960;
@@ -53,7 +42,7 @@ class BattleCameraTest : public ::testing::Test
     // One frame of the application: input read, then both camera updates.
     void frame(bool down, Engine::cVector2 at = {}, float dt = 1.0f / 60.0f)
     {
-        pointer = {down, at};
+        zdtest::gui::scriptedPointer = {down, at};
         beginInputFrame();
         hasInputChanged(0);
         camera.update();
@@ -147,7 +136,7 @@ TEST_F(BattleCameraTest, DragMovesTheFieldWithThePointer)
     EXPECT_NEAR(camera.getOffset().y, 400.0f, 1e-3f);
     // A press a widget took does not drag.
     consumeInput(0);
-    pointer = {true, {500, 500}};
+    zdtest::gui::scriptedPointer = {true, {500, 500}};
     camera.update();
     EXPECT_NEAR(camera.getOffset().y, 400.0f, 1e-3f);
 }

@@ -25,22 +25,12 @@
 #include "ui/PriceButton.h"
 #include "ui/guiInput.h"
 
+#include "support/ui/ScriptedPointer.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-
-struct sPointer {
-    bool down = false;
-    Engine::cVector2 at;
-} pointer;
-
-bool scriptedPointer(Engine::cVector2* position)
-{
-    if (pointer.down && position != nullptr)
-        *position = pointer.at;
-    return pointer.down;
-}
 
 std::string buttonText(const char* name, int x, int y)
 {
@@ -50,7 +40,7 @@ std::string buttonText(const char* name, int x, int y)
 }
 
 // The pop-up: upgrade buttons above the tower, repair and sell below it.
-std::string popupText()
+std::string lessonPopupText()
 {
     return "<towerinfo border_delta='0 0 0 0'><range texture='ui/a.png' rect='0 0 64 64'/><gui>" +
            buttonText("btnupgrade_l", -80, -100) + buttonText("btnupgrade_c", -24, -116) +
@@ -73,12 +63,12 @@ class TowerLessonsTest : public ::testing::Test
             "<b pos='300 300'/></p></pathes><tower_places>" +
                 std::string(kPlaces) + "</tower_places></background><waves>" +
                 battletest::waveText(battletest::groupText("goblin", 1)) + "</waves></level>");
-        battle.files.writeData("game/towerinfo.xml", popupText());
+        battle.files.writeData("game/towerinfo.xml", lessonPopupText());
         battle.start();
         // The upper half of the 640 high screen.
         appSettingsMap["repair_and_upgrade_height_coef"] = u"0.5";
-        pointer = {};
-        setPointerSource(scriptedPointer);
+        zdtest::gui::scriptedPointer = {};
+        setPointerSource(zdtest::gui::readScriptedPointer);
         setInputEnabled(true);
         pointerStateCache.clear();
         g_gameState->setGameMoney(1000);
@@ -114,7 +104,7 @@ class TowerLessonsTest : public ::testing::Test
     // One frame of the towers with the pointer down (or up) at a screen point.
     void frame(bool down, Engine::cVector2 screen = {})
     {
-        pointer = {down, screen};
+        zdtest::gui::scriptedPointer = {down, screen};
         beginInputFrame();
         hasInputChanged(0);
         towers().update(1.0f / 60.0f);

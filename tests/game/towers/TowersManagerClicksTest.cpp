@@ -11,22 +11,12 @@
 #include "game/towers/TowersManager.h"
 #include "ui/guiInput.h"
 
+#include "support/ui/ScriptedPointer.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-
-struct sPointer {
-    bool down = false;
-    Engine::cVector2 at;
-} pointer;
-
-bool scriptedPointer(Engine::cVector2* position)
-{
-    if (pointer.down && position != nullptr)
-        *position = pointer.at;
-    return pointer.down;
-}
 
 class cFakeInfo : public iTowerInfo
 {
@@ -83,8 +73,8 @@ class TowersManagerClicksTest : public ::testing::Test
             "<waves>" +
                 battletest::waveText(battletest::groupText("goblin", 1)) + "</waves></level>");
         battle.start();
-        pointer = {};
-        setPointerSource(scriptedPointer);
+        zdtest::gui::scriptedPointer = {};
+        setPointerSource(zdtest::gui::readScriptedPointer);
         setInputEnabled(true);
         pointerStateCache.clear();
         auto ownedInfo = std::make_unique<cFakeInfo>();
@@ -107,7 +97,7 @@ class TowersManagerClicksTest : public ::testing::Test
     // One frame with the pointer down (or up) at a field point.
     void frame(bool down, Engine::cVector2 field = {})
     {
-        pointer = {down, battleCameraHolder->worldToScreen(field)};
+        zdtest::gui::scriptedPointer = {down, battleCameraHolder->worldToScreen(field)};
         beginInputFrame();
         hasInputChanged(0);
         towers().update(1.0f / 60.0f);

@@ -11,11 +11,11 @@
 namespace
 {
 
-const char* const kAnimations =
+const char* const kUnitAnimations =
     "<base><idle rect='0 0 8 8'/><attack rect='0 0 8 8'/><death rect='0 0 8 8'/></base>";
 
 std::string unit(const std::string& name, const std::string& attributes,
-                 const std::string& children = kAnimations)
+                 const std::string& children = kUnitAnimations)
 {
     return "<" + name + " " + attributes + ">" + children + "</" + name + ">";
 }
@@ -52,7 +52,7 @@ TEST(UnitsCatalogueTest, SharedIdsAndCarrierOfALaterUnit)
     const auto doc = xmltest::parseText(
         "<units>" +
         unit("zeppelin", "internal_id='3' kind='2' speed='5' scores='1 1 1 1 1'",
-             std::string(kAnimations) + "<troop_carrier count='2' contain_id='archer'/>") +
+             std::string(kUnitAnimations) + "<troop_carrier count='2' contain_id='archer'/>") +
         unit("archer", "internal_id='3' kind='0' speed='9' scores='1 1 1 1 1'") + "</units>");
     cUnitsCatalogue catalogue;
     ASSERT_TRUE(catalogue.load(*doc, "game/units.xml")) << catalogue.getError();
@@ -88,7 +88,7 @@ TEST(UnitsCatalogueTest, BadUnitsRefuseTheFile)
         {"no kind", unit("goblin", "internal_id='0' speed='2' scores='1 2 3 4 5'"), "kind"},
         {"unknown contain_id",
          unit("ship", kGood,
-              std::string(kAnimations) + "<troop_carrier count='3' contain_id='ghost'/>"),
+              std::string(kUnitAnimations) + "<troop_carrier count='3' contain_id='ghost'/>"),
          "'ghost'"},
     };
     for (const auto& c : cases) {
@@ -124,7 +124,7 @@ TEST(UnitsCatalogueTest, CarrierOfNothingNeedsNoKnownUnit)
     const auto doc = xmltest::parseText(
         "<units>" +
         unit("goblin", kGood,
-             std::string(kAnimations) + "<troop_carrier count='0' contain_id='x'/>") +
+             std::string(kUnitAnimations) + "<troop_carrier count='0' contain_id='x'/>") +
         "</units>");
     cUnitsCatalogue catalogue;
     EXPECT_TRUE(catalogue.load(*doc, "game/units.xml")) << catalogue.getError();
