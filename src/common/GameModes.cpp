@@ -95,6 +95,8 @@ void setGameMode(int mode, bool unloadPrevious)
     else if (mode == 3 && infoPanelLogic() != nullptr)
         infoPanelLogic()->prepareForBattle();
     g_modeSwitchState = kModeSwitchLoading;
+    if (g_gameMode == 3 && g_game != nullptr)
+        g_game->onLeft();
     if (unloadPrevious)
         unloadMode(g_gameMode);
     if (g_explodingManager != nullptr)

@@ -1,16 +1,16 @@
 // Typed broadcast events: every object that wants to hear one kind of event
-// derives from iSocialListener<T>, which enters the kind's listener set when
+// derives from iSocialListener<T>, which enters the kind's listener list when
 // it is constructed and leaves it when destroyed; cEventTemplate<T>::send
-// hands an event to every listener of the set, in ascending address order.
+// hands an event to every listener of the list, in the order they registered
+// (never by address, which differs between builds and runs).
 //
 // A listener may be destroyed by another listener's handler while an event
-// is being sent; such a listener is skipped for the rest of that send.
+// is being sent; such a listener is skipped for the rest of that send, and so
+// is one constructed meanwhile, even at the same address.
 #pragma once
 
 #include "Platform.h"
-
-#include <set>
-#include <vector>
+#include "RegistrationList.h"
 
 namespace Social
 {
@@ -18,21 +18,23 @@ namespace Social
 template <typename T> class iSocialListener
 {
   public:
-    iSocialListener() { listeners().insert(this); }
+    using tListeners = Engine::cRegistrationList<iSocialListener*>;
+
+    iSocialListener() { listeners().add(this); }
     iSocialListener(const iSocialListener&) : iSocialListener() {}
     iSocialListener& operator=(const iSocialListener&) { return *this; }
     virtual ~iSocialListener()
     {
-        if (listeners().erase(this) == 0)
+        if (!listeners().remove(this))
             Engine::debugPrint("listner not listen");
     }
 
     virtual void onEvent(const T& event) = 0;
 
-    static std::set<iSocialListener*>& listeners()
+    static tListeners& listeners()
     {
-        static std::set<iSocialListener*> set;
-        return set;
+        static tListeners list;
+        return list;
     }
 };
 
@@ -43,11 +45,9 @@ template <typename T> class cEventTemplate
 
     void send() const
     {
-        auto& set = iSocialListener<T>::listeners();
-        const std::vector<iSocialListener<T>*> snapshot(set.begin(), set.end());
-        for (iSocialListener<T>* listener : snapshot)
-            if (set.contains(listener))
-                listener->onEvent(static_cast<const T&>(*this));
+        iSocialListener<T>::listeners().forEach([this](iSocialListener<T>* listener) {
+            listener->onEvent(static_cast<const T&>(*this));
+        });
     }
 };
 

@@ -142,8 +142,9 @@ void cEventStorage::applyChanges(bool save)
         changed = true;
         if (change.kind == kEventRemoved)
             unstore(event);
-        for (iEventHandler* listener : m_listeners)
-            listener->onEventChanged(event, change.kind);
+        // A listener may leave (a dialog closing on the change) while they run.
+        m_listeners.forEach(
+            [&](iEventHandler* listener) { listener->onEventChanged(event, change.kind); });
         if (change.kind == kEventRemoved)
             delete event;
     }
@@ -191,18 +192,15 @@ uint32_t cEventStorage::nextFreeId() const
 
 void cEventStorage::addListener(iEventHandler* listener)
 {
-    if (listener == nullptr)
+    if (listener == nullptr || !m_listeners.add(listener))
         return;
-    m_listeners.push_back(listener);
     for (auto& [id, event] : m_events)
         listener->onEventChanged(event, kEventAdded);
 }
 
 void cEventStorage::removeListener(iEventHandler* listener)
 {
-    const auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (found != m_listeners.end())
-        m_listeners.erase(found);
+    m_listeners.remove(listener);
 }
 
 // Removal bypasses the platform filter's refusal of non-added kinds: an

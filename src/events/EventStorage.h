@@ -12,6 +12,7 @@
 // from onEventChanged.
 #pragma once
 
+#include "RegistrationList.h"
 #include "Singleton.h"
 
 #include <cstdint>
@@ -73,7 +74,9 @@ class cEventStorage : public Engine::cSingleton<cEventStorage>
     // The smallest id from 1 up that no stored or pending event holds.
     uint32_t nextFreeId() const;
 
-    // Appends the listener and replays every stored event to it as added.
+    // Appends the listener and replays every stored event to it as added;
+    // listeners hear changes in the order they were added, and one that is
+    // added already is not added again.
     void addListener(iEventHandler* listener);
     void removeListener(iEventHandler* listener);
 
@@ -98,7 +101,7 @@ class cEventStorage : public Engine::cSingleton<cEventStorage>
     void unstore(cEventInfo* event);
     void addDefaultAchievement(const std::string& name);
 
-    std::vector<iEventHandler*> m_listeners;
+    Engine::cRegistrationList<iEventHandler*> m_listeners;
     std::map<uint32_t, cEventInfo*> m_events;
     // Pending changes in posting order, one entry per event.
     std::vector<sChange> m_changes;

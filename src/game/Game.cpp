@@ -377,6 +377,15 @@ void cGame::openConfirmation(const char* path, void (*confirmed)(int))
     Engine::traceEvent("dialog", path);
 }
 
+void cGame::onLeft()
+{
+    if (g_gameState == nullptr)
+        return;
+    g_gameState->setPaused(false);
+    g_gameState->setFastSpeed(false);
+    traceSpeed();
+}
+
 void cGame::onExitConfirmed(int)
 {
     setGameMode(2, true);

@@ -98,6 +98,11 @@ class cGame : public cResourceLoader
     void onGameOver(bool victory);
     void confirmExit();
     void confirmRestart();
+    // The game leaves the battle for another mode (through its exit
+    // question, or after its result): the pause and the fast speed belong to
+    // the battle, and left on they would stop or hurry everything on the map
+    // that honours them.
+    void onLeft();
 
     // Advances the field by that much battle time in steps of at most 1/60 s;
     // a long stall runs no more than the steps the frame-time bound allows.

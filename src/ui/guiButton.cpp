@@ -237,15 +237,11 @@ bool guiButton::callListeners(tListeners& listeners)
         return true;
     // Listeners may add or remove listeners, or delete the button, while this runs.
     const std::shared_ptr<bool> alive = m_alive;
-    std::vector<tGuiCallback> callbacks;
-    callbacks.reserve(listeners.size());
-    for (const auto& [callback, data] : listeners)
-        callbacks.push_back(callback);
-    for (tGuiCallback callback : callbacks) {
+    for (const tListeners::sEntry& entry : listeners.snapshot()) {
         if (!*alive)
             return false;
-        if (listeners.count(callback) != 0)
-            callback(this);
+        if (listeners.holds(entry))
+            entry.value.callback(this);
     }
     return *alive;
 }
@@ -336,13 +332,13 @@ guiButton::tListeners* guiButton::listenersOf(const std::string& type)
 void guiButton::addActionListener(const std::string& type, tGuiCallback callback, void* data)
 {
     if (tListeners* listeners = listenersOf(type))
-        listeners->emplace(callback, data);
+        listeners->add({callback, data});
 }
 
 void guiButton::removeActionListener(const std::string& type, tGuiCallback callback)
 {
     if (tListeners* listeners = listenersOf(type))
-        listeners->erase(callback);
+        listeners->remove({callback, nullptr});
 }
 
 void* guiButton::getData(const std::string& type, tGuiCallback callback)
@@ -350,8 +346,8 @@ void* guiButton::getData(const std::string& type, tGuiCallback callback)
     tListeners* listeners = listenersOf(type);
     if (listeners == nullptr)
         return nullptr;
-    const auto found = listeners->find(callback);
-    return found != listeners->end() ? found->second : nullptr;
+    const sListener* found = listeners->find({callback, nullptr});
+    return found != nullptr ? found->data : nullptr;
 }
 
 void guiButton::setEnable(bool enabled)

@@ -11,6 +11,7 @@
 // sound; "particle" / "name", "delta" places an effect.
 #pragma once
 
+#include "RegistrationList.h"
 #include "ui/guiObject.h"
 
 #include <map>
@@ -96,7 +97,20 @@ class guiButton : public guiObject
     static void registerElements();
 
   protected:
-    using tListeners = std::map<tGuiCallback, void*>;
+    // A callback with the data given at its registration; a callback is
+    // registered once per action type, and the list calls them in the order
+    // they were added.
+    struct sListener {
+        tGuiCallback callback = nullptr;
+        void* data = nullptr;
+    };
+    struct sSameCallback {
+        bool operator()(const sListener& a, const sListener& b) const
+        {
+            return a.callback == b.callback;
+        }
+    };
+    using tListeners = Engine::cRegistrationList<sListener, sSameCallback>;
 
     // The listener set of an action type, or null.
     tListeners* listenersOf(const std::string& type);

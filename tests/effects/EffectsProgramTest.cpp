@@ -26,6 +26,32 @@ std::vector<std::string> demoArgs(zdtest::cProgramRunner& run, const std::string
             ZD_DATA_DIR, "--user-dir", run.folder(), "--trace", trace};
 }
 
+// The demo's picture at frame 25 on offscreen OpenGL, decoded to BGRA;
+// false (with the reason) when this machine has no OpenGL context.
+bool screenOnGl(const std::vector<std::string>& extra, std::vector<uint8_t>& bgra,
+                std::string& reason)
+{
+    zdtest::cProgramRunner run;
+    const std::string shot = run.path("shot.png");
+    std::vector<std::string> args = demoArgs(run, run.path("trace.txt"));
+    args.insert(args.end(), {"--screenshot", "25:" + shot});
+    args.insert(args.end(), extra.begin(), extra.end());
+    const std::string output = run.path("output.txt");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+    const int result = zdtest::runProgram(ZD_EFFECTS_DEMO, args, output, 60);
+    unsetenv("LSAN_OPTIONS");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (result != 0) {
+        reason = zdtest::readFile(output);
+        return false;
+    }
+    const std::string png = zdtest::readFile(shot);
+    uint32_t w = 0, h = 0;
+    Engine::decodePngFamily(reinterpret_cast<const uint8_t*>(png.data()), png.size(), w, h, bgra);
+    return true;
+}
+
 } // namespace
 
 TEST(EffectsProgram, EveryShippedEffectSpawnsAndPlaysHeadless)
@@ -100,6 +126,29 @@ TEST(EffectsProgram, AScreenFullOfEffectsOnOffscreenOpenGlMatchesThePicture)
     EXPECT_GT(lit, size_t(w) * h / 20);
     // Optimisation levels may move a particle by a fraction of a pixel.
     EXPECT_LE(off, size_t(w) * h / 50) << "pixels differing from " << effectsGolden;
+}
+
+// A seeded run draws its particles from the seed: the same seed gives the
+// same picture to the pixel, another seed another picture.
+TEST(EffectsProgram, TheSeedChoosesTheParticlesAndRepeatsThemExactly)
+{
+    std::vector<uint8_t> first, again, other;
+    std::string reason;
+    if (!screenOnGl({"--seed", "3"}, first, reason)) {
+        if (reason.find("OpenGL") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL context here: " << reason;
+        FAIL() << reason;
+    }
+    ASSERT_TRUE(screenOnGl({"--seed", "3"}, again, reason)) << reason;
+    ASSERT_TRUE(screenOnGl({"--seed", "4"}, other, reason)) << reason;
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == again) << "the same seed drew another picture";
+    ASSERT_EQ(first.size(), other.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < first.size(); i += 4)
+        differing +=
+            first[i] != other[i] || first[i + 1] != other[i + 1] || first[i + 2] != other[i + 2];
+    EXPECT_GT(differing, first.size() / 4 / 100) << "another seed, yet the same particles";
 }
 
 #endif

@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +110,52 @@ TEST_F(EventStorageTest, KindsMergeUpwardsAndApplyInPostingOrder)
     world.store->postChange(third, kEventProgress);
     world.frames(1);
     EXPECT_EQ(recorder.seen.size(), 1u);
+}
+
+// Listeners hear a change in the order they were added; one that leaves while
+// the others hear it (a dialog that closes on the change) is not called
+// again, and adding a listener twice neither doubles its calls nor replays
+// the store to it again.
+TEST_F(EventStorageTest, ListenersHearInAddingOrderAndOneMayLeaveMeanwhile)
+{
+    std::vector<std::string> heard;
+    struct cNamed : iEventHandler {
+        explicit cNamed(std::vector<std::string>& heardBy) : log(heardBy) {}
+        void onEventChanged(cEventInfo* event, int) override
+        {
+            log.push_back(name + " " + event->getUniqueName());
+            if (leave)
+                leave();
+        }
+        std::string name;
+        std::vector<std::string>& log;
+        std::function<void()> leave;
+    };
+    std::array<std::unique_ptr<cNamed>, 3> listeners;
+    for (auto& listener : listeners)
+        listener = std::make_unique<cNamed>(heard);
+    // Added against the order of their addresses.
+    std::sort(listeners.begin(), listeners.end(), std::greater<>());
+    listeners[0]->name = "a";
+    listeners[1]->name = "b";
+    listeners[2]->name = "c";
+    for (auto& listener : listeners)
+        world.store->addListener(listener.get());
+    world.store->addListener(listeners[0].get());
+    EXPECT_EQ(heard.size(), 3 * world.store->getEvents().size()) << "replayed once each";
+    heard.clear();
+
+    listeners[0]->leave = [&] {
+        world.store->removeListener(listeners[1].get());
+        listeners[1].reset();
+    };
+    world.store->postChange(new cSimpleMessageEventInfo("one"), kEventAdded);
+    world.store->postChange(new cSimpleMessageEventInfo("two"), kEventAdded);
+    world.frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a one", "c one", "a two", "c two"}));
+    for (auto& listener : listeners)
+        if (listener)
+            world.store->removeListener(listener.get());
 }
 
 TEST_F(EventStorageTest, NextFreeIdSkipsStoredAndPendingIds)

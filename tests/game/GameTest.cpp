@@ -144,6 +144,24 @@ TEST_F(GameTest, WhileAConfirmationIsOpenTheFieldStandsStill)
     EXPECT_EQ(battle.debugLinesWith("game/confirmation_restart.xml is not there"), 1);
 }
 
+// Whatever the battle's speed when the game leaves it, the map after it runs
+// neither paused nor fast.
+TEST_F(GameTest, LeavingTheBattleEndsThePauseAndTheFastSpeed)
+{
+    battle.start();
+    const struct {
+        bool paused;
+        bool fast;
+    } cases[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        g_gameState->setPaused(c.paused);
+        g_gameState->setFastSpeed(c.fast);
+        battle.game->onLeft();
+        EXPECT_FALSE(g_gameState->isPaused()) << c.paused << c.fast;
+        EXPECT_FALSE(g_gameState->isFastSpeed()) << c.paused << c.fast;
+    }
+}
+
 TEST_F(GameTest, CallingTheNextWaveEarlyPaysAndStartsIt)
 {
     battle.start();

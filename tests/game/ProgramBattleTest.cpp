@@ -157,3 +157,34 @@ TEST(ProgramBattle, PauseAndSpeedKeysActOnTheFrameTheyGoDown)
         << lines;
     EXPECT_EQ(zdtest::traceFrameOf(lines, "\tspeed\tfast"), 100);
 }
+
+// A battle starts paused; left through its exit question, the pause (and a
+// fast speed) must not stay on over the world map, where it would stop
+// everything that honours it.
+TEST(ProgramBattle, LeavingThroughTheExitQuestionEndsThePauseAndTheFastSpeed)
+{
+    const struct {
+        const char* what;
+        const char* beforeLeaving;
+        std::vector<std::string> speeds;
+    } cases[] = {
+        {"paused", "", {"speed\tpaused", "speed\tnormal"}},
+        {"fast", "90 key 2\n", {"speed\tpaused", "speed\tfast", "speed\tnormal"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zdtest::cProgramRunner run;
+        const std::string trace = run.path("trace.txt");
+        const std::string script =
+            std::string(battletest::kToWorldMap)
+                .insert(std::string(battletest::kToWorldMap).find("100 key ESCAPE"),
+                        c.beforeLeaving);
+        ASSERT_EQ(run.run(zdtest::headlessArgs(run, "150", trace, script)), 0) << run.output();
+        const std::string lines = zdtest::readFile(trace);
+        ASSERT_NE(lines.find("\tdialog\tgame/confirmation_exit.xml"), std::string::npos) << lines;
+        EXPECT_EQ(zdtest::traceEvents(lines, {"speed"}), c.speeds) << lines;
+        const int left = zdtest::traceFrameOf(lines, "\tmode\t2");
+        ASSERT_GT(left, 100) << lines;
+        EXPECT_EQ(zdtest::traceFrameOf(lines, "\tspeed\tnormal"), left) << lines;
+    }
+}

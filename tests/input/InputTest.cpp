@@ -147,10 +147,10 @@ TEST_F(Input, PressAndReleaseWithinOneFrameArriveInOrder)
     EXPECT_EQ(g_heard, expected);
 }
 
-TEST_F(Input, RegistriesAreOrderedSetsOfPairs)
+TEST_F(Input, RegistriesKeepPairsInTheOrderTheyWereAdded)
 {
     static char first[] = "first", second[] = "second";
-    // Added in reverse: they still run in the order of their instance addresses.
+    // Added against the order of their addresses: they run as they were added.
     const bool firstIsLower = std::less<const char*>()(first, second);
     char* low = firstIsLower ? first : second;
     char* high = firstIsLower ? second : first;
@@ -162,8 +162,8 @@ TEST_F(Input, RegistriesAreOrderedSetsOfPairs)
     m_input->addKeyHandler(kInputCodeCount, &onButton, low);
     m_devices->press(eInputDevice::Keyboard, 4);
     m_input->update();
-    EXPECT_EQ(g_heard, (std::vector<std::string>{"button " + std::string(low),
-                                                 "button " + std::string(high)}));
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"button " + std::string(high),
+                                                 "button " + std::string(low)}));
 
     g_heard.clear();
     m_input->removeKeyHandler(260, &onButton, low);
@@ -258,12 +258,8 @@ TEST_F(Input, CharacterHandlerMayRemoveItselfWhileCharactersArrive)
     for (uint16_t c : {u'a', u'\r', u'b'})
         m_input->pushChar(c);
     m_input->update();
-    // The two handlers' mutual order follows their addresses; the content does not.
-    std::vector<std::string> expected = {"box 97", "char 97", "box 13", "char 13", "char 98"};
-    std::vector<std::string> heard = g_heard;
-    std::sort(expected.begin(), expected.end());
-    std::sort(heard.begin(), heard.end());
-    EXPECT_EQ(heard, expected);
+    const std::vector<std::string> expected = {"box 97", "char 97", "box 13", "char 13", "char 98"};
+    EXPECT_EQ(g_heard, expected);
 }
 
 TEST_F(Input, OnlyThePrimaryButtonMovesThePointer)

@@ -11,6 +11,7 @@
 #include "common/GlobalAccessors.h"
 #include "common/gfxAnimation2.h"
 #include "effects/BackgroundEffect.h"
+#include "effects/Emitter.h"
 #include "game/BattleSave.h"
 #include "game/BattleSaveFormat.h"
 #include "game/ExplodingManager.h"
@@ -25,6 +26,7 @@
 #include "ui/DialogsManager.h"
 #include "ui/PageMarkers.h"
 #include "ui/PageSlider.h"
+#include "ui/ParticleEffect.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiButton.h"
 #include "ui/guiManager.h"
@@ -474,6 +476,56 @@ TEST(WorldMapEffects, TheFirefliesOverTheMapComeFromTheShippedEffects)
     ASSERT_NE(effects, nullptr);
     EXPECT_EQ(effects->getEffects().count("world_map_fireflies"), 1u);
     g_selectionManager->draw();
+    // The fireflies' field is centred on the screen: their emission point
+    // counts from the emitter's place, so the place is given once only.
+    const cEmitter* fireflies = effects->getEffects().at("world_map_fireflies")->getEmitter();
+    ASSERT_NE(fireflies, nullptr);
+    const Engine::cVector2 emitted = fireflies->getEmitPosition().value_or(Engine::cVector2());
+    EXPECT_FLOAT_EQ(fireflies->getTransform().at(0, 3) + emitted.x, 480.0f);
+    EXPECT_FLOAT_EQ(fireflies->getTransform().at(1, 3) + emitted.y, 300.0f);
+}
+
+// Every mission button carries the effect of its mission's state, centred on
+// the button like its selection sparks.
+TEST(WorldMapEffects, EveryMissionButtonCarriesTheEffectOfItsState)
+{
+    cMissionWorld world;
+    for (const char* path :
+         {"particles/particles.xml", "particles/locked_mission_btn.blaze",
+          "particles/opened_mission_btn.blaze", "particles/bronse_mission_btn.blaze",
+          "particles/silver_mission_btn.blaze", "particles/gold_mission_btn.blaze"})
+        world.menu.world.writeData(
+            path, fileTest::readBytes(std::string(ZD_BINARY_DIR) + "/data/" + path));
+    world.start(true);
+    cMissionWorld::setState("forest_1", 6);
+    cMissionWorld::setState("forest_2", 4);
+    g_gameMode = 2;
+    g_selectionManager->startLoading();
+    while (!g_selectionManager->prepare()) {
+    }
+    g_selectionManager->draw();
+    const struct {
+        const char* mission;
+        const char* effect;
+    } looks[] = {{"forest_1", "gold_mission_btn"},
+                 {"forest_2", "bronse_mission_btn"},
+                 {"forest_3", "opened_mission_btn"},
+                 {"winter_1", "locked_mission_btn"}};
+    for (const auto& row : looks) {
+        SCOPED_TRACE(row.mission);
+        cMissionSelector* selector = world.selector;
+        auto* button = dynamic_cast<cMissionButton*>(
+            selector->getButtons()->find(selector->getMission(row.mission).buttonId));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->getStateEffect(), nullptr);
+        const cEmitter* emitter = button->getStateEffect()->getEmitter();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->getName(), row.effect);
+        const Engine::cVector2 centre =
+            button->getPosition() + button->getOffset() + Engine::cVector2(40.0f, 40.0f);
+        EXPECT_FLOAT_EQ(emitter->getTransform().at(0, 3), centre.x);
+        EXPECT_FLOAT_EQ(emitter->getTransform().at(1, 3), centre.y);
+    }
 }
 
 // The second world's "effects_postfix" picks its variant of an effect, where

@@ -32,13 +32,13 @@ const std::string kLoop =
     "# the shop: the archer tree's root, its buy button, close\n"
     "7260 click 908 588\n7320 click 380 200\n7340 click 760 440\n7400 click 908 52\n"
     "# forest_2 from the map and its briefing: the balista lesson on place 1,\n"
-    "# fast speed, archers on places 3, 2, 6, 4\n"
+    "# fast speed, archers on places 3, 2, 4, 6 (each once the money is there)\n"
     "7460 click 440 380\n7500 click 480 452\n"
     "7560 click 368 186\n7580 click 334 216\n7600 click 334 216\n7660 click 908 35\n"
     "8060 click 528 316\n8080 click 494 278\n8100 click 494 278\n"
     "8560 click 388 356\n8580 click 354 318\n8600 click 354 318\n"
-    "9060 click 728 436\n9080 click 694 398\n9100 click 694 398\n"
-    "9560 click 588 496\n9580 click 554 458\n9600 click 554 458\n" +
+    "9560 click 588 496\n9580 click 554 458\n9600 click 554 458\n"
+    "10160 click 728 436\n10180 click 694 398\n10200 click 694 398\n" +
     battletest::clickContinue(13200);
 
 // The integer the saved profile holds under the key, or -1000 without one.

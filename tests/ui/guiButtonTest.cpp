@@ -254,10 +254,11 @@ TEST_F(guiButtonTest, ListenerSetsHoldOneEntryPerCallbackAndIgnoreOtherTypes)
     EXPECT_TRUE(journal().empty());
 }
 
-TEST_F(guiButtonTest, ListenersRunInKeyOrderAndOneRemovedMeanwhileDoesNotRun)
+TEST_F(guiButtonTest, ListenersRunInRegistrationOrderAndOneRemovedMeanwhileDoesNotRun)
 {
     guiButton* button = addButton(kButton);
-    // Each removes the other: whichever runs first (the lower key) is the only one.
+    // Each removes the other: whichever was added first is the only one to
+    // run, whatever the order of the two functions' addresses.
     static tGuiCallback first = nullptr, second = nullptr;
     first = [](guiObject* sender) {
         journal().push_back("first");
@@ -267,14 +268,19 @@ TEST_F(guiButtonTest, ListenersRunInKeyOrderAndOneRemovedMeanwhileDoesNotRun)
         journal().push_back("second");
         sender->removeActionListener("release", first);
     };
-    button->addActionListener("release", second, nullptr);
-    button->addActionListener("release", first, nullptr);
-    m_pointer.press(110, 55);
-    frame();
-    m_pointer.release();
-    EXPECT_EQ(frame(), 7);
-    const char* lower = std::less<tGuiCallback>()(first, second) ? "first" : "second";
-    EXPECT_EQ(journal(), std::vector<std::string>{lower});
+    for (const bool secondFirst : {true, false}) {
+        SCOPED_TRACE(secondFirst ? "second added first" : "first added first");
+        journal().clear();
+        button->addActionListener("release", secondFirst ? second : first, nullptr);
+        button->addActionListener("release", secondFirst ? first : second, nullptr);
+        m_pointer.press(110, 55);
+        frame();
+        m_pointer.release();
+        EXPECT_EQ(frame(), 7);
+        EXPECT_EQ(journal(), std::vector<std::string>{secondFirst ? "second" : "first"});
+        button->removeActionListener("release", first);
+        button->removeActionListener("release", second);
+    }
 }
 
 TEST_F(guiButtonTest, ReleaseListenerMayDeleteTheButton)
@@ -296,8 +302,7 @@ TEST_F(guiButtonTest, ReleaseListenerMayDeleteTheButton)
     EXPECT_FALSE(doomed->handlePress(true));
     EXPECT_TRUE(doomed->handlePress(false)) << "still a click";
     EXPECT_EQ(doomed, nullptr);
-    EXPECT_TRUE(journal().empty() || journal() == std::vector<std::string>{"release"})
-        << "a listener before the deleting one may run, none after it";
+    EXPECT_TRUE(journal().empty()) << "no listener after the deleting one runs";
 
     // The same with a press listener: the press reports no click and stops.
     doomed = new guiButton(3, document.get(), nullptr);

@@ -1,10 +1,11 @@
-// A handler registry of the input service: an ordered set of (callback,
-// instance) pairs. Adding a pair twice keeps one; removal needs the exact
-// pair; the handlers run in the order of the pairs, callback address first.
+// A handler registry of the input service: (callback, instance) pairs kept in
+// the order they were added. Adding a pair twice keeps one; removal needs the
+// exact pair; the handlers run in registration order, never in the order of
+// the callbacks' addresses, which differs between builds.
 #pragma once
 
-#include <cstdint>
-#include <set>
+#include "RegistrationList.h"
+
 #include <vector>
 
 namespace Engine
@@ -14,15 +15,7 @@ template <typename Callback> struct sInputHandler {
     Callback m_callback = nullptr;
     void* m_instance = nullptr;
 
-    bool operator<(const sInputHandler& other) const
-    {
-        const auto a = reinterpret_cast<uintptr_t>(m_callback);
-        const auto b = reinterpret_cast<uintptr_t>(other.m_callback);
-        if (a != b)
-            return a < b;
-        return reinterpret_cast<uintptr_t>(m_instance) <
-               reinterpret_cast<uintptr_t>(other.m_instance);
-    }
+    bool operator==(const sInputHandler& other) const = default;
 };
 
 template <typename Callback> class cInputHandlers
@@ -33,25 +26,31 @@ template <typename Callback> class cInputHandlers
     void add(Callback callback, void* instance)
     {
         if (callback != nullptr)
-            m_handlers.insert(tHandler{callback, instance});
+            m_handlers.add(tHandler{callback, instance});
     }
     void remove(Callback callback, void* instance)
     {
-        m_handlers.erase(tHandler{callback, instance});
+        m_handlers.remove(tHandler{callback, instance});
     }
     void clear() { m_handlers.clear(); }
     bool empty() const { return m_handlers.empty(); }
-    bool contains(const tHandler& handler) const { return m_handlers.count(handler) != 0; }
+    bool contains(const tHandler& handler) const { return m_handlers.contains(handler); }
 
     // A copy to call from: handlers may add or remove handlers while they run.
-    std::vector<tHandler> snapshot() const { return {m_handlers.begin(), m_handlers.end()}; }
+    std::vector<tHandler> snapshot() const
+    {
+        std::vector<tHandler> handlers;
+        appendTo(handlers);
+        return handlers;
+    }
     template <typename Out> void appendTo(Out& out) const
     {
-        out.insert(out.end(), m_handlers.begin(), m_handlers.end());
+        for (const auto& entry : m_handlers.entries())
+            out.push_back(entry.value);
     }
 
   private:
-    std::set<tHandler> m_handlers;
+    cRegistrationList<tHandler> m_handlers;
 };
 
 } // namespace Engine

@@ -8,7 +8,7 @@
 //   "effects\tparticles <n>"        on the last frame: particles alive
 //
 // Usage: effects_demo --frames N --fixed-dt S [--headless] [--data DIR]
-//        [--user-dir DIR] [--trace FILE] [--screenshot FRAME:FILE]
+//        [--user-dir DIR] [--trace FILE] [--screenshot FRAME:FILE] [--seed N]
 #include "Platform.h"
 #include "Trace.h"
 #include "blazeparticles/BlazeParticles.h"
@@ -16,10 +16,12 @@
 #include "game/ExplodingManager.h"
 #include "interfaces/IEngine.h"
 #include "interfaces/ILogic.h"
+#include "math/Random.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ namespace
 
 constexpr int kColumns = 8;
 constexpr int kRows = 8;
+// The particles' seed of a run without --seed.
+constexpr uint32_t kDefaultSeed = 7;
 
 std::unique_ptr<cExplodingManager> g_effects;
 uint64_t g_frame = 0;
@@ -72,8 +76,12 @@ void onRender()
 bool onStart(void*)
 {
     gfxRenderer::getInstance()->init(4096, -1, -1);
-    // Repeatable pictures: the kit and the game draw from fixed sequences.
-    BlazeParticles::SeedRandom(7);
+    // Repeatable pictures: the kit and the game draw from fixed sequences,
+    // those of --seed when given (as the game's own seeded runs do).
+    const std::optional<uint32_t> seed = Engine::platform::runOptions().seed;
+    if (seed)
+        Engine::randSeed(*seed);
+    BlazeParticles::SeedRandom(seed.value_or(kDefaultSeed));
     g_effects = std::make_unique<cExplodingManager>();
     setExplodingManager(g_effects.get());
     gfxRenderer::setParticleFlush([] { g_effects->flushParticles(); });
@@ -114,7 +122,7 @@ int main(int argc, char** argv)
 {
     if (!parseArguments(argc, argv)) {
         std::fputs("usage: effects_demo --frames N --fixed-dt S [--headless] [--data DIR] "
-                   "[--user-dir DIR] [--trace FILE] [--screenshot FRAME:FILE]\n",
+                   "[--user-dir DIR] [--trace FILE] [--screenshot FRAME:FILE] [--seed N]\n",
                    stderr);
         return 2;
     }
