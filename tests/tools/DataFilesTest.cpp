@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <regex>
 #include <set>
 
 namespace
@@ -158,6 +161,29 @@ std::map<std::string, std::string> readTable(const std::filesystem::path& file)
     return table;
 }
 
+// The substitution markers of a text, sorted: "%d", "%s", the numbered "%d1"
+// and "%d2", "{0}". A translation that drops, adds or changes one shows a
+// raw marker or loses the number it stands for.
+std::vector<std::string> markers(const std::string& text)
+{
+    static const std::regex marker(R"(%[a-z][0-9]?|\{[0-9]+\})");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), marker);
+         it != std::sregex_iterator(); ++it)
+        found.push_back(it->str());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(DataFiles, MarkersFindsEveryKindOfSubstitution)
+{
+    EXPECT_EQ(markers("Slows by %d1 for %d2 s"), (std::vector<std::string>{"%d1", "%d2"}));
+    EXPECT_EQ(markers("I won a star on %s with %d points!"),
+              (std::vector<std::string>{"%d", "%s"}));
+    EXPECT_EQ(markers("Damage +%d% and {0}"), (std::vector<std::string>{"%d", "{0}"}));
+    EXPECT_EQ(markers("Towers are 10% tougher."), std::vector<std::string>());
+}
+
 TEST(DataFiles, RussianTableTranslatesEveryEnglishKey)
 {
     const auto english = readTable(sourceData / "sys" / "strings.xml");
@@ -166,6 +192,79 @@ TEST(DataFiles, RussianTableTranslatesEveryEnglishKey)
     for (const auto& [key, text] : english)
         EXPECT_EQ(russian.count(key), 1u) << key;
     EXPECT_GT(russian.size(), english.size()) << "Russian also translates plain English texts";
+    // A key's translation keeps the markers of its English text; a plain
+    // English text is its own English form.
+    for (const auto& [key, translation] : russian) {
+        const auto englishText = english.find(key);
+        const std::string& source = englishText != english.end() ? englishText->second : key;
+        EXPECT_EQ(markers(translation), markers(source)) << key << ": " << translation;
+    }
+}
+
+// Where the data names texts the player reads: below data/, files whose path
+// matches, elements whose name matches, and these attributes. Layout texts
+// ("string") are read through the table unless the element says
+// localized="0" (names of programs and libraries, numbers).
+struct sShownTexts {
+    const char* files;
+    const char* elements;
+    const char* attributes;
+    size_t atLeast;
+};
+
+const sShownTexts kShownTexts[] = {
+    {".*", ".*", "string", 120},
+    {"game/achievements\\.xml", ".*", "title|description", 100},
+    {"game/worlds/[a-z]+_[0-9]+\\.xml", "group[0-9]+", "title|name", 5},
+    {"game/briefing/mission_descriptions\\.xml", ".*", "name", 6},
+    {"(castle|shop)/.*", "icon|button", "name", 10},
+    {"(castle|shop)/.*", ".*", "description(_[0-9a-z]+)?|locked_description|buy_button_start_text",
+     40},
+    {"castle/castle_on_field\\.xml", "no_damage", "value", 1},
+    {"common/app_settings\\.xml", ".*", "locked_specialization_string", 1},
+};
+
+void collectShownTexts(const XmlNode& node, const sShownTexts& where, std::set<std::string>& out)
+{
+    const std::regex elements(where.elements);
+    const std::regex attributes(where.attributes);
+    const auto localized = node.attributes.find("localized");
+    const bool plain = localized != node.attributes.end() && localized->second == "0";
+    if (std::regex_match(node.name, elements))
+        for (const auto& [name, value] : node.attributes)
+            if (std::regex_match(name, attributes) && !(plain && name == "string") &&
+                std::any_of(value.begin(), value.end(), [](char c) {
+                    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+                }))
+                out.insert(value);
+    for (const auto& child : node.children)
+        collectShownTexts(*child, where, out);
+}
+
+TEST(DataFiles, EveryTextTheDataShowsHasARussianTranslation)
+{
+    const auto english = readTable(sourceData / "sys" / "strings.xml");
+    const auto russian = readTable(sourceData / "lang" / "ru" / "sys" / "strings.xml");
+    const std::regex keyLike("[a-z0-9]+(_[a-z0-9]+)+");
+    std::vector<std::string> files;
+    for (const std::string& file : listFiles(sourceData))
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0 &&
+            file.rfind("lang/", 0) != 0 && file != "sys/strings.xml")
+            files.push_back(file);
+    for (const sShownTexts& where : kShownTexts) {
+        const std::regex paths(where.files);
+        std::set<std::string> texts;
+        for (const std::string& file : files)
+            if (std::regex_match(file, paths))
+                collectShownTexts(*load(sourceData / file), where, texts);
+        EXPECT_GE(texts.size(), where.atLeast) << where.files << " " << where.attributes;
+        for (const std::string& text : texts) {
+            EXPECT_EQ(russian.count(text), 1u) << where.files << ": \"" << text << "\"";
+            // A key without an English entry would show as the key itself.
+            if (std::regex_match(text, keyLike))
+                EXPECT_EQ(english.count(text), 1u) << where.files << ": key " << text;
+        }
+    }
 }
 
 #if defined(ZD_FONTGEN_PROGRAM)
