@@ -12,6 +12,7 @@
 #include <cctype>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace
 {
@@ -261,8 +262,9 @@ TEST(DataFiles, EveryTextTheDataShowsHasARussianTranslation)
         for (const std::string& text : texts) {
             EXPECT_EQ(russian.count(text), 1u) << where.files << ": \"" << text << "\"";
             // A key without an English entry would show as the key itself.
-            if (std::regex_match(text, keyLike))
+            if (std::regex_match(text, keyLike)) {
                 EXPECT_EQ(english.count(text), 1u) << where.files << ": key " << text;
+            }
         }
     }
 }
@@ -284,6 +286,112 @@ TEST(DataFiles, EveryFontDrawsEveryCharacterOfBothTables)
                     << name << ": U+" << std::hex << int(c);
             }
     }
+}
+
+// A generated font's advances in pixels, as the game measures a line: each
+// glyph's advance times the texture width plus the spacing between symbols,
+// a space the layout's space width, all times the multiplier.
+class cLineMeasure
+{
+  public:
+    explicit cLineMeasure(const std::string& font)
+        : m_font(readFontFile(readBytes(std::filesystem::path(ZD_DATA_DIR) / font))),
+          m_textureWidth(float(decodePng(readBytes(std::filesystem::path(ZD_DATA_DIR) /
+                                                   (font.substr(0, font.size() - 4) + ".png")))
+                                   .width))
+    {
+    }
+
+    float width(const std::string& text, const XmlNode& layout) const
+    {
+        const auto attribute = [&layout](const char* name, float fallback) {
+            const auto found = layout.attributes.find(name);
+            return found != layout.attributes.end() ? std::stof(found->second) : fallback;
+        };
+        const float space = attribute("spacewidth", 10.0f);
+        const float between = attribute("intersymbol", 0.0f);
+        const float multiplier = attribute("multiplier", 1.0f);
+        float width = 0.0f;
+        for (const char16_t c : utf8ToWide(text)) {
+            const auto glyph = m_font.byCode.find(static_cast<uint16_t>(c));
+            if (c == u' ' || c == 0xA0)
+                width += (between + space) * multiplier;
+            else if (glyph != m_font.byCode.end())
+                width += (glyph->second.advance * m_textureWidth + between) * multiplier;
+        }
+        return width;
+    }
+
+  private:
+    FontFile m_font;
+    float m_textureWidth;
+};
+
+// The text a caption shows in a language: its entry in the table, else the
+// text itself, with two-digit numbers in place of the markers.
+std::string shownCaption(const std::map<std::string, std::string>& table, const std::string& text)
+{
+    const auto entry = table.find(text);
+    static const std::regex marker("%[a-z][0-9]?");
+    return std::regex_replace(entry != table.end() ? entry->second : text, marker, "10");
+}
+
+// A button's caption centred on it: the button's width, and the caption.
+void collectCaptions(const XmlNode& node, std::vector<std::pair<float, const XmlNode*>>& out)
+{
+    const XmlNode* button = node.child("button");
+    const XmlNode* caption = node.child("caption");
+    const XmlNode* face = button != nullptr ? button->child("out") : nullptr;
+    if (face != nullptr && caption != nullptr && caption->attributes.count("font") &&
+        caption->attributes.count("string") && caption->attributes.count("position")) {
+        const auto size = face->attributes.count("sprite_size") ? face->attributes.at("sprite_size")
+                                                                : face->attributes.at("rect");
+        std::istringstream sizes(size);
+        float width = 0.0f;
+        if (!face->attributes.count("sprite_size")) {
+            float skipped = 0.0f;
+            sizes >> skipped >> skipped;
+        }
+        sizes >> width;
+        const float centre = std::stof(caption->attributes.at("position"));
+        const auto align = caption->attributes.find("align");
+        if (align != caption->attributes.end() && align->second == "0" && centre > 0.0f &&
+            centre < width)
+            out.emplace_back(width, caption);
+    }
+    for (const auto& child : node.children)
+        collectCaptions(*child, out);
+}
+
+// A translation never runs over the edges of the button it names where the
+// English fits: captions are not shrunk to their buttons.
+TEST(DataFiles, RussianButtonCaptionsFitWhereTheEnglishFits)
+{
+    const auto english = readTable(sourceData / "sys" / "strings.xml");
+    const auto russian = readTable(sourceData / "lang" / "ru" / "sys" / "strings.xml");
+    std::map<std::string, cLineMeasure> fonts;
+    size_t measured = 0;
+    for (const std::string& file : listFiles(sourceData)) {
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".xml") != 0 ||
+            file.rfind("lang/", 0) == 0 || file == "sys/strings.xml")
+            continue;
+        std::vector<std::pair<float, const XmlNode*>> captions;
+        const auto root = load(sourceData / file);
+        collectCaptions(*root, captions);
+        for (const auto& [buttonWidth, caption] : captions) {
+            const std::string& font = caption->attributes.at("font");
+            const cLineMeasure& measure = fonts.try_emplace(font, font).first->second;
+            const std::string& text = caption->attributes.at("string");
+            const float englishWidth = measure.width(shownCaption(english, text), *caption);
+            const float russianWidth = measure.width(shownCaption(russian, text), *caption);
+            // Two pixels inside each rounded end.
+            EXPECT_LE(russianWidth, std::max(buttonWidth - 4.0f, englishWidth))
+                << file << ": \"" << shownCaption(russian, text) << "\" on a button " << buttonWidth
+                << " wide";
+            ++measured;
+        }
+    }
+    EXPECT_GE(measured, 50u);
 }
 #endif
 
