@@ -5,9 +5,11 @@
 // string manager's dump switched on, no text the game shows on the way is
 // left untranslated; on OpenGL (SDL's offscreen driver) the achievements and
 // the credits match the pictures kept in tests/data/menus (ZD_WRITE_GOLDEN=1
-// rewrites them), their Cyrillic drawn by the generated fonts.
+// rewrites them), their Cyrillic drawn by the generated fonts, and so does
+// the result of a first mission won with all its stars.
 #include "support/ProgramData.h"
 #include "support/ProgramGl.h"
+#include "support/game/ProgramBattleSupport.h"
 
 #include "TextConversions.h"
 #include "file/CryptFile.h"
@@ -26,7 +28,7 @@
 namespace
 {
 
-const char* const kScript = R"(# tap through the splash, name the profile
+const char* const kRussianScript = R"(# tap through the splash, name the profile
 12 click 480 320
 40 text Ада
 50 click 480 444
@@ -40,10 +42,10 @@ const char* const kScript = R"(# tap through the splash, name the profile
 680 click 480 302
 )";
 
-const std::pair<int, const char*> kShots[] = {{100, "achievements_ru"}, {650, "credits_ru"}};
+const std::pair<int, const char*> kRussianShots[] = {{100, "achievements_ru"}, {650, "credits_ru"}};
 
 // The Russian pack the build made, where the game looks for a player's packs.
-bool installRussian(const zdtest::cProgramRunner& run)
+bool installRussianPack(const zdtest::cProgramRunner& run)
 {
     const std::filesystem::path pack = std::filesystem::path(ZD_BINARY_DIR) / "lang" / "ru.pack";
     const std::filesystem::path folder = std::filesystem::path(run.path("user")) / "Zirudorave";
@@ -52,12 +54,13 @@ bool installRussian(const zdtest::cProgramRunner& run)
     return !error && std::filesystem::copy_file(pack, folder / "ru.pack", error) && !error;
 }
 
-std::vector<std::string> arguments(const zdtest::cProgramRunner& run, const std::string& frames)
+std::vector<std::string> russianRunArguments(const zdtest::cProgramRunner& run,
+                                             const std::string& frames)
 {
     return {"--frames",   frames,
             "--fixed-dt", "0.016",
             "--seed",     "5",
-            "--input",    run.writeFile("input.txt", kScript),
+            "--input",    run.writeFile("input.txt", kRussianScript),
             "--trace",    run.path("trace.txt"),
             "--user-dir", run.path("user")};
 }
@@ -85,6 +88,28 @@ std::set<std::string> untranslatedWords(const std::string& dumpPath)
     return words;
 }
 
+// The first mission of one goblin that hardly moves, two meteors away from a
+// gold win (the meteor open from the start, cooling down in 3 seconds, no
+// lesson holding the controls), in the build's data copied for the run.
+std::string weakFirstMissionData(const zdtest::cProgramRunner& run)
+{
+    const std::string data = zdtest::copyBuiltData(run);
+    const std::string level = data + "/game/worlds/forest_1.xml";
+    const bool weakened =
+        zdtest::replaceWaves(level, "<wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\""
+                                    " start_time=\"0\" count=\"1\" delta_time=\"1\""
+                                    " factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
+                                    "</enemies></wave01>") &&
+        zdtest::replaceInFile(level, "<point pos=\"-40 300\"/>", "<point pos=\"60 300\"/>") &&
+        zdtest::replaceInFile(data + "/common/app_settings.xml",
+                              "mission_to_open_meteor=\"[0-9]*\"",
+                              "mission_to_open_meteor=\"0\"") &&
+        zdtest::replaceInFile(data + "/game/tutorial.xml", "mission=\"forest_1\"",
+                              "mission=\"no_lesson\"") &&
+        zdtest::replaceInFile(data + "/game/magic.xml", "cooldown=\"40\"", "cooldown=\"3\"");
+    return weakened ? data : std::string();
+}
+
 } // namespace
 
 TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
@@ -93,8 +118,8 @@ TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
     const std::string data = zdtest::copyBuiltData(run);
     ASSERT_TRUE(zdtest::replaceInFile(data + "/sys/constants.xml", "DumpStrings=\"0\"",
                                       "DumpStrings=\"1\""));
-    ASSERT_TRUE(installRussian(run));
-    std::vector<std::string> args = arguments(run, "800");
+    ASSERT_TRUE(installRussianPack(run));
+    std::vector<std::string> args = russianRunArguments(run, "800");
     args.insert(args.begin(), "--headless");
     args.insert(args.end(), {"--data", data});
     ASSERT_EQ(run.run(args, 120), 0) << run.output();
@@ -113,18 +138,44 @@ TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
 TEST(ProgramRussianMenus, AchievementsAndCreditsOnOpenGl)
 {
     zdtest::cProgramRunner run;
-    ASSERT_TRUE(installRussian(run));
-    std::vector<std::string> args = arguments(run, "700");
-    for (const auto& [frame, name] : kShots)
+    ASSERT_TRUE(installRussianPack(run));
+    std::vector<std::string> args = russianRunArguments(run, "700");
+    for (const auto& [frame, name] : kRussianShots)
         args.insert(args.end(), {"--screenshot", std::to_string(frame) + ":" +
                                                      run.path(name + std::string(".png"))});
     const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
-    for (const auto& [frame, name] : kShots)
+    for (const auto& [frame, name] : kRussianShots)
         EXPECT_EQ(zdtest::compareScreenWithGolden(run.path(name + std::string(".png")),
                                                   "menus/" + std::string(name) + ".png"),
                   "")
             << name;
+}
+
+TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(installRussianPack(run));
+    const std::string data = weakFirstMissionData(run);
+    ASSERT_FALSE(data.empty());
+    // Two meteors on the goblin; the result, its banner played and its stars
+    // in, is pictured before its "continue".
+    const std::string script = std::string(battletest::kToBattle) +
+                               "100 key SPACE\n200 click 40 604\n210 click 50 250\n"
+                               "420 click 40 604\n430 click 50 250\n";
+    const std::string shot = run.path("result.png");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "1090", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
+              run.writeFile("input.txt", script), "--trace", run.path("trace.txt"), "--user-dir",
+              run.path("user"), "--screenshot", "1080:" + shot});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(zdtest::traceEvents(trace, {"battle"}),
+              (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory"}))
+        << trace;
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "menus/mission_over_gold_ru.png"), "");
 }

@@ -165,7 +165,7 @@ std::map<std::string, std::string> readTable(const std::filesystem::path& file)
 // The substitution markers of a text, sorted: "%d", "%s", the numbered "%d1"
 // and "%d2", "{0}". A translation that drops, adds or changes one shows a
 // raw marker or loses the number it stands for.
-std::vector<std::string> markers(const std::string& text)
+std::vector<std::string> substitutionMarkers(const std::string& text)
 {
     static const std::regex marker(R"(%[a-z][0-9]?|\{[0-9]+\})");
     std::vector<std::string> found;
@@ -178,11 +178,12 @@ std::vector<std::string> markers(const std::string& text)
 
 TEST(DataFiles, MarkersFindsEveryKindOfSubstitution)
 {
-    EXPECT_EQ(markers("Slows by %d1 for %d2 s"), (std::vector<std::string>{"%d1", "%d2"}));
-    EXPECT_EQ(markers("I won a star on %s with %d points!"),
+    EXPECT_EQ(substitutionMarkers("Slows by %d1 for %d2 s"),
+              (std::vector<std::string>{"%d1", "%d2"}));
+    EXPECT_EQ(substitutionMarkers("I won a star on %s with %d points!"),
               (std::vector<std::string>{"%d", "%s"}));
-    EXPECT_EQ(markers("Damage +%d% and {0}"), (std::vector<std::string>{"%d", "{0}"}));
-    EXPECT_EQ(markers("Towers are 10% tougher."), std::vector<std::string>());
+    EXPECT_EQ(substitutionMarkers("Damage +%d% and {0}"), (std::vector<std::string>{"%d", "{0}"}));
+    EXPECT_EQ(substitutionMarkers("Towers are 10% tougher."), std::vector<std::string>());
 }
 
 TEST(DataFiles, RussianTableTranslatesEveryEnglishKey)
@@ -198,7 +199,8 @@ TEST(DataFiles, RussianTableTranslatesEveryEnglishKey)
     for (const auto& [key, translation] : russian) {
         const auto englishText = english.find(key);
         const std::string& source = englishText != english.end() ? englishText->second : key;
-        EXPECT_EQ(markers(translation), markers(source)) << key << ": " << translation;
+        EXPECT_EQ(substitutionMarkers(translation), substitutionMarkers(source))
+            << key << ": " << translation;
     }
 }
 
@@ -329,7 +331,8 @@ class cLineMeasure
 
 // The text a caption shows in a language: its entry in the table, else the
 // text itself, with two-digit numbers in place of the markers.
-std::string shownCaption(const std::map<std::string, std::string>& table, const std::string& text)
+std::string captionInLanguage(const std::map<std::string, std::string>& table,
+                              const std::string& text)
 {
     const auto entry = table.find(text);
     static const std::regex marker("%[a-z][0-9]?");
@@ -382,12 +385,12 @@ TEST(DataFiles, RussianButtonCaptionsFitWhereTheEnglishFits)
             const std::string& font = caption->attributes.at("font");
             const cLineMeasure& measure = fonts.try_emplace(font, font).first->second;
             const std::string& text = caption->attributes.at("string");
-            const float englishWidth = measure.width(shownCaption(english, text), *caption);
-            const float russianWidth = measure.width(shownCaption(russian, text), *caption);
+            const float englishWidth = measure.width(captionInLanguage(english, text), *caption);
+            const float russianWidth = measure.width(captionInLanguage(russian, text), *caption);
             // Two pixels inside each rounded end.
             EXPECT_LE(russianWidth, std::max(buttonWidth - 4.0f, englishWidth))
-                << file << ": \"" << shownCaption(russian, text) << "\" on a button " << buttonWidth
-                << " wide";
+                << file << ": \"" << captionInLanguage(russian, text) << "\" on a button "
+                << buttonWidth << " wide";
             ++measured;
         }
     }
