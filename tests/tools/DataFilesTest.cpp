@@ -1,7 +1,9 @@
 // The committed data files the engine reads at start: well-formed, holding
 // every section and key the engine needs, string tables complete in both
-// languages and drawable with the generated fonts, and the loading bar
-// pointing at pictures and fonts that exist.
+// languages with the same substitution markers and drawable with the
+// generated fonts, every text the data shows translated, Russian button
+// captions inside their buttons, and the loading bar pointing at pictures
+// and fonts that exist.
 #include "support/tools/ContentReaders.h"
 
 #include "TextConversions.h"
@@ -176,7 +178,7 @@ std::vector<std::string> substitutionMarkers(const std::string& text)
     return found;
 }
 
-TEST(DataFiles, MarkersFindsEveryKindOfSubstitution)
+TEST(DataFiles, SubstitutionMarkersOfEveryKindAreFound)
 {
     EXPECT_EQ(substitutionMarkers("Slows by %d1 for %d2 s"),
               (std::vector<std::string>{"%d1", "%d2"}));
