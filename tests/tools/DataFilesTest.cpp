@@ -2,8 +2,8 @@
 // every section and key the engine needs, string tables complete in both
 // languages with the same substitution markers and drawable with the
 // generated fonts, every text the data shows translated, Russian button
-// captions inside their buttons, and the loading bar pointing at pictures
-// and fonts that exist.
+// captions inside their buttons and texts inside their boxes, and the loading
+// bar pointing at pictures and fonts that exist.
 #include "support/tools/ContentReaders.h"
 
 #include "TextConversions.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -300,11 +301,12 @@ class cLineMeasure
 {
   public:
     explicit cLineMeasure(const std::string& font)
-        : m_font(readFontFile(readBytes(std::filesystem::path(ZD_DATA_DIR) / font))),
-          m_textureWidth(float(decodePng(readBytes(std::filesystem::path(ZD_DATA_DIR) /
-                                                   (font.substr(0, font.size() - 4) + ".png")))
-                                   .width))
+        : m_font(readFontFile(readBytes(std::filesystem::path(ZD_DATA_DIR) / font)))
     {
+        const Image texture = decodePng(readBytes(std::filesystem::path(ZD_DATA_DIR) /
+                                                  (font.substr(0, font.size() - 4) + ".png")));
+        m_textureWidth = float(texture.width);
+        m_textureHeight = float(texture.height);
     }
 
     float width(const std::string& text, const XmlNode& layout) const
@@ -327,9 +329,36 @@ class cLineMeasure
         return width;
     }
 
+    // Lines the text takes when broken at spaces to fit this width, as a
+    // multi-line text box breaks it.
+    int lines(const std::string& text, const XmlNode& layout, float boxWidth) const
+    {
+        int count = 1;
+        std::string line;
+        std::istringstream words(text);
+        for (std::string word; words >> word;) {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && width(longer, layout) > boxWidth) {
+                ++count;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        return count;
+    }
+
+    // Every cell spans the whole line.
+    float lineHeight() const
+    {
+        const FontGlyph& glyph = m_font.byCode.at(u'A');
+        return std::abs(glyph.secondV - glyph.firstV) * m_textureHeight;
+    }
+
   private:
     FontFile m_font;
     float m_textureWidth;
+    float m_textureHeight;
 };
 
 // The text a caption shows in a language: its entry in the table, else the
@@ -398,6 +427,55 @@ TEST(DataFiles, RussianButtonCaptionsFitWhereTheEnglishFits)
         }
     }
     EXPECT_GE(measured, 50u);
+}
+
+void collectTextBoxes(const XmlNode& node, std::vector<const XmlNode*>& out)
+{
+    const auto flag = node.attributes.find("multiline");
+    if (flag != node.attributes.end() && flag->second == "1" && node.attributes.count("size") &&
+        node.attributes.count("font") && node.attributes.count("string"))
+        out.push_back(&node);
+    for (const auto& child : node.children)
+        collectTextBoxes(*child, out);
+}
+
+// A translation broken into lines stays inside its box where the English
+// does: the lines below the box would run over the picture around it.
+TEST(DataFiles, RussianTextsStayInsideTheirBoxesWhereTheEnglishDoes)
+{
+    const auto english = readTable(sourceData / "sys" / "strings.xml");
+    const auto russian = readTable(sourceData / "lang" / "ru" / "sys" / "strings.xml");
+    std::map<std::string, cLineMeasure> fonts;
+    size_t measured = 0;
+    for (const std::string& file : listFiles(sourceData)) {
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".xml") != 0 ||
+            file.rfind("lang/", 0) == 0 || file == "sys/strings.xml")
+            continue;
+        std::vector<const XmlNode*> boxes;
+        const auto root = load(sourceData / file);
+        collectTextBoxes(*root, boxes);
+        for (const XmlNode* box : boxes) {
+            const std::string& text = box->attributes.at("string");
+            if (text.empty())
+                continue;
+            const std::string& font = box->attributes.at("font");
+            const cLineMeasure& measure = fonts.try_emplace(font, font).first->second;
+            float width = 0.0f;
+            float height = 0.0f;
+            std::istringstream(box->attributes.at("size")) >> width >> height;
+            const float englishHeight =
+                float(measure.lines(captionInLanguage(english, text), *box, width)) *
+                measure.lineHeight();
+            const float russianHeight =
+                float(measure.lines(captionInLanguage(russian, text), *box, width)) *
+                measure.lineHeight();
+            EXPECT_LE(russianHeight, std::max(height, englishHeight))
+                << file << ": \"" << captionInLanguage(russian, text) << "\" in a box " << width
+                << " x " << height;
+            ++measured;
+        }
+    }
+    EXPECT_GE(measured, 20u);
 }
 #endif
 
