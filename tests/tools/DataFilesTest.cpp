@@ -477,6 +477,42 @@ TEST(DataFiles, RussianTextsStayInsideTheirBoxesWhereTheEnglishDoes)
     }
     EXPECT_GE(measured, 20u);
 }
+
+// A hint's bubble is as wide as its width rounded up to whole middle tiles,
+// and as high as the text box of its style.
+TEST(DataFiles, RussianHintsStayInsideTheirBubblesWhereTheEnglishDoes)
+{
+    const auto english = readTable(sourceData / "sys" / "strings.xml");
+    const auto russian = readTable(sourceData / "lang" / "ru" / "sys" / "strings.xml");
+    const auto root = load(sourceData / "common" / "tooltip.xml");
+    const XmlNode* style = root->child("background")->child("background_up");
+    ASSERT_NE(style, nullptr);
+    const XmlNode* box = style->child("text");
+    float tile = 0.0f;
+    std::istringstream middle(style->child("middle")->attributes.at("rect"));
+    middle >> tile >> tile >> tile;
+    float height = 0.0f;
+    std::istringstream(box->attributes.at("size")) >> height >> height;
+    const cLineMeasure measure(box->attributes.at("font"));
+    size_t measured = 0;
+    for (const auto& tip : root->child("tips")->children) {
+        // Empty places keep the numbers of the hints after them.
+        if (!tip->attributes.count("text"))
+            continue;
+        const float width = std::ceil(std::stof(tip->attributes.at("width")) / tile) * tile;
+        const std::string& text = tip->attributes.at("text");
+        const float englishHeight =
+            float(measure.lines(captionInLanguage(english, text), *box, width)) *
+            measure.lineHeight();
+        const float russianHeight =
+            float(measure.lines(captionInLanguage(russian, text), *box, width)) *
+            measure.lineHeight();
+        EXPECT_LE(russianHeight, std::max(height, englishHeight))
+            << text << ": \"" << captionInLanguage(russian, text) << "\"";
+        ++measured;
+    }
+    EXPECT_GE(measured, 10u);
+}
 #endif
 
 #if defined(ZD_ARTGEN_PROGRAM)
