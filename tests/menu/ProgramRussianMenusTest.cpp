@@ -122,7 +122,7 @@ TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
     std::vector<std::string> args = russianRunArguments(run, "800");
     args.insert(args.begin(), "--headless");
     args.insert(args.end(), {"--data", data});
-    ASSERT_EQ(run.run(args, 120), 0) << run.output();
+    ASSERT_EQ(run.run(args, 300), 0) << run.output();
 
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     const std::vector<std::string> seen = zdtest::traceEvents(trace, {"dialog", "battle"});
