@@ -1,0 +1,181 @@
+// A Russian player's first minutes, with the Russian pack installed in the
+// per-user folder as a player installs it: the splash, a profile named in
+// Cyrillic, the achievements list, the credits scrolled down to the team and
+// the pictures' makers, and Play into the first battle. Headless, with the
+// string manager's dump switched on, no text the game shows on the way is
+// left untranslated; on OpenGL (SDL's offscreen driver) the achievements and
+// the credits match the pictures kept in tests/data/menus (ZD_WRITE_GOLDEN=1
+// rewrites them), their Cyrillic drawn by the generated fonts, and so does
+// the result of a first mission won with all its stars.
+#include "support/ProgramData.h"
+#include "support/ProgramGl.h"
+#include "support/game/ProgramBattleSupport.h"
+
+#include "TextConversions.h"
+#include "file/CryptFile.h"
+#include "file/MemoryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char* const kRussianScript = R"(# tap through the splash, name the profile
+12 click 480 320
+40 text Ада
+50 click 480 444
+# the achievements, closed by their button
+80 click 600 462
+110 click 836 132
+# the credits, left to scroll, closed by their button
+130 click 360 462
+660 click 736 146
+# play: a new profile's first battle
+680 click 480 302
+)";
+
+const std::pair<int, const char*> kRussianShots[] = {{100, "achievements_ru"}, {650, "credits_ru"}};
+
+// The Russian pack the build made, where the game looks for a player's packs.
+bool installRussianPack(const zdtest::cProgramRunner& run)
+{
+    const std::filesystem::path pack = std::filesystem::path(ZD_BINARY_DIR) / "lang" / "ru.pack";
+    const std::filesystem::path folder = std::filesystem::path(run.path("user")) / "Zirudorave";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return !error && std::filesystem::copy_file(pack, folder / "ru.pack", error) && !error;
+}
+
+std::vector<std::string> russianRunArguments(const zdtest::cProgramRunner& run,
+                                             const std::string& frames)
+{
+    return {"--frames",   frames,
+            "--fixed-dt", "0.016",
+            "--seed",     "5",
+            "--input",    run.writeFile("input.txt", kRussianScript),
+            "--trace",    run.path("trace.txt"),
+            "--user-dir", run.path("user")};
+}
+
+// The texts of the dump (enciphered UTF-16) that hold a Latin letter: texts
+// the game showed in English. Numbers pass untranslated and are left out. A
+// text drawn through the table twice comes back the second time with the
+// dump's "!!!!!!!" mark, which is cut off.
+std::set<std::string> untranslatedWords(const std::string& dumpPath)
+{
+    const std::string bytes = zdtest::readFile(dumpPath);
+    Engine::cCryptFile file(
+        std::make_unique<Engine::cMemoryFile>(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    std::u16string wide;
+    char16_t block[2048];
+    for (int got; (got = file.read(block, int(sizeof block))) > 0;)
+        wide.append(block, size_t(got) / sizeof(char16_t));
+    const std::string text = Engine::wideToUtf8(wide);
+    const std::regex entry("<text>(?:!!!!!!!)*([^<]*)</text>");
+    std::set<std::string> words;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+         it != std::sregex_iterator(); ++it)
+        if (std::regex_search((*it)[1].str(), std::regex("[A-Za-z]")))
+            words.insert((*it)[1].str());
+    return words;
+}
+
+// The first mission of one goblin that hardly moves, two meteors away from a
+// gold win (the meteor open from the start, cooling down in 3 seconds, no
+// lesson holding the controls), in the build's data copied for the run.
+std::string weakFirstMissionData(const zdtest::cProgramRunner& run)
+{
+    const std::string data = zdtest::copyBuiltData(run);
+    const std::string level = data + "/game/worlds/forest_1.xml";
+    const bool weakened =
+        zdtest::replaceWaves(level, "<wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\""
+                                    " start_time=\"0\" count=\"1\" delta_time=\"1\""
+                                    " factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
+                                    "</enemies></wave01>") &&
+        zdtest::replaceInFile(level, "<point pos=\"-40 300\"/>", "<point pos=\"60 300\"/>") &&
+        zdtest::replaceInFile(data + "/common/app_settings.xml",
+                              "mission_to_open_meteor=\"[0-9]*\"",
+                              "mission_to_open_meteor=\"0\"") &&
+        zdtest::replaceInFile(data + "/game/tutorial.xml", "mission=\"forest_1\"",
+                              "mission=\"no_lesson\"") &&
+        zdtest::replaceInFile(data + "/game/magic.xml", "cooldown=\"40\"", "cooldown=\"3\"");
+    return weakened ? data : std::string();
+}
+
+} // namespace
+
+TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
+{
+    zdtest::cProgramRunner run;
+    const std::string data = zdtest::copyBuiltData(run);
+    ASSERT_TRUE(zdtest::replaceInFile(data + "/sys/constants.xml", "DumpStrings=\"0\"",
+                                      "DumpStrings=\"1\""));
+    ASSERT_TRUE(installRussianPack(run));
+    std::vector<std::string> args = russianRunArguments(run, "800");
+    args.insert(args.begin(), "--headless");
+    args.insert(args.end(), {"--data", data});
+    ASSERT_EQ(run.run(args, 300), 0) << run.output();
+
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    const std::vector<std::string> seen = zdtest::traceEvents(trace, {"dialog", "battle"});
+    for (const char* step :
+         {"dialog\tmainmenu/profile_create.xml", "dialog\tmainmenu/achievements_dialog.xml",
+          "dialog\tshown credits", "battle\tstart forest_1"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), step), seen.end()) << step << "\n" << trace;
+    const std::string dump = run.path("user") + "/Zirudorave/strdubp.xml";
+    ASSERT_TRUE(std::filesystem::exists(dump)) << "the dump is written at shutdown";
+    EXPECT_EQ(untranslatedWords(dump), std::set<std::string>());
+}
+
+TEST(ProgramRussianMenus, AchievementsAndCreditsOnOpenGl)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(installRussianPack(run));
+    std::vector<std::string> args = russianRunArguments(run, "700");
+    for (const auto& [frame, name] : kRussianShots)
+        args.insert(args.end(), {"--screenshot", std::to_string(frame) + ":" +
+                                                     run.path(name + std::string(".png"))});
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    for (const auto& [frame, name] : kRussianShots)
+        EXPECT_EQ(zdtest::compareScreenWithGolden(run.path(name + std::string(".png")),
+                                                  "menus/" + std::string(name) + ".png"),
+                  "")
+            << name;
+}
+
+TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(installRussianPack(run));
+    const std::string data = weakFirstMissionData(run);
+    ASSERT_FALSE(data.empty());
+    // Two meteors on the goblin; the result, its banner played and its stars
+    // in, is pictured before its "continue".
+    const std::string script = std::string(battletest::kToBattle) +
+                               "100 key SPACE\n200 click 40 604\n210 click 50 250\n"
+                               "420 click 40 604\n430 click 50 250\n";
+    const std::string shot = run.path("result.png");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "1090", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
+              run.writeFile("input.txt", script), "--trace", run.path("trace.txt"), "--user-dir",
+              run.path("user"), "--screenshot", "1080:" + shot});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(zdtest::traceEvents(trace, {"battle"}),
+              (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory"}))
+        << trace;
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "menus/mission_over_gold_ru.png"), "");
+}
