@@ -192,16 +192,16 @@ TEST(PurchaseCatalog, LoadsTheShippedFileThroughTheResourceManager)
     widgetTest::cWidgetWorld world;
     world.addFile(cPurchaseCatalog::kFileName, bytes);
     world.start();
-    cPurchaseCatalog shipped;
-    ASSERT_FALSE(shipped.getProducts().empty());
-    for (const auto& [key, product] : shipped.getProducts()) {
+    cPurchaseCatalog catalog;
+    ASSERT_FALSE(catalog.getProducts().empty());
+    for (const auto& [key, product] : catalog.getProducts()) {
         EXPECT_FALSE(product.m_price.empty()) << key;
         EXPECT_GT(product.m_amount, 1) << key;
     }
-    for (const auto& [group, pairs] : shipped.getGroups())
+    for (const auto& [group, pairs] : catalog.getGroups())
         for (const auto& [source, destination] : pairs)
-            EXPECT_EQ(shipped.getProducts().count(destination), 1u) << group << ": " << source;
-    EXPECT_EQ(shipped.getProduct(shipped.resolveKey("stars_small", "B")).m_currency,
+            EXPECT_EQ(catalog.getProducts().count(destination), 1u) << group << ": " << source;
+    EXPECT_EQ(catalog.getProduct(catalog.resolveKey("stars_small", "B")).m_currency,
               cPurchaseCatalog::kStars);
 }
 
