@@ -32,10 +32,14 @@ float boundedHours(float hours)
     return std::min(hours, kMaxHours);
 }
 
-// The integer part of a clock's finish time, as the file keeps it.
+// A clock's finish time in whole seconds, as the file keeps it. The finish
+// passes through a float, which holds only about a quarter of a second at the
+// clock's values, so it is rounded to the nearest second: a finish read from
+// the file comes back to the same second (the integer part could drop one
+// second on every start, depending on the clock's milliseconds).
 std::u16string finishTimeText(const cRealTimeCountDown& countDown)
 {
-    const double finish = std::floor(static_cast<double>(countDown.getFinishTime()));
+    const double finish = std::round(static_cast<double>(countDown.getFinishTime()));
     return toWString(static_cast<long>(finish));
 }
 

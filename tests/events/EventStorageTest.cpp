@@ -7,8 +7,10 @@
 #include "events/AchievementNames.h"
 #include "events/EventInfo.h"
 #include "events/MessageEvents.h"
+#include "system/CountDown.h"
 #include "system/GameState.h"
 
+#include "Conversions.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
@@ -465,3 +467,30 @@ TEST_F(EventStorageTest, ASaveWhoseWritesFailKeepsThePreviousFile)
 }
 
 } // namespace
+
+// The store keeps an offer's finish in whole seconds of a clock that passes
+// through a float, which holds only about a quarter of a second at these
+// values: a finish read back from the file is written back unchanged,
+// whatever the clock's milliseconds at the load, so every start leaves the
+// cool-down where it was.
+TEST_F(EventStorageTest, AnOffersFinishTimeIsWrittenBackAsItWasRead)
+{
+    // Clocks (the low 32 bits, in ms) at which the float sum fell just below
+    // the whole second.
+    constexpr int64_t wrapMs = int64_t(1) << 32;
+    for (const int64_t clockMs : {17'192'149, 33'663'669, 142'993'383, 254'999'719, 1'234'567}) {
+        world.clock.advanceMs((clockMs - int64_t(getClockMs32()) + wrapMs) % wrapMs);
+        for (const char* finish : {"-274400", "0", "1000", "86400"}) {
+            const std::string text = std::string("<event event_type='0' id='1' is_done='1' "
+                                                 "is_old='0' unique_name='tellafriend' "
+                                                 "finish_time='") +
+                                     finish + "'/>";
+            const Engine::cXML read(text.c_str(), text.size());
+            const cFreeMoneyEventInfo offer(read);
+            Engine::cXML written;
+            offer.save(written);
+            EXPECT_EQ(written.getAttributes()["finish_time"], toWString(std::string(finish)))
+                << "finish " << finish << " at clock " << clockMs << " ms";
+        }
+    }
+}

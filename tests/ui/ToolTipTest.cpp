@@ -61,6 +61,9 @@ class ToolTipTest : public ::testing::Test
     ~ToolTipTest() override
     {
         m_tip.reset();
+        // A shown hint asks for the game's guide, which is made on first use.
+        delete g_gameGuide;
+        g_gameGuide = nullptr;
         cToolTip::setTipStore({});
         setBackRequested(false);
     }
@@ -184,8 +187,6 @@ TEST_F(ToolTipTest, NoHintIsQueuedWhileTheGuidesArrowPoints)
     g_gameGuide->hideArrow();
     m_tip->showTip(0, {100, 100}, true, false);
     EXPECT_EQ(m_tip->queuedCount(), 1u);
-    delete g_gameGuide;
-    g_gameGuide = nullptr;
 }
 
 TEST_F(ToolTipTest, BubbleTakesWholeTilesAndPutsItsArrowOnThePoint)
