@@ -32,6 +32,29 @@ inline std::unique_ptr<Engine::cTexture> whitePage()
     return std::make_unique<Engine::cTexture>(bytes, int(bytes->size()));
 }
 
+// A headless cGraphics on a host without a window.
+class cHeadlessGraphics
+{
+  public:
+    cHeadlessGraphics() : graphics(setupFor(m_host)) {}
+    cHeadlessGraphics(const cHeadlessGraphics&) = delete;
+    cHeadlessGraphics& operator=(const cHeadlessGraphics&) = delete;
+
+  private:
+    static Engine::sGraphicsSetup setupFor(cBenchHost& host)
+    {
+        Engine::sGraphicsSetup setup;
+        setup.host = &host;
+        setup.headless = true;
+        return setup;
+    }
+
+    cBenchHost m_host;
+
+  public:
+    Engine::cGraphics graphics;
+};
+
 // A headless cGraphics with the game's renderer over it (room for 20,000
 // quads on a 960 x 640 screen), gone with the object.
 class cHeadlessRenderer

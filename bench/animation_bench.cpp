@@ -29,11 +29,7 @@ std::unique_ptr<cXML> parse(const std::string& text)
 // Frame animations of 12 frames at 30 frames per second, stepped by 60 Hz frames.
 void frameAnimationUpdate(benchmark::State& state)
 {
-    cBenchHost host;
-    sGraphicsSetup setup;
-    setup.host = &host;
-    setup.headless = true;
-    cGraphics graphics(setup);
+    cHeadlessGraphics headless;
     // The strip runs over three rows of the sheet, so frames are placed on later rows too.
     auto doc = parse(R"(<main><a rect="128 0 64 32" frames="12" fps="30" mode="4"/></main>)");
     auto texture = whitePage();
@@ -57,11 +53,8 @@ BENCHMARK(frameAnimationUpdate)->Arg(100)->Arg(1000);
 // Units of eight directions turning a little every frame, updated and drawn.
 void directionAnimationFrame(benchmark::State& state)
 {
-    cBenchHost host;
-    sGraphicsSetup setup;
-    setup.host = &host;
-    setup.headless = true;
-    cGraphics graphics(setup);
+    cHeadlessGraphics headless;
+    cGraphics& graphics = headless.graphics;
     gfxRenderer* renderer = gfxRenderer::getInstance();
     renderer->init(20000, 960, 640);
     std::string text = "<main><unit>";

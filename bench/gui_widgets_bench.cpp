@@ -51,11 +51,8 @@ void registerAll()
 
 void widgetsPerFrame(benchmark::State& state, const char* kind)
 {
-    cBenchHost host;
-    sGraphicsSetup setup;
-    setup.host = &host;
-    setup.headless = true;
-    cGraphics graphics(setup);
+    cHeadlessGraphics headless;
+    cGraphics& graphics = headless.graphics;
     gfxRenderer* renderer = gfxRenderer::getInstance();
     renderer->init(20000, 960, 640);
     registerAll();

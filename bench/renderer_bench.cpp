@@ -28,11 +28,8 @@ constexpr int kSprites = 20000;
 // between ordinary and additive from run to run, as glows between widgets do.
 void spritesOfOneAtlasPerFrame(benchmark::State& state)
 {
-    cBenchHost host;
-    sGraphicsSetup setup;
-    setup.host = &host;
-    setup.headless = true;
-    cGraphics graphics(setup);
+    cHeadlessGraphics headless;
+    cGraphics& graphics = headless.graphics;
     auto& device = static_cast<iRecordingDevice&>(*graphics.getDevice());
     gfxRenderer* renderer = gfxRenderer::getInstance();
     renderer->init(20000, 960, 640);
@@ -77,11 +74,8 @@ BENCHMARK(spritesOfOneAtlasPerFrame)->Arg(kSprites)->Arg(2000)->Arg(100);
 // engine's default drawing pays every frame.
 void BM_EmptyDeviceFrame(benchmark::State& state)
 {
-    cBenchHost host;
-    sGraphicsSetup setup;
-    setup.host = &host;
-    setup.headless = true;
-    cGraphics graphics(setup);
+    cHeadlessGraphics headless;
+    cGraphics& graphics = headless.graphics;
     for (auto _ : state) {
         graphics.beginFrame();
         graphics.renderFrame();
