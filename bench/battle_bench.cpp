@@ -4,13 +4,14 @@
 // step, and no allocation in a step, new shots included: the counters give
 // the allocations a step made on average and the shots it fired.
 #include "BenchHeap.h"
+#include "support/BuildPaths.h"
 #include "support/game/BattleCrowd.h"
 
 #include <benchmark/benchmark.h>
 
 static void BM_BattleStep(benchmark::State& state)
 {
-    battlecrowd::cCrowdBattle battle(ZD_SOURCE_DIR "/data");
+    battlecrowd::cCrowdBattle battle(std::string(zdtest::sourceDir()) + "/data");
     // Guns find their targets and the lists grow to their working sizes.
     for (int i = 0; i < 120; ++i) {
         battle.step();

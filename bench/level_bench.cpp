@@ -4,6 +4,7 @@
 // (pictures are not decoded here: no device). The goal is at most 150 ms for
 // the whole load.
 #include "LevelBenchSupport.h"
+#include "support/BuildPaths.h"
 
 #include "game/level/World.h"
 #include "game/map/MapWithObjects.h"
@@ -17,7 +18,8 @@
 namespace
 {
 
-const std::filesystem::path worlds = std::filesystem::path(ZD_SOURCE_DIR) / "data/game/worlds";
+const std::filesystem::path worlds =
+    std::filesystem::path(zdtest::sourceDir()) / "data/game/worlds";
 
 // The name of the largest level file of data/game/worlds (maps not counted).
 std::string largestLevel()

@@ -7,6 +7,7 @@
 // battle interface's frame budget of 150 microseconds (bars, markers and info
 // panel together).
 #include "LevelBenchSupport.h"
+#include "support/BuildPaths.h"
 
 #include "game/BattleCamera.h"
 #include "game/level/World.h"
@@ -21,7 +22,7 @@
 namespace
 {
 
-const std::filesystem::path data = std::filesystem::path(ZD_SOURCE_DIR) / "data/game";
+const std::filesystem::path data = std::filesystem::path(zdtest::sourceDir()) / "data/game";
 
 void runMarkers(benchmark::State& state, bool scrolling)
 {

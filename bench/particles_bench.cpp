@@ -11,6 +11,7 @@
 #include "GpuDevice.h"
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "blazeparticles/BlazeParticles.h"
+#include "support/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,7 +86,8 @@ BENCHMARK(BM_ParticlesFrame)->Unit(benchmark::kMicrosecond);
 void BM_LoadShippedEffects(benchmark::State& state)
 {
     std::vector<std::vector<uint8_t>> files;
-    for (const auto& entry : std::filesystem::directory_iterator(ZD_EFFECT_DESCRIPTIONS)) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(zdtest::sourceDir()) / "data" / "particles")) {
         if (entry.path().extension() != ".effect")
             continue;
         std::ifstream in(entry.path());

@@ -4,6 +4,7 @@
 // animation strip and a picture downloaded from a server on the loopback
 // interface, through the renderer. The back buffer must show each in its own
 // place and leave the background alone everywhere else.
+#include "support/BuildPaths.h"
 #include "support/common/RendererTestSupport.h"
 #include "support/graphics/OffscreenGl.h"
 
@@ -107,7 +108,7 @@ class CombinedSceneGlTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        const std::string fonts = std::string(ZD_BINARY_DIR) + "/data/fonts/";
+        const std::string fonts = std::string(zdtest::binaryDir()) + "/data/fonts/";
         if (!std::filesystem::exists(fonts + "small.fnt") ||
             !std::filesystem::exists(fonts + "normal.fnt"))
             GTEST_SKIP() << "the content tools were not run in this build";

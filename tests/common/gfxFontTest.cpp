@@ -2,6 +2,7 @@
 // choosing the font file, glyph lookup (missing glyphs, surrogate pairs),
 // widths and heights with wrapping, "/n" line breaks, translation, auto
 // scaling down to its floor, alpha, and the fonts the content tools generate.
+#include "support/BuildPaths.h"
 #include "support/common/gfxFontTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -269,7 +270,7 @@ TEST_F(gfxFontTest, AlphaIsTheColoursAlphaByte)
 
 TEST(gfxFontDataTest, TheGeneratedFontsMeasureAndDraw)
 {
-    const std::string data = std::string(ZD_BINARY_DIR) + "/data";
+    const std::string data = std::string(zdtest::binaryDir()) + "/data";
     if (!std::filesystem::exists(data + "/fonts/normal.fnt"))
         GTEST_SKIP() << "the content tools were not run in this build";
     cFontWorld w;

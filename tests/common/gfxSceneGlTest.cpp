@@ -3,6 +3,7 @@
 // XML through the resource manager, tinted, turned, flipped, scaled, blended,
 // clipped and masked. Drawn twice, each time on a device of its own, it must
 // come out the same to the last bit, and match the pixels recorded here.
+#include "support/BuildPaths.h"
 #include "support/graphics/GraphicsTestSupport.h"
 #include "support/resource/ResourceTestSupport.h"
 
@@ -116,7 +117,7 @@ sFrame drawScene(const std::string& data)
 
 TEST(gfxSceneGlTest, TheSceneComesOutTheSameOnEveryRunAndMatchesItsRecordedPixels)
 {
-    const std::string data = std::string(ZD_BINARY_DIR) + "/data";
+    const std::string data = std::string(zdtest::binaryDir()) + "/data";
     if (!std::filesystem::exists(data + "/textures.xml"))
         GTEST_SKIP() << "the content tools were not run in this build";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -2,6 +2,7 @@
 // the data folder the content tools generated, the engine's own texture
 // loader, and the recording device. A sprite name of the texture list leads
 // to its atlas page and its place in it.
+#include "support/BuildPaths.h"
 #include "support/graphics/GraphicsTestSupport.h"
 #include "support/resource/ResourceTestSupport.h"
 
@@ -27,7 +28,7 @@ class gfxSpriteResourcesTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        const std::string data = std::string(ZD_BINARY_DIR) + "/data";
+        const std::string data = std::string(zdtest::binaryDir()) + "/data";
         if (!std::filesystem::exists(data + "/textures.xml"))
             GTEST_SKIP() << "the content tools were not run in this build";
         world.start(data);

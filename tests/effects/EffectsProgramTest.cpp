@@ -3,6 +3,7 @@
 // screen full of effects matches a picture that was checked by eye
 // (tests/data/effects/effects_demo.png; ZD_WRITE_GOLDEN=1 rewrites it).
 #include "graphics/ImageDecoding.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,18 @@
 #include <fstream>
 #include <iterator>
 
-#if defined(ZD_DATA_DIR) && defined(ZD_EFFECTS_DEMO)
+#if defined(ZD_HAVE_TOOLS)
 
 namespace
 {
 
 const std::filesystem::path effectsGolden =
-    std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "effects" / "effects_demo.png";
+    std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "effects" / "effects_demo.png";
 
 std::vector<std::string> demoArgs(zdtest::cProgramRunner& run, const std::string& trace)
 {
-    return {"--frames",  "26",         "--fixed-dt", "0.016",   "--data",
-            ZD_DATA_DIR, "--user-dir", run.folder(), "--trace", trace};
+    return {"--frames",   "26",         "--fixed-dt", "0.016", "--data", zdtest::builtDataDir(),
+            "--user-dir", run.folder(), "--trace",    trace};
 }
 
 // The demo's picture at frame 25 on offscreen OpenGL, decoded to BGRA;
@@ -39,7 +40,7 @@ bool screenOnGl(const std::vector<std::string>& extra, std::vector<uint8_t>& bgr
     const std::string output = run.path("output.txt");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-    const int result = zdtest::runProgram(ZD_EFFECTS_DEMO, args, output, 60);
+    const int result = zdtest::runProgram(zdtest::effectsDemo(), args, output, 60);
     unsetenv("LSAN_OPTIONS");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (result != 0) {
@@ -61,7 +62,8 @@ TEST(EffectsProgram, EveryShippedEffectSpawnsAndPlaysHeadless)
     std::vector<std::string> args = demoArgs(run, trace);
     args.push_back("--headless");
     const std::string output = run.path("output.txt");
-    ASSERT_EQ(zdtest::runProgram(ZD_EFFECTS_DEMO, args, output, 60), 0) << zdtest::readFile(output);
+    ASSERT_EQ(zdtest::runProgram(zdtest::effectsDemo(), args, output, 60), 0)
+        << zdtest::readFile(output);
     const std::vector<std::string> events =
         zdtest::traceEvents(zdtest::readFile(trace), {"effects"});
     ASSERT_EQ(events.size(), 2u);
@@ -86,7 +88,7 @@ TEST(EffectsProgram, AScreenFullOfEffectsOnOffscreenOpenGlMatchesThePicture)
     // headless run checks the program's own memory.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-    const int result = zdtest::runProgram(ZD_EFFECTS_DEMO, args, output, 60);
+    const int result = zdtest::runProgram(zdtest::effectsDemo(), args, output, 60);
     unsetenv("LSAN_OPTIONS");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (result != 0 && zdtest::readFile(output).find("OpenGL") != std::string::npos)

@@ -2,6 +2,7 @@
 // achievement described with a target, texts in both languages, a badge that
 // the art generator draws and a reward; the default events naming only known
 // achievements and offers; the pop-up layout and its sound.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include "events/AchievementNames.h"
@@ -16,7 +17,7 @@ namespace
 
 using namespace contenttest;
 
-const std::filesystem::path eventsSourceData = std::filesystem::path(ZD_SOURCE_DIR) / "data";
+const std::filesystem::path eventsSourceData = std::filesystem::path(zdtest::sourceDir()) / "data";
 
 std::unique_ptr<XmlNode> load(const std::string& name)
 {
@@ -67,8 +68,9 @@ TEST(EventsContent, EveryAchievementHasATargetTextsABadgeAndAReward)
     }
     EXPECT_EQ(described, allNames());
 
-#if defined(ZD_ARTGEN_PROGRAM)
-    const auto textures = parseXml(readBytes(std::filesystem::path(ZD_DATA_DIR) / "textures.xml"));
+#if defined(ZD_HAVE_TOOLS)
+    const auto textures =
+        parseXml(readBytes(std::filesystem::path(zdtest::builtDataDir()) / "textures.xml"));
     std::set<std::string> drawn;
     for (const auto& entry : textures->children)
         for (const auto& [key, value] : entry->attributes)
@@ -133,8 +135,8 @@ TEST(EventsContent, PopupsSlideDownWithTheirSound)
     for (const auto& entry : sounds->child("sounds")->children)
         sound = sound || entry->attributes.at("name") == "joy_of_achievement";
     EXPECT_TRUE(sound);
-#if defined(ZD_SOUNDGEN_PROGRAM)
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) / "sounds" /
+#if defined(ZD_HAVE_TOOLS)
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(zdtest::builtDataDir()) / "sounds" /
                                         "joy_of_achievement.ogg"));
 #endif
 }

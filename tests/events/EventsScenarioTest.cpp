@@ -3,6 +3,7 @@
 // texts of game/achievements.xml, its reward is collected from its event once
 // and stays collected after a restart, and the reward toast shows its amount.
 #include "events/EventsTestSupport.h"
+#include "support/BuildPaths.h"
 
 #include "events/AchievementEventInfo.h"
 #include "events/AchievementNames.h"
@@ -13,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(ZD_DATA_DIR)
+#if defined(ZD_HAVE_TOOLS)
 
 namespace
 {
@@ -22,7 +23,7 @@ constexpr float kScenarioDt = 1.0f / 60.0f;
 
 std::string shippedEventsFile(const std::string& name)
 {
-    return fileTest::readBytes(std::string(ZD_DATA_DIR) + "/" + name);
+    return fileTest::readBytes(std::string(zdtest::builtDataDir()) + "/" + name);
 }
 
 class EventsScenarioTest : public ::testing::Test

@@ -5,6 +5,7 @@
 // of it, once stopped by --frames and once killed outright: the profile and
 // the event store on disk still hold the achievement complete and its reward
 // collected, and nothing offers it again.
+#include "support/BuildPaths.h"
 #include "support/ContentFolders.h"
 
 #include "support/game/ProgramBattleSupport.h"
@@ -40,7 +41,7 @@ void writeText(const std::string& path, const std::string& text)
 std::string weakFirstMission(const zdtest::cProgramRunner& run)
 {
     const std::string data = run.path("data");
-    std::filesystem::copy(std::string(ZD_BINARY_DIR) + "/data", data,
+    std::filesystem::copy(std::string(zdtest::binaryDir()) + "/data", data,
                           std::filesystem::copy_options::recursive);
     const std::string level = data + "/game/worlds/forest_1.xml";
     std::string text = readText(level);

@@ -3,6 +3,7 @@
 // the same entry function the libFuzzer programs run. In the sanitizer build
 // this is how CI holds every past finding fixed.
 #include "fuzz/FuzzTarget.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace
 {
 
 const std::filesystem::path corpusRoot =
-    std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
+    std::filesystem::path(zdtest::sourceDir()) / "tests" / "fuzz" / "corpus";
 
 std::vector<std::filesystem::path> corpusFiles(const std::string& target)
 {

@@ -8,6 +8,7 @@
 // plays on. On OpenGL the second step (the glowing button under the guide's
 // arrow) is compared with the kept picture (ZD_WRITE_GOLDEN=1 writes it anew;
 // look at it before keeping it).
+#include "support/BuildPaths.h"
 #include "support/ProgramData.h"
 #include "support/game/ProgramGlSupport.h"
 
@@ -26,7 +27,7 @@ namespace
 void archerValues(float& health, int& repairPrice)
 {
     const std::string text =
-        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
     const Engine::cXML document(text.c_str(), text.size());
     const cTowersHierarchy hierarchy(&document);
     const cNode* archer = hierarchy.getRootNode(0);
@@ -93,7 +94,7 @@ std::string script()
                                           int& upgradePrice)
 {
     const std::string text =
-        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
     const Engine::cXML document(text.c_str(), text.size());
     const cTowersHierarchy hierarchy(&document);
     const cNode* archer = hierarchy.getRootNode(0);

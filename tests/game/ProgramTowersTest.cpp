@@ -9,6 +9,7 @@
 // them before keeping them). A heavy battle, with a tower on every place of
 // the third forest mission and its later waves on the field, draws each frame
 // in at most 60 draw calls on the headless device.
+#include "support/BuildPaths.h"
 #include "support/game/ProgramGlSupport.h"
 
 #include "game/towers/TowersHierarchy.h"
@@ -47,7 +48,7 @@ const std::string kBuildAndSell = kBuild + "250 click 354 188\n"
 void archerPrices(int& price, int& sellPrice)
 {
     const std::string text =
-        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
     const Engine::cXML document(text.c_str(), text.size());
     const cTowersHierarchy hierarchy(&document);
     const cNode* archer = hierarchy.getRootNode(0);
@@ -144,7 +145,7 @@ TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
 TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
 {
     const std::string text =
-        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
     const Engine::cXML document(text.c_str(), text.size());
     const cTowersHierarchy hierarchy(&document);
     const cNode* archer = hierarchy.getRootNode(0);

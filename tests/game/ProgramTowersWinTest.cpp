@@ -9,6 +9,7 @@
 // hurt, sells one after the confirmation, and wins. On OpenGL the battle in
 // progress is compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes them
 // anew; look at them before keeping them).
+#include "support/BuildPaths.h"
 #include "support/game/ProgramGlSupport.h"
 
 #include "game/towers/TowersHierarchy.h"
@@ -157,7 +158,7 @@ std::string winningScript()
 std::vector<int> firstPrices()
 {
     const std::string text =
-        zdtest::readFile(std::string(ZD_SOURCE_DIR) + "/data/" + cTowersHierarchy::kPath);
+        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
     const Engine::cXML document(text.c_str(), text.size());
     const cTowersHierarchy hierarchy(&document);
     std::vector<int> prices;

@@ -3,6 +3,7 @@
 // count checked against the bytes present, in 64-bit), a mutated-bytes run,
 // the resource through the resource manager, and the fonts the content tools
 // generate.
+#include "support/BuildPaths.h"
 #include "support/common/gfxFontTestSupport.h"
 
 #include "EngineString.h"
@@ -231,7 +232,7 @@ TEST_F(FontResourceTest, MissingOrDamagedFontsThrowAndAreNotCached)
 
 TEST_F(FontResourceTest, TheGeneratedFontsLoad)
 {
-    const std::string data = std::string(ZD_BINARY_DIR) + "/data";
+    const std::string data = std::string(zdtest::binaryDir()) + "/data";
     if (!std::filesystem::exists(data + "/fonts/normal.fnt"))
         GTEST_SKIP() << "the content tools were not run in this build";
     world.start(data);

@@ -3,6 +3,7 @@
 // icon for every unit id and boss, drawn by the art generator at its size;
 // the guide has an arrow per quadrant and a text for every hint the game
 // shows, in English and Russian.
+#include "support/BuildPaths.h"
 #include "support/ContentFolders.h"
 
 #include "xml/XML.h"
@@ -18,8 +19,8 @@
 namespace
 {
 
-const std::filesystem::path source = std::filesystem::path(ZD_SOURCE_DIR) / "data";
-const std::filesystem::path built = std::filesystem::path(ZD_BINARY_DIR) / "data";
+const std::filesystem::path source = std::filesystem::path(zdtest::sourceDir()) / "data";
+const std::filesystem::path built = std::filesystem::path(zdtest::binaryDir()) / "data";
 
 using contentTest::readText;
 std::string attribute(const Engine::cXML& node, const char* name)

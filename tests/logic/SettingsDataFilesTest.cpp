@@ -5,6 +5,7 @@
 #include "logic/Settings.h"
 #include "logic/StringManager.h"
 #include "logic/Timer.h"
+#include "support/BuildPaths.h"
 #include "support/logic/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using namespace Engine;
 
 TEST(SettingsDataFiles, LoadCleanlyWithEveryKeyTheEngineReads)
 {
-    settingsTest::cWorld world(ZD_SOURCE_DIR);
+    settingsTest::cWorld world(zdtest::sourceDir());
     world.start();
     {
         cConstants constants("sys/constants.xml");
@@ -64,9 +65,9 @@ TEST(SettingsDataFiles, LoadCleanlyWithEveryKeyTheEngineReads)
 
 TEST(SettingsDataFiles, RussianTableThroughItsPack)
 {
-    settingsTest::cWorld world(ZD_SOURCE_DIR);
+    settingsTest::cWorld world(zdtest::sourceDir());
     const std::string russian =
-        fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/lang/ru/sys/strings.xml");
+        fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/lang/ru/sys/strings.xml");
     fileTest::makeZip(world.userFolder() + "lang/ru.pack", {{"sys/strings.xml", russian, true}});
     world.start(languagePackFilter("ru"));
     cConstants constants("sys/constants.xml");

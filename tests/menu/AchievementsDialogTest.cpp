@@ -22,7 +22,7 @@ namespace
 
 using eventsTest::cEventsWorld;
 
-constexpr float kDt = 0.02f;
+constexpr float kFrameDt = 0.02f;
 const char* const kFont = R"(font="fonts/block.fnt" texture="fonts/block.png")";
 const char* const kPicture = R"(texture="fonts/block.png" rect="0 0 8 8")";
 
@@ -133,7 +133,7 @@ TEST_F(AchievementsDialogTest, ARowShowsProgressThenTheRewardToCollectThenItsChe
     EXPECT_EQ(dialog.getRows().size(), dialog.getList()->getItems().size());
     cConfigurableGuiUnion* money = rowOf(dialog, "MoneyCant");
     ASSERT_NE(money, nullptr);
-    money->getCommandHandler()->update(kDt);
+    money->getCommandHandler()->update(kFrameDt);
     EXPECT_FALSE(shown(*money, "check_box"));
     EXPECT_EQ(text(*money, "amount"), u"\u00AE 50");
     EXPECT_EQ(text(*money, "score"), u"50");
@@ -162,8 +162,8 @@ TEST_F(AchievementsDialogTest, ARowShowsProgressThenTheRewardToCollectThenItsChe
     money->getCommandHandler()->handleCommand("get");
     money->getCommandHandler()->handleCommand("get");
     world.frames(1);
-    dialog.update(kDt);
-    money->getCommandHandler()->update(kDt);
+    dialog.update(kFrameDt);
+    money->getCommandHandler()->update(kFrameDt);
     EXPECT_EQ(g_gameState->getCoins(), coins + 50);
     EXPECT_TRUE(event("MoneyCant")->isDone());
     EXPECT_TRUE(shown(*money, "check_box"));
@@ -200,7 +200,7 @@ TEST_F(AchievementsDialogTest, TheListFollowsTheStoreAndItsButtonCloses)
     EXPECT_EQ(dialog->getList()->getItems().size(), rows - 1);
     dialog->show(true);
     setBackRequested(true);
-    EXPECT_TRUE(dialog->update(kDt));
+    EXPECT_TRUE(dialog->update(kFrameDt));
     setBackRequested(false);
     // Gone, it no longer listens.
     dialog.reset();
@@ -230,8 +230,8 @@ TEST_F(AchievementsDialogTest, TakeAllCollectsOneRewardPerFlightThenTheDialogClo
     int collected = 0;
     int lastTotal = dialog->getTotal();
     for (int frame = 0; frame < 100 && !manager.getStack().empty(); ++frame) {
-        manager.update(kDt);
-        world.frames(1, kDt);
+        manager.update(kFrameDt);
+        world.frames(1, kFrameDt);
         if (!manager.getStack().empty() && dialog->getTotal() != lastTotal) {
             ++collected;
             lastTotal = dialog->getTotal();

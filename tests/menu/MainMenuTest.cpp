@@ -1,6 +1,7 @@
 // The main menu: Play's three ways (the first battle of a new profile, the
 // saved battle offered, the world map), the analytics of its buttons, the
 // measurement of the drawing rate, and a menu without its layout.
+#include "support/BuildPaths.h"
 #include "support/menu/MenuTestSupport.h"
 
 #include "Profile.h"
@@ -195,8 +196,9 @@ class MainMenuHintTest : public MainMenuTest
   protected:
     void SetUp() override
     {
-        menu.world.writeData("common/tooltip.xml", fileTest::readBytes(std::string(ZD_SOURCE_DIR) +
-                                                                       "/data/common/tooltip.xml"));
+        menu.world.writeData(
+            "common/tooltip.xml",
+            fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/common/tooltip.xml"));
         MainMenuTest::SetUp();
     }
 };
@@ -239,7 +241,7 @@ class MainMenuSubscribeTest : public MainMenuTest
     void SetUp() override
     {
         std::string layout =
-            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/mainmenu/mainmenu.xml");
+            fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/mainmenu/mainmenu.xml");
         const size_t end = layout.rfind("</mainmenu>");
         ASSERT_NE(end, std::string::npos);
         layout.insert(end, R"(<btnsubscribe><button>

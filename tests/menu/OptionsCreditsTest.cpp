@@ -1,6 +1,7 @@
 // The options dialog (volumes applied while the sliders move, saved on hiding
 // only after a change, buttons by game mode) and the credits (scrolling, the
 // end of the block, the share seen, a block of no height).
+#include "support/BuildPaths.h"
 #include "support/menu/MenuTestSupport.h"
 
 #include "AchievementsSystem.h"
@@ -140,8 +141,8 @@ class CreditsTest : public ::testing::Test
         menu.world.writeData(cCredits::kLayoutPath, layout);
         // The achievement events the credits complete.
         for (const char* path : {"game/achievements.xml", "game/default_events.xml"})
-            menu.world.writeData(path,
-                                 fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path));
+            menu.world.writeData(
+                path, fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path));
         menu.start();
         for (const auto& [id, name] : getAchievementNames())
             achievements.addAchievement(name);

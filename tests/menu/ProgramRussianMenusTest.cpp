@@ -7,6 +7,7 @@
 // the credits match the pictures kept in tests/data/menus (ZD_WRITE_GOLDEN=1
 // rewrites them), their Cyrillic drawn by the generated fonts, and so does
 // the result of a first mission won with all its stars.
+#include "support/BuildPaths.h"
 #include "support/ProgramData.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
@@ -47,7 +48,8 @@ const std::pair<int, const char*> kRussianShots[] = {{100, "achievements_ru"}, {
 // The Russian pack the build made, where the game looks for a player's packs.
 bool installRussianPack(const zdtest::cProgramRunner& run)
 {
-    const std::filesystem::path pack = std::filesystem::path(ZD_BINARY_DIR) / "lang" / "ru.pack";
+    const std::filesystem::path pack =
+        std::filesystem::path(zdtest::binaryDir()) / "lang" / "ru.pack";
     const std::filesystem::path folder = std::filesystem::path(run.path("user")) / "Zirudorave";
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -4,6 +4,7 @@
 // the gate asks for, the second world stays shut and the lack-of-stars dialog
 // explains why; with enough stars the gate opens on the next visit. On
 // offscreen OpenGL the world map and the briefing match their kept pictures.
+#include "support/BuildPaths.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 
@@ -108,7 +109,7 @@ TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
     const std::filesystem::path goldens =
-        std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "missionselector";
+        std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "missionselector";
     EXPECT_EQ(zdtest::gui::compareWithGolden(mapShot, {0, 0, 960, 640}, goldens / "world_map.png"),
               "");
     EXPECT_EQ(

@@ -2,6 +2,7 @@
 // button through the briefing into the battle, the saved battle of another
 // mission that is given up only when the player confirms, and the gate to the
 // second world with its lack-of-stars dialog.
+#include "support/BuildPaths.h"
 #include "support/missionselector/MissionTestSupport.h"
 
 #include "ReportSystem.h"
@@ -228,7 +229,7 @@ TEST_F(WorldMapTest, ASavedBattleOfAnotherMissionIsGivenUpOnlyWhenConfirmed)
 TEST_F(WorldMapTest, TheGateHoldsTheSecondWorldAndTheLackOfStarsDialogSaysWhy)
 {
     // A description and caption with their placeholders, untranslated.
-    const std::string layout = fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" +
+    const std::string layout = fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" +
                                                    cLackStarsToNewLevelDlg::kLayoutPath);
     std::string fixture = layout;
     const auto replace = [&fixture](const std::string& from, const std::string& to) {
@@ -466,7 +467,7 @@ TEST(WorldMapEffects, TheFirefliesOverTheMapComeFromTheShippedEffects)
     for (const char* path : {"particles/particles.xml", "particles/world_map_fireflies.blaze",
                              "particles/menu_bitmaps.bin"})
         world.menu.world.writeData(
-            path, fileTest::readBytes(std::string(ZD_BINARY_DIR) + "/data/" + path));
+            path, fileTest::readBytes(std::string(zdtest::binaryDir()) + "/data/" + path));
     world.start(true);
     g_gameMode = 2;
     g_selectionManager->startLoading();
@@ -495,7 +496,7 @@ TEST(WorldMapEffects, EveryMissionButtonCarriesTheEffectOfItsState)
           "particles/opened_mission_btn.blaze", "particles/bronse_mission_btn.blaze",
           "particles/silver_mission_btn.blaze", "particles/gold_mission_btn.blaze"})
         world.menu.world.writeData(
-            path, fileTest::readBytes(std::string(ZD_BINARY_DIR) + "/data/" + path));
+            path, fileTest::readBytes(std::string(zdtest::binaryDir()) + "/data/" + path));
     world.start(true);
     cMissionWorld::setState("forest_1", 6);
     cMissionWorld::setState("forest_2", 4);
@@ -536,7 +537,7 @@ TEST(WorldMapEffects, TheWorldOfTheCurrentMissionChoosesItsVariantOfAnEffect)
     for (const char* path :
          {"particles/particles.xml", "particles/explosion.blaze", "particles/explosion_snow.blaze"})
         world.menu.world.writeData(
-            path, fileTest::readBytes(std::string(ZD_BINARY_DIR) + "/data/" + path));
+            path, fileTest::readBytes(std::string(zdtest::binaryDir()) + "/data/" + path));
     world.start(true);
     ASSERT_NE(g_explodingManager, nullptr);
     const uint32_t plain = g_explodingManager->getParticleId("explosion");

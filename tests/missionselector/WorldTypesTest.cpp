@@ -1,6 +1,7 @@
 // The world types table: what each attribute becomes, the defaults, lookups
 // by name and index with the first duplicate winning, and the answer for a
 // world the file does not name.
+#include "support/BuildPaths.h"
 #include "support/resource/ResourceTestSupport.h"
 
 #include "events/AchievementNames.h"
@@ -95,7 +96,7 @@ TEST_F(WorldTypesTest, AMissingFileIsReadAgainAtTheNextLookup)
 TEST(WorldTypesContentTest, TheShippedFileHoldsBothWorldsWithTheirAchievements)
 {
     resTest::cResourceWorld shipped;
-    shipped.start(std::string(ZD_SOURCE_DIR) + "/data");
+    shipped.start(std::string(zdtest::sourceDir()) + "/data");
     clearWorldTypes();
     ASSERT_EQ(getWorldTypes().size(), 2u);
     const sWorldType* first = findWorldType("dangerousForest");

@@ -1,4 +1,5 @@
 // The effects the build generates into the data folder load and play.
+#include "support/BuildPaths.h"
 #include "support/ContentFolders.h"
 
 #include "TextConversions.h"
@@ -17,7 +18,7 @@
 #include <regex>
 #include <set>
 
-#if defined(ZD_DATA_DIR)
+#if defined(ZD_HAVE_TOOLS)
 
 using namespace BlazeParticles;
 
@@ -29,7 +30,7 @@ using contentTest::readText;
 std::set<std::string> catalogueNames()
 {
     const Engine::cXML catalogue(
-        (std::filesystem::path(ZD_DATA_DIR) / "particles" / "particles.xml").string());
+        (std::filesystem::path(zdtest::builtDataDir()) / "particles" / "particles.xml").string());
     std::set<std::string> names;
     Engine::cXML* particles = nullptr;
     if (!catalogue.getChild("particles", particles))
@@ -76,18 +77,19 @@ void collectEffectNames(const Engine::cXML& node, const std::string& name,
 
 TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
 {
-    const std::filesystem::path folder = std::filesystem::path(ZD_DATA_DIR) / "particles";
+    const std::filesystem::path folder =
+        std::filesystem::path(zdtest::builtDataDir()) / "particles";
     std::ifstream catalogue(folder / "particles.xml");
     const std::string xml((std::istreambuf_iterator<char>(catalogue)),
                           std::istreambuf_iterator<char>());
     particletest::sKit kit;
     // Shared bitmaps files are read from the data folder, as the game does.
-    BlazeBitmapsFileLoader dataLoader(
-        kit.device.get(), [](const char* name, std::vector<uint8_t>& out) {
-            std::ifstream in(std::filesystem::path(ZD_DATA_DIR) / name, std::ios::binary);
-            out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            return bool(in) || !out.empty();
-        });
+    BlazeBitmapsFileLoader dataLoader(kit.device.get(), [](const char* name,
+                                                           std::vector<uint8_t>& out) {
+        std::ifstream in(std::filesystem::path(zdtest::builtDataDir()) / name, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return bool(in) || !out.empty();
+    });
     kit.library->InitGraphics(kit.device.get(), &dataLoader);
     int effects = 0;
     int atlasShapes = 0;
@@ -96,7 +98,8 @@ TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
         const size_t start = at + 10;
         const std::string relative = xml.substr(start, xml.find('"', start) - start);
         SCOPED_TRACE(relative);
-        const std::string path = (std::filesystem::path(ZD_DATA_DIR) / relative).string();
+        const std::string path =
+            (std::filesystem::path(zdtest::builtDataDir()) / relative).string();
         std::unique_ptr<IBlazeFile> file;
         ASSERT_NO_THROW(file = kit.library->LoadBlazeFile(path.c_str()));
         ASSERT_GE(file->GetNumEmitters(), 1);
@@ -131,18 +134,19 @@ TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
 TEST(GeneratedEffects, EveryShippedPictureKeepsItsFrames)
 {
     particletest::sKit kit;
-    BlazeBitmapsFileLoader dataLoader(
-        kit.device.get(), [](const char* name, std::vector<uint8_t>& out) {
-            std::ifstream in(std::filesystem::path(ZD_DATA_DIR) / name, std::ios::binary);
-            out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            return !out.empty();
-        });
+    BlazeBitmapsFileLoader dataLoader(kit.device.get(), [](const char* name,
+                                                           std::vector<uint8_t>& out) {
+        std::ifstream in(std::filesystem::path(zdtest::builtDataDir()) / name, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !out.empty();
+    });
     kit.library->InitGraphics(kit.device.get(), &dataLoader);
     int shapes = 0;
     for (const std::string& name : catalogueNames()) {
         SCOPED_TRACE(name);
         const std::string path =
-            (std::filesystem::path(ZD_DATA_DIR) / "particles" / (name + ".blaze")).string();
+            (std::filesystem::path(zdtest::builtDataDir()) / "particles" / (name + ".blaze"))
+                .string();
         std::unique_ptr<IBlazeFile> file;
         ASSERT_NO_THROW(file = kit.library->LoadBlazeFile(path.c_str()));
         for (const auto& shape : static_cast<CBlazeFile&>(*file).GetShapes()) {
@@ -161,7 +165,7 @@ TEST(GeneratedEffects, EveryEffectTheContentNamesIsCatalogued)
     const std::set<std::string> catalogue = catalogueNames();
     ASSERT_FALSE(catalogue.empty());
     std::map<std::string, std::string> named;
-    const std::filesystem::path source(ZD_SOURCE_DIR);
+    const std::filesystem::path source(zdtest::sourceDir());
     for (const auto& entry : std::filesystem::recursive_directory_iterator(source / "data")) {
         if (!entry.is_regular_file() || entry.path().extension() != ".xml")
             continue;

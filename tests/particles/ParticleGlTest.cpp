@@ -6,6 +6,7 @@
 #include "graphics/ImageDecoding.h"
 #include "graphics/PngWriter.h"
 #include "particles/ParticleTestSupport.h"
+#include "support/BuildPaths.h"
 #include "support/platform/gpu/GlTestDevice.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 #include <fstream>
 #include <iterator>
 
-#if defined(ZD_DATA_DIR)
+#if defined(ZD_HAVE_TOOLS)
 
 using namespace BlazeParticles;
 using namespace Engine::platform::gpu;
@@ -27,7 +28,7 @@ constexpr uint32_t kWidth = 192;
 constexpr uint32_t kHeight = 128;
 
 const std::filesystem::path particleGolden =
-    std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "particles" / "burst.png";
+    std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "particles" / "burst.png";
 
 } // namespace
 
@@ -60,7 +61,7 @@ TEST(ParticleGl, ABurstOfSparksAndAnExplosionMatchesThePicture)
     auto loader = CreateBitmapsFileLoader(device.get());
     library->InitGraphics(device.get(), loader.get());
     SeedRandom(2024);
-    const std::filesystem::path data = std::filesystem::path(ZD_DATA_DIR) / "particles";
+    const std::filesystem::path data = std::filesystem::path(zdtest::builtDataDir()) / "particles";
     auto explosion = library->LoadBlazeFile((data / "explosion.blaze").string().c_str());
     auto sparks = library->LoadBlazeFile((data / "hit_spark.blaze").string().c_str());
     explosion->CreateTextures();

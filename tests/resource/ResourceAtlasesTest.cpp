@@ -1,6 +1,7 @@
 // The texture atlases and the texture list: the files the content tools
 // generate, small fixtures for the choice rules, sprite names that lead to their
 // atlas, and damaged files that must not crash the reader.
+#include "support/BuildPaths.h"
 #include "support/resource/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ const char* kTextureList = R"(<textures>
 
 TEST_F(ResourceAtlases, GeneratedAtlasesAndTextureList)
 {
-    const std::string data = std::string(ZD_BINARY_DIR) + "/data";
+    const std::string data = std::string(zdtest::binaryDir()) + "/data";
     if (!std::filesystem::exists(data + "/atlases.xml"))
         GTEST_SKIP() << "the content tools were not run in this build";
     world.start(data);

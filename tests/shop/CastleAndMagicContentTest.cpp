@@ -1,6 +1,7 @@
 // The castle-and-magic tab's shipped layouts against the generated content:
 // every picture they name is in the texture list at the size the layout
 // gives it, and every font they name was built.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#if defined(ZD_ARTGEN_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 namespace
 {
 
@@ -30,7 +31,7 @@ std::string sizeOf(const std::string& rect)
 
 TEST(CastleAndMagicContent, LayoutsUseGeneratedPicturesAtTheirSizeAndBuiltFonts)
 {
-    const std::filesystem::path built(ZD_DATA_DIR);
+    const std::filesystem::path built(zdtest::builtDataDir());
     std::map<std::string, std::string> sizes;
     const auto list = parseXml(readBytes(built / "textures.xml"));
     for (const auto& entry : list->children)
@@ -40,7 +41,7 @@ TEST(CastleAndMagicContent, LayoutsUseGeneratedPicturesAtTheirSizeAndBuiltFonts)
          {"castle/castle_dialog.xml", "castle/castle_page.xml", "castle/magic_page.xml"}) {
         SCOPED_TRACE(layout);
         const auto root =
-            parseXml(readBytes(std::filesystem::path(ZD_SOURCE_DIR) / "data" / layout));
+            parseXml(readBytes(std::filesystem::path(zdtest::sourceDir()) / "data" / layout));
         std::vector<const XmlNode*> pending{root.get()};
         size_t pictures = 0;
         while (!pending.empty()) {

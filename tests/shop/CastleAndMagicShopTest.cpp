@@ -10,6 +10,7 @@
 #include "shop/UpgradesPage.h"
 
 #include "support/AllocationCounter.h"
+#include "support/BuildPaths.h"
 #include "support/file/FileTestSupport.h"
 #include "support/logic/ProfileTestSupport.h"
 #include "support/resource/ResourceTestSupport.h"
@@ -615,9 +616,9 @@ TEST_F(CastleAndMagicShop, OpeningTheTabPicksThePagesByTheMissionsReached)
 
 TEST_F(CastleAndMagicShop, OpeningTheTabClearsTheGuidesArrowToIt)
 {
-    files.writeData(
-        "game/game_guide/game_guid.xml",
-        fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/game/game_guide/game_guid.xml"));
+    files.writeData("game/game_guide/game_guid.xml",
+                    fileTest::readBytes(std::string(zdtest::sourceDir()) +
+                                        "/data/game/game_guide/game_guid.xml"));
     start();
     openMissions(3);
     g_gameGuide = new cGameGuide();
@@ -644,7 +645,7 @@ namespace
 
 std::string shippedShopFile(const std::string& path)
 {
-    return fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path);
+    return fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path);
 }
 
 // Every string id of sys/strings.xml at the path.

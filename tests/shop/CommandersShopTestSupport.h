@@ -4,6 +4,7 @@
 // the test scripts.
 #pragma once
 
+#include "support/BuildPaths.h"
 #include "support/menu/MenuTestSupport.h"
 
 #include "Profile.h"
@@ -84,7 +85,7 @@ class cCommandersWorld
     cCommandersWorld()
     {
         const std::string strings =
-            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/sys/strings.xml");
+            fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/sys/strings.xml");
         for (const char* path : {"shop/commanders_shop.xml", "shop/select_specialization.xml",
                                  "shop/invite_commanders_view.xml"})
             menu.world.writeData(path, withTexts(readData(path), strings));
@@ -93,7 +94,7 @@ class cCommandersWorld
     }
     static std::string readData(const std::string& path)
     {
-        return fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path);
+        return fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path);
     }
     ~cCommandersWorld()
     {
@@ -107,8 +108,8 @@ class cCommandersWorld
         new Engine::cProfile("Ada");
         g_gameState->loadProfile();
         loadAppSettings();
-        useSkillTable(
-            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/game/commanders_skill.xml"));
+        useSkillTable(fileTest::readBytes(std::string(zdtest::sourceDir()) +
+                                          "/data/game/commanders_skill.xml"));
         storage = std::make_unique<Commanders::cCommandersStorage>();
     }
     // Replaces the skill table (the storage keeps its experience table).

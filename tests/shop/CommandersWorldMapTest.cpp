@@ -1,6 +1,7 @@
 // Without a commanders storage (the game's accessor yields none) the world map
 // makes no commanders button, even from a layout that offers one, and the
 // mission selection keeps its other buttons.
+#include "support/BuildPaths.h"
 #include "support/missionselector/MissionTestSupport.h"
 
 #include "common/GameModes.h"
@@ -18,8 +19,8 @@ TEST(CommandersWorldMap, WithoutAStorageTheMapHasNoCommandersButton)
 {
     cMissionWorld world;
     // The shipped map with a commanders button in its layout.
-    std::string layout =
-        fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + cSelectionManager::kLayoutPath);
+    std::string layout = fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" +
+                                             cSelectionManager::kLayoutPath);
     const std::string button = R"(<btncommanders>
     <button><out texture="ui/btn_shop_out.png" rect="0 0 72 72" position="16 552"/></button>
   </btncommanders>

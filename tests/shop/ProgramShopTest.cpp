@@ -4,6 +4,7 @@
 // leaves; the stars drop, both levels are in the saved profile, the next
 // start reads them back, and the next battle has them. On
 // offscreen OpenGL both shop tabs match their kept pictures.
+#include "support/BuildPaths.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 
@@ -152,7 +153,7 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
         GTEST_SKIP() << "no OpenGL context here: " << m_run.output();
     ASSERT_EQ(result.code, 0) << m_run.output();
     const std::filesystem::path goldens =
-        std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "shop";
+        std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "shop";
     // The shop's board only: the world map's ambient effects around it move
     // with the frame rate the machine reaches. On the towers tab the guide's
     // arrow points at the castle tab, so no hint bubble stands beside it.

@@ -1,6 +1,7 @@
 // The purchase catalogue: products and groups read from the file with their
 // defaults and duplicate rules, key resolution, the stored default for unknown
 // keys, and the bonus a running promotion adds.
+#include "support/BuildPaths.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
 #include "shop/PurchaseCatalog.h"
@@ -187,7 +188,7 @@ TEST(PurchaseCatalog, LoadsTheShippedFileThroughTheResourceManager)
         EXPECT_TRUE(missing.getProducts().empty());
         EXPECT_TRUE(trace.has("debug", "(EE) Not found purchases.xml"));
     }
-    std::ifstream in(std::string(ZD_SOURCE_DIR) + "/data/common/purchases.xml");
+    std::ifstream in(std::string(zdtest::sourceDir()) + "/data/common/purchases.xml");
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     widgetTest::cWidgetWorld world;
     world.addFile(cPurchaseCatalog::kFileName, bytes);

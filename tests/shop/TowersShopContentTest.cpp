@@ -3,6 +3,7 @@
 // names is translated in both languages, every node is sold, and the stars a
 // campaign pays cover a real share of the upgrades.
 #include "shop/TowersShopFixture.h"
+#include "support/BuildPaths.h"
 #include "support/file/FileTestSupport.h"
 
 #include "shop/PageTower.h"
@@ -22,7 +23,7 @@ namespace
 
 std::string shippedTowersFile(const std::string& path)
 {
-    return fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path);
+    return fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path);
 }
 
 std::set<std::string> stringIds(const std::string& file)

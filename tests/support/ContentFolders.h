@@ -3,6 +3,7 @@
 // game's real content.
 #pragma once
 
+#include "support/BuildPaths.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,8 @@
 namespace contentTest
 {
 
-inline const std::filesystem::path shipped = std::filesystem::path(ZD_SOURCE_DIR) / "data";
-inline const std::filesystem::path generated = std::filesystem::path(ZD_BINARY_DIR) / "data";
+inline const std::filesystem::path shipped = std::filesystem::path(zdtest::sourceDir()) / "data";
+inline const std::filesystem::path generated = std::filesystem::path(zdtest::binaryDir()) / "data";
 
 // Empty when the file cannot be read.
 inline std::string readText(const std::filesystem::path& path)

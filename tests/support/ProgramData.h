@@ -3,6 +3,7 @@
 // "--data"), and files in it rewritten by text.
 #pragma once
 
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace zdtest
 inline std::string copyBuiltData(const cProgramRunner& run)
 {
     const std::string data = run.path("data");
-    std::filesystem::copy(std::string(ZD_BINARY_DIR) + "/data", data,
+    std::filesystem::copy(std::string(zdtest::binaryDir()) + "/data", data,
                           std::filesystem::copy_options::recursive);
     return data;
 }

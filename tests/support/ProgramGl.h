@@ -3,6 +3,7 @@
 // tests/data (ZD_WRITE_GOLDEN=1 writes it anew; look at it before keeping it).
 #pragma once
 
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 #include "support/ui/GoldenPicture.h"
 
@@ -39,9 +40,9 @@ inline sOffscreenRun runOffscreen(cProgramRunner& run, const std::vector<std::st
 inline std::string compareScreenWithGolden(const std::string& shot, const std::string& golden,
                                            double differingShare = 0.01)
 {
-    return gui::compareWithGolden(shot, {0, 0, 960, 640},
-                                  std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / golden,
-                                  differingShare);
+    return gui::compareWithGolden(
+        shot, {0, 0, 960, 640},
+        std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / golden, differingShare);
 }
 
 } // namespace zdtest

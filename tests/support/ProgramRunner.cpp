@@ -1,4 +1,5 @@
 #include "support/ProgramRunner.h"
+#include "support/BuildPaths.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -66,7 +67,7 @@ cProgramRunner::~cProgramRunner()
 
 void cProgramRunner::start(const std::vector<std::string>& args)
 {
-    std::vector<std::string> argv = {ZD_GAME_PROGRAM, "--user-dir", m_folder + "/user"};
+    std::vector<std::string> argv = {zdtest::gameProgram(), "--user-dir", m_folder + "/user"};
     argv.insert(argv.end(), args.begin(), args.end());
     static int runs = 0;
     m_outputPath = m_folder + "/output-" + std::to_string(++runs) + ".txt";

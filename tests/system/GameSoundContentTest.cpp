@@ -7,6 +7,7 @@
 #include "logic/EngineResources.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundResource.h"
+#include "support/BuildPaths.h"
 #include "support/resource/ResourceTestSupport.h"
 #include "support/sound/FakeAudioDevice.h"
 #include "xml/XML.h"
@@ -25,7 +26,7 @@ using zdtest::cFakeSource;
 namespace
 {
 
-const std::filesystem::path generatedData = std::filesystem::path(ZD_BINARY_DIR) / "data";
+const std::filesystem::path generatedData = std::filesystem::path(zdtest::binaryDir()) / "data";
 // Far above encoder noise: about 20 dB below full scale.
 constexpr int kAudiblePeak = 3000;
 

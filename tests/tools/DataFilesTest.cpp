@@ -4,6 +4,7 @@
 // generated fonts, every text the data shows translated, Russian button
 // captions inside their buttons and texts inside their boxes, and the loading
 // bar pointing at pictures and fonts that exist.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include "TextConversions.h"
@@ -22,7 +23,7 @@ namespace
 
 using namespace contenttest;
 
-const std::filesystem::path sourceData = std::filesystem::path(ZD_SOURCE_DIR) / "data";
+const std::filesystem::path sourceData = std::filesystem::path(zdtest::sourceDir()) / "data";
 
 std::unique_ptr<XmlNode> load(const std::filesystem::path& file)
 {
@@ -140,9 +141,9 @@ TEST(DataFiles, AppSettingsHoldEveryKeyTheGameReads)
                             "mission_name_to_open_balistas"})
         EXPECT_EQ(root->attributes.count(key), 1u) << key;
     EXPECT_NE(root->child("linux"), nullptr) << "the platform override section";
-#if defined(ZD_SOUNDGEN_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
     // The music it names is one the sound generator makes.
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(zdtest::builtDataDir()) /
                                         root->attributes.at("mainmenu_music")));
 #endif
 }
@@ -275,7 +276,7 @@ TEST(DataFiles, EveryTextTheDataShowsHasARussianTranslation)
     }
 }
 
-#if defined(ZD_FONTGEN_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 TEST(DataFiles, EveryFontDrawsEveryCharacterOfBothTables)
 {
     std::u16string all;
@@ -284,8 +285,8 @@ TEST(DataFiles, EveryFontDrawsEveryCharacterOfBothTables)
         for (const auto& [key, text] : readTable(file))
             all += utf8ToWide(key) + utf8ToWide(text);
     for (const std::string name : {"small", "normal", "normal_outline", "big", "title"}) {
-        const FontFile font =
-            readFontFile(readBytes(std::filesystem::path(ZD_DATA_DIR) / "fonts" / (name + ".fnt")));
+        const FontFile font = readFontFile(
+            readBytes(std::filesystem::path(zdtest::builtDataDir()) / "fonts" / (name + ".fnt")));
         for (const char16_t c : all)
             if (c != u' ' && c != 0xA0 && c != u'\n') {
                 EXPECT_EQ(font.byCode.count(static_cast<uint16_t>(c)), 1u)
@@ -301,9 +302,9 @@ class cLineMeasure
 {
   public:
     explicit cLineMeasure(const std::string& font)
-        : m_font(readFontFile(readBytes(std::filesystem::path(ZD_DATA_DIR) / font)))
+        : m_font(readFontFile(readBytes(std::filesystem::path(zdtest::builtDataDir()) / font)))
     {
-        const Image texture = decodePng(readBytes(std::filesystem::path(ZD_DATA_DIR) /
+        const Image texture = decodePng(readBytes(std::filesystem::path(zdtest::builtDataDir()) /
                                                   (font.substr(0, font.size() - 4) + ".png")));
         m_textureWidth = float(texture.width);
         m_textureHeight = float(texture.height);
@@ -515,7 +516,7 @@ TEST(DataFiles, RussianHintsStayInsideTheirBubblesWhereTheEnglishDoes)
 }
 #endif
 
-#if defined(ZD_ARTGEN_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 TEST(DataFiles, LoadingBarLayoutUsesExistingPicturesAndFonts)
 {
     const auto root = load(sourceData / "progressbar" / "progressbar.xml");
@@ -529,7 +530,7 @@ TEST(DataFiles, LoadingBarLayoutUsesExistingPicturesAndFonts)
     ASSERT_NE(picture, nullptr) << "the bar's own progress picture";
 
     std::set<std::string> listed;
-    const auto textureList = load(std::filesystem::path(ZD_DATA_DIR) / "textures.xml");
+    const auto textureList = load(std::filesystem::path(zdtest::builtDataDir()) / "textures.xml");
     for (const auto& entry : textureList->children)
         listed.insert(entry->attributes.at("name"));
     std::vector<const XmlNode*> pending{root.get()};
@@ -540,9 +541,9 @@ TEST(DataFiles, LoadingBarLayoutUsesExistingPicturesAndFonts)
         for (const auto& c : node->children)
             pending.push_back(c.get());
         if (node->attributes.count("font")) {
-            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(zdtest::builtDataDir()) /
                                                 node->attributes.at("font")));
-            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZD_DATA_DIR) /
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(zdtest::builtDataDir()) /
                                                 node->attributes.at("texture")));
         } else if (node->attributes.count("texture")) {
             EXPECT_EQ(listed.count(node->attributes.at("texture")), 1u)

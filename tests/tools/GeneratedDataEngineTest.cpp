@@ -9,6 +9,7 @@
 #include "file/MemoryFile.h"
 #include "graphics/ImageData.h"
 #include "sound/PcmData.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(ZD_BINARY_DIR) / "data";
+const fs::path kData = fs::path(zdtest::binaryDir()) / "data";
 
 std::vector<uint8_t> readAll(const fs::path& file)
 {
@@ -84,7 +85,7 @@ TEST(GeneratedData, EverySoundDecodesThroughTheEngineAndIsAudible)
 
 TEST(GeneratedData, LanguagePackOverridesTheTextsThroughTheFileManager)
 {
-    const fs::path pack = fs::path(ZD_BINARY_DIR) / "lang" / "ru.pack";
+    const fs::path pack = fs::path(zdtest::binaryDir()) / "lang" / "ru.pack";
     if (!fs::exists(pack))
         GTEST_SKIP() << "the content tools were not run in this build";
 

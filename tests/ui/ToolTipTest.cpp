@@ -1,6 +1,7 @@
 // The tool tip: queue order and duplicates, hints once per profile recorded
 // in the store, the minimum display time, modal and non-modal hints, dialogs
 // cancelling hints, and the bubble's layout at the screen edges.
+#include "support/BuildPaths.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/GameObjects.h"
@@ -265,7 +266,7 @@ TEST(ToolTipWithoutFileTest, NoFileMeansNoHints)
 // and the numbers without a hint of their own hold no text.
 TEST(ToolTipShippedFileTest, EveryHintNumberFindsItsOwnText)
 {
-    std::ifstream in(std::filesystem::path(ZD_SOURCE_DIR) / "data" / "common" / "tooltip.xml",
+    std::ifstream in(std::filesystem::path(zdtest::sourceDir()) / "data" / "common" / "tooltip.xml",
                      std::ios::binary);
     ASSERT_TRUE(in) << "data/common/tooltip.xml";
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -8,6 +8,7 @@
 // pictures checked by eye: the screen's radial bars at 25, 50 and 75 % before
 // the dialog opens, and the dialog in the middle of its appear effect, at a
 // fixed time.
+#include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
 #include "support/file/FileTestSupport.h"
 #include "support/ui/GoldenPicture.h"
@@ -33,7 +34,7 @@ void copyTree(const std::filesystem::path& from, const std::filesystem::path& to
 TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
 {
     zdtest::cProgramRunner run;
-    const std::filesystem::path built = std::filesystem::path(ZD_BINARY_DIR) / "data";
+    const std::filesystem::path built = std::filesystem::path(zdtest::binaryDir()) / "data";
     const std::filesystem::path data = run.path("data");
     for (const char* folder : {"sys", "fonts", "ui"})
         copyTree(built / folder, data / folder);
@@ -43,7 +44,7 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
          {"dialogs_demo_screen.xml", "dialogs_demo_dialog.xml", "dialogs_demo_parts.xml"})
         fileTest::writeBytes(
             (data / "ui" / layout).string(),
-            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/tests/data/ui/" + layout));
+            fileTest::readBytes(std::string(zdtest::sourceDir()) + "/tests/data/ui/" + layout));
     const std::string script = run.writeFile("input.txt", R"(# open the dialog
 5 click 400 300
 # the wheel: two items on
@@ -104,7 +105,7 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
             // run checks the game's code for leaks with the same script.
             setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
         }
-        const int code = zdtest::runProgram(ZD_GUI_DIALOGS_DEMO, args, output, 90);
+        const int code = zdtest::runProgram(zdtest::guiDialogsDemo(), args, output, 90);
         setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
         setenv("LSAN_OPTIONS", savedLsan.c_str(), 1);
         ASSERT_EQ(code, 0) << zdtest::readFile(output);
@@ -123,7 +124,7 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
             << lines;
         if (!headless) {
             const std::filesystem::path goldens =
-                std::filesystem::path(ZD_SOURCE_DIR) / "tests" / "data" / "ui";
+                std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "ui";
             EXPECT_EQ(zdtest::gui::compareWithGolden(barsShot, {160, 440, 640, 120},
                                                      goldens / "radial_bars_25_50_75.png"),
                       "");

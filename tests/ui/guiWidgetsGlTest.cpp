@@ -12,6 +12,7 @@
 //     disabled grey                      -> (60, 220) green, (160, 220) magenta, (260, 220) grey
 //   the out button with its glow on at full pulse (0.5, 0.9, 0.5 added)
 //                                        -> (60, 220) = (127, 255, 127)
+#include "support/BuildPaths.h"
 #include "support/graphics/OffscreenGl.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
@@ -71,9 +72,9 @@ class guiWidgetsGlTest : public ::testing::Test
         m_world->addFile("ui/grey.png", pngBytes(4, 4, 128, 128, 128, 255));
         m_world->addFile("ui/white.png", pngBytes(4, 4, 255, 255, 255, 255));
         m_world->addFile("ui/tile.png", tilePng());
-        m_world->addFile(
-            "ui/widgets_screen.xml",
-            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/tests/data/ui/widgets_screen.xml"));
+        m_world->addFile("ui/widgets_screen.xml",
+                         fileTest::readBytes(std::string(zdtest::sourceDir()) +
+                                             "/tests/data/ui/widgets_screen.xml"));
         m_world->start();
         for (auto registerElements : {&guiImage::registerElements, &guiTiledImage::registerElements,
                                       &guiText::registerElements, &guiButtonEx::registerElements,

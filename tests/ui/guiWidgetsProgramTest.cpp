@@ -2,6 +2,7 @@
 // screen layout, scripted clicks travel the platform's event queue and the
 // input service to the widgets, and the trace shows the clicks, the results
 // the screen reported and the named sounds that played.
+#include "support/BuildPaths.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
 #include "support/ProgramRunner.h"
@@ -17,11 +18,12 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
     const std::string data = run.path("data");
     // The engine's own start files, from the game's data folder.
     for (const char* file : {"sys/constants.xml", "sys/settings.xml", "sys/strings.xml"})
-        fileTest::writeBytes(data + "/" + file,
-                             fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + file));
-    fileTest::writeBytes(
-        data + "/ui/widgets_screen.xml",
-        fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/tests/data/ui/widgets_screen.xml"));
+        fileTest::writeBytes(
+            data + "/" + file,
+            fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + file));
+    fileTest::writeBytes(data + "/ui/widgets_screen.xml",
+                         fileTest::readBytes(std::string(zdtest::sourceDir()) +
+                                             "/tests/data/ui/widgets_screen.xml"));
     const auto wave = zdtest::makeWave(1, 8000, 8, zdtest::toneSamples8(400, 8000, 440, 0.5));
     fileTest::writeBytes(data + "/sounds/click.wav", std::string(wave.begin(), wave.end()));
     fileTest::writeBytes(data + "/sounds/toggle.wav", std::string(wave.begin(), wave.end()));
@@ -60,7 +62,7 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
             args.push_back("--headless");
         else
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const int code = zdtest::runProgram(ZD_GUI_WIDGETS_DEMO, args, output, 60);
+        const int code = zdtest::runProgram(zdtest::guiWidgetsDemo(), args, output, 60);
         setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
         ASSERT_EQ(code, 0) << zdtest::readFile(output);
 

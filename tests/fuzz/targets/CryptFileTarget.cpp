@@ -22,12 +22,12 @@ using namespace Engine;
 namespace
 {
 
-constexpr std::array<uint8_t, 4> key = {0x5A, 0xC3, 0x96, 0x2D};
-constexpr size_t tagSize = 4;
+constexpr std::array<uint8_t, 4> kCipherKey = {0x5A, 0xC3, 0x96, 0x2D};
+constexpr size_t kTagSize = 4;
 
 bool hasTag(const std::string& bytes)
 {
-    return bytes.compare(0, tagSize, "SECF") == 0;
+    return bytes.compare(0, kTagSize, "SECF") == 0;
 }
 
 // What the layer must deliver for a file holding these bytes.
@@ -35,9 +35,9 @@ std::string contentOf(const std::string& bytes)
 {
     if (!hasTag(bytes))
         return bytes;
-    std::string content = bytes.substr(tagSize);
+    std::string content = bytes.substr(kTagSize);
     for (size_t i = 0; i < content.size(); ++i)
-        content[i] = static_cast<char>(static_cast<uint8_t>(content[i]) ^ key[i % 4]);
+        content[i] = static_cast<char>(static_cast<uint8_t>(content[i]) ^ kCipherKey[i % 4]);
     return content;
 }
 
@@ -62,7 +62,7 @@ using tOpen = std::function<std::unique_ptr<iFile>()>;
 void checkReads(const std::string& where, const tOpen& open, const std::string& bytes)
 {
     const std::string expected = contentOf(bytes);
-    const size_t tag = hasTag(bytes) ? tagSize : 0;
+    const size_t tag = hasTag(bytes) ? kTagSize : 0;
     {
         cCryptFile file(open());
         if (file.isEncrypted() != hasTag(bytes))

@@ -2,13 +2,14 @@
 // 200 projectiles in flight): the towers shoot and the projectiles hit, and
 // no step allocates, not even one in which the guns fire new shots.
 #include "support/AllocationCounter.h"
+#include "support/BuildPaths.h"
 #include "support/game/BattleCrowd.h"
 
 #include <gtest/gtest.h>
 
 TEST(BattleStepTest, StepsAllocateNothingEvenForNewShots)
 {
-    battlecrowd::cCrowdBattle battle(ZD_SOURCE_DIR "/data");
+    battlecrowd::cCrowdBattle battle(std::string(zdtest::sourceDir()) + "/data");
     for (int i = 0; i < 120; ++i) {
         battle.step();
         battle.refill();

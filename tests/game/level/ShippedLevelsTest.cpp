@@ -2,6 +2,7 @@
 // group names a known unit and an existing path, the campaign uses all nine
 // unit ids, both worlds have a difficulty record, and every footprint the
 // units leave has a kind.
+#include "support/BuildPaths.h"
 #include "support/ContentFolders.h"
 
 #include "game/level/World.h"
@@ -21,7 +22,7 @@
 namespace
 {
 
-const std::filesystem::path dataDir = std::filesystem::path(ZD_SOURCE_DIR) / "data";
+const std::filesystem::path dataDir = std::filesystem::path(zdtest::sourceDir()) / "data";
 
 using contentTest::readText;
 struct sDocument {

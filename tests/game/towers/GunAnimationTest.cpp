@@ -6,6 +6,7 @@
 // element without pictures has none.
 #include "game/towers/Gun.h"
 
+#include "support/BuildPaths.h"
 #include "support/common/RendererTestSupport.h"
 
 #include "xml/XML.h"
@@ -39,7 +40,7 @@ const Engine::cXML* shippedGun(const Engine::cXML& towers, const char* group, co
 TEST(GunAnimation, EveryTurningGunShootsLoadsAgainOverTheReloadAndFacesItsTarget)
 {
     rendererTest::cRendererFixture renderer;
-    const Engine::cXML towers(std::string(ZD_SOURCE_DIR) + "/data/game/towers.xml");
+    const Engine::cXML towers(std::string(zdtest::sourceDir()) + "/data/game/towers.xml");
     constexpr float pi = std::numbers::pi_v<float>;
     const struct {
         const char* group;

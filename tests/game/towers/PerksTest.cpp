@@ -2,6 +2,7 @@
 // perk name wins, names are their first word, elements without their numbers
 // are skipped; every node of the shipped hierarchy has its perk, its tower
 // description, and every place bonus its picture.
+#include "support/BuildPaths.h"
 #include "support/game/TowersTestSupport.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
@@ -21,7 +22,7 @@ namespace
 
 std::unique_ptr<Engine::cXML> shippedXml(const std::string& file)
 {
-    std::ifstream in(std::string(ZD_SOURCE_DIR) + "/data/" + file);
+    std::ifstream in(std::string(zdtest::sourceDir()) + "/data/" + file);
     std::stringstream text;
     text << in.rdbuf();
     return towerstest::parse(text.str());

@@ -1,6 +1,7 @@
 // The towers' pictures: every sprite that game/towers.xml, game/slot_bonus.xml
 // and common/perks.xml cut lies inside its generated picture (or its place in
 // an atlas page, by textures.xml) and is not blank.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,11 @@
 namespace
 {
 
-#if defined(ZD_ARTGEN_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 TEST(TowerArt, EverySpriteLiesInsideItsPictureAndShowsSomething)
 {
     using contenttest::Image;
-    const std::filesystem::path data(ZD_DATA_DIR);
+    const std::filesystem::path data(zdtest::builtDataDir());
     std::map<std::string, Image> pictures;
     // Names packed into atlas pages: the page and the place in it.
     struct sPlace {

@@ -2,6 +2,7 @@
 // texts, the tower descriptions beside it, the sale question and its buttons,
 // the battle's pause title) has a Russian translation: a text missing from
 // the Russian table would stay English in a Russian game.
+#include "support/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,7 +16,7 @@ namespace
 
 std::string readData(const std::string& name)
 {
-    std::ifstream in(std::string(ZD_SOURCE_DIR) + "/data/" + name, std::ios::binary);
+    std::ifstream in(std::string(zdtest::sourceDir()) + "/data/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

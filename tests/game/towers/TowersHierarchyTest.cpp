@@ -1,6 +1,7 @@
 // The tower hierarchy: value lists, price totals with sell and repair prices,
 // the per-node queries, the bought sub-levels, files that are refused whole,
 // the order of roots and branches, and the shipped file.
+#include "support/BuildPaths.h"
 #include "support/game/TowersTestSupport.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
@@ -267,7 +268,7 @@ TEST_F(TowersHierarchyTest, BoughtSubLevelsComeFromThePlayerStateInPreOrder)
 
 TEST_F(TowersHierarchyTest, TheShippedFileHoldsTheFourKindsAndTheCastleTower)
 {
-    std::ifstream in(std::string(ZD_SOURCE_DIR) + "/data/game/towers_hierarchy.xml");
+    std::ifstream in(std::string(zdtest::sourceDir()) + "/data/game/towers_hierarchy.xml");
     std::stringstream text;
     text << in.rdbuf();
     auto hierarchy = load(text.str());

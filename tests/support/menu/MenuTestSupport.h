@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/FrameTestSupport.h"
+#include "support/BuildPaths.h"
 #include "support/file/FileTestSupport.h"
 #include "support/ui/GuiTestSupport.h"
 
@@ -39,8 +40,8 @@ class cMenuWorld
               "common/gift_msg.xml", "common/notifications.xml", "common/app_settings.xml",
               "common/precached_pathes.xml", "progressbar/progressbar.xml", "sys/constants.xml",
               "sys/settings.xml", "sys/strings.xml", "game/complexity.xml"})
-            world.writeData(path,
-                            fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path));
+            world.writeData(
+                path, fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path));
     }
     ~cMenuWorld() { stop(); }
 

@@ -5,6 +5,7 @@
 // missing and one that waits for helping friends, over two worlds.
 #pragma once
 
+#include "support/BuildPaths.h"
 #include "support/menu/MenuTestSupport.h"
 
 #include "Profile.h"
@@ -50,8 +51,8 @@ class cMissionWorld
               "game/mission_locks.xml", "game/game_guide/game_guid.xml", "mainmenu/credits.xml",
               "game/worlds/forest_1.xml", "game/worlds/forest_2.xml", "game/worlds/forest_3.xml",
               "game/worlds/winter_1.xml", "game/worlds/winter_2.xml", "game/worlds/winter_3.xml"})
-            menu.world.writeData(path,
-                                 fileTest::readBytes(std::string(ZD_SOURCE_DIR) + "/data/" + path));
+            menu.world.writeData(
+                path, fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path));
     }
     ~cMissionWorld()
     {

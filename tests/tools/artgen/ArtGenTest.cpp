@@ -1,5 +1,6 @@
 // The art generator: same bytes on every run, every picture decodes, and the
 // atlas list, the map files and the texture list describe the same places.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,14 @@
 #include <set>
 #include <sstream>
 
-#if defined(ZD_ARTGEN_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 
 namespace
 {
 
 using namespace contenttest;
 
-const std::filesystem::path artDataDir = ZD_DATA_DIR;
+const std::filesystem::path artDataDir = zdtest::builtDataDir();
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -42,8 +43,8 @@ TEST(ArtGen, SameBytesOnEveryRun)
     // The build ran the generator once already: a second run must write the
     // same bytes.
     TempDir first;
-    ASSERT_EQ(runProgram(ZD_ARTGEN_PROGRAM, {first.path().string()}), 0);
-    EXPECT_EQ(compareWithBuilt(first.path(), ZD_DATA_DIR), "");
+    ASSERT_EQ(runProgram(zdtest::artgenProgram(), {first.path().string()}), 0);
+    EXPECT_EQ(compareWithBuilt(first.path(), zdtest::builtDataDir()), "");
 }
 
 TEST(ArtGen, EveryPictureDecodes)

@@ -1,6 +1,7 @@
 // The game decodes PNG through libmng into blue, green, red, alpha texels.
 // Every generated atlas page and picture must come out of libmng with exactly
 // the pixels our own reader sees, so what the game draws is what was drawn.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(ZD_ARTGEN_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 
 namespace
 {
@@ -112,7 +113,7 @@ MngDecode decodeWithMng(const std::vector<uint8_t>& bytes)
 
 TEST(MngDecode, GeneratedPicturesDecodeToTheSamePixels)
 {
-    const std::filesystem::path data = ZD_DATA_DIR;
+    const std::filesystem::path data = zdtest::builtDataDir();
     for (const char* name : {"ui/ui_0.png", "ui/ui_1.png", "ui/cursor.png", "splash/splash.png",
                              "icon/zirudorave_64.png", "fonts/normal_outline.png"}) {
         SCOPED_TRACE(name);

@@ -1,12 +1,13 @@
 // The font generator: same bytes on every run, and every font file agrees with
 // its texture and covers the characters of both languages.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#if defined(ZD_FONTGEN_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 
 namespace
 {
@@ -25,18 +26,19 @@ TEST(FontGen, SameBytesOnEveryRun)
     // The build ran the generator once already: a second run must write the
     // same bytes.
     TempDir first;
-    ASSERT_EQ(runProgram(ZD_FONTGEN_PROGRAM, {ZD_DEJAVU_DIR, first.path().string()}), 0);
+    ASSERT_EQ(runProgram(zdtest::fontgenProgram(), {zdtest::dejavuDir(), first.path().string()}),
+              0);
     EXPECT_EQ(listFiles(first.path()).size(), 2 * std::size(fontNames));
-    EXPECT_EQ(compareWithBuilt(first.path(), ZD_DATA_DIR), "");
+    EXPECT_EQ(compareWithBuilt(first.path(), zdtest::builtDataDir()), "");
 }
 
 TEST(FontGen, FailsCleanlyWithoutTheFaces)
 {
     TempDir out;
-    EXPECT_NE(
-        runProgram(ZD_FONTGEN_PROGRAM, {(out.path() / "no-fonts").string(), out.path().string()}),
-        0);
-    EXPECT_NE(runProgram(ZD_FONTGEN_PROGRAM, {}), 0);
+    EXPECT_NE(runProgram(zdtest::fontgenProgram(),
+                         {(out.path() / "no-fonts").string(), out.path().string()}),
+              0);
+    EXPECT_NE(runProgram(zdtest::fontgenProgram(), {}), 0);
 }
 
 class BuiltFont : public testing::TestWithParam<const char*>
@@ -44,7 +46,7 @@ class BuiltFont : public testing::TestWithParam<const char*>
   protected:
     void SetUp() override
     {
-        const std::filesystem::path dir = std::filesystem::path(ZD_DATA_DIR) / "fonts";
+        const std::filesystem::path dir = std::filesystem::path(zdtest::builtDataDir()) / "fonts";
         font = readFontFile(readBytes(dir / (std::string(GetParam()) + ".fnt")));
         texture = decodePng(readBytes(dir / (std::string(GetParam()) + ".png")));
     }

@@ -1,13 +1,14 @@
 // The pack builder: a folder becomes a zip that minizip lists in byte order,
 // with every file's bytes, a fixed date and no hidden names; the same folder
 // always gives the same bytes.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#if defined(ZD_PACKBUILDER_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 
 namespace
 {
@@ -41,7 +42,7 @@ class PackBuilder : public testing::Test
 TEST_F(PackBuilder, ListsEveryVisibleFileInByteOrder)
 {
     const auto pack = out.path() / "data.pack";
-    ASSERT_EQ(runProgram(ZD_PACKBUILDER_PROGRAM, {source.path().string(), pack.string()}), 0);
+    ASSERT_EQ(runProgram(zdtest::packbuilderProgram(), {source.path().string(), pack.string()}), 0);
     const auto entries = readZip(pack);
     std::vector<std::string> names;
     for (const auto& e : entries)
@@ -61,27 +62,30 @@ TEST_F(PackBuilder, SameFolderGivesSameBytes)
 {
     const auto first = out.path() / "1.pack";
     const auto second = out.path() / "2.pack";
-    ASSERT_EQ(runProgram(ZD_PACKBUILDER_PROGRAM, {source.path().string(), first.string()}), 0);
+    ASSERT_EQ(runProgram(zdtest::packbuilderProgram(), {source.path().string(), first.string()}),
+              0);
     std::filesystem::last_write_time(source.path() / "b.txt",
                                      std::filesystem::file_time_type::clock::now() -
                                          std::chrono::hours(48));
-    ASSERT_EQ(runProgram(ZD_PACKBUILDER_PROGRAM, {source.path().string(), second.string()}), 0);
+    ASSERT_EQ(runProgram(zdtest::packbuilderProgram(), {source.path().string(), second.string()}),
+              0);
     EXPECT_EQ(readBytes(first), readBytes(second));
 }
 
 TEST_F(PackBuilder, MissingFolderFailsWithoutAPack)
 {
     const auto pack = out.path() / "x.pack";
-    EXPECT_NE(
-        runProgram(ZD_PACKBUILDER_PROGRAM, {(source.path() / "absent").string(), pack.string()}),
-        0);
+    EXPECT_NE(runProgram(zdtest::packbuilderProgram(),
+                         {(source.path() / "absent").string(), pack.string()}),
+              0);
     EXPECT_FALSE(std::filesystem::exists(pack));
-    EXPECT_NE(runProgram(ZD_PACKBUILDER_PROGRAM, {source.path().string()}), 0);
+    EXPECT_NE(runProgram(zdtest::packbuilderProgram(), {source.path().string()}), 0);
 }
 
 TEST(LanguagePacks, RussianPackHoldsTheStringTable)
 {
-    const auto pack = std::filesystem::path(ZD_DATA_DIR).parent_path() / "lang" / "ru.pack";
+    const auto pack =
+        std::filesystem::path(zdtest::builtDataDir()).parent_path() / "lang" / "ru.pack";
     const auto entries = readZip(pack);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "sys/strings.xml");

@@ -1,26 +1,27 @@
 // The sound generator: same bytes on every run; every Ogg stream decodes with
 // vorbisfile to the length it declares, is audible and does not clip; WAV
 // files hold the same sound; the menu music is a stereo loop of eight bars.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 
-#if defined(ZD_SOUNDGEN_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 
 namespace
 {
 
 using namespace contenttest;
 
-const std::filesystem::path soundDataDir = ZD_DATA_DIR;
+const std::filesystem::path soundDataDir = zdtest::builtDataDir();
 
 TEST(SoundGen, SameBytesOnEveryRun)
 {
     // The build ran the generator once already: a second run must write the
     // same bytes.
     TempDir first;
-    ASSERT_EQ(runProgram(ZD_SOUNDGEN_PROGRAM, {first.path().string()}), 0);
-    EXPECT_EQ(compareWithBuilt(first.path(), ZD_DATA_DIR), "");
+    ASSERT_EQ(runProgram(zdtest::soundgenProgram(), {first.path().string()}), 0);
+    EXPECT_EQ(compareWithBuilt(first.path(), zdtest::builtDataDir()), "");
 }
 
 TEST(SoundGen, EffectsDecodeToShortAudibleSounds)

@@ -2,6 +2,7 @@
 // worked out by hand, errors that name their line and write nothing, the same
 // bytes on every run, and its output translated by the device and drawn on
 // OpenGL like the fixed-function path, the build's own shaders included.
+#include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include "graphics/GraphicsDebug.h"
@@ -17,7 +18,7 @@
 
 #include <fstream>
 
-#if defined(ZD_VSHASM_PROGRAM)
+#if defined(ZD_HAVE_TOOLS)
 
 extern char** environ;
 
@@ -26,7 +27,7 @@ namespace
 
 using namespace contenttest;
 
-const std::filesystem::path shaderDataDir = ZD_DATA_DIR;
+const std::filesystem::path shaderDataDir = zdtest::builtDataDir();
 
 // Runs the assembler on the source; the exit code, with stderr in errors.
 int assemble(const TempDir& dir, const std::string& source, std::string* errors = nullptr)
@@ -35,7 +36,7 @@ int assemble(const TempDir& dir, const std::string& source, std::string* errors 
     const auto output = dir.path() / "shader.vsh";
     const auto log = dir.path() / "stderr.txt";
     std::ofstream(input, std::ios::binary) << source;
-    std::vector<std::string> args = {ZD_VSHASM_PROGRAM, input.string(), output.string()};
+    std::vector<std::string> args = {zdtest::vshasmProgram(), input.string(), output.string()};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -45,7 +46,7 @@ int assemble(const TempDir& dir, const std::string& source, std::string* errors 
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     int status = -1;
-    if (posix_spawn(&pid, ZD_VSHASM_PROGRAM, &actions, nullptr, argv.data(), environ) == 0)
+    if (posix_spawn(&pid, zdtest::vshasmProgram(), &actions, nullptr, argv.data(), environ) == 0)
         waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
     if (errors != nullptr) {
