@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/BuildPaths.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>

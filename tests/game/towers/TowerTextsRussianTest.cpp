@@ -3,6 +3,7 @@
 // the battle's pause title) has a Russian translation: a text missing from
 // the Russian table would stay English in a Russian game.
 #include "support/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
