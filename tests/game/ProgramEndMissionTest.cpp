@@ -20,29 +20,6 @@
 namespace
 {
 
-// The shipped data, but the first mission holds one goblin that hardly moves
-// from a start point in the field and teaches nothing, and the meteor is open
-// from the start and cools down in 3 seconds.
-std::string weakFirstMission(const zdtest::cProgramRunner& run)
-{
-    const std::string data = zdtest::copyBuiltData(run);
-    const std::string level = data + "/game/worlds/forest_1.xml";
-    const bool weakened =
-        zdtest::replaceWaves(level, "<wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\""
-                                    " start_time=\"0\" count=\"1\" delta_time=\"1\""
-                                    " factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
-                                    "</enemies></wave01>") &&
-        zdtest::replaceInFile(level, "<point pos=\"-40 300\"/>", "<point pos=\"60 300\"/>") &&
-        zdtest::replaceInFile(data + "/common/app_settings.xml",
-                              "mission_to_open_meteor=\"[0-9]*\"",
-                              "mission_to_open_meteor=\"0\"") &&
-        // No archer lesson holds the controls of this mission.
-        zdtest::replaceInFile(data + "/game/tutorial.xml", "mission=\"forest_1\"",
-                              "mission=\"no_lesson\"") &&
-        zdtest::replaceInFile(data + "/game/magic.xml", "cooldown=\"40\"", "cooldown=\"3\"");
-    return weakened ? data : std::string();
-}
-
 // Plays the weak first mission from a fresh profile to its gold win (and, with
 // replay, wins it again from the mission selection), headless or on OpenGL,
 // and checks what the wins left; false when the run could not start there (no
@@ -51,7 +28,7 @@ std::string weakFirstMission(const zdtest::cProgramRunner& run)
 bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
                          const std::string& resultShot = {})
 {
-    const std::string data = weakFirstMission(run);
+    const std::string data = zdtest::weakFirstMissionData(run);
     EXPECT_FALSE(data.empty());
     // Two meteors, the second once the first has cooled down, on the goblin;
     // the won mission's result, its "continue" to the world map, where the

@@ -8,12 +8,9 @@
 // plays on. On OpenGL the second step (the glowing button under the guide's
 // arrow) is compared with the kept picture (ZD_WRITE_GOLDEN=1 writes it anew;
 // look at it before keeping it).
-#include "support/BuildPaths.h"
 #include "support/ProgramData.h"
 #include "support/game/ProgramGlSupport.h"
-
-#include "game/towers/TowersHierarchy.h"
-#include "xml/XML.h"
+#include "support/game/ShippedTowers.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +23,8 @@ namespace
 // The archer's first sub-level in the shipped hierarchy: health and repair price.
 void archerValues(float& health, int& repairPrice)
 {
-    const std::string text =
-        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
-    const Engine::cXML document(text.c_str(), text.size());
-    const cTowersHierarchy hierarchy(&document);
-    const cNode* archer = hierarchy.getRootNode(0);
+    const zdtest::cShippedTowers hierarchy;
+    const cNode* archer = hierarchy.root(0);
     ASSERT_NE(archer, nullptr);
     health = archer->m_health[0];
     repairPrice = archer->m_repairPrice[0];
@@ -93,11 +87,8 @@ std::string script()
 ::testing::AssertionResult prepareUpgrade(zdtest::cProgramRunner& run, std::string& data,
                                           int& upgradePrice)
 {
-    const std::string text =
-        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
-    const Engine::cXML document(text.c_str(), text.size());
-    const cTowersHierarchy hierarchy(&document);
-    const cNode* archer = hierarchy.getRootNode(0);
+    const zdtest::cShippedTowers hierarchy;
+    const cNode* archer = hierarchy.root(0);
     data = archersOnTheUpperPath(run);
     if (archer == nullptr || data.empty())
         return ::testing::AssertionFailure() << "no data for the run";

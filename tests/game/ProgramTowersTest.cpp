@@ -9,11 +9,8 @@
 // them before keeping them). A heavy battle, with a tower on every place of
 // the third forest mission and its later waves on the field, draws each frame
 // in at most 60 draw calls on the headless device.
-#include "support/BuildPaths.h"
 #include "support/game/ProgramGlSupport.h"
-
-#include "game/towers/TowersHierarchy.h"
-#include "xml/XML.h"
+#include "support/game/ShippedTowers.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +44,8 @@ const std::string kBuildAndSell = kBuild + "250 click 354 188\n"
 // The archer's first price and sell price in the shipped hierarchy.
 void archerPrices(int& price, int& sellPrice)
 {
-    const std::string text =
-        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
-    const Engine::cXML document(text.c_str(), text.size());
-    const cTowersHierarchy hierarchy(&document);
-    const cNode* archer = hierarchy.getRootNode(0);
+    const zdtest::cShippedTowers hierarchy;
+    const cNode* archer = hierarchy.root(0);
     ASSERT_NE(archer, nullptr);
     price = archer->m_price[0];
     sellPrice = archer->m_sellPrice[0];
@@ -144,11 +138,8 @@ TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
 
 TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
 {
-    const std::string text =
-        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
-    const Engine::cXML document(text.c_str(), text.size());
-    const cTowersHierarchy hierarchy(&document);
-    const cNode* archer = hierarchy.getRootNode(0);
+    const zdtest::cShippedTowers hierarchy;
+    const cNode* archer = hierarchy.root(0);
     ASSERT_NE(archer, nullptr);
     // Half its health gone: the repair costs half the repair price, rounded.
     const float maxHealth = archer->m_health[0];

@@ -9,11 +9,8 @@
 // hurt, sells one after the confirmation, and wins. On OpenGL the battle in
 // progress is compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes them
 // anew; look at them before keeping them).
-#include "support/BuildPaths.h"
 #include "support/game/ProgramGlSupport.h"
-
-#include "game/towers/TowersHierarchy.h"
-#include "xml/XML.h"
+#include "support/game/ShippedTowers.h"
 
 #include <gtest/gtest.h>
 
@@ -157,14 +154,10 @@ std::string winningScript()
 // The first price of each kind's first node in the shipped hierarchy.
 std::vector<int> firstPrices()
 {
-    const std::string text =
-        zdtest::readFile(std::string(zdtest::sourceDir()) + "/data/" + cTowersHierarchy::kPath);
-    const Engine::cXML document(text.c_str(), text.size());
-    const cTowersHierarchy hierarchy(&document);
+    const zdtest::cShippedTowers hierarchy;
     std::vector<int> prices;
     for (int type = 0; type < 4; ++type)
-        prices.push_back(
-            hierarchy.getRootNode(type) != nullptr ? hierarchy.getRootNode(type)->m_price[0] : -1);
+        prices.push_back(hierarchy.root(type) != nullptr ? hierarchy.root(type)->m_price[0] : -1);
     return prices;
 }
 

@@ -90,28 +90,6 @@ std::set<std::string> untranslatedWords(const std::string& dumpPath)
     return words;
 }
 
-// The first mission of one goblin that hardly moves, two meteors away from a
-// gold win (the meteor open from the start, cooling down in 3 seconds, no
-// lesson holding the controls), in the build's data copied for the run.
-std::string weakFirstMissionData(const zdtest::cProgramRunner& run)
-{
-    const std::string data = zdtest::copyBuiltData(run);
-    const std::string level = data + "/game/worlds/forest_1.xml";
-    const bool weakened =
-        zdtest::replaceWaves(level, "<wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\""
-                                    " start_time=\"0\" count=\"1\" delta_time=\"1\""
-                                    " factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
-                                    "</enemies></wave01>") &&
-        zdtest::replaceInFile(level, "<point pos=\"-40 300\"/>", "<point pos=\"60 300\"/>") &&
-        zdtest::replaceInFile(data + "/common/app_settings.xml",
-                              "mission_to_open_meteor=\"[0-9]*\"",
-                              "mission_to_open_meteor=\"0\"") &&
-        zdtest::replaceInFile(data + "/game/tutorial.xml", "mission=\"forest_1\"",
-                              "mission=\"no_lesson\"") &&
-        zdtest::replaceInFile(data + "/game/magic.xml", "cooldown=\"40\"", "cooldown=\"3\"");
-    return weakened ? data : std::string();
-}
-
 } // namespace
 
 TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
@@ -160,7 +138,7 @@ TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
 {
     zdtest::cProgramRunner run;
     ASSERT_TRUE(installRussianPack(run));
-    const std::string data = weakFirstMissionData(run);
+    const std::string data = zdtest::weakFirstMissionData(run);
     ASSERT_FALSE(data.empty());
     // Two meteors on the goblin; the result, its banner played and its stars
     // in, is pictured before its "continue".

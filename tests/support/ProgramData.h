@@ -54,4 +54,27 @@ inline bool replaceWaves(const std::string& level, const std::string& waves)
     return true;
 }
 
+// The build's data copied for the run, but the first mission holds one goblin
+// that hardly moves from a start point in the field and teaches nothing (no
+// lesson holds the controls), and the meteor is open from the start and cools
+// down in 3 seconds: two meteors away from a gold win. Empty when the shipped
+// data no longer has what is rewritten.
+inline std::string weakFirstMissionData(const cProgramRunner& run)
+{
+    const std::string data = copyBuiltData(run);
+    const std::string level = data + "/game/worlds/forest_1.xml";
+    const bool weakened =
+        replaceWaves(level, "<wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\""
+                            " start_time=\"0\" count=\"1\" delta_time=\"1\""
+                            " factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
+                            "</enemies></wave01>") &&
+        replaceInFile(level, "<point pos=\"-40 300\"/>", "<point pos=\"60 300\"/>") &&
+        replaceInFile(data + "/common/app_settings.xml", "mission_to_open_meteor=\"[0-9]*\"",
+                      "mission_to_open_meteor=\"0\"") &&
+        replaceInFile(data + "/game/tutorial.xml", "mission=\"forest_1\"",
+                      "mission=\"no_lesson\"") &&
+        replaceInFile(data + "/game/magic.xml", "cooldown=\"40\"", "cooldown=\"3\"");
+    return weakened ? data : std::string();
+}
+
 } // namespace zdtest
