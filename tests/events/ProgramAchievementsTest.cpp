@@ -5,9 +5,7 @@
 // of it, once stopped by --frames and once killed outright: the profile and
 // the event store on disk still hold the achievement complete and its reward
 // collected, and nothing offers it again.
-#include "support/BuildPaths.h"
-#include "support/ContentFolders.h"
-
+#include "support/ProgramData.h"
 #include "support/game/ProgramBattleSupport.h"
 
 #include "TextConversions.h"
@@ -19,66 +17,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace
 {
-
-using contentTest::readText;
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-// The shipped data, but the first mission holds one goblin that hardly moves
-// and teaches nothing, and the meteor is open from the start and cools down
-// in 3 seconds.
-std::string weakFirstMission(const zdtest::cProgramRunner& run)
-{
-    const std::string data = run.path("data");
-    std::filesystem::copy(std::string(zdtest::binaryDir()) + "/data", data,
-                          std::filesystem::copy_options::recursive);
-    const std::string level = data + "/game/worlds/forest_1.xml";
-    std::string text = readText(level);
-    const size_t waves = text.find("<waves>");
-    const size_t end = text.find("</waves>");
-    if (waves == std::string::npos || end == std::string::npos)
-        return {};
-    text = text.substr(0, waves) +
-           "<waves><wave01><enemies><group00 enemy_id=\"goblin\" path_id=\"1\" start_time=\"0\""
-           " count=\"1\" delta_time=\"1\" factor_health=\"0.01\" factor_speed_move=\"0.001\"/>"
-           "</enemies></wave01></waves>" +
-           text.substr(end + 8);
-    text =
-        std::regex_replace(text, std::regex("<point pos=\"-40 300\"/>"), "<point pos=\"60 300\"/>");
-    writeText(level, text);
-    const std::string settings = data + "/common/app_settings.xml";
-    writeText(settings, std::regex_replace(readText(settings),
-                                           std::regex("mission_to_open_meteor=\"[0-9]*\""),
-                                           "mission_to_open_meteor=\"0\""));
-    const std::string tutorial = data + "/game/tutorial.xml";
-    writeText(tutorial, std::regex_replace(readText(tutorial), std::regex("mission=\"forest_1\""),
-                                           "mission=\"no_lesson\""));
-    const std::string magic = data + "/game/magic.xml";
-    writeText(magic,
-              std::regex_replace(readText(magic), std::regex("cooldown=\"40\""), "cooldown=\"3\""));
-    return data;
-}
-
-std::string profileValue(const std::string& profile, const std::string& key)
-{
-    const std::string name = "n=\"" + key + "\" v=\"";
-    const size_t at = profile.find(name);
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size();
-    return profile.substr(start, profile.find('"', start) - start);
-}
 
 // The store's events by unique name: "event_type is_done" of each; a file
 // that is not one whole store gives none.
@@ -113,7 +58,7 @@ bool contains(const std::vector<std::string>& lines, const std::string& line)
 TEST(ProgramAchievements, AnAchievementEarnedShownAndCollectedSurvivesAnInterruptedBattle)
 {
     zdtest::cProgramRunner run;
-    const std::string data = weakFirstMission(run);
+    const std::string data = zdtest::weakFirstMissionData(run);
     ASSERT_FALSE(data.empty());
     const std::string store = battletest::profilesFolder(run) + "00000001_event_storage.xml";
     const std::string values = battletest::profilesFolder(run) + "00000001.xml";
@@ -157,7 +102,7 @@ TEST(ProgramAchievements, AnAchievementEarnedShownAndCollectedSurvivesAnInterrup
     EXPECT_TRUE(contains(flow, "notification\tslid out first_blood")) << lines;
 
     const std::string earnedProfile = battletest::decipher(values);
-    EXPECT_EQ(profileValue(earnedProfile, "first_blood"), "100") << earnedProfile;
+    EXPECT_EQ(battletest::profileValue(earnedProfile, "first_blood"), "100") << earnedProfile;
     const std::map<std::string, std::string> earnedStore = storeEvents(battletest::decipher(store));
     ASSERT_EQ(earnedStore.count("first_blood"), 1u) << battletest::decipher(store);
     EXPECT_EQ(earnedStore.at("first_blood"), "1 1") << "collected";
@@ -168,7 +113,9 @@ TEST(ProgramAchievements, AnAchievementEarnedShownAndCollectedSurvivesAnInterrup
         SCOPED_TRACE(when);
         const std::string profile = battletest::decipher(values);
         for (const char* key : {"first_blood", "coins", "stars"})
-            EXPECT_EQ(profileValue(profile, key), profileValue(earnedProfile, key)) << key;
+            EXPECT_EQ(battletest::profileValue(profile, key),
+                      battletest::profileValue(earnedProfile, key))
+                << key;
         const std::map<std::string, std::string> events = storeEvents(battletest::decipher(store));
         for (const auto& [name, state] : earnedStore) {
             ASSERT_EQ(events.count(name), 1u) << name << " is lost";

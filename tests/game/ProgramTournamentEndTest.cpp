@@ -13,21 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-
-std::string profileValue(const std::string& profile, const std::string& key)
-{
-    const std::string name = "n=\"" + key + "\" v=\"";
-    const size_t at = profile.find(name);
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size();
-    return profile.substr(start, profile.find('"', start) - start);
-}
-
-} // namespace
-
 TEST(ProgramTournamentEnd, ALostTournamentBattleLeavesWithoutAServiceToAnswer)
 {
     zdtest::cProgramRunner run;
@@ -68,10 +53,12 @@ TEST(ProgramTournamentEnd, ALostTournamentBattleLeavesWithoutAServiceToAnswer)
         battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
     // The castle tower's kills scored; the score restarts with a resumed
     // battle, so it is what this battle earned.
-    const std::string score = profileValue(profile, "tournament_score_for_send");
+    const std::string score = battletest::profileValue(profile, "tournament_score_for_send");
     EXPECT_GT(std::atoi(score.c_str()), 0) << profile;
     for (const char* key : {"mission_forest_1_state", "mission_forest_1_stars",
                             "mission_forest_1_score", "finish_missions_count", "stars"})
-        EXPECT_EQ(profileValue(profile, key), profileValue(before, key)) << key << "\n" << profile;
+        EXPECT_EQ(battletest::profileValue(profile, key), battletest::profileValue(before, key))
+            << key << "\n"
+            << profile;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
 }

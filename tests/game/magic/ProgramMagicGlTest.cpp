@@ -19,17 +19,6 @@
 namespace
 {
 
-// The value of a profile key as the profile file holds it; empty without it.
-std::string profileValue(const std::string& profile, const std::string& key)
-{
-    const std::string name = "n=\"" + key + "\" v=\"";
-    const size_t at = profile.find(name);
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size();
-    return profile.substr(start, profile.find('"', start) - start);
-}
-
 // The profile has reached the spells' missions and learnt every lesson, so
 // no lesson holds the battle's controls.
 bool unlockSpellsOnGl(const zdtest::cProgramRunner& run)
@@ -147,12 +136,12 @@ TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
 
     const std::string profile =
         battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
-    EXPECT_EQ(profileValue(profile, "mission_forest_1_state"), "6") << profile;
+    EXPECT_EQ(battletest::profileValue(profile, "mission_forest_1_state"), "6") << profile;
     // "money_finish" 10 10 10: the gold result pays all three; the first gold
     // adds "coins_for_gold_level" (5) to the 7 coins the player had.
-    EXPECT_EQ(profileValue(profile, "mission_forest_1_stars"), "30") << profile;
-    EXPECT_EQ(profileValue(profile, "coins"), "12") << profile;
-    EXPECT_EQ(profileValue(profile, "finish_missions_count"), "1") << profile;
+    EXPECT_EQ(battletest::profileValue(profile, "mission_forest_1_stars"), "30") << profile;
+    EXPECT_EQ(battletest::profileValue(profile, "coins"), "12") << profile;
+    EXPECT_EQ(battletest::profileValue(profile, "finish_missions_count"), "1") << profile;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
 
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/magic/four_spells.png"), "");
