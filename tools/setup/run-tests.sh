@@ -15,8 +15,8 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 export ZIRUDORAVE_NETWORK=${ZIRUDORAVE_NETWORK:-off}
 # The compiler cache lives outside the checkout, so a fresh clone starts warm;
 # paths below the checkout are hashed relative to it, so a clone in another
-# folder finds the same objects (but for the test files that use the path
-# macros set on the test target's command line).
+# folder finds the same objects (no object but the tests' BuildPaths.cpp holds
+# an absolute path).
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zirudorave-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
