@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+// The effect fixture writes its effects with the effect generator.
+#if defined(ZD_HAVE_EFFECTGEN)
+
 using namespace zdtest::gui;
 
 namespace
@@ -87,3 +90,5 @@ TEST_F(BackgroundEffectTest, RestartBringsEveryEffectBackToItsBeginning)
 }
 
 } // namespace
+
+#endif

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+// The effect fixture writes its effects with the effect generator.
+#if defined(ZD_HAVE_EFFECTGEN)
+
 using namespace zdtest::gui;
 
 namespace
@@ -202,3 +205,5 @@ TEST_F(ParticleEffectTest, TheLayoutElementMakesTheWidget)
 }
 
 } // namespace
+
+#endif

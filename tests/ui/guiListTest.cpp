@@ -361,6 +361,7 @@ TEST_F(guiListTest, TheOverlayGetsTheMaskedScreenAroundTheItems)
     EXPECT_EQ(s_log, (zdtest::gui::tCallLog{frame, "draw 1", frame}));
 }
 
+#if defined(ZD_HAVE_EFFECTGEN)
 // A slider's particle effect is carried with the thumb.
 TEST(guiSliderTest, TheParticleEffectFollowsTheThumb)
 {
@@ -389,6 +390,7 @@ TEST(guiSliderTest, TheParticleEffectFollowsTheThumb)
     }
     setExplodingManager(nullptr);
 }
+#endif
 
 // Scrolling a list of pictures frame after frame (update, layout, mask and
 // drawing) takes nothing from the heap.
