@@ -46,6 +46,19 @@ std::string archersOnTheUpperPath(const zdtest::cProgramRunner& run)
 
 constexpr int kMoney = 500;
 
+// A saved archer of the first level on place 2, the place below the upper path.
+sSavedTower archerOnPlaceTwo(float health)
+{
+    sSavedTower tower;
+    tower.type = 0;
+    tower.node = "archer";
+    tower.place = 2;
+    tower.x = 440.0f;
+    tower.y = 140.0f;
+    tower.health = health;
+    return tower;
+}
+
 // The profile of a first run, holding the saved third mission at its first
 // wave with an archer at 55% health on place 2 and the castle out of harm's
 // reach; the data of the second run in `data`.
@@ -58,14 +71,7 @@ constexpr int kMoney = 500;
     if (data.empty() || !(health > 0.0f))
         return ::testing::AssertionFailure() << "no data for the run";
     sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
-    sSavedTower tower;
-    tower.type = 0;
-    tower.node = "archer";
-    tower.place = 2;
-    tower.x = 440.0f;
-    tower.y = 140.0f;
-    tower.health = health * 0.55f;
-    save.towers.push_back(tower);
+    save.towers.push_back(archerOnPlaceTwo(health * 0.55f));
     return battletest::makeProfileWithSave(run, save);
 }
 
@@ -94,13 +100,7 @@ std::string script()
         return ::testing::AssertionFailure() << "no data for the run";
     upgradePrice = archer->m_price[1];
     sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
-    sSavedTower tower;
-    tower.type = 0;
-    tower.node = "archer";
-    tower.place = 2;
-    tower.x = 440.0f;
-    tower.y = 140.0f;
-    tower.health = archer->m_health[0];
+    sSavedTower tower = archerOnPlaceTwo(archer->m_health[0]);
     tower.experience = archer->getExperienceThreshold(1);
     save.towers.push_back(tower);
     ::testing::AssertionResult made = battletest::makeProfileWithSave(run, save);
