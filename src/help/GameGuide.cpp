@@ -1,6 +1,7 @@
 // The guide's arrow, its assistant figure and the hints they show.
 #include "help/GameGuide.h"
 
+#include "Trace.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "common/gfxRenderer.h"
@@ -15,6 +16,7 @@
 #include "ui/guiMultiText.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -22,6 +24,13 @@ namespace
 
 constexpr std::array<const char*, 4> kArrowNames = {"left_top_arrow", "right_top_arrow",
                                                     "left_bottom_arrow", "right_bottom_arrow"};
+
+// What the player sees of the assistant, for scripted runs.
+void traceAssistant(const char* what, const std::string& hint = std::string())
+{
+    if (Engine::traceEnabled())
+        Engine::traceEvent("guide", hint.empty() ? std::string(what) : what + (" " + hint));
+}
 
 void setShown(guiObject* widget, bool shown)
 {
@@ -169,18 +178,28 @@ void cGuideAssistant::show(const std::string& hint, int side)
         return;
     m_tooltip = m_union->getChild(left ? "tooltip_left" : "tooltip_right");
     m_texts = m_union->getChild(left ? "left_texts" : "right_texts");
-    if (figure == m_personage) {
-        setShown(m_tooltip, true);
-        setShown(m_texts, true);
-    } else {
-        m_personage = figure;
-        m_elapsed = 0.0f;
-    }
     const auto* image = dynamic_cast<guiImage*>(figure);
     const float width = image != nullptr ? static_cast<float>(image->getScaledWidth()) : 0.0f;
     m_slideSpeed = m_moveTime > 0.0f ? width / m_moveTime : 0.0f;
     m_slideStart = left ? m_leftHome : m_rightHome;
+    if (figure == m_leaving) {
+        // Still sliding out: it turns and slides in again from where it is,
+        // and its bubble waits until it has arrived.
+        m_leaving = nullptr;
+        m_personage = figure;
+        const float travelled =
+            m_slideSpeed != 0.0f ? (figure->getPosition().x - m_slideStart.x) / m_slideSpeed : 0.0f;
+        m_elapsed = std::clamp(travelled, 0.0f, m_moveTime);
+    } else if (figure == m_personage) {
+        setShown(m_tooltip, true);
+        setShown(m_texts, true);
+        traceAssistant("bubble", hint);
+    } else {
+        m_personage = figure;
+        m_elapsed = 0.0f;
+    }
     setShown(figure, true);
+    m_bubbleHint = hint;
     if (auto* texts = dynamic_cast<guiMultiText*>(m_texts))
         texts->setCurrentText(hint);
 }
@@ -208,6 +227,8 @@ void cGuideAssistant::hideBubble()
 void cGuideAssistant::closeAll()
 {
     hideBubble();
+    if (m_leaving != nullptr)
+        traceAssistant("figure gone");
     setShown(m_leaving, false);
     m_leaving = nullptr;
     m_personage = nullptr;
@@ -222,6 +243,7 @@ void cGuideAssistant::update(float dt)
             m_elapsed += dt;
             m_leaving->setPosition({m_leaveStart.x - m_elapsed * m_slideSpeed, m_leaveStart.y});
             if (m_elapsed > m_moveTime) {
+                traceAssistant("figure gone");
                 setShown(m_leaving, false);
                 m_leaving = nullptr;
                 m_personage = nullptr;
@@ -236,6 +258,7 @@ void cGuideAssistant::update(float dt)
         if (m_elapsed > m_moveTime) {
             setShown(m_texts, true);
             setShown(m_tooltip, true);
+            traceAssistant("bubble", m_bubbleHint);
         }
     }
 }

@@ -97,6 +97,8 @@ class cGuideAssistant
     Engine::cVector2 m_slideStart;
     guiObject* m_tooltip = nullptr;
     guiObject* m_texts = nullptr;
+    // The hint whose text the bubble holds.
+    std::string m_bubbleHint;
     guiObject* m_leaving = nullptr;
     Engine::cVector2 m_leaveStart;
     std::unique_ptr<guiUnion> m_union;

@@ -9,7 +9,7 @@
 // arrow) is compared with the kept picture (ZD_WRITE_GOLDEN=1 writes it anew;
 // look at it before keeping it).
 #include "support/ProgramData.h"
-#include "support/game/ProgramGlSupport.h"
+#include "support/game/ArcherLessonBattle.h"
 #include "support/game/ShippedTowers.h"
 
 #include <gtest/gtest.h>
@@ -30,34 +30,7 @@ void archerValues(float& health, int& repairPrice)
     repairPrice = archer->m_repairPrice[0];
 }
 
-// The shipped data, but every wave of the third mission is enemy archers on
-// the upper path, the one that passes below place 2.
-std::string archersOnTheUpperPath(const zdtest::cProgramRunner& run)
-{
-    const std::string data = zdtest::copyBuiltData(run);
-    const std::string wave = "<enemies><group00 enemy_id=\"archer\" path_id=\"1\""
-                             " start_time=\"0\" count=\"4\" delta_time=\"2\""
-                             " factor_health=\"20\"/></enemies>";
-    std::string waves;
-    for (const char* name : {"wave01", "wave02", "wave03", "wave04"})
-        waves += std::string("<") + name + ">" + wave + "</" + name + ">";
-    return zdtest::replaceWaves(data + "/game/worlds/forest_3.xml", waves) ? data : std::string();
-}
-
 constexpr int kMoney = 500;
-
-// A saved archer of the first level on place 2, the place below the upper path.
-sSavedTower archerOnPlaceTwo(float health)
-{
-    sSavedTower tower;
-    tower.type = 0;
-    tower.node = "archer";
-    tower.place = 2;
-    tower.x = 440.0f;
-    tower.y = 140.0f;
-    tower.health = health;
-    return tower;
-}
 
 // The profile of a first run, holding the saved third mission at its first
 // wave with an archer at 55% health on place 2 and the castle out of harm's
@@ -67,11 +40,11 @@ sSavedTower archerOnPlaceTwo(float health)
     float health = 0.0f;
     int repairPrice = 0;
     archerValues(health, repairPrice);
-    data = archersOnTheUpperPath(run);
+    data = battletest::archersOnTheUpperPath(run);
     if (data.empty() || !(health > 0.0f))
         return ::testing::AssertionFailure() << "no data for the run";
     sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
-    save.towers.push_back(archerOnPlaceTwo(health * 0.55f));
+    save.towers.push_back(battletest::archerOnPlaceTwo(health * 0.55f));
     return battletest::makeProfileWithSave(run, save);
 }
 
@@ -95,12 +68,12 @@ std::string script()
 {
     const zdtest::cShippedTowers hierarchy;
     const cNode* archer = hierarchy.root(0);
-    data = archersOnTheUpperPath(run);
+    data = battletest::archersOnTheUpperPath(run);
     if (archer == nullptr || data.empty())
         return ::testing::AssertionFailure() << "no data for the run";
     upgradePrice = archer->m_price[1];
     sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
-    sSavedTower tower = archerOnPlaceTwo(archer->m_health[0]);
+    sSavedTower tower = battletest::archerOnPlaceTwo(archer->m_health[0]);
     tower.experience = archer->getExperienceThreshold(1);
     save.towers.push_back(tower);
     ::testing::AssertionResult made = battletest::makeProfileWithSave(run, save);

@@ -168,4 +168,40 @@ TEST_F(GameGuide, AssistantSlidesInOppositeThePointAndSwitchesSidesAtOnce)
     EXPECT_EQ(assistant.getSide(), 0);
 }
 
+// Closing and reopening a tower pop-up within the guide's move time: the hint
+// of the same side comes while the figure is still sliding out. The figure
+// turns and slides in again from where it is; the bubble waits for it and
+// never stays on screen alone.
+TEST_F(GameGuide, AHintForALeavingFigureBringsItBackBeforeTheBubbleShows)
+{
+    cGuideAssistant& assistant = guide->getAssistant();
+    guide->showAtPosition("a", {100, 300}, false);
+    run(0.6f);
+    guiObject* right = assistant.getPersonage();
+    ASSERT_NE(right, nullptr);
+    ASSERT_NEAR(right->getPosition().x, 1024.0f, 3.0f);
+
+    guide->hide();
+    guide->update(0.1f);
+    const float leftAt = right->getPosition().x;
+    EXPECT_NEAR(leftAt, 1024.0f + 100.0f * 0.1f / 0.5f, 3.0f);
+    guide->showAtPosition("b", {120, 300}, false);
+    EXPECT_EQ(assistant.getSide(), 2);
+    EXPECT_EQ(assistant.getPersonage(), right);
+    EXPECT_FALSE(assistant.getBubble()->isVisible()) << "the bubble waits for the figure";
+    guide->update(0.05f);
+    EXPECT_LT(right->getPosition().x, leftAt) << "it slides in again from where it was";
+    EXPECT_TRUE(right->isVisible());
+
+    // Well past the leaving time: the figure stands at its place (within the
+    // last frame's step) with its bubble.
+    run(1.0f);
+    EXPECT_TRUE(right->isVisible());
+    EXPECT_TRUE(guide->isShown());
+    EXPECT_NEAR(right->getPosition().x, 1024.0f, 100.0f * 0.05f / 0.5f + 1.0f);
+    ASSERT_NE(assistant.getBubble(), nullptr);
+    EXPECT_TRUE(assistant.getBubble()->isVisible());
+    EXPECT_EQ(assistant.getSide(), 2);
+}
+
 } // namespace
