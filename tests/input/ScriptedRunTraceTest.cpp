@@ -69,3 +69,34 @@ TEST(ScriptedRunTrace, KeysClicksAndTypedTextAtTheirFrames)
 }
 
 } // namespace
+
+// A wait line holds the script until the game reports what it names; the
+// lines after it count their frames from that report, and a run that ends
+// while a wait is open fails with the wait's line and what it waited for.
+TEST(ScriptedRunTrace, WaitLinesFollowTheGamesReportsAndAnUnmetOneFailsTheRun)
+{
+    zdtest::cProgramRunner run;
+    const std::string script = run.writeFile("input.txt", "5 key A\n"
+                                                          "wait key press 0x1E\n"
+                                                          "3 key B\n"
+                                                          "wait dialog shown no_such_dialog\n"
+                                                          "0 key C\n");
+    const std::string trace = run.path("trace.txt");
+    EXPECT_EQ(run.run({"--headless", "--frames", "30", "--fixed-dt", "0.016", "--input", script,
+                       "--trace", trace}),
+              1)
+        << run.output();
+    EXPECT_NE(run.output().find(script + ": line 4: the game never reported 'dialog shown "
+                                         "no_such_dialog' (waited from frame 8 to the end of "
+                                         "the run)"),
+              std::string::npos)
+        << run.output();
+    const std::vector<std::string> expected = {"5\tkey\tpress 0x1E A", "6\tkey\trelease 0x1E A",
+                                               "8\tkey\tpress 0x30 B", "9\tkey\trelease 0x30 B"};
+    EXPECT_EQ(inputLines(zdtest::readFile(trace)), expected) << zdtest::readFile(trace);
+
+    // Without a trace file the waits hear the game all the same.
+    const std::string met = run.writeFile("met.txt", "5 key A\nwait key press 0x1E\n3 quit\n");
+    EXPECT_EQ(run.run({"--headless", "--frames", "30", "--fixed-dt", "0.016", "--input", met}), 0)
+        << run.output();
+}

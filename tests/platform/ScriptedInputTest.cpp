@@ -286,3 +286,131 @@ TEST(ScriptedInput, CommandsPushedAtOnceRefuseWhatSpansFramesOrIsMalformed)
         EXPECT_EQ(error, c.error) << c.command;
     }
 }
+
+TEST(ScriptedInput, WaitLinesSplitTheScriptIntoPartsWhoseFramesStartAgain)
+{
+    cScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.parse("10 click 1 2\n"
+                             "20 text a\n"
+                             "wait dialog shown mission_over   # the battle's end\n"
+                             "5 key RETURN\n"
+                             "wait\tmode 2\n"
+                             "wait battle\n"
+                             "0 text b\n",
+                             error))
+        << error;
+    expectEvents(script, {
+                             {10, "move", {"1", "2"}, 1},
+                             {10, "down", {}, 1},
+                             {11, "up", {}, 1},
+                             {20, "text", {"a"}, 2},
+                             {5, "keydown", {"RETURN"}, 4},
+                             {6, "keyup", {"RETURN"}, 4},
+                             {0, "text", {"b"}, 7},
+                         });
+    const std::vector<size_t> parts = {0, 0, 0, 0, 1, 1, 3};
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(script.events()[i].part, parts[i]) << i;
+    struct sWaitCase {
+        const char* kind;
+        const char* text;
+        int line;
+        size_t partFirst;
+        size_t pushedBefore;
+    };
+    // Each wait begins once its part's lines are played (the release of a
+    // click on the last frame need not be).
+    const sWaitCase waits[] = {
+        {"dialog", "shown mission_over", 3, 0, 4}, {"mode", "2", 5, 4, 1}, {"battle", "", 6, 6, 0}};
+    ASSERT_EQ(script.waits().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(script.waits()[i].kind, waits[i].kind) << i;
+        EXPECT_EQ(script.waits()[i].text, waits[i].text) << i;
+        EXPECT_EQ(script.waits()[i].line, waits[i].line) << i;
+        EXPECT_EQ(script.waits()[i].partFirst, waits[i].partFirst) << i;
+        EXPECT_EQ(script.waits()[i].pushedBefore, waits[i].pushedBefore) << i;
+    }
+
+    // Frames restart after a wait but never decrease within a part; a wait
+    // has no frame of its own and names what it waits for.
+    struct sCase {
+        const char* text;
+        const char* error;
+    };
+    const sCase malformed[] = {
+        {"5 quit\nwait mode 2\n1 quit\n0 quit\n", "line 4: frame 0 comes after frame 1"},
+        {"5 wait mode 2\n", "line 1: 'wait' begins its line, without a frame number"},
+        {"wait\n", "line 1: 'wait' needs the kind of report to wait for"},
+        {"wait   # nothing\n", "line 1: 'wait' needs the kind of report to wait for"},
+        {"wait mode 2\n0 jump\n", "line 2: unknown command 'jump'"},
+    };
+    for (const sCase& c : malformed) {
+        cScriptedInput bad;
+        EXPECT_FALSE(bad.parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    EXPECT_FALSE(script.pushNow("wait mode 2", error));
+}
+
+TEST_F(cScriptedInputRoundTrip, AfterAWaitFramesCountFromTheAwaitedReport)
+{
+    load("2 text a\n"
+         "4 click 10 10\n"
+         "wait dialog shown own_shop\n"
+         "3 text b\n"
+         "wait sound click\n"
+         "wait sound click\n"
+         "0 text c\n");
+    auto typed = [&](uint64_t frame) {
+        std::u16string text;
+        for (const sWindowMessage& m : only(play(frame), kMsgChar))
+            text += char16_t(m.wParam);
+        return text;
+    };
+    // A report before the lines ahead of the wait are played is not awaited.
+    m_script.observe(1, "dialog", "shown own_shop");
+    EXPECT_EQ(typed(2), u"a");
+    m_script.observe(2, "dialog", "shown own_shop");
+    EXPECT_EQ(typed(3), u"");
+    EXPECT_EQ(typed(4), u"");
+    // Other kinds, other texts and longer words do not end the wait.
+    m_script.observe(4, "mode", "shown own_shop");
+    m_script.observe(4, "dialog", "shown own_shops");
+    m_script.observe(4, "dialog", "hidden own_shop");
+    m_script.observe(4, "dialog", "shown");
+    for (uint64_t frame = 5; frame < 40; ++frame)
+        EXPECT_EQ(typed(frame), u"") << frame;
+    EXPECT_TRUE(m_script.waiting());
+    EXPECT_EQ(m_script.unmetWait(),
+              "line 3: the game never reported 'dialog shown own_shop' (waited from frame 4 to "
+              "the end of the run)");
+
+    // The report with more words after the awaited text ends it at frame 40;
+    // "3 text b" comes three frames later.
+    m_script.observe(40, "dialog", "shown own_shop tab=towers");
+    EXPECT_EQ(typed(41), u"");
+    EXPECT_EQ(typed(42), u"");
+    EXPECT_EQ(typed(43), u"b");
+    // Two waits for the same report need two reports, even in one frame.
+    m_script.observe(50, "sound", "click");
+    EXPECT_TRUE(m_script.waiting());
+    m_script.observe(50, "sound", "click");
+    EXPECT_FALSE(m_script.waiting());
+    EXPECT_EQ(m_script.unmetWait(), "");
+    EXPECT_FALSE(m_script.finished());
+    EXPECT_EQ(typed(51), u"c");
+    EXPECT_TRUE(m_script.finished());
+}
+
+TEST(ScriptedInput, ARunEndingBeforeTheLinesAheadOfAWaitNamesTheWait)
+{
+    cScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.parse("100 text a\nwait battle victory\n", error)) << error;
+    script.inject(50);
+    script.observe(50, "battle", "victory");
+    EXPECT_TRUE(script.waiting());
+    EXPECT_EQ(script.unmetWait(), "line 2: the run ended before the lines ahead of the wait for "
+                                  "'battle victory' were played");
+}

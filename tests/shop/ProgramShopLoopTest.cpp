@@ -20,26 +20,47 @@ namespace
 
 // Screen positions: the camera shows both forest maps from field (32, 64); a
 // buy menu's archer button stands 34 left of and 38 above its place, the
-// balista's 34 left of and 30 below; a second press on it buys.
+// balista's 34 left of and 30 below; a second press on it buys. Each step
+// waits for the screen it plays on, so a slower or faster screen before it
+// does not send its clicks elsewhere, and a step that never comes fails the
+// run with the wait's line.
 const std::string kLoop =
-    std::string(battletest::kToBattle) +
+    "# the splash, a profile named \"Ada\", Play: a new profile's first battle\n"
+    "12 click 480 320\n"
+    "wait dialog mainmenu/profile_create.xml\n"
+    "5 text Ada\n15 click 480 444\n35 click 480 302\n"
+    "wait battle start forest_1\n"
     "# forest_1: the archer lesson on place 0, play, archers on places 1, 3, 2\n"
-    "100 click 218 166\n130 click 184 128\n150 click 184 128\n200 click 764 35\n"
-    "1300 click 388 226\n1320 click 354 188\n1340 click 354 188\n"
-    "2300 click 578 196\n2320 click 544 158\n2340 click 544 158\n"
-    "3300 click 408 376\n3320 click 374 338\n3340 click 374 338\n" +
-    battletest::clickContinue(7150) + battletest::clickCloseRewards(7200) +
+    "28 click 218 166\n58 click 184 128\n78 click 184 128\n128 click 764 35\n"
+    "1228 click 388 226\n1248 click 354 188\n1268 click 354 188\n"
+    "2228 click 578 196\n2248 click 544 158\n2268 click 544 158\n"
+    "3228 click 408 376\n3248 click 374 338\n3268 click 374 338\n"
+    "# the result's continue once its banner has played, the rewards closed\n"
+    "wait dialog shown mission_over\n" +
+    battletest::clickContinue(216) + "wait dialog shown uncollected_achievements\n" +
+    battletest::clickCloseRewards(42) +
     "# the shop: the archer tree's root, its buy button, close\n"
-    "7260 click 908 588\n7320 click 380 200\n7340 click 760 440\n7400 click 908 52\n"
+    "wait dialog hidden uncollected_achievements\n"
+    "46 click 908 588\n"
+    "wait dialog shown own_shop\n"
+    "59 click 380 200\n79 click 760 440\n139 click 908 52\n"
     "# forest_2 from the map and its briefing: the balista lesson on place 1,\n"
     "# fast speed, archers on places 3, 2, 4, 6 (each once the money is there)\n"
-    "7460 click 440 380\n7500 click 480 452\n"
-    "7560 click 368 186\n7580 click 334 216\n7600 click 334 216\n7660 click 908 35\n"
-    "8060 click 528 316\n8080 click 494 278\n8100 click 494 278\n"
-    "8560 click 388 356\n8580 click 354 318\n8600 click 354 318\n"
-    "9560 click 588 496\n9580 click 554 458\n9600 click 554 458\n"
-    "10160 click 728 436\n10180 click 694 398\n10200 click 694 398\n" +
-    battletest::clickContinue(13200);
+    "wait dialog hidden own_shop\n"
+    "46 click 440 380\n"
+    "wait dialog shown briefing\n"
+    "39 click 480 452\n"
+    "wait battle start forest_2\n"
+    "58 click 368 186\n78 click 334 216\n98 click 334 216\n158 click 908 35\n"
+    "558 click 528 316\n578 click 494 278\n598 click 494 278\n"
+    "1058 click 388 356\n1078 click 354 318\n1098 click 354 318\n"
+    "2058 click 588 496\n2078 click 554 458\n2098 click 554 458\n"
+    "2658 click 728 436\n2678 click 694 398\n2698 click 694 398\n"
+    "wait dialog shown mission_over\n" +
+    battletest::clickContinue(216) +
+    "# back on the world map the run ends\n"
+    "wait mode 2\n"
+    "10 quit\n";
 
 // The integer the saved profile holds under the key, or -1000 without one.
 int savedInt(const std::string& profile, const std::string& key)
@@ -66,7 +87,7 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run({"--headless", "--frames", "13300", "--fixed-dt", "0.016", "--seed", "5",
+    ASSERT_EQ(run.run({"--headless", "--frames", "16000", "--fixed-dt", "0.016", "--seed", "5",
                        "--input", run.writeFile("input.txt", kLoop), "--trace", trace, "--user-dir",
                        run.path("user")},
                       600),

@@ -173,6 +173,13 @@ cEngine::cEngine(sEngineParams& params)
             g_script = nullptr;
             throw cNarrowString("Scripted input " + options.inputFile + ": " + error);
         }
+        // Wait lines follow what the game reports.
+        if (!g_script->waits().empty())
+            traceSetListener(
+                [](void* script, uint64_t frame, std::string_view kind, std::string_view text) {
+                    static_cast<platform::cScriptedInput*>(script)->observe(frame, kind, text);
+                },
+                g_script);
     }
 
     m_graphicsHost = std::make_unique<cPlatformGraphicsHost>();
@@ -310,6 +317,7 @@ cEngine::~cEngine()
         platform::destroyMainWindow();
     m_window = nullptr;
     m_singleInstance.release();
+    traceSetListener(nullptr, nullptr);
     delete g_script;
     g_script = nullptr;
     if (g_fixedClock != nullptr) {
@@ -335,6 +343,11 @@ void cEngine::run()
         if (platform::pollMessage(message)) {
             if (message.message == platform::kMsgQuit) {
                 callShutdownHook();
+                // A scripted run whose awaited report never came did not
+                // play what it was written for.
+                if (g_script != nullptr && g_script->waiting())
+                    throw cNarrowString("Scripted input " + platform::runOptions().inputFile +
+                                        ": " + g_script->unmetWait());
                 return;
             }
             windowProc(message);

@@ -9,6 +9,8 @@ namespace
 {
 std::FILE* g_trace = nullptr;
 uint64_t g_frame = 0;
+tTraceListener g_listener = nullptr;
+void* g_listenerContext = nullptr;
 } // namespace
 
 bool traceOpen(const std::string& path)
@@ -28,7 +30,13 @@ void traceClose()
 
 bool traceEnabled()
 {
-    return g_trace != nullptr;
+    return g_trace != nullptr || g_listener != nullptr;
+}
+
+void traceSetListener(tTraceListener listener, void* context)
+{
+    g_listener = listener;
+    g_listenerContext = listener != nullptr ? context : nullptr;
 }
 
 void traceSetFrame(uint64_t frame)
@@ -38,6 +46,8 @@ void traceSetFrame(uint64_t frame)
 
 void traceEvent(std::string_view kind, std::string_view text)
 {
+    if (g_listener != nullptr)
+        g_listener(g_listenerContext, g_frame, kind, text);
     if (g_trace == nullptr)
         return;
     // Flushed per line so that a crash still leaves the trace up to its cause.

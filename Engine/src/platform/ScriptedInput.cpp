@@ -27,12 +27,20 @@
 //   NUMPAD0..NUMPAD9, LSHIFT, LCONTROL, LMENU (Alt), DELETE, HOME, END, PRIOR,
 //   NEXT, ... "key" presses the key only: typed characters come from "text"
 //   (Enter, Backspace and Escape type their control character themselves).
+//   A line "wait KIND [TEXT...]" (without a frame number) holds the lines after
+//   it until the game reports an event of that kind whose text is TEXT or begins
+//   with TEXT and a blank (a trace line, as --trace writes them). The wait begins
+//   once the lines before it have been played; the frames of the lines after it
+//   count from the frame of the report, and start again from 0. A run that ends
+//   while a wait is open fails, naming the wait.
 //   Example:
 //     # open the menu, pick the first entry, name the profile
 //     10 key ESCAPE
 //     20 click 480 320
 //     30 text Ada Lovelace
 //     31 key RETURN
+//     wait dialog shown own_shop
+//     20 click 908 52
 #include "platform/ScriptedInput.h"
 
 #include "Platform.h"
@@ -242,11 +250,15 @@ bool cScriptedInput::load(const std::string& path, std::string& error)
 namespace
 {
 
-// Reads every line of a script into events, ordered by frame; false with a
-// message in error at the first malformed line.
-bool parseScript(const std::string& text, std::vector<sScriptedEvent>& events, std::string& error)
+// Reads every line of a script into events, ordered by part and frame, and
+// its wait lines; false with a message in error at the first malformed line.
+bool parseScript(const std::string& text, std::vector<sScriptedEvent>& events,
+                 std::vector<sScriptedWait>& waits, std::string& error)
 {
     uint64_t previousFrame = 0;
+    size_t part = 0;
+    // The frame of each part's last line: its wait begins once that is played.
+    std::vector<uint64_t> lastLineFrames{0};
     int lineNumber = 0;
     size_t position = 0;
     while (position < text.size()) {
@@ -270,17 +282,37 @@ bool parseScript(const std::string& text, std::vector<sScriptedEvent>& events, s
         if (line.find('\0') != std::string_view::npos)
             return fail("the line holds a zero byte");
 
+        if (frameWord == "wait") {
+            sScriptedWait wait;
+            wait.line = lineNumber;
+            wait.kind = std::string(nextWord(rest));
+            if (wait.kind.empty() || wait.kind.front() == '#')
+                return fail("'wait' needs the kind of report to wait for");
+            for (std::string_view word = nextWord(rest); !word.empty() && word.front() != '#';
+                 word = nextWord(rest))
+                wait.text += (wait.text.empty() ? "" : " ") + std::string(word);
+            waits.push_back(std::move(wait));
+            ++part;
+            previousFrame = 0;
+            lastLineFrames.push_back(0);
+            continue;
+        }
+
         sScriptedEvent event;
         event.line = lineNumber;
+        event.part = part;
         if (!parseNumber(frameWord, event.frame) || event.frame > kMaxFrame)
             return fail("'" + std::string(frameWord) + "' is not a frame number");
         if (event.frame < previousFrame)
             return fail("frame " + std::to_string(event.frame) + " comes after frame " +
                         std::to_string(previousFrame));
         previousFrame = event.frame;
+        lastLineFrames[part] = event.frame;
         event.command = std::string(nextWord(rest));
         if (event.command.empty())
             return fail("a command must follow the frame number");
+        if (event.command == "wait")
+            return fail("'wait' begins its line, without a frame number");
         if (event.command == "text") {
             // One separating blank; everything after it is typed as written.
             if (!rest.empty() && isBlank(rest.front()))
@@ -297,20 +329,34 @@ bool parseScript(const std::string& text, std::vector<sScriptedEvent>& events, s
 
         if (event.command == "click") {
             const std::vector<std::string> button(event.args.begin() + 2, event.args.end());
-            events.push_back({event.frame, "move", {event.args[0], event.args[1]}, lineNumber});
-            events.push_back({event.frame, "down", button, lineNumber});
-            events.push_back({event.frame + 1, "up", button, lineNumber});
+            events.push_back(
+                {event.frame, "move", {event.args[0], event.args[1]}, lineNumber, part});
+            events.push_back({event.frame, "down", button, lineNumber, part});
+            events.push_back({event.frame + 1, "up", button, lineNumber, part});
         } else if (event.command == "key") {
-            events.push_back({event.frame, "keydown", event.args, lineNumber});
-            events.push_back({event.frame + 1, "keyup", event.args, lineNumber});
+            events.push_back({event.frame, "keydown", event.args, lineNumber, part});
+            events.push_back({event.frame + 1, "keyup", event.args, lineNumber, part});
         } else {
             events.push_back(std::move(event));
         }
     }
     // Releases of "click" and "key" land one frame later than their line.
-    std::stable_sort(
-        events.begin(), events.end(),
-        [](const sScriptedEvent& a, const sScriptedEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const sScriptedEvent& a, const sScriptedEvent& b) {
+                         return a.part != b.part ? a.part < b.part : a.frame < b.frame;
+                     });
+    // A wait begins once the events of its part's lines up to the last one are
+    // pushed; the releases one frame later need not be.
+    for (size_t i = 0; i < waits.size(); ++i) {
+        size_t index = 0;
+        while (index < events.size() && events[index].part < i)
+            ++index;
+        waits[i].partFirst = index;
+        while (index < events.size() && events[index].part == i &&
+               events[index].frame <= lastLineFrames[i])
+            ++index;
+        waits[i].pushedBefore = index - waits[i].partFirst;
+    }
     return true;
 }
 
@@ -319,10 +365,15 @@ bool parseScript(const std::string& text, std::vector<sScriptedEvent>& events, s
 bool cScriptedInput::parse(const std::string& text, std::string& error)
 {
     std::vector<sScriptedEvent> events;
-    if (!parseScript(text, events, error))
+    std::vector<sScriptedWait> waits;
+    if (!parseScript(text, events, waits, error))
         return false;
     m_events = std::move(events);
+    m_waits = std::move(waits);
     m_next = 0;
+    m_waitsMet = 0;
+    m_partStarts.assign(1, 0);
+    m_waitBegan.reset();
     m_pointerX = 0;
     m_pointerY = 0;
     m_buttons = 0;
@@ -343,7 +394,8 @@ bool cScriptedInput::pushNow(const std::string& command, std::string& error)
         return false;
     }
     std::vector<sScriptedEvent> events;
-    if (!parseScript("0 " + command, events, error))
+    std::vector<sScriptedWait> waits;
+    if (!parseScript("0 " + command, events, waits, error))
         return false;
     if (events.back().frame != 0) {
         error = "'" + std::string(word) +
@@ -357,8 +409,61 @@ bool cScriptedInput::pushNow(const std::string& command, std::string& error)
 
 void cScriptedInput::inject(uint64_t frame)
 {
-    while (m_next < m_events.size() && m_events[m_next].frame <= frame)
+    while (m_next < m_events.size()) {
+        const sScriptedEvent& event = m_events[m_next];
+        // A part after a wait that has not seen its report has no frames yet.
+        if (event.part >= m_partStarts.size() || m_partStarts[event.part] + event.frame > frame)
+            break;
         push(m_events[m_next++]);
+    }
+    noteWaitBegun(frame);
+}
+
+bool cScriptedInput::waitBegun() const
+{
+    if (!waiting())
+        return false;
+    const sScriptedWait& wait = m_waits[m_waitsMet];
+    return wait.pushedBefore == 0 || m_next >= wait.partFirst + wait.pushedBefore;
+}
+
+void cScriptedInput::noteWaitBegun(uint64_t frame)
+{
+    if (!m_waitBegan && waitBegun())
+        m_waitBegan = frame;
+}
+
+void cScriptedInput::observe(uint64_t frame, std::string_view kind, std::string_view text)
+{
+    if (!waitBegun())
+        return;
+    const sScriptedWait& wait = m_waits[m_waitsMet];
+    if (kind != wait.kind)
+        return;
+    const size_t length = wait.text.size();
+    const bool matches =
+        length == 0 || text == wait.text ||
+        (text.size() > length && text.compare(0, length, wait.text) == 0 && isBlank(text[length]));
+    if (!matches)
+        return;
+    ++m_waitsMet;
+    m_partStarts.push_back(frame);
+    m_waitBegan.reset();
+    noteWaitBegun(frame);
+}
+
+std::string cScriptedInput::unmetWait() const
+{
+    if (!waiting())
+        return {};
+    const sScriptedWait& wait = m_waits[m_waitsMet];
+    const std::string awaited = wait.kind + (wait.text.empty() ? "" : " " + wait.text);
+    std::string message = "line " + std::to_string(wait.line) + ": ";
+    if (m_waitBegan)
+        return message + "the game never reported '" + awaited + "' (waited from frame " +
+               std::to_string(*m_waitBegan) + " to the end of the run)";
+    return message + "the run ended before the lines ahead of the wait for '" + awaited +
+           "' were played";
 }
 
 void cScriptedInput::push(const sScriptedEvent& event)
