@@ -49,7 +49,7 @@ const std::pair<int, const char*> kRussianShots[] = {{100, "achievements_ru"}, {
 bool installRussianPack(const zdtest::cProgramRunner& run)
 {
     const std::filesystem::path pack =
-        std::filesystem::path(zdtest::binaryDir()) / "lang" / "ru.pack";
+        std::filesystem::path(zdtest::builtDataDir()) / "lang" / "ru.pack";
     const std::filesystem::path folder = std::filesystem::path(run.path("user")) / "Zirudorave";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -158,4 +158,68 @@ TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
               (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory"}))
         << trace;
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "menus/mission_over_gold_ru.png"), "");
+}
+
+// A player whose desktop speaks Russian gets the Russian pack the build put in
+// its data folder, with nothing copied anywhere; the desktop's language
+// variables choose, LC_ALL over LC_MESSAGES over LANG. With the dump on, an
+// English run shows the menu's plain English texts as they are (untranslated)
+// and a Russian one finds a translation for each.
+TEST(ProgramRussianMenus, TheDesktopsLanguageChoosesThePackOfTheDataFolder)
+{
+    zdtest::cProgramRunner dataRun;
+    const std::string data = zdtest::copyBuiltData(dataRun);
+    ASSERT_TRUE(std::filesystem::exists(data + "/lang/ru.pack"));
+    ASSERT_TRUE(zdtest::replaceInFile(data + "/sys/constants.xml", "DumpStrings=\"0\"",
+                                      "DumpStrings=\"1\""));
+    struct sCase {
+        std::vector<std::string> environment;
+        const char* language;
+    };
+    const sCase cases[] = {
+        {{"LANG=ru_RU.UTF-8"}, "ru"},
+        {{"LANG=en_US.UTF-8"}, "en"},
+        {{"LANG=ru_RU.UTF-8", "LC_MESSAGES=en_GB.UTF-8"}, "en"},
+        {{"LANG=en_US.UTF-8", "LC_MESSAGES=de_DE.UTF-8", "LC_ALL=ru_RU.UTF-8"}, "ru"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.environment.back());
+        zdtest::cProgramRunner run;
+        const std::string trace = run.path("trace.txt");
+        ASSERT_EQ(run.runWithEnvironment(c.environment,
+                                         {"--headless", "--frames", "80", "--fixed-dt", "0.016",
+                                          "--data", data, "--trace", trace, "--input",
+                                          run.writeFile("input.txt", "12 click 480 320\n")}),
+                  0)
+            << run.output();
+        const std::string lines = zdtest::readFile(trace);
+        EXPECT_EQ(zdtest::traceEvents(lines, {"language"}),
+                  std::vector<std::string>{"language\t" + std::string(c.language)})
+            << lines;
+        EXPECT_NE(lines.find("dialog\tmainmenu/profile_create.xml"), std::string::npos) << lines;
+        const std::set<std::string> english =
+            untranslatedWords(run.path("user") + "/Zirudorave/strdubp.xml");
+        if (std::string(c.language) == "ru")
+            EXPECT_EQ(english, std::set<std::string>());
+        else
+            EXPECT_EQ(english.count("Play"), 1u) << english.size();
+    }
+}
+
+// The same from the build folder itself, as `bash tools/setup/run-game.sh`
+// starts the game: on OpenGL the achievements look as the Russian ones kept.
+TEST(ProgramRussianMenus, ARussianDesktopSeesRussianFromTheBuildFolder)
+{
+    zdtest::cProgramRunner run;
+    std::vector<std::string> args = russianRunArguments(run, "110");
+    args.insert(args.end(), {"--screenshot", "100:" + run.path("achievements.png")});
+    const int code = run.runWithEnvironment(
+        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0", "LANG=ru_RU.UTF-8"}, args,
+        300);
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    EXPECT_EQ(
+        zdtest::compareScreenWithGolden(run.path("achievements.png"), "menus/achievements_ru.png"),
+        "");
 }

@@ -71,6 +71,9 @@ void cProgramRunner::start(const std::vector<std::string>& args)
     argv.insert(argv.end(), args.begin(), args.end());
     static int runs = 0;
     m_outputPath = m_folder + "/output-" + std::to_string(++runs) + ".txt";
+    // The game speaks the desktop's language: whatever the tester's locale,
+    // a run is English unless the test names another language.
+    const char* const languageNames[] = {"LC_ALL=", "LC_MESSAGES=", "LANG="};
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -78,9 +81,16 @@ void cProgramRunner::start(const std::vector<std::string>& args)
         bool overridden = false;
         for (const std::string& extra : m_environment)
             overridden = overridden || extra.compare(0, name.size(), name) == 0;
+        for (const char* language : languageNames)
+            overridden = overridden || name == language;
         if (!overridden)
             environment.push_back(text);
     }
+    bool languageChosen = false;
+    for (const std::string& extra : m_environment)
+        languageChosen = languageChosen || extra.rfind("LANG=", 0) == 0;
+    if (!languageChosen)
+        environment.push_back("LANG=C.UTF-8");
     environment.insert(environment.end(), m_environment.begin(), m_environment.end());
     std::vector<char*> rawEnvironment;
     for (std::string& entry : environment)

@@ -8,6 +8,7 @@
 #include "file/FileServices.h"
 #include "file/MemoryFile.h"
 #include "graphics/ImageData.h"
+#include "logic/StringManager.h"
 #include "sound/PcmData.h"
 #include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
@@ -85,7 +86,7 @@ TEST(GeneratedData, EverySoundDecodesThroughTheEngineAndIsAudible)
 
 TEST(GeneratedData, LanguagePackOverridesTheTextsThroughTheFileManager)
 {
-    const fs::path pack = fs::path(zdtest::binaryDir()) / "lang" / "ru.pack";
+    const fs::path pack = kData / "lang" / "ru.pack";
     if (!fs::exists(pack))
         GTEST_SKIP() << "the content tools were not run in this build";
 
@@ -95,20 +96,25 @@ TEST(GeneratedData, LanguagePackOverridesTheTextsThroughTheFileManager)
     fs::create_directories(user / "Zirudorave");
     fs::create_directories(program);
     fs::create_directory_symlink(kData, program / "data");
-    fs::copy_file(pack, user / "Zirudorave" / "ru.pack");
 
     Engine::resetFileServices();
     Engine::fileServices().appDataFolder = [&] { return utf8ToWide(user.string()); };
-    {
-        Engine::cFileManager files(utf8ToWide(program.string()), "pack");
+    // Cyrillic capital letters in UTF-8 begin with 0xD0.
+    auto russian = [&] {
+        // An English player: the data folder's Russian pack stays unread.
+        Engine::cFileManager files(utf8ToWide(program.string()), "pack",
+                                   Engine::languagePackFilter("en"));
         std::unique_ptr<Engine::iFile> strings =
             files.openFile("sys/strings.xml", Engine::fileAccessRead);
-        ASSERT_TRUE(strings);
+        if (!strings)
+            return false;
         const std::vector<uint8_t> bytes = Engine::readWholeFile(*strings, "sys/strings.xml");
-        const std::string text(bytes.begin(), bytes.end());
-        // Cyrillic capital letters in UTF-8 begin with 0xD0.
-        EXPECT_NE(text.find('\xD0'), std::string::npos);
-    }
+        return std::string(bytes.begin(), bytes.end()).find('\xD0') != std::string::npos;
+    };
+    EXPECT_FALSE(russian());
+    // A pack copied into the per-user folder is read whatever the language.
+    fs::copy_file(pack, user / "Zirudorave" / "ru.pack");
+    EXPECT_TRUE(russian());
     Engine::resetFileServices();
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game with its content, and starts it.
-# Extra arguments go to the game (see ./build/zirudorave --help).
+# Extra arguments go to the game (see ./build/zirudorave --help). The game speaks
+# the desktop's language (LC_ALL, LC_MESSAGES, LANG): English or Russian.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bash "$root/tools/setup/deps.sh"

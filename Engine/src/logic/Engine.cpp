@@ -214,7 +214,14 @@ void cEngine::createServices(sEngineParams& params)
     // in-app purchase layer, achievements and reports. Each service registers
     // itself as the single instance of its interface.
     const std::string& dataOverride = platform::runOptions().dataDir;
-    new cFileManager(utf8ToWide(m_dataRoot), "pack", params.m_packFilter, utf8ToWide(dataOverride));
+    // The game speaks the desktop's language: of the language packs in the
+    // data folder's "lang/" only the player's own is read, and its texts
+    // replace the English ones.
+    const std::string language = getLanguage();
+    traceEvent("language", language);
+    new cFileManager(utf8ToWide(m_dataRoot), "pack",
+                     params.m_packFilter ? params.m_packFilter : languagePackFilter(language),
+                     utf8ToWide(dataOverride));
     new cResourceManager();
     new cConstants("sys/constants.xml");
     new cSettings("sys/settings.xml");

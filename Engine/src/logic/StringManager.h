@@ -4,9 +4,9 @@
 //
 // The manager reads whichever "sys/strings.xml" the file manager finds first
 // and chooses no language itself. Languages come as packs "lang/<code>.pack"
-// (each holding its own "sys/strings.xml"); the pack filter below lets the
-// file manager keep only the pack of the player's language, which then hides
-// the English table in the data folder.
+// in the data folder (each holding its own "sys/strings.xml"); the pack filter
+// below, which the engine gives its file manager, keeps only the pack of the
+// player's language, which then hides the English table.
 #pragma once
 
 #include "interfaces/IFileManager.h"

@@ -84,8 +84,7 @@ TEST_F(PackBuilder, MissingFolderFailsWithoutAPack)
 
 TEST(LanguagePacks, RussianPackHoldsTheStringTable)
 {
-    const auto pack =
-        std::filesystem::path(zdtest::builtDataDir()).parent_path() / "lang" / "ru.pack";
+    const auto pack = std::filesystem::path(zdtest::builtDataDir()) / "lang" / "ru.pack";
     const auto entries = readZip(pack);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "sys/strings.xml");
