@@ -8,6 +8,7 @@
 #include "common/AppSettings.h"
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
+#include "common/ModeSwitchDialogs.h"
 #include "common/gfxRenderer.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
@@ -66,14 +67,6 @@ bool prepareCurrentScene()
     default:
         return true;
     }
-}
-
-void showCompensationDialog()
-{
-    // The compensation dialog needs the dialogs of the GUI; until they exist
-    // the stars stay owed in the player state and nothing is paid.
-    Engine::debugPrint("(WW) Compensation of %d stars is owed; its dialog is not available.",
-                       g_gameState->getInt("compensation_amount", 0));
 }
 
 } // namespace
@@ -230,6 +223,5 @@ void showWindowedNotAvailable()
 {
     Engine::iGraphics* graphics = Engine::iGraphics::instance();
     if (graphics != nullptr && !graphics->windowFitsDesktop())
-        Engine::debugPrint("(WW) Windowed mode is not available: the window does not fit the "
-                           "desktop.");
+        showWindowedNotAvailableDialog();
 }

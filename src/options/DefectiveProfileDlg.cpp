@@ -2,7 +2,12 @@
 #include "options/DefectiveProfileDlg.h"
 
 #include "Platform.h"
-#include "Trace.h"
+#include "interfaces/IResourceManager.h"
+#include "menu/MenuLayout.h"
+#include "ui/DialogsManager.h"
+#include "xml/XML.h"
+
+#include <memory>
 
 namespace
 {
@@ -11,11 +16,47 @@ std::unique_ptr<cDefectiveProfileDlg> defectiveProfileDialogHolder;
 
 } // namespace
 
+cDefectiveProfileDlg::cDefectiveProfileDlg()
+{
+    setTraceName(kLayoutPath);
+    reload();
+}
+
+cDefectiveProfileDlg::~cDefectiveProfileDlg() = default;
+
+void cDefectiveProfileDlg::reload()
+{
+    removeAll();
+    // Without resources (the player state on its own) there is nothing to draw.
+    if (Engine::iResourceManager::instance() == nullptr)
+        return;
+    Engine::cXML* layout = getMenuLayout(kLayoutPath);
+    if (layout == nullptr)
+        return;
+    load(layout);
+    if (!hasChild("close_btn"))
+        Engine::debugPrint("(EE) %s has no close_btn: only the back key closes it.", kLayoutPath);
+    Engine::releaseXml(layout);
+}
+
+int cDefectiveProfileDlg::update(float dt)
+{
+    const int id = cTemplateDialog::update(dt);
+    if (id != 0 && getChildName(id) == "close_btn")
+        close(false);
+    return id;
+}
+
 void cDefectiveProfileDlg::show()
 {
-    m_shown = true;
-    Engine::debugPrint("(WW) The profile could not be read; the player was told");
-    Engine::traceEvent("dialog", "mainmenu/defective_profile_dlg.xml");
+    Engine::debugPrint("(WW) The profile could not be read; the player is told");
+    cTemplateDialog::show();
+}
+
+bool cDefectiveProfileDlg::isShown()
+{
+    const cDialogsManager* manager = getDialogsManager();
+    return manager != nullptr && manager->contains(this);
 }
 
 void showDefectiveProfileDlg()

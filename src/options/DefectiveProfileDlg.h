@@ -1,23 +1,29 @@
 // The notice that the player's profile could not be read and was started
-// anew (layout mainmenu/defective_profile_dlg.xml). At most one exists, kept
-// in the holder below and deleted by whoever replaces it and by the player
-// state's destructor.
+// anew (layout mainmenu/defective_profile_dlg.xml, closed by its "close_btn"
+// or the back key). At most one exists, kept in the holder below and deleted
+// by whoever replaces it and by the player state's destructor.
 #pragma once
 
-#include <memory>
+#include "ui/TemplateDialog.h"
 
-class cDefectiveProfileDlg
+class cDefectiveProfileDlg : public cTemplateDialog
 {
   public:
-    cDefectiveProfileDlg() = default;
-    virtual ~cDefectiveProfileDlg() = default;
-    // Tells the player: today a trace line of kind "dialog" and a warning in
-    // the log; the dialog's widgets come with the main menu's dialogs.
-    virtual void show();
-    bool isShown() const { return m_shown; }
+    static constexpr const char* kLayoutPath = "mainmenu/defective_profile_dlg.xml";
 
-  private:
-    bool m_shown = false;
+    // Loads its layout; the holder shows it at once.
+    cDefectiveProfileDlg();
+    ~cDefectiveProfileDlg() override;
+
+    // Drops every child and loads the layout again.
+    void reload() override;
+    // A click on "close_btn" closes the dialog with its disappear effect;
+    // answers the clicked child's id, 0 for none.
+    int update(float dt) override;
+    // Puts the notice on the dialogs stack and notes it in the log.
+    void show() override;
+    // True while the notice is on the dialogs stack.
+    bool isShown();
 };
 
 // Replaces the held dialog with a new one and shows it.

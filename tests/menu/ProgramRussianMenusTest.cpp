@@ -11,6 +11,7 @@
 #include "support/ProgramData.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
+#include "support/menu/RussianPack.h"
 
 #include "TextConversions.h"
 #include "file/CryptFile.h"
@@ -44,17 +45,6 @@ const char* const kRussianScript = R"(# tap through the splash, name the profile
 )";
 
 const std::pair<int, const char*> kRussianShots[] = {{100, "achievements_ru"}, {650, "credits_ru"}};
-
-// The Russian pack the build made, where the game looks for a player's packs.
-bool installRussianPack(const zdtest::cProgramRunner& run)
-{
-    const std::filesystem::path pack =
-        std::filesystem::path(zdtest::builtDataDir()) / "lang" / "ru.pack";
-    const std::filesystem::path folder = std::filesystem::path(run.path("user")) / "Zirudorave";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return !error && std::filesystem::copy_file(pack, folder / "ru.pack", error) && !error;
-}
 
 std::vector<std::string> russianRunArguments(const zdtest::cProgramRunner& run,
                                              const std::string& frames)
@@ -98,7 +88,7 @@ TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
     const std::string data = zdtest::copyBuiltData(run);
     ASSERT_TRUE(zdtest::replaceInFile(data + "/sys/constants.xml", "DumpStrings=\"0\"",
                                       "DumpStrings=\"1\""));
-    ASSERT_TRUE(installRussianPack(run));
+    ASSERT_TRUE(zdtest::installRussianPack(run));
     std::vector<std::string> args = russianRunArguments(run, "800");
     args.insert(args.begin(), "--headless");
     args.insert(args.end(), {"--data", data});
@@ -118,7 +108,7 @@ TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
 TEST(ProgramRussianMenus, AchievementsAndCreditsOnOpenGl)
 {
     zdtest::cProgramRunner run;
-    ASSERT_TRUE(installRussianPack(run));
+    ASSERT_TRUE(zdtest::installRussianPack(run));
     std::vector<std::string> args = russianRunArguments(run, "700");
     for (const auto& [frame, name] : kRussianShots)
         args.insert(args.end(), {"--screenshot", std::to_string(frame) + ":" +
@@ -137,7 +127,7 @@ TEST(ProgramRussianMenus, AchievementsAndCreditsOnOpenGl)
 TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
 {
     zdtest::cProgramRunner run;
-    ASSERT_TRUE(installRussianPack(run));
+    ASSERT_TRUE(zdtest::installRussianPack(run));
     const std::string data = zdtest::weakFirstMissionData(run);
     ASSERT_FALSE(data.empty());
     // Two meteors on the goblin; the result, its banner played and its stars

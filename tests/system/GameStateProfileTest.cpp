@@ -6,6 +6,7 @@
 #include "help/TutorialManager.h"
 #include "options/DefectiveProfileDlg.h"
 #include "system/GameStateKeys.h"
+#include "ui/DialogsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,7 @@ TEST(GameStateProfile, ResetDeletesExactlyTheProfileInUse)
 TEST(GameStateProfile, DamagedProfileIsKeptAsideAndThePlayerTold)
 {
     cGameStateWorld world;
+    cDialogsManager dialogs;
     g_gameState->loadProfile();
     g_gameState->setStars(9);
     g_gameState->SaveGame();

@@ -33,13 +33,26 @@ class cMenuWorld
     // Layouts a test may replace with writeData before start.
     cMenuWorld()
     {
-        for (const char* path :
-             {"mainmenu/mainmenu.xml", "mainmenu/profile_create.xml", "mainmenu/profiles.xml",
-              "mainmenu/credits.xml", "mainmenu/moregames.xml", "mainmenu/confirmation_exit.xml",
-              "options/options.xml", "game/resume_saved_game_confirmation.xml",
-              "common/gift_msg.xml", "common/notifications.xml", "common/app_settings.xml",
-              "common/precached_pathes.xml", "progressbar/progressbar.xml", "sys/constants.xml",
-              "sys/settings.xml", "sys/strings.xml", "game/complexity.xml"})
+        for (const char* path : {"mainmenu/mainmenu.xml",
+                                 "mainmenu/profile_create.xml",
+                                 "mainmenu/profiles.xml",
+                                 "mainmenu/credits.xml",
+                                 "mainmenu/moregames.xml",
+                                 "mainmenu/confirmation_exit.xml",
+                                 "mainmenu/defective_profile_dlg.xml",
+                                 "common/sorrydlg.xml",
+                                 "common/windowed_not_available_dlg.xml",
+                                 "options/options.xml",
+                                 "game/resume_saved_game_confirmation.xml",
+                                 "common/gift_msg.xml",
+                                 "common/notifications.xml",
+                                 "common/app_settings.xml",
+                                 "common/precached_pathes.xml",
+                                 "progressbar/progressbar.xml",
+                                 "sys/constants.xml",
+                                 "sys/settings.xml",
+                                 "sys/strings.xml",
+                                 "game/complexity.xml"})
             world.writeData(
                 path, fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path));
     }

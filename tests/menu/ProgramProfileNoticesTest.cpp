@@ -1,0 +1,170 @@
+// The notices a returning player meets, played by the real program on OpenGL
+// (SDL's offscreen driver), in English and in Russian: a profile whose file
+// and backup are both damaged is started anew, its damaged files kept aside,
+// and the player is told until the notice's button closes it; stars owed to
+// the player are paid by the compensation dialog's OK once and saved, so the
+// next start shows no dialog and pays nothing; the profiles dialog names the
+// player on its row. Each screen is compared with its picture kept in
+// tests/data/menus (ZD_WRITE_GOLDEN=1 rewrites them).
+#include "support/ProgramGl.h"
+#include "support/game/ProgramBattleSupport.h"
+#include "support/menu/RussianPack.h"
+
+#include "graphics/ImageDecoding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The notices' buttons sit at the bottom centre of their panels.
+const char* const kNoticeButton = "480 394";
+// The splash tapped through: the main menu follows.
+const char* const kPastSplash = "12 click 480 320\n";
+
+class ProgramProfileNotices : public ::testing::TestWithParam<bool>
+{
+  protected:
+    bool russian() const { return GetParam(); }
+    std::string playerName() const { return russian() ? "Ада" : "Ada"; }
+    // "menus/<name>[_ru].png"
+    std::string golden(const std::string& name) const
+    {
+        return "menus/" + name + (russian() ? "_ru" : "") + ".png";
+    }
+
+    // A first start that names the profile and stays on the main menu.
+    void makeProfile()
+    {
+        if (russian()) {
+            ASSERT_TRUE(zdtest::installRussianPack(run));
+        }
+        const std::string script =
+            std::string(kPastSplash) + "40 text " + playerName() + "\n50 click 480 444\n";
+        ASSERT_EQ(run.run(zdtest::headlessArgs(run, "70", run.path("first.txt"), script), 120), 0)
+            << run.output();
+        ASSERT_TRUE(std::filesystem::exists(battletest::profileValuesPath(run)));
+    }
+
+    // A later start on OpenGL with a screenshot at that frame; false when
+    // there is no OpenGL here.
+    bool play(const std::string& script, int frames, int shotFrame, const std::string& shot)
+    {
+        const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+            run,
+            {"--frames", std::to_string(frames), "--fixed-dt", "0.016", "--seed", "5", "--input",
+             run.writeFile("input.txt", script), "--trace", run.path("trace.txt"), "--user-dir",
+             run.path("user"), "--screenshot", std::to_string(shotFrame) + ":" + run.path(shot)});
+        if (result.noOpenGl)
+            return false;
+        EXPECT_EQ(result.code, 0) << run.output();
+        return true;
+    }
+
+    std::vector<std::string> dialogs() const
+    {
+        return zdtest::traceEvents(zdtest::readFile(run.path("trace.txt")), {"dialog"});
+    }
+    bool traced(const std::string& line) const
+    {
+        const std::vector<std::string> seen = dialogs();
+        return std::find(seen.begin(), seen.end(), line) != seen.end();
+    }
+    std::string saved(const std::string& key) const
+    {
+        return battletest::profileValue(battletest::decipher(battletest::profileValuesPath(run)),
+                                        key);
+    }
+
+    zdtest::cProgramRunner run;
+};
+
+// The share of the area's pixels that are almost white: the white captions
+// of a blue row button.
+double whiteShare(const std::string& shot, int left, int top, int right, int bottom)
+{
+    const std::vector<uint8_t> png = zdtest::gui::readPictureFile(shot);
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> bgra;
+    if (png.empty())
+        return 0.0;
+    Engine::decodePngFamily(png.data(), png.size(), width, height, bgra);
+    if (width < uint32_t(right) || height < uint32_t(bottom))
+        return 0.0;
+    int white = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint8_t* p = bgra.data() + (size_t(y) * width + size_t(x)) * 4;
+            white += p[0] > 235 && p[1] > 235 && p[2] > 235;
+        }
+    return double(white) / double((right - left) * (bottom - top));
+}
+
+} // namespace
+
+TEST_P(ProgramProfileNotices, ADamagedProfileIsStartedAnewAndThePlayerTold)
+{
+    makeProfile();
+    const std::string values = battletest::profileValuesPath(run);
+    std::ofstream(values, std::ios::binary | std::ios::trunc) << "damaged value file";
+    std::ofstream(values + ".backup", std::ios::binary | std::ios::trunc) << "damaged backup";
+
+    // The notice is up over the splash; its button closes it, then the
+    // splash is tapped through.
+    const std::string script = std::string("70 click ") + kNoticeButton + "\n100 click 480 320\n";
+    if (!play(script, 140, 60, "damaged.png"))
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    EXPECT_TRUE(traced("dialog\tshown mainmenu/defective_profile_dlg.xml")) << run.output();
+    EXPECT_TRUE(traced("dialog\thidden mainmenu/defective_profile_dlg.xml"));
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(zdtest::traceEvents(trace, {"mode"}),
+              (std::vector<std::string>{"mode\t0", "mode\t1"}))
+        << "the main menu follows once the notice is closed\n"
+        << trace;
+    // The damaged files are kept aside as they were.
+    EXPECT_EQ(battletest::decipher(values + "1.7"), "damaged value file");
+    EXPECT_EQ(battletest::decipher(values + ".backup1.7"), "damaged backup");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("damaged.png"), golden("defective_profile"),
+                                              0.001),
+              "");
+}
+
+TEST_P(ProgramProfileNotices, OwedStarsArePaidOnceAndSaved)
+{
+    makeProfile();
+    ASSERT_TRUE(battletest::plantInts(run, {{"stars", 3}, {"compensation_amount", 25}}));
+
+    // The dialog follows the main menu's load; its OK pays.
+    const std::string script = std::string(kPastSplash) + "80 click " + kNoticeButton + "\n";
+    if (!play(script, 120, 70, "compensation.png"))
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    EXPECT_TRUE(traced("dialog\tshown common/sorrydlg.xml")) << run.output();
+    EXPECT_TRUE(traced("dialog\thidden common/sorrydlg.xml"));
+    EXPECT_EQ(saved("stars"), "28");
+    EXPECT_EQ(saved("compensation_amount"), "0");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("compensation.png"), golden("compensation"),
+                                              0.001),
+              "");
+
+    // A second start: no dialog, nothing paid; the profiles dialog, opened
+    // from the main menu, names the player on the selected row.
+    ASSERT_TRUE(play(std::string(kPastSplash) + "40 click 600 382\n", 90, 80, "profiles.png"));
+    EXPECT_FALSE(traced("dialog\tshown common/sorrydlg.xml")) << run.output();
+    EXPECT_TRUE(traced("dialog\tshown profiles"));
+    EXPECT_EQ(saved("stars"), "28");
+    EXPECT_GT(whiteShare(run.path("profiles.png"), 250, 215, 510, 255), 0.005)
+        << "the row's caption shows the player's name";
+    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("profiles.png"), golden("profiles"), 0.001),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramProfileNotices, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& language) {
+                             return language.param ? "Russian" : "English";
+                         });
