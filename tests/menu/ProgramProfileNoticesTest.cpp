@@ -27,6 +27,11 @@ namespace
 const char* const kNoticeButton = "480 394";
 // The splash tapped through: the main menu follows.
 const char* const kPastSplash = "12 click 480 320\n";
+// Frames a dialog's appear effect needs before its picture is still, and
+// the frame of the notices' pictures: the dialogs have come up and settled
+// by then even when loading takes long; their buttons are pressed later.
+constexpr int kSettleFrames = 20;
+constexpr int kShotFrame = 150;
 
 class ProgramProfileNotices : public ::testing::TestWithParam<bool>
 {
@@ -76,6 +81,11 @@ class ProgramProfileNotices : public ::testing::TestWithParam<bool>
         const std::vector<std::string> seen = dialogs();
         return std::find(seen.begin(), seen.end(), line) != seen.end();
     }
+    // The frame the dialog came up in; -1 when it never did.
+    int shownFrame(const std::string& dialog) const
+    {
+        return zdtest::traceFrameOf(zdtest::readFile(run.path("trace.txt")), "shown " + dialog);
+    }
     std::string saved(const std::string& key) const
     {
         return battletest::profileValue(battletest::decipher(battletest::profileValuesPath(run)),
@@ -115,12 +125,19 @@ TEST_P(ProgramProfileNotices, ADamagedProfileIsStartedAnewAndThePlayerTold)
     std::ofstream(values, std::ios::binary | std::ios::trunc) << "damaged value file";
     std::ofstream(values + ".backup", std::ios::binary | std::ios::trunc) << "damaged backup";
 
-    // The notice is up over the splash; its button closes it, then the
-    // splash is tapped through.
-    const std::string script = std::string("70 click ") + kNoticeButton + "\n100 click 480 320\n";
-    if (!play(script, 140, 60, "damaged.png"))
+    // The notice comes up as the game starts and stands still over the splash
+    // once the splash has loaded, long before its picture is taken; its
+    // button closes it after the picture, then the splash is tapped through.
+    const std::string script = std::string("wait dialog shown mainmenu/defective_profile_dlg.xml\n"
+                                           "170 click ") +
+                               kNoticeButton +
+                               "\nwait dialog hidden mainmenu/defective_profile_dlg.xml\n"
+                               "10 click 480 320\n";
+    if (!play(script, 280, kShotFrame, "damaged.png"))
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     EXPECT_TRUE(traced("dialog\tshown mainmenu/defective_profile_dlg.xml")) << run.output();
+    EXPECT_LT(shownFrame("mainmenu/defective_profile_dlg.xml"), kShotFrame - kSettleFrames)
+        << "the picture shows the notice settled";
     EXPECT_TRUE(traced("dialog\thidden mainmenu/defective_profile_dlg.xml"));
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     EXPECT_EQ(zdtest::traceEvents(trace, {"mode"}),
@@ -141,10 +158,14 @@ TEST_P(ProgramProfileNotices, OwedStarsArePaidOnceAndSaved)
     ASSERT_TRUE(battletest::plantInts(run, {{"stars", 3}, {"compensation_amount", 25}}));
 
     // The dialog follows the main menu's load; its OK pays.
-    const std::string script = std::string(kPastSplash) + "80 click " + kNoticeButton + "\n";
-    if (!play(script, 120, 70, "compensation.png"))
+    const std::string script = std::string(kPastSplash) +
+                               "wait dialog shown common/sorrydlg.xml\n140 click " + kNoticeButton +
+                               "\n";
+    if (!play(script, 300, kShotFrame, "compensation.png"))
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     EXPECT_TRUE(traced("dialog\tshown common/sorrydlg.xml")) << run.output();
+    EXPECT_LT(shownFrame("common/sorrydlg.xml"), kShotFrame - kSettleFrames)
+        << "the picture shows the dialog settled";
     EXPECT_TRUE(traced("dialog\thidden common/sorrydlg.xml"));
     EXPECT_EQ(saved("stars"), "28");
     EXPECT_EQ(saved("compensation_amount"), "0");
