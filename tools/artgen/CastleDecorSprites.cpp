@@ -31,9 +31,12 @@ constexpr int kDomeHeight = 112;
 constexpr int kEmblemRows = 0;    // five rows of emblems, 48 high
 constexpr int kStockadeRow = 240; // the stockade's five frames, on two rows
 constexpr int kHealingRow = 336;  // the repair's eight frames
-constexpr int kDomeRow = 400;     // the protection, then the castle's two looks
-constexpr int kRuinWidth = 128;
-constexpr int kRuinHeight = 64;
+constexpr int kDomeRow = 400;     // the protection
+constexpr int kKeepRow = 512;     // the keep, standing then fallen
+constexpr int kKeepWidth = 176;
+constexpr int kKeepHeight = 160;
+constexpr float kKeepAnchorX = 116;
+constexpr float kKeepAnchorY = 124;
 
 Color rimOf(int level)
 {
@@ -173,24 +176,103 @@ Canvas dome()
     return c;
 }
 
-// The castle's own widget: nothing over the castle tower while it stands
-// (frame 0), a heap of broken stones once it has fallen (frame 1).
-Canvas ruin(int frame)
+// The castle's own widget, drawn behind the castle tower: the keep while it
+// stands (frame 0), its ruin once it has fallen (frame 1). The castle's point
+// is (kKeepAnchorX, kKeepAnchorY) of the frame; the castle tower stands on the
+// keep's middle, 40 above it, and the gate opens where the roads end.
+Shape roundTower(float x, float width, float top, float bottom)
 {
-    Canvas c(kRuinWidth, kRuinHeight);
-    if (frame == 0)
-        return c;
-    c.fill(ellipse({64, 52}, 50, 9), withAlpha(ink, 0.35f), 4.0f);
-    const Vec2 stones[] = {{40, 46}, {62, 50}, {86, 46}, {52, 36}, {74, 38}, {64, 26}, {96, 52}};
-    for (int i = 0; i < 7; ++i) {
-        const Vec2 p = stones[i];
-        const float r = 9.0f - static_cast<float>(i % 3);
-        const Shape block = regularPolygon(p, r, 5 + i % 2, 0.4f * static_cast<float>(i));
-        c.fill(grow(block, 1.5f), ink);
-        c.fill(block, vertical(p.y - r, p.y + r, stone, stoneDark));
+    return unite(roundedRect(x, top, width, bottom - top, 2),
+                 ellipse({x + width / 2, bottom}, width / 2, width * 0.18f));
+}
+
+void crenels(Canvas& c, float left, float right, float top, Color colour)
+{
+    for (float x = left; x + 8 <= right; x += 13) {
+        const Shape merlon = roundedRect(x, top, 8, 9, 1);
+        c.fill(grow(merlon, 1.3f), ink);
+        c.fill(merlon, colour);
     }
-    c.fill(capsule({30, 30}, {50, 20}, 2.5f), withAlpha(ink, 0.5f), 3.0f);
-    c.fill(capsule({80, 22}, {98, 32}, 2.5f), withAlpha(ink, 0.5f), 3.0f);
+}
+
+Canvas keep(int frame)
+{
+    Canvas c(kKeepWidth, kKeepHeight);
+    const float ax = kKeepAnchorX;
+    const float ay = kKeepAnchorY;
+    const Color wallTop = shade(stone, 0.3f);
+    const Paint wall = vertical(40, ay + 18, wallTop, stoneDark);
+    c.fill(ellipse({ax - 26, ay + 18}, 96, 14), withAlpha(ink, 0.35f), 4.0f);
+    if (frame == 1) {
+        // Stumps of the towers, a broken wall and stones around.
+        const Shape stumps =
+            unite(roundTower(8, 40, ay - 44, ay + 12), roundTower(ax + 24, 32, ay - 30, ay + 12));
+        c.fill(grow(stumps, 1.5f), ink);
+        c.fill(stumps, wall);
+        const Shape low = polygon({{24, ay + 14},
+                                   {24, ay - 16},
+                                   {44, ay - 24},
+                                   {62, ay - 12},
+                                   {84, ay - 28},
+                                   {104, ay - 10},
+                                   {126, ay - 22},
+                                   {ax + 28, ay - 8},
+                                   {ax + 28, ay + 14}});
+        c.fill(grow(low, 1.5f), ink);
+        c.fill(low, wall);
+        const Vec2 stones[] = {{30, ay + 16},  {60, ay + 18}, {92, ay + 14}, {122, ay + 18},
+                               {146, ay + 12}, {74, ay - 2},  {108, ay - 4}};
+        for (int i = 0; i < 7; ++i) {
+            const float r = 8.0f - static_cast<float>(i % 3);
+            const Shape block = regularPolygon(stones[i], r, 5 + i % 2, 0.5f * float(i));
+            c.fill(grow(block, 1.4f), ink);
+            c.fill(block, vertical(stones[i].y - r, stones[i].y + r, stone, stoneDark));
+        }
+        c.fill(capsule({40, ay - 30}, {60, ay - 40}, 2.5f), withAlpha(ink, 0.5f), 3.0f);
+        c.fill(capsule({120, ay - 36}, {138, ay - 26}, 2.5f), withAlpha(ink, 0.5f), 3.0f);
+        return c;
+    }
+    // The keep in the middle, behind the castle tower.
+    const Shape middle = roundedRect(ax - 40, 44, 80, ay - 34 - 44 + 20, 2);
+    c.fill(grow(middle, 1.5f), ink);
+    c.fill(middle, wall);
+    crenels(c, ax - 40, ax + 40, 36, wallTop);
+    // The two round towers with their roofs and pennants.
+    const struct {
+        float x, width, top;
+    } towers[] = {{8, 40, 52}, {ax + 20, 32, 64}};
+    for (const auto& t : towers) {
+        const Shape body = roundTower(t.x, t.width, t.top, ay + 12);
+        c.fill(grow(body, 1.5f), ink);
+        c.fill(body, wall);
+        const float mid = t.x + t.width / 2;
+        c.fill(roundedRect(mid - 2.5f, t.top + 16, 5, 11, 2.5f), ink);
+        const Shape roof =
+            polygon({{t.x - 5, t.top + 3}, {mid, t.top - t.width}, {t.x + t.width + 5, t.top + 3}});
+        c.fill(grow(roof, 1.5f), ink);
+        c.fill(roof, vertical(t.top - t.width, t.top + 3, shade(ember, 0.2f), emberDark));
+        const Vec2 tip{mid, t.top - t.width};
+        c.fill(capsule(tip, {tip.x, tip.y - 12}, 1.0f), woodDark);
+        const Shape pennant =
+            polygon({{tip.x + 1, tip.y - 12}, {tip.x + 14, tip.y - 8}, {tip.x + 1, tip.y - 4}});
+        c.fill(grow(pennant, 0.8f), ink);
+        c.fill(pennant, gold);
+    }
+    // The front wall with its gate where the roads end.
+    const Shape front = roundedRect(26, ay - 26, ax + 26 - 26, 42, 2);
+    c.fill(grow(front, 1.5f), ink);
+    c.fill(front, vertical(ay - 26, ay + 16, shade(stone, 0.2f), stoneDark));
+    crenels(c, 28, ax + 24, ay - 34, wallTop);
+    for (int row = 0; row < 3; ++row)
+        c.fill(roundedRect(28, ay - 14 + 11.0f * float(row), ax - 4, 1.2f, 0.6f),
+               withAlpha(ink, 0.25f));
+    const Shape gate =
+        unite(roundedRect(ax - 14, ay - 6, 28, 22, 1), ellipse({ax, ay - 6}, 14, 12));
+    c.fill(grow(gate, 2.0f), ink);
+    c.fill(gate, vertical(ay - 18, ay + 16, wood, woodDark));
+    for (const float x : {ax - 7, ax, ax + 7})
+        c.fill(roundedRect(x - 0.8f, ay - 14, 1.6f, 30, 0.8f), withAlpha(ink, 0.6f));
+    c.fill(roundedRect(ax - 14, ay + 2, 28, 2.5f, 1), stoneDark);
     return c;
 }
 
@@ -198,7 +280,7 @@ Canvas ruin(int frame)
 
 void writeCastleDecorSprites(const std::filesystem::path& dataDir)
 {
-    Canvas page(512, 512);
+    Canvas page(512, 1024);
     // One row per bonus: tower_on_base_bonus, reduce_damage,
     // tower_on_field_bonus, experience_bonus, new_wave_bonus.
     struct sEmblem {
@@ -221,7 +303,7 @@ void writeCastleDecorSprites(const std::filesystem::path& dataDir)
         page.composite(healing(frame), frame * kHealing, kHealingRow);
     page.composite(dome(), 0, kDomeRow);
     for (int frame = 0; frame < 2; ++frame)
-        page.composite(ruin(frame), kDomeWidth + frame * kRuinWidth, kDomeRow);
+        page.composite(keep(frame), frame * kKeepWidth, kKeepRow);
     writeFile(dataDir, "castle/castle_decor.png",
               encodePng(static_cast<uint32_t>(page.width()), static_cast<uint32_t>(page.height()),
                         page.rgba8()));

@@ -5,8 +5,9 @@
 // 0 to 3 and, last, the broken stockade; the repair's eight 64 x 64 frames
 // play once, green crosses rising, and end empty; the tournament's
 // protection is one 128 x 112 frame, a pale dome over the castle; the
-// castle's own two 128 x 64 frames are nothing while it stands and its
-// broken stones once it has fallen.
+// castle's own two 176 x 160 frames (from row 512) are its keep, two round
+// towers and a gated wall the castle tower stands on, the largest building of
+// the field, and the keep's ruin once it has fallen.
 #pragma once
 
 #include <filesystem>

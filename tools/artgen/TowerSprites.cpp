@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "GunSprites.h"
 #include "Palette.h"
+#include "PlaceSprites.h"
 #include "Png.h"
 
 #include <cmath>
@@ -133,37 +134,6 @@ Canvas ruin()
     return c;
 }
 
-// The bonus of a place: damage (crossed blades), range (rings), rapidity (chevrons).
-Canvas bonus(int kind)
-{
-    Canvas c(cell, cell);
-    c.fill(ellipse({32, 40}, 22, 9), withAlpha(ink, 0.2f), 2.0f);
-    if (kind == 1) {
-        c.fill(capsule({22, 30}, {42, 50}, 2.5f), ember);
-        c.fill(capsule({42, 30}, {22, 50}, 2.5f), ember);
-    } else if (kind == 2) {
-        c.fill(outline(ellipse({32, 40}, 18, 8), 2.0f), sky);
-        c.fill(outline(ellipse({32, 40}, 10, 4.5f), 2.0f), sky);
-    } else {
-        for (int i = 0; i < 2; ++i) {
-            const float x = 26.0f + 10.0f * static_cast<float>(i);
-            c.fill(polygon({{x, 32}, {x + 8, 40}, {x, 48}, {x + 3, 40}}), gold);
-        }
-    }
-    return c;
-}
-
-// The flag of a place without a bonus, in the world's colour.
-Canvas flag(Color colour)
-{
-    Canvas c(cell, cell);
-    c.fill(capsule({30, 24}, {30, 46}, 1.2f), woodDark);
-    const Shape cloth = polygon({{31, 24}, {44, 28}, {31, 33}});
-    c.fill(grow(cloth, 1.0f), ink);
-    c.fill(cloth, colour);
-    return c;
-}
-
 // A perk icon: a disc in the kind's colour with a sign; greyed when disabled.
 Canvas perkIcon(Color colour, int sign, bool enabled)
 {
@@ -191,7 +161,7 @@ Canvas perkIcon(Color colour, int sign, bool enabled)
 
 void writeTowerSprites(const std::filesystem::path& dataDir)
 {
-    Canvas page(1024, 512);
+    Canvas page(1024, 1024);
     for (int kind = 0; kind < 5; ++kind)
         page.composite(platform(kindColours[kind]), kind * cell, 0);
     for (int kind = 0; kind < 4; ++kind) {
@@ -204,8 +174,6 @@ void writeTowerSprites(const std::filesystem::path& dataDir)
     for (int level = 0; level < 3; ++level)
         page.composite(castleHead(level), (12 + level) * cell, 2 * cell);
     page.composite(ruin(), 0, 3 * cell);
-    for (int kind = 1; kind <= 3; ++kind)
-        page.composite(bonus(kind), kind * cell, 3 * cell);
     // The balista's gun: per direction 0-4 the released and the loaded look,
     // side by side from cell 5 of the first row.
     for (int direction = 0; direction < 5; ++direction) {
@@ -223,8 +191,7 @@ void writeTowerSprites(const std::filesystem::path& dataDir)
                            (4 + row) * cell);
         }
     }
-    page.composite(flag(grass), 5 * cell, 3 * cell);
-    page.composite(flag(sky), 6 * cell, 3 * cell);
+    drawPlaceSprites(page);
     write(dataDir, "towers/towers.png", page);
 
     // Twelve perks, three per kind, four to a row: frame 0 enabled, frame 1 greyed.

@@ -19,6 +19,10 @@ using namespace palette;
 constexpr float pi = std::numbers::pi_v<float>;
 
 enum class Body { Foot, Wheels, Wings };
+// What sets a unit apart from the others of its body: goblin ears, an
+// archer's hood, a knight's plume and shield, a wagon's canvas cover, a ram's
+// roof, a siege tower's storeys, a bat's ears, a wyvern's horns and tail.
+enum class Mark { Ears, Hood, Plume, Cover, Roof, Storeys, BatEars, Horns, None };
 
 struct UnitLook {
     const char* name;
@@ -29,19 +33,20 @@ struct UnitLook {
     float size; // body radius as a share of the frame
     bool crown;
     bool bow;
+    Mark mark;
 };
 
 // One entry per unit id, 0 to 8.
 const UnitLook looks[] = {
-    {"goblin", 48, Body::Foot, hex(0x6DB33F), woodDark, 0.16f, false, false},
-    {"supply_wagon", 64, Body::Wheels, wood, hex(0xC9A66B), 0.22f, false, false},
-    {"archer", 48, Body::Foot, hex(0x3F7F4F), hex(0xB8864B), 0.15f, false, true},
-    {"knight", 48, Body::Foot, hex(0x8C96A8), ember, 0.18f, false, false},
-    {"battering_ram", 64, Body::Wheels, woodDark, stone, 0.22f, false, false},
-    {"siege_tower", 64, Body::Wheels, stoneDark, wood, 0.24f, false, false},
-    {"bat", 48, Body::Wings, hex(0x6A4C93), hex(0xC7B3E6), 0.12f, false, false},
-    {"wyvern", 64, Body::Wings, hex(0x2E8B7A), gold, 0.15f, false, false},
-    {"ogre_chief", 80, Body::Foot, hex(0xA0522D), gold, 0.21f, true, false},
+    {"goblin", 48, Body::Foot, hex(0x6DB33F), woodDark, 0.22f, false, false, Mark::Ears},
+    {"supply_wagon", 64, Body::Wheels, wood, hex(0xC9A66B), 0.27f, false, false, Mark::Cover},
+    {"archer", 48, Body::Foot, hex(0x3F7F4F), hex(0xB8864B), 0.21f, false, true, Mark::Hood},
+    {"knight", 48, Body::Foot, hex(0x8C96A8), ember, 0.21f, false, false, Mark::Plume},
+    {"battering_ram", 64, Body::Wheels, woodDark, stone, 0.27f, false, false, Mark::Roof},
+    {"siege_tower", 64, Body::Wheels, stoneDark, wood, 0.22f, false, false, Mark::Storeys},
+    {"bat", 48, Body::Wings, hex(0x6A4C93), hex(0xC7B3E6), 0.19f, false, false, Mark::BatEars},
+    {"wyvern", 64, Body::Wings, hex(0x2E8B7A), gold, 0.18f, false, false, Mark::Horns},
+    {"ogre_chief", 80, Body::Foot, hex(0xA0522D), gold, 0.24f, true, false, Mark::None},
 };
 
 Vec2 add(Vec2 a, Vec2 b)
@@ -52,6 +57,105 @@ Vec2 add(Vec2 a, Vec2 b)
 Vec2 scaled(Vec2 v, float s)
 {
     return {v.x * s, v.y * s};
+}
+
+// The parts of a unit's mark drawn before its body and head (behind them).
+void drawMarkBehind(Canvas& c, const UnitLook& look, Vec2 centre, Vec2 head, float r, Vec2 dir,
+                    Vec2 side, Color main, Color trim, Color outlineInk)
+{
+    auto outlined = [&](const Shape& shape, Color fill) {
+        c.fill(grow(shape, 1.3f), outlineInk);
+        c.fill(shape, fill);
+    };
+    switch (look.mark) {
+    case Mark::Ears:
+        // Pointed ears to both sides of the head, whatever the facing.
+        for (const float s : {-1.0f, 1.0f})
+            outlined(polygon({{head.x + s * r * 0.3f, head.y - r * 0.1f},
+                              {head.x + s * r * 1.05f, head.y - r * 0.55f},
+                              {head.x + s * r * 0.35f, head.y + r * 0.3f}}),
+                     main);
+        break;
+    case Mark::Cover:
+        outlined(ellipse({centre.x, centre.y - r * 0.75f}, r * 1.0f, r * 0.8f),
+                 withAlpha(parchment, main.a));
+        break;
+    case Mark::Roof:
+        outlined(polygon({{centre.x - r * 1.2f, centre.y - r * 0.6f},
+                          {centre.x, centre.y - r * 1.7f},
+                          {centre.x + r * 1.2f, centre.y - r * 0.6f}}),
+                 trim);
+        break;
+    case Mark::Storeys: {
+        const Shape box =
+            roundedRect(centre.x - r * 0.85f, centre.y - r * 2.2f, r * 1.7f, r * 1.8f, r * 0.1f);
+        outlined(box, shade(main, 0.15f));
+        for (int i = 0; i < 3; ++i)
+            c.fill(roundedRect(centre.x - r * 0.85f + r * 0.62f * static_cast<float>(i),
+                               centre.y - r * 2.45f, r * 0.45f, r * 0.35f, r * 0.05f),
+                   shade(main, 0.15f));
+        for (int i = 0; i < 4; ++i)
+            c.fill(capsule({centre.x - r * 0.35f, centre.y - r * (1.9f - 0.4f * float(i))},
+                           {centre.x + r * 0.35f, centre.y - r * (1.9f - 0.4f * float(i))},
+                           r * 0.06f),
+                   trim);
+        break;
+    }
+    case Mark::Horns: {
+        const Vec2 tail = add(centre, scaled(dir, -r * 1.9f));
+        outlined(capsule(centre, tail, r * 0.22f), main);
+        outlined(polygon({add(tail, scaled(side, r * 0.4f)), add(tail, scaled(dir, -r * 0.6f)),
+                          add(tail, scaled(side, -r * 0.4f))}),
+                 trim);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The parts of a unit's mark drawn over its body and head.
+void drawMarkFront(Canvas& c, const UnitLook& look, Vec2 centre, Vec2 head, float r, Vec2 dir,
+                   Color trim, Color outlineInk, float alpha)
+{
+    auto outlined = [&](const Shape& shape, Color fill) {
+        c.fill(grow(shape, 1.2f), outlineInk);
+        c.fill(shape, fill);
+    };
+    switch (look.mark) {
+    case Mark::Hood:
+        outlined(polygon({{head.x - r * 0.55f, head.y - r * 0.15f},
+                          {head.x, head.y - r * 1.05f},
+                          {head.x + r * 0.55f, head.y - r * 0.15f}}),
+                 shade(look.main, -0.25f));
+        break;
+    case Mark::Plume: {
+        outlined(capsule({head.x, head.y - r * 0.45f}, {head.x - r * 0.3f, head.y - r * 0.85f},
+                         r * 0.17f),
+                 withAlpha(ember, alpha));
+        // The shield hangs on the arm away from the blade, in front when
+        // the knight walks to the right.
+        const Vec2 shield{centre.x + (dir.x > 0.3f ? r * 0.55f : -r * 0.8f), centre.y + r * 0.15f};
+        outlined(ellipse(shield, r * 0.42f, r * 0.55f), trim);
+        c.fill(circle(shield, r * 0.14f), withAlpha(gold, alpha));
+        break;
+    }
+    case Mark::BatEars:
+        for (const float s : {-1.0f, 1.0f})
+            outlined(polygon({{head.x + s * r * 0.15f, head.y - r * 0.3f},
+                              {head.x + s * r * 0.5f, head.y - r * 0.7f},
+                              {head.x + s * r * 0.55f, head.y - r * 0.2f}}),
+                     withAlpha(look.main, alpha));
+        break;
+    case Mark::Horns:
+        for (const float s : {-1.0f, 1.0f})
+            outlined(capsule({head.x + s * r * 0.25f, head.y - r * 0.3f},
+                             {head.x + s * r * 0.45f, head.y - r * 0.7f}, r * 0.1f),
+                     withAlpha(snow, alpha));
+        break;
+    default:
+        break;
+    }
 }
 
 // The frame of one animation: t runs from 0 to 1 over its frames.
@@ -78,7 +182,7 @@ void drawUnit(Canvas& c, const UnitLook& look, int state, int facing, float t)
         tilt = t * r * 0.9f;
     }
     const float flyHeight =
-        look.body == Body::Wings ? f * 0.22f * (1.0f - (state == 2 ? t : 0.0f)) : 0;
+        look.body == Body::Wings ? f * 0.2f * (1.0f - (state == 2 ? t : 0.0f)) : 0;
 
     // Shadow on the ground; a flyer's stays below while it flies.
     c.fill(ellipse(feet, r * 1.1f, r * 0.45f), withAlpha(ink, 0.3f * alpha), 2.0f);
@@ -87,6 +191,9 @@ void drawUnit(Canvas& c, const UnitLook& look, int state, int facing, float t)
     const Color main = withAlpha(state == 2 ? mix(look.main, slate, t) : look.main, alpha);
     const Color trim = withAlpha(look.trim, alpha);
     const Color outlineInk = withAlpha(ink, alpha);
+    // The head (or the machine's front) shows where the unit faces.
+    const Vec2 head = add(add(centre, {0, -r * 0.9f}), scaled(dir, r * 0.35f));
+    drawMarkBehind(c, look, centre, head, r, dir, side, main, trim, outlineInk);
 
     switch (look.body) {
     case Body::Foot: {
@@ -119,10 +226,13 @@ void drawUnit(Canvas& c, const UnitLook& look, int state, int facing, float t)
     }
     case Body::Wings: {
         const float flap = state == 2 ? 0.2f : std::sin(t * 2.0f * pi);
+        // Wings spread to both sides of the screen whatever the facing, so
+        // that a flyer keeps its broad outline when it flies sideways.
+        const Vec2 spread{1.0f, 0.0f};
         for (const float s : {-1.0f, 1.0f}) {
-            const Vec2 root = add(centre, scaled(side, s * r * 0.6f));
-            const Vec2 tip = add(add(centre, scaled(side, s * r * 2.3f)), {0, -flap * r * 0.8f});
-            const Vec2 back = add(add(centre, scaled(side, s * r * 1.5f)), {0, r * 0.7f});
+            const Vec2 root = add(centre, scaled(spread, s * r * 0.6f));
+            const Vec2 tip = add(add(centre, scaled(spread, s * r * 2.3f)), {0, -flap * r * 0.8f});
+            const Vec2 back = add(add(centre, scaled(spread, s * r * 1.5f)), {0, r * 0.7f});
             const Shape wing = polygon({root, tip, back});
             c.fill(grow(wing, 1.2f), outlineInk);
             c.fill(wing, trim);
@@ -134,8 +244,6 @@ void drawUnit(Canvas& c, const UnitLook& look, int state, int facing, float t)
     }
     }
 
-    // The head (or the machine's front) shows where the unit faces.
-    const Vec2 head = add(add(centre, {0, -r * 0.9f}), scaled(dir, r * 0.35f));
     if (look.body != Body::Wheels) {
         c.fill(circle(head, r * 0.55f), outlineInk);
         c.fill(circle(head, r * 0.45f), main);
@@ -163,6 +271,8 @@ void drawUnit(Canvas& c, const UnitLook& look, int state, int facing, float t)
         c.fill(capsule(hand, tip, r * 0.12f), outlineInk);
         c.fill(capsule(hand, tip, r * 0.07f), withAlpha(snow, alpha));
     }
+
+    drawMarkFront(c, look, centre, head, r, dir, trim, outlineInk, alpha);
 
     if (look.crown) {
         const Vec2 top = add(head, {0, -r * 0.55f});

@@ -10,6 +10,7 @@
 #include "CastleDecorSprites.h"
 #include "CastleShopSprites.h"
 #include "CommandersShopSprites.h"
+#include "FieldHudSprites.h"
 #include "Files.h"
 #include "HudSprites.h"
 #include "LevelBackgrounds.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
             uiPage.push_back(std::move(sprite));
         for (art::SpriteDef& sprite : art::hudSprites())
+            uiPage.push_back(std::move(sprite));
+        for (art::SpriteDef& sprite : art::fieldHudSprites())
             uiPage.push_back(std::move(sprite));
         for (art::SpriteDef& sprite : art::rankSprites())
             uiPage.push_back(std::move(sprite));

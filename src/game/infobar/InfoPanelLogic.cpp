@@ -126,6 +126,7 @@ void cInfoPanelLogic::bind()
     m_addGameMoney = find("add_game_money");
     m_lives = dynamic_cast<guiText*>(find("lives"));
     m_waves = dynamic_cast<guiText*>(find("waves"));
+    m_wavesIcon = find("waves_icon");
     m_levelScore = dynamic_cast<guiProgressBar*>(find("level_score"));
     m_avatar = find("avatar");
     m_bigHeart = find("big_heart");
@@ -161,7 +162,7 @@ void cInfoPanelLogic::applyOffset()
     guiObject* const widgets[] = {m_coins,        m_stars,    m_gameMoney, m_addStars,
                                   m_starsBack,    m_addCoins, m_lives,     m_waves,
                                   m_levelScore,   m_avatar,   m_bigHeart,  m_trackingPerson,
-                                  m_addGameMoney, m_magicImg};
+                                  m_addGameMoney, m_magicImg, m_wavesIcon};
     for (guiObject* widget : widgets)
         if (widget != nullptr)
             widget->setOffset(offset);
@@ -208,7 +209,7 @@ void cInfoPanelLogic::showLives(bool show)
 {
     for (guiObject* widget :
          {static_cast<guiObject*>(m_levelScore), static_cast<guiObject*>(m_waves), m_bigHeart,
-          static_cast<guiObject*>(m_lives), m_addHealth, m_heartBeat, m_emptyStars})
+          static_cast<guiObject*>(m_lives), m_addHealth, m_heartBeat, m_emptyStars, m_wavesIcon})
         if (widget != nullptr)
             widget->setVisible(show);
 }
@@ -284,6 +285,7 @@ void cInfoPanelLogic::update(float dt)
         const bool dialog = g_dialogsManager->hasVisibleDialog();
         setShown(m_options, !dialog);
         setShown(m_waves, !dialog && m_mode == 3);
+        setShown(m_wavesIcon, !dialog && m_mode == 3);
     }
     stepPulse(dt);
     if (g_gameState != nullptr) {

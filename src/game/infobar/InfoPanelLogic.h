@@ -118,6 +118,8 @@ class cInfoPanelLogic : public cCommandHandler
     guiObject* m_addGameMoney = nullptr;
     guiText* m_lives = nullptr;
     guiText* m_waves = nullptr;
+    // The wave counter's icon, shown and hidden with the counter.
+    guiObject* m_wavesIcon = nullptr;
     guiProgressBar* m_levelScore = nullptr;
     guiObject* m_avatar = nullptr;
     guiObject* m_bigHeart = nullptr;

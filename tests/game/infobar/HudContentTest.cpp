@@ -1,6 +1,6 @@
 // The shipped layouts of the battle interface: each builds without an error,
 // holds the widgets its code binds by name, and names only pictures the art
-// generator draws.
+// generator draws; every battle counter stands beside its icon.
 #include "game/healthbar/HealthBar.h"
 #include "game/infobar/InfoPanel.h"
 #include "game/infobar/MissionOver.h"
@@ -12,6 +12,7 @@
 
 #include "support/game/BattleTestSupport.h"
 
+#include "Conversions.h"
 #include "common/GameObjects.h"
 #include "graphics/Texture.h"
 #include "ui/guiWidgets.h"
@@ -119,4 +120,78 @@ TEST(HudContent, ShippedLayoutsBuildWithTheirWidgets)
     }
     infoPanelHolder.reset();
     world.stop();
+}
+
+namespace
+{
+
+// A widget of the info panel by its tag, with its box on the screen: images
+// stand at their top-left corner, progress bars at their middle, texts at
+// their pen's start.
+struct sPanelWidget {
+    std::string texture;
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+sPanelWidget panelWidget(const Engine::cXML& layout, const std::string& tag)
+{
+    sPanelWidget widget;
+    for (const auto& [name, child] : layout.children()) {
+        std::string childTag;
+        fromWString(childTag, child->getAttribute("tag"));
+        if (childTag != tag)
+            continue;
+        const Engine::cXML* picture = child.get();
+        Engine::cXML* inner = nullptr;
+        if (name == "progress" && child->getChild("image", inner))
+            picture = inner;
+        fromWString(widget.texture, picture->getAttribute("texture"));
+        Engine::cVector2 at;
+        fromWString(at, child->getAttribute("position"));
+        Engine::cRect rect;
+        fromWString(rect, picture->getAttribute("rect"));
+        Engine::cVector2 size(rect.maxX, rect.maxY);
+        if (!picture->getAttribute("sprite_size").empty())
+            fromWString(size, picture->getAttribute("sprite_size"));
+        if (name == "progress")
+            at -= size * 0.5f;
+        widget = {widget.texture, at.x, at.y, size.x, size.y};
+    }
+    return widget;
+}
+
+} // namespace
+
+TEST(HudContent, EveryBattleCounterStandsBesideItsIcon)
+{
+    const std::string text = readText(shipped / "game/info_panel.xml");
+    const Engine::cXML layout(text.c_str(), text.size());
+    const struct {
+        const char* counter;
+        const char* icon;
+        const char* picture;
+    } counters[] = {{"lives", "big_heart", "game/hud/heart.png"},
+                    {"game_money", "game_money_icon", "ui/icon_coin.png"},
+                    {"waves", "waves_icon", "game/hud/wave_icon.png"}};
+    for (const auto& counter : counters) {
+        SCOPED_TRACE(counter.counter);
+        const sPanelWidget number = panelWidget(layout, counter.counter);
+        const sPanelWidget icon = panelWidget(layout, counter.icon);
+        EXPECT_EQ(icon.texture, counter.picture);
+        // Just left of the number's start, on its line (the pen stands on
+        // the text's foot, about 12 pixels under its middle).
+        const float gap = number.x - (icon.x + icon.width);
+        EXPECT_GE(gap, 0.0f);
+        EXPECT_LE(gap, 16.0f);
+        EXPECT_NEAR(icon.y + icon.height / 2, number.y - 12.0f, 10.0f);
+    }
+    // The result bar is a row of stars: gold stars cut over their dark slots.
+    const sPanelWidget slots = panelWidget(layout, "empty_stars");
+    const sPanelWidget stars = panelWidget(layout, "level_score");
+    EXPECT_EQ(slots.texture, "game/hud/result_stars_empty.png");
+    EXPECT_EQ(stars.texture, "game/hud/result_stars_full.png");
+    EXPECT_FLOAT_EQ(stars.x, slots.x);
+    EXPECT_FLOAT_EQ(stars.y, slots.y);
+    EXPECT_FLOAT_EQ(stars.width, slots.width);
+    EXPECT_FLOAT_EQ(stars.height, slots.height);
 }

@@ -29,7 +29,7 @@ std::string panelText(const std::string& starPositions)
            "<button tag='add_coins'><button><out rect='0 0 8 8'/></button></button>"
            "<button tag='add_stars'><button><out rect='0 0 8 8'/></button></button>"
            "<button tag='add_game_money'><button><out rect='0 0 8 8'/></button></button>"
-           "<text tag='lives'/><text tag='waves'/>"
+           "<text tag='lives'/><text tag='waves'/><image tag='waves_icon' rect='0 0 8 8'/>"
            "<progress tag='level_score' size='100 10'><image tag='progress' rect='0 0 100 10'/>"
            "</progress>"
            "<image tag='avatar' rect='0 0 8 8'/><image tag='big_heart' rect='0 0 8 8'/>"
@@ -107,10 +107,13 @@ TEST_F(InfoPanelTest, LayoutFollowsTheMode)
     EXPECT_FALSE(visible(*panel, "empty_stars"));
     g_gameState->setTournamentBattle(false);
 
+    // The wave counter's icon comes and goes with the counter.
     logic.handleCommand("hide_lives_heart_waves");
     EXPECT_FALSE(visible(*panel, "lives"));
+    EXPECT_FALSE(visible(*panel, "waves_icon"));
     logic.handleCommand("show_lives_heart_waves");
     EXPECT_TRUE(visible(*panel, "lives"));
+    EXPECT_TRUE(visible(*panel, "waves_icon"));
     logic.handleCommand("show_stars_panel");
     EXPECT_TRUE(visible(*panel, "stars"));
     logic.handleCommand("hide_options");

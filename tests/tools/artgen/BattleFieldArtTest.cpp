@@ -1,0 +1,133 @@
+// The battle field reads at 960 x 640: measured on the generated pictures as
+// the shipped data cuts them, every enemy stands at least 24 pixels tall, a
+// tower place is a platform wider than a tower's base (not a flag) and no
+// bonus mark is drawn in the red of "forbidden", and the castle is a building
+// larger than any unit or tower.
+#include "support/BuildPaths.h"
+#include "support/tools/ContentReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+#if defined(ZD_HAVE_TOOLS)
+struct sSpriteBox {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    // Opaque pixels in the ember red of danger and "cannot", and all opaque ones.
+    uint32_t red = 0;
+    uint32_t opaque = 0;
+};
+
+class BattleFieldArt : public ::testing::Test
+{
+  protected:
+    // The box of the sprite's opaque pixels (alpha of at least one half),
+    // its first frame cut by the element's "rect" from its "texture".
+    sSpriteBox measure(const contenttest::XmlNode& element)
+    {
+        const std::string texture = element.attributes.at("texture");
+        if (!m_pictures.count(texture))
+            m_pictures[texture] = contenttest::decodePng(contenttest::readBytes(m_data / texture));
+        const contenttest::Image& picture = m_pictures[texture];
+        std::istringstream rect(element.attributes.at("rect"));
+        uint32_t x = 0, y = 0, w = 0, h = 0;
+        rect >> x >> y >> w >> h;
+        uint32_t left = w, right = 0, top = h, bottom = 0;
+        sSpriteBox box;
+        for (uint32_t py = y; py < std::min(y + h, picture.height); ++py)
+            for (uint32_t px = x; px < std::min(x + w, picture.width); ++px) {
+                const uint8_t* p = picture.at(px, py);
+                if (p[3] < 128)
+                    continue;
+                ++box.opaque;
+                box.red += p[0] > 170 && p[1] < 100 && p[2] < 90 ? 1 : 0;
+                left = std::min(left, px - x);
+                right = std::max(right, px - x + 1);
+                top = std::min(top, py - y);
+                bottom = std::max(bottom, py - y + 1);
+            }
+        box.width = right > left ? right - left : 0;
+        box.height = bottom > top ? bottom - top : 0;
+        return box;
+    }
+    std::unique_ptr<contenttest::XmlNode> read(const char* file) const
+    {
+        return contenttest::parseXml(contenttest::readBytes(m_data / file));
+    }
+
+    const std::filesystem::path m_data{zdtest::builtDataDir()};
+    std::map<std::string, contenttest::Image> m_pictures;
+};
+
+TEST_F(BattleFieldArt, EveryEnemyStandsAtLeast24PixelsTall)
+{
+    const auto units = read("game/units.xml");
+    ASSERT_EQ(units->children.size(), 9u);
+    for (const auto& unit : units->children) {
+        // Each facing of its idle and attack, first frame.
+        for (const char* animation : {"idle", "attack"}) {
+            const contenttest::XmlNode* frames = unit->child("base")->child(animation);
+            ASSERT_NE(frames, nullptr) << unit->name;
+            for (const auto& facing : frames->children) {
+                const sSpriteBox box = measure(*facing);
+                EXPECT_GE(box.height, 24u) << unit->name << " " << animation << " " << facing->name;
+                EXPECT_GE(box.width, 16u) << unit->name << " " << animation << " " << facing->name;
+            }
+        }
+    }
+}
+
+TEST_F(BattleFieldArt, TowerPlacesArePlatformsAndBonusMarksAreNeverRed)
+{
+    const auto bonuses = read("game/slot_bonus.xml");
+    const contenttest::XmlNode* cell = bonuses->child("cell");
+    ASSERT_NE(cell, nullptr);
+    std::vector<const contenttest::XmlNode*> places;
+    for (const auto& kind : cell->children) {
+        if (kind->name == "none")
+            for (const auto& flag : kind->children)
+                places.push_back(flag->child("image"));
+        else
+            places.push_back(kind->child("image"));
+    }
+    ASSERT_EQ(places.size(), 5u);
+    for (const contenttest::XmlNode* image : places) {
+        ASSERT_NE(image, nullptr);
+        const sSpriteBox box = measure(*image);
+        SCOPED_TRACE(image->attributes.at("rect"));
+        // Wider than the 48-pixel base of a tower that will stand on it.
+        EXPECT_GE(box.width, 64u);
+        EXPECT_GE(box.height, 32u);
+        EXPECT_LT(box.red * 20, box.opaque) << "drawn in the red of \"cannot build\"";
+    }
+}
+
+TEST_F(BattleFieldArt, TheCastleIsTheLargestBuildingOfTheField)
+{
+    const auto castles = read("castle/castle_on_field.xml");
+    const contenttest::XmlNode* terrains = castles->child("castle");
+    ASSERT_NE(terrains, nullptr);
+    ASSERT_FALSE(terrains->children.empty());
+    for (const auto& terrain : terrains->children) {
+        const contenttest::XmlNode* keep = nullptr;
+        for (const auto& widget : terrain->children)
+            if (widget->attributes.count("tag") && widget->attributes.at("tag") == "castle")
+                keep = widget.get();
+        ASSERT_NE(keep, nullptr) << terrain->name;
+        // Its standing look, three tower bases wide and higher than the
+        // largest unit's frame.
+        const sSpriteBox box = measure(*keep);
+        EXPECT_GE(box.width, 144u) << terrain->name;
+        EXPECT_GE(box.height, 96u) << terrain->name;
+    }
+}
+#endif
+
+} // namespace
