@@ -189,3 +189,23 @@ INSTANTIATE_TEST_SUITE_P(Languages, ProgramProfileNotices, ::testing::Values(fal
                          [](const ::testing::TestParamInfo<bool>& language) {
                              return language.param ? "Russian" : "English";
                          });
+
+TEST(ProgramProfilesRow, TheLongestNameShrinksIntoItsRow)
+{
+    // The name box takes as many wide letters as it can show; the row, a
+    // little narrower, shrinks the caption to fit instead of letting it run
+    // past its button.
+    zdtest::cProgramRunner run;
+    const std::string script = std::string(kPastSplash) + "40 text " + std::string(30, 'W') +
+                               "\n50 click 480 444\n80 click 600 382\n";
+    const std::string shot = run.path("row.png");
+    const zdtest::sOffscreenRun result =
+        zdtest::runOffscreen(run, {"--frames", "130", "--fixed-dt", "0.016", "--seed", "5",
+                                   "--input", run.writeFile("input.txt", script), "--user-dir",
+                                   run.path("user"), "--screenshot", "120:" + shot});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    EXPECT_GT(whiteShare(shot, 250, 215, 510, 255), 0.02) << "the name is shown";
+    EXPECT_EQ(whiteShare(shot, 514, 210, 545, 260), 0.0) << "nothing of it right of the row";
+}
