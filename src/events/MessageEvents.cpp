@@ -32,20 +32,17 @@ float boundedHours(float hours)
     return std::min(hours, kMaxHours);
 }
 
-// A clock's finish time in whole seconds, as the file keeps it. The finish
-// passes through a float, which holds only about a quarter of a second at the
-// clock's values, so it is rounded to the nearest second: a finish read from
-// the file comes back to the same second (the integer part could drop one
-// second on every start, depending on the clock's milliseconds).
+// A clock's finish time in whole seconds since 1970, as the file keeps it.
 std::u16string finishTimeText(const cRealTimeCountDown& countDown)
 {
-    const double finish = std::round(static_cast<double>(countDown.getFinishTime()));
-    return toWString(static_cast<long>(finish));
+    return toWString(static_cast<long>(std::llround(countDown.getFinishTime())));
 }
 
-float readFinishTime(const Engine::cXML& element)
+// Seconds since 1970, or seconds of the 32-bit clock in files of older
+// versions; the countdown tells them apart.
+double readFinishTime(const Engine::cXML& element)
 {
-    float finish = 0.0f;
+    double finish = 0.0;
     fromWString(finish, element.getAttribute("finish_time"));
     return finish;
 }

@@ -16,6 +16,8 @@
 #include "sound/Music.h"
 #include "sound/SoundManager.h"
 #include "system/GameState.h"
+#include "ui/FacebookButton.h"
+#include "ui/MailButton.h"
 #include "ui/guiButton.h"
 #include "ui/guiSlider.h"
 #include "xml/XML.h"
@@ -56,15 +58,32 @@ void cOptions::reload()
     if (layout == nullptr)
         return;
     load(layout);
-    for (guiSlider* slider : {getMusicSlider(), getSoundSlider()}) {
-        if (slider != nullptr)
-            slider->setRange(0.0f, 100.0f);
-    }
     refreshSliders();
     if (auto* device = dynamic_cast<guiButton*>(getChild("device_id")))
         device->setCaption(utf8ToWide(Engine::getDeviceId()), 0);
     refreshButtons(g_gameMode);
     Engine::releaseXml(layout);
+}
+
+guiObject* cOptions::createObject(const Engine::cXML* node, const std::string& elementName)
+{
+    if (node == nullptr)
+        return nullptr;
+    if (elementName == "slider") {
+        auto* slider = new guiSlider(getFreeId(), node, nullptr);
+        slider->setRange(0.0f, 100.0f);
+        return slider;
+    }
+    if (elementName == "mail_btn")
+        return new cMailButton(getFreeId(), node);
+    if (elementName == "facebook_login") {
+        if (Social::getSocialComponent() == nullptr)
+            return nullptr;
+        return new cFacebookButton(getFreeId(), node);
+    }
+    if (elementName == "twitter_login")
+        return nullptr;
+    return cTemplateDialog::createObject(node, elementName);
 }
 
 void cOptions::refreshSliders()
@@ -113,7 +132,10 @@ void cOptions::show()
 void cOptions::hide()
 {
     cTemplateDialog::hide();
-    setInfoPanelVisible(g_gameMode == 2 || g_gameMode == 3);
+    // The battle's own exit or restart question keeps the panel off: the
+    // panel would take the input meant for it.
+    const bool battleAsks = g_game != nullptr && g_game->getConfirmation() != nullptr;
+    setInfoPanelVisible(g_gameMode == 2 || (g_gameMode == 3 && !battleAsks));
     const guiSlider* music = getMusicSlider();
     const guiSlider* sound = getSoundSlider();
     const float musicNow = music != nullptr ? const_cast<guiSlider*>(music)->getValue() : m_music;

@@ -3,6 +3,11 @@
 // the profile when the dialog hides, and the buttons that fit where it was
 // opened: continue, world map and restart in a battle; credits and profiles
 // in the menus. One object serves the whole run.
+//
+// Besides the common widgets the layout knows three elements of its own:
+// "slider" (range 0 to 100), "mail_btn" (a mail button) and "facebook_login"
+// (the Facebook button, made only while the social component exists);
+// "twitter_login" makes nothing.
 #pragma once
 
 #include "ui/TemplateDialog.h"
@@ -25,6 +30,7 @@ class cOptions : public cTemplateDialog
     int update(float dt) override;
     void reload() override;
     void setVisible(bool visible) override;
+    guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
     // Sets the sliders from the volumes in use (after a profile load).
     void refreshSliders();
 

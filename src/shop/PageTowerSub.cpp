@@ -59,10 +59,12 @@ void walkPreOrder(cNode* node, const std::function<void(cNode*)>& visit)
 
 int cPageTowerSub::priceOfNextLevel(const cNode& node)
 {
+    // A list shorter than the levels starts again from its first price.
     const int count = node.getShopPriceCount();
-    if (count < node.getLastSubLevel() + 1)
+    if (count <= 0)
         return -1;
-    return node.m_shopPrice[(node.getOpenSubLevel() + 1) % count];
+    const int price = node.m_shopPrice[(node.getOpenSubLevel() + 1) % count];
+    return price >= 0 ? price : -1;
 }
 
 bool cPageTowerSub::wantsAttention(int towerType)
@@ -115,11 +117,10 @@ cPageTowerSub::cPageTowerSub(int index, const Engine::cXML* subPageXml, cPageTow
             m_manager->add(button);
             m_buttons.push_back(button);
             // Refused here, once: such a node shows as not for sale.
-            if (node->getShopPriceCount() < node->getLastSubLevel() + 1)
+            if (node->getShopPriceCount() <= 0)
                 Engine::debugPrint("(EE) Tower upgrade '%s' is not sold: \"price_shop\" of %s "
-                                   "lists %d prices for %d levels",
-                                   node->getName().c_str(), cTowersHierarchy::kPath,
-                                   node->getShopPriceCount(), node->getLastSubLevel() + 1);
+                                   "lists no price",
+                                   node->getName().c_str(), cTowersHierarchy::kPath);
         });
         for (cTowerLevelButton* button : m_buttons)
             button->loadExtras(subPageXml);
@@ -264,7 +265,7 @@ bool cPageTowerSub::buySelected()
         return false;
     if (node->getOpenSubLevel() >= node->getLastSubLevel() || !isTowerNodeAvailable(node))
         return false;
-    // A short price list was refused when the page was built.
+    // An empty price list was refused when the page was built.
     const int price = priceOfNextLevel(*node);
     if (price < 0)
         return false;

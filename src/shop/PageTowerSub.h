@@ -66,8 +66,10 @@ class cPageTowerSub
     cGlow* getGlow() const { return m_glow.get(); }
     guiImageBackground* getBackground() const { return m_background; }
 
-    // The star price of the node's next sub-level, or -1 when the node's
-    // "price_shop" list is refused (shorter than its sub-levels).
+    // The star price of the node's next sub-level: the "price_shop" entry
+    // after the current level, wrapping round a list shorter than the levels.
+    // -1 when the list gives no number (empty or not numeric) or the price
+    // is negative: the node is not sold.
     static int priceOfNextLevel(const cNode& node);
     // Whether the tab of that tower kind still wants the player's attention.
     static bool wantsAttention(int towerType);

@@ -10,6 +10,11 @@
 class cRealTimeCountDown
 {
   public:
+    // Finish times from this value on are wall-clock seconds since 1970.
+    // Older saves hold seconds of the clock's low 32 bits instead, which
+    // never reach it (at most 4,294,967 s plus a length of days).
+    static constexpr double kFirstWallClockSecond = 1.0e9;
+
     cRealTimeCountDown() = default;
     virtual ~cRealTimeCountDown() = default;
 
@@ -18,23 +23,23 @@ class cRealTimeCountDown
     void restart();
     // Seconds until the finish; negative once it has passed.
     float getTimeLeft() const;
-    // The finish as seconds on the 32-bit millisecond clock, the value owners
-    // store to restore the countdown later.
-    float getFinishTime() const;
-    void setFinishTime(const float& finish);
+    // The finish in seconds since 1970, the value owners store to restore the
+    // countdown later.
+    double getFinishTime() const;
+    // Takes a finish stored by getFinishTime, or one of an older save.
+    void setFinishTime(double finish);
     // The common time-left text while time is left, else empty.
     std::u16string getTimeLeftText() const;
 
-    float getLength() const { return m_seconds; }
+    float getLength() const { return static_cast<float>(m_seconds); }
 
   private:
-    float m_seconds = 0.0f;
-    uint32_t m_startMs = 0;
+    double m_seconds = 0.0;
+    int64_t m_startMs = 0;
 };
 
-// The low 32 bits of the wall clock in milliseconds; every difference between
-// two of them is taken modulo 2^32, so it stays right across the wrap-around
-// every 49.7 days.
+// The low 32 bits of the wall clock in milliseconds, the clock older saves
+// measured their finish times on.
 uint32_t getClockMs32();
 
 struct sCountDown {

@@ -152,8 +152,10 @@ class cGameState
 
   private:
     void readHelpLists();
+    void reloadProfileHelp();
     void writeHelpLists();
     void applyLoadedFactors();
+    void restoreDataAutoBalance();
     int readMasked(int slot) const;
     void writeMasked(int slot, int value);
 
@@ -162,6 +164,9 @@ class cGameState
     int m_complexity = 0;
     std::array<sComplexityRecord, 2> m_fixedRecords{};
     std::map<std::string, sComplexityRecord> m_autoBalance;
+    // The auto-balance records as the data file gives them: where every new
+    // profile starts.
+    std::map<std::string, sComplexityRecord> m_dataAutoBalance;
     std::vector<float> m_waveFactors;
     // Stars, coins, asks and in-battle money, each xor-ed with its own mask.
     std::array<uint32_t, 4> m_maskedCurrencies{};

@@ -118,14 +118,20 @@ void cGameState::loadComplexityFrom(const Engine::cXML& root)
         makeUsable(m_fixedRecords[i], levels[i]);
     }
     Engine::cXML* balance = nullptr;
-    if (!root.getChild("auto_balance_complexity", balance))
-        return;
-    std::string world;
-    for (unsigned i = 0; balance->getChildAt(i, element, &world); ++i) {
-        sComplexityRecord& record = m_autoBalance[world];
-        readComplexityRecord(*element, record);
-        makeUsable(record, world);
+    if (root.getChild("auto_balance_complexity", balance)) {
+        std::string world;
+        for (unsigned i = 0; balance->getChildAt(i, element, &world); ++i) {
+            sComplexityRecord& record = m_autoBalance[world];
+            readComplexityRecord(*element, record);
+            makeUsable(record, world);
+        }
     }
+    m_dataAutoBalance = m_autoBalance;
+}
+
+void cGameState::restoreDataAutoBalance()
+{
+    m_autoBalance = m_dataAutoBalance;
 }
 
 sComplexityRecord& cGameState::getAutoBalance(const std::string& world)

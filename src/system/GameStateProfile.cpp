@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "Profile.h"
 #include "common/AppSettings.h"
+#include "common/GameObjects.h"
 #include "events/AchievementRules.h"
 #include "events/EventStorage.h"
 #include "game/BattleSave.h"
@@ -16,10 +17,12 @@
 #include "interfaces/IFileManager.h"
 #include "missionselector/MissionList.h"
 #include "options/DefectiveProfileDlg.h"
+#include "options/Options.h"
 #include "sound/Music.h"
 #include "sound/SoundManager.h"
 #include "system/GameStateKeys.h"
 #include "system/ValueLists.h"
+#include "ui/ToolTip.h"
 
 #include "TextConversions.h"
 
@@ -130,6 +133,8 @@ void cGameState::createNewProfile()
     m_paused = false;
     m_missionHelpLists.clear();
     m_complexity = 0;
+    // Victories and defeats of the profile used before do not carry over.
+    restoreDataAutoBalance();
 
     setInt("stars", 0);
     setInt("asks", 0);
@@ -147,8 +152,7 @@ void cGameState::createNewProfile()
     if (!m_missionName.empty())
         setInt(formatStateKeyString(kMissionState, m_missionName).c_str(), 2);
 
-    if (m_tutorialManager)
-        m_tutorialManager->load();
+    reloadProfileHelp();
     Engine::debugPrint(" --- New profile has been created.");
 }
 
@@ -175,11 +179,14 @@ void cGameState::loadProfile()
     setComplexity(getInt("complexity", 0));
     applyLoadedFactors();
 
-    if (m_tutorialManager)
-        m_tutorialManager->load();
+    reloadProfileHelp();
     checkPlatformAchievement();
 
     readHelpLists();
+    // The options dialog would otherwise write the previous profile's volumes
+    // into this one the next time it opens.
+    if (optionsHolder)
+        optionsHolder->refreshSliders();
     Engine::debugPrint(" --- Profile has been loaded.");
 }
 
@@ -238,6 +245,15 @@ void cGameState::applyLoadedFactors()
         record.factorSpeedMove =
             pick(getFloat((world + "speed").c_str(), 0.0f), record.factorSpeedMove);
     }
+}
+
+// The completed lessons and the hints already seen belong to the profile.
+void cGameState::reloadProfileHelp()
+{
+    if (m_tutorialManager)
+        m_tutorialManager->load();
+    if (cToolTip* tips = getToolTip())
+        tips->loadShownTips();
 }
 
 void cGameState::readHelpLists()

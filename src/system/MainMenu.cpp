@@ -103,7 +103,7 @@ void cMainMenu::setPerformanceCounter(tPerformanceCounter counter, int64_t frequ
 }
 
 cMainMenu::cMainMenu()
-    : cResourceLoader("mainmenu"), m_widgets(nullptr, guiManager::destroy),
+    : cResourceLoader("main_menu"), m_widgets(nullptr, guiManager::destroy),
       m_counterFrequency(s_counterFrequency)
 {
     int stored = -1;
@@ -225,6 +225,11 @@ int cMainMenu::update(float dt)
         }
         return 0;
     }
+    if (m_moreGames && m_moreGames->isShown()) {
+        if (m_moreGames->update(dt))
+            m_moreGames->setShown(false);
+        return 0;
+    }
     if (m_createProfile) {
         if (m_createProfile->update(dt))
             m_createProfile.reset();
@@ -233,11 +238,6 @@ int cMainMenu::update(float dt)
     if (m_achievements) {
         if (m_achievements->update(dt))
             m_achievements.reset();
-        return 0;
-    }
-    if (m_moreGames && m_moreGames->isShown()) {
-        if (m_moreGames->update(dt))
-            m_moreGames->setShown(false);
         return 0;
     }
     if (!m_widgets)
@@ -316,7 +316,11 @@ void cMainMenu::play()
 
 void cMainMenu::openAchievements()
 {
+    if (isAdsEnabled())
+        Engine::showAd("Achievements");
     m_achievements = std::make_unique<cAchievements>();
+    if (Engine::g_reportSystem != nullptr)
+        Engine::g_reportSystem->logEvent("show_awards");
     if (!m_achievements->isLoaded()) {
         m_achievements.reset();
         return;

@@ -48,7 +48,7 @@ class GameFrameTest : public ::testing::Test
     {
         world.writeData("common/app_settings.xml", R"(<s mainmenu_music="music/menu.ogg"/>)");
         world.writeData("common/precached_pathes.xml",
-                        R"(<l><mainmenu><f path="mainmenu/menu.xml"/></mainmenu>
+                        R"(<l><main_menu><f path="mainmenu/menu.xml"/></main_menu>
                               <missionselector><f path="mainmenu/menu.xml"/></missionselector>
                            </l>)");
         world.writeData("mainmenu/menu.xml",

@@ -11,6 +11,8 @@
 #include "system/GameState.h"
 
 #include "Conversions.h"
+#include "Platform.h"
+#include "TextConversions.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
@@ -468,29 +470,39 @@ TEST_F(EventStorageTest, ASaveWhoseWritesFailKeepsThePreviousFile)
 
 } // namespace
 
-// The store keeps an offer's finish in whole seconds of a clock that passes
-// through a float, which holds only about a quarter of a second at these
-// values: a finish read back from the file is written back unchanged,
-// whatever the clock's milliseconds at the load, so every start leaves the
-// cool-down where it was.
+// The store keeps an offer's finish in whole seconds since 1970: a finish read
+// back from the file is written back unchanged, whatever the clock's
+// milliseconds at the load, so every start leaves the cool-down where it was.
+// A finish of an older version (seconds of the clock's low 32 bits) is
+// written back in the new form, naming the same moment.
 TEST_F(EventStorageTest, AnOffersFinishTimeIsWrittenBackAsItWasRead)
 {
-    // Clocks (the low 32 bits, in ms) at which the float sum fell just below
-    // the whole second.
-    constexpr int64_t wrapMs = int64_t(1) << 32;
-    for (const int64_t clockMs : {17'192'149, 33'663'669, 142'993'383, 254'999'719, 1'234'567}) {
-        world.clock.advanceMs((clockMs - int64_t(getClockMs32()) + wrapMs) % wrapMs);
-        for (const char* finish : {"-274400", "0", "1000", "86400"}) {
-            const std::string text = std::string("<event event_type='0' id='1' is_done='1' "
-                                                 "is_old='0' unique_name='tellafriend' "
-                                                 "finish_time='") +
-                                     finish + "'/>";
-            const Engine::cXML read(text.c_str(), text.size());
-            const cFreeMoneyEventInfo offer(read);
-            Engine::cXML written;
-            offer.save(written);
-            EXPECT_EQ(written.getAttributes()["finish_time"], toWString(std::string(finish)))
+    const auto roundTrip = [](const std::string& finish) {
+        const std::string text = "<event event_type='0' id='1' is_done='1' is_old='0' "
+                                 "unique_name='tellafriend' finish_time='" +
+                                 finish + "'/>";
+        const Engine::cXML read(text.c_str(), text.size());
+        const cFreeMoneyEventInfo offer(read);
+        Engine::cXML written;
+        offer.save(written);
+        return std::make_pair(written.getAttributes()["finish_time"],
+                              offer.getCountDown().getTimeLeft());
+    };
+    // Steps that leave the clock at different milliseconds of a second.
+    for (const int64_t stepMs : {1149, 2669, 383, 5719, 567}) {
+        world.clock.advanceMs(stepMs);
+        const int64_t clockMs = Engine::getTimeMs();
+        const int64_t nowSeconds = Engine::getTimeMs() / 1000;
+        for (const int64_t ahead : {-274400, 0, 1000, 86400, 30 * 86400}) {
+            const std::string finish = std::to_string(nowSeconds + ahead);
+            EXPECT_EQ(roundTrip(finish).first, toWString(finish))
                 << "finish " << finish << " at clock " << clockMs << " ms";
+        }
+        for (const char* older : {"1000", "86400"}) {
+            const auto [written, left] = roundTrip(older);
+            ASSERT_NE(written, toWString(std::string(older)));
+            EXPECT_NEAR(roundTrip(wideToUtf8(written)).second, left, 1.0f)
+                << "older finish " << older << " at clock " << clockMs << " ms";
         }
     }
 }

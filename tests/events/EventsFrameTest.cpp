@@ -32,7 +32,7 @@ class EventsFrameTest : public ::testing::Test
     {
         world.writeData("common/app_settings.xml", R"(<s mainmenu_music="music/menu.ogg"/>)");
         world.writeData("common/precached_pathes.xml",
-                        R"(<l><mainmenu><f path="mainmenu/menu.xml"/></mainmenu></l>)");
+                        R"(<l><main_menu><f path="mainmenu/menu.xml"/></main_menu></l>)");
         world.writeData("mainmenu/menu.xml", R"(<s><image texture="ui/a.png"/></s>)");
         world.writeData("game/achievements.xml",
                         R"(<a><MoneyCant key_value="100" amount="50" reward_type="coins"/></a>)");

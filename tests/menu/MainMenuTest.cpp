@@ -9,14 +9,18 @@
 #include "TextConversions.h"
 #include "common/GameModes.h"
 #include "game/BattleSave.h"
+#include "game/Game.h"
 #include "interfaces/IFile.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/ISettings.h"
 #include "logic/Settings.h"
+#include "menu/MoreGames.h"
 #include "missionselector/MissionList.h"
+#include "missionselector/SelectionManager.h"
 #include "system/GameState.h"
 #include "system/MainMenu.h"
 #include "system/PerformanceLevel.h"
+#include "system/Splash.h"
 #include "ui/DialogsManager.h"
 #include "ui/MailButton.h"
 #include "ui/ToolTip.h"
@@ -159,6 +163,48 @@ TEST_F(MainMenuTest, EveryButtonButPlayReportsItsName)
         EXPECT_STRNE(cMainMenu::getButtonName(id), "") << id;
     EXPECT_STREQ(cMainMenu::getButtonName(0), "");
     EXPECT_STREQ(cMainMenu::getButtonName(13), "");
+}
+
+TEST_F(MainMenuTest, TheAchievementsButtonReportsShowAwards)
+{
+    cTraceCapture trace;
+    sMainMenuReports reports;
+    clickMenu(600, 462);
+    EXPECT_EQ(trace.count("analytics", "show_awards"), 1u);
+    EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=achievements"), 1u);
+}
+
+// Of the menu's own dialogs only one is served per frame: the more-games
+// overlay before the profile creation and the achievements.
+TEST_F(MainMenuTest, TheMoreGamesOverlayIsServedBeforeTheProfileCreation)
+{
+    clickMenu(904, 584);
+    ASSERT_TRUE(g_mainMenu->getMoreGames()->isShown());
+    // Without a profile the menu asks for one while the overlay is shown.
+    delete Engine::cProfile::instance();
+    g_mainMenu->update(kDt);
+    ASSERT_NE(g_mainMenu->getCreateProfile(), nullptr);
+    // The overlay's back button (shipped layout) still ends it.
+    clickMenu(816, 86);
+    EXPECT_FALSE(g_mainMenu->getMoreGames()->isShown());
+    EXPECT_NE(g_mainMenu->getCreateProfile(), nullptr);
+}
+
+// Every scene finds its entry of the shipped list of what it loads behind
+// its loading bar under its loader name.
+TEST_F(MainMenuTest, EverySceneFindsItsEntryInTheShippedPrecacheList)
+{
+    EXPECT_EQ(g_mainMenu->getName(), "main_menu");
+    const std::string text =
+        fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/common/precached_pathes.xml");
+    const Engine::cXML list(text.c_str(), text.size());
+    const cSplash splash;
+    for (const cResourceLoader* scene : std::initializer_list<const cResourceLoader*>{
+             &splash, g_mainMenu, g_selectionManager, g_game}) {
+        ASSERT_NE(scene, nullptr);
+        const Engine::cXML* entry = nullptr;
+        EXPECT_TRUE(list.getChild(scene->getName(), entry)) << scene->getName();
+    }
 }
 
 // The profiles dialog's last word: a profile that loads stays; one whose file

@@ -11,14 +11,21 @@
 #include "common/GlobalAccessors.h"
 #include "events/AchievementNames.h"
 #include "events/Notification.h"
+#include "friends/SocialComponent.h"
+#include "game/Game.h"
+#include "game/infobar/InfoPanel.h"
 #include "menu/Credits.h"
+#include "menu/Profiles.h"
 #include "options/Options.h"
 #include "sound/Music.h"
 #include "sound/SoundManager.h"
 #include "support/sound/SoundFixtures.h"
 #include "system/GameState.h"
 #include "ui/DialogsManager.h"
+#include "ui/FacebookButton.h"
+#include "ui/MailButton.h"
 #include "ui/guiSlider.h"
+#include "xml/XML.h"
 
 #include <cmath>
 
@@ -37,6 +44,9 @@ class OptionsTest : public ::testing::Test
         ASSERT_TRUE(Engine::createAudioDevice());
         Engine::createMusicSource();
         soundManager = std::make_unique<Engine::cSoundManager>();
+        for (const char* path : {cGame::kExitConfirmationPath, cGame::kRestartConfirmationPath})
+            menu.world.writeData(
+                path, fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path));
         menu.start();
         new Engine::cProfile("Ada");
         g_gameState->loadProfile();
@@ -88,8 +98,117 @@ TEST_F(OptionsTest, ASliderMovedTo30SetsTheVolumeAtOnceAndSavesOnlyAfterAChange)
     EXPECT_EQ(saves(trace), 1u);
     // The values reached the profile: a reload keeps them.
     g_gameState->loadProfile();
-    options.refreshSliders();
     EXPECT_NEAR(music->getValue(), 30.0f, 1e-3f);
+}
+
+// Each profile keeps its own volumes: a switch brings them to the sliders, so
+// opening the options does not write the previous profile's into it.
+TEST_F(OptionsTest, AProfileSwitchBringsThatProfilesVolumesToTheSliders)
+{
+    cOptions& options = *optionsHolder;
+    g_gameMode = 1;
+    const auto setVolumes = [&](float music, float sound) {
+        showOptionsDialog();
+        options.getMusicSlider()->setValue(music);
+        options.getSoundSlider()->setValue(sound);
+        options.update(kDt);
+        options.hide();
+    };
+    setVolumes(30.0f, 20.0f);
+    delete Engine::cProfile::instance();
+    new Engine::cProfile("Bob");
+    g_gameState->loadProfile();
+    setVolumes(90.0f, 80.0f);
+
+    struct sCase {
+        const char* profile;
+        float music;
+        float sound;
+    };
+    for (const sCase& c : {sCase{"Ada", 30.0f, 20.0f}, sCase{"Bob", 90.0f, 80.0f}}) {
+        switchProfile(c.profile);
+        ASSERT_EQ(Engine::cProfile::instance()->getName(), c.profile);
+        EXPECT_NEAR(options.getMusicSlider()->getValue(), c.music, 1e-3f) << c.profile;
+        EXPECT_NEAR(options.getSoundSlider()->getValue(), c.sound, 1e-3f) << c.profile;
+        // Opened and closed untouched: the profile keeps its own values.
+        showOptionsDialog();
+        options.update(kDt);
+        options.hide();
+        EXPECT_NEAR(g_gameState->getFloat("Music", -1.0f), c.music / 100.0f, 1e-5f) << c.profile;
+        EXPECT_NEAR(g_gameState->getFloat("Sound", -1.0f), c.sound / 100.0f, 1e-5f) << c.profile;
+        EXPECT_NEAR(Engine::getMusicVolume(), c.music / 100.0f, 1e-5f) << c.profile;
+    }
+}
+
+// Closing the options in a battle gives the info panel back, except while
+// the battle asks whether to leave or restart: the question keeps the input.
+TEST_F(OptionsTest, InABattleThePanelStaysOffWhileTheBattleAsksItsQuestion)
+{
+    cOptions& options = *optionsHolder;
+    ASSERT_NE(g_game, nullptr);
+    ASSERT_NE(infoPanelHolder, nullptr);
+    g_gameMode = 3;
+    struct sCase {
+        const char* what;
+        void (cGame::*ask)();
+        bool panel;
+    };
+    // Once asked, the question stays open: the case without one comes first.
+    for (const sCase& c :
+         {sCase{"no question", nullptr, true}, sCase{"exit question", &cGame::confirmExit, false},
+          sCase{"restart question", &cGame::confirmRestart, false}}) {
+        showOptionsDialog();
+        EXPECT_FALSE(infoPanelHolder->isEnabled()) << c.what;
+        if (c.ask != nullptr) {
+            (g_game->*c.ask)();
+            ASSERT_NE(g_game->getConfirmation(), nullptr) << c.what;
+        }
+        options.hide();
+        EXPECT_EQ(infoPanelHolder->isVisible(), c.panel) << c.what;
+        EXPECT_EQ(infoPanelHolder->isEnabled(), c.panel) << c.what;
+    }
+    g_gameMode = 1;
+}
+
+// A social layer whose player is logged out.
+class cLoggedOutSocial : public Social::iSocialComponent
+{
+  public:
+    bool isLoggedIn() override { return false; }
+    int getLikesCount() override { return 0; }
+};
+
+// The options layout's own elements: the mail button, and the Facebook button
+// only while a social component exists; the Twitter element makes nothing.
+TEST_F(OptionsTest, TheDialogMakesTheElementsOnlyItsLayoutKnows)
+{
+    cOptions& options = *optionsHolder;
+    const std::string button = R"(<button><out texture="ui/a.png" rect="0 0 40 40"
+        position="100 100"/></button>)";
+    const std::string text = "<options><mail_btn>" + button +
+                             R"(<message message_file="support" url="https://example.org/mail"/>
+                             </mail_btn><facebook_login>)" +
+                             button + "</facebook_login><twitter_login>" + button +
+                             "</twitter_login><slider tag=\"music\">" + button +
+                             "</slider></options>";
+    const Engine::cXML layout(text.c_str(), text.size());
+    cLoggedOutSocial social;
+    for (const bool withSocial : {false, true}) {
+        Social::setSocialComponent(withSocial ? &social : nullptr);
+        options.load(&layout);
+        const auto* mail = dynamic_cast<const cMailButton*>(options.getChild("mail_btn"));
+        ASSERT_NE(mail, nullptr) << withSocial;
+        EXPECT_EQ(mail->getMessageFile(), "support");
+        EXPECT_EQ(mail->getUrl(), "https://example.org/mail");
+        EXPECT_EQ(dynamic_cast<cFacebookButton*>(options.getChild("facebook_login")) != nullptr,
+                  withSocial);
+        EXPECT_EQ(options.getChild("twitter_login"), nullptr);
+        ASSERT_NE(options.getMusicSlider(), nullptr);
+        options.getMusicSlider()->setValue(100.0f);
+        EXPECT_FLOAT_EQ(options.getMusicSlider()->getValue(), 100.0f);
+    }
+    Social::setSocialComponent(nullptr);
+    options.reload();
 }
 
 struct sModeCase {

@@ -10,6 +10,7 @@
 #include "system/GameState.h"
 #include "system/MainMenu.h"
 #include "ui/DialogsManager.h"
+#include "ui/ToolTip.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiEditBox.h"
 #include "ui/guiManager.h"
@@ -195,6 +196,84 @@ TEST_F(ProfileDialogsTest, DeletingTheCurrentProfileReloadsTheOtherAndLeavesItsF
     g_gameState->loadProfile();
     EXPECT_EQ(g_gameState->getStars(), 0);
     profiles.hide();
+}
+
+// With the shipped hints, and profiles made through the creation dialog.
+class ProfileSwitchTest : public ProfileDialogsTest
+{
+  protected:
+    void SetUp() override
+    {
+        const std::string path = "common/tooltip.xml";
+        menu.world.writeData(
+            path, fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path));
+        menu.start();
+    }
+    void createProfile(const std::u16string& name)
+    {
+        cCreateProfile dialog(true);
+        dialog.show(true);
+        ASSERT_TRUE(create(dialog, name, false));
+    }
+    // The hint is shown and closed by the back key once its time is up, as a
+    // player sees it.
+    static void seeHint(cToolTip& tips, int hint)
+    {
+        tips.showTip(hint, Engine::cVector2(480, 320), false, false);
+        tips.update(kDt);
+        ASSERT_TRUE(tips.isVisible());
+        tips.update(60.0f);
+        setBackRequested(true);
+        tips.update(kDt);
+        setBackRequested(false);
+        ASSERT_FALSE(tips.isVisible());
+    }
+};
+
+TEST_F(ProfileSwitchTest, HintsAlreadySeenFollowTheProfile)
+{
+    cToolTip* tips = getToolTip();
+    ASSERT_NE(tips, nullptr);
+    constexpr int hint = 3;
+    ASSERT_GT(tips->tipCount(), size_t(hint));
+    createProfile(u"Ada");
+    seeHint(*tips, hint);
+    ASSERT_TRUE(tips->isTipShown(hint));
+    createProfile(u"Bob");
+    EXPECT_FALSE(tips->isTipShown(hint)) << "a new profile has seen no hint";
+    for (const auto& [profile, seen] : {std::pair{"Ada", true}, {"Bob", false}, {"Ada", true}}) {
+        switchProfile(profile);
+        ASSERT_EQ(Engine::cProfile::instance()->getName(), profile);
+        EXPECT_EQ(tips->isTipShown(hint), seen) << profile;
+    }
+}
+
+// A new profile starts from the data file's difficulty, not from the one the
+// previous profile's victories raised; each profile keeps its own.
+TEST_F(ProfileSwitchTest, EachProfileKeepsItsOwnDifficulty)
+{
+    const std::string world = "dangerousForest";
+    const sComplexityRecord data = g_gameState->getAutoBalance(world);
+    createProfile(u"Ada");
+    g_gameState->adjustComplexity(true);
+    g_gameState->adjustComplexity(true);
+    const sComplexityRecord won = g_gameState->getAutoBalance(world);
+    ASSERT_GT(won.factorHealth, data.factorHealth);
+    ASSERT_GT(won.factorSpeedMove, data.factorSpeedMove);
+    g_gameState->SaveGame();
+
+    createProfile(u"Bob");
+    EXPECT_FLOAT_EQ(g_gameState->getAutoBalance(world).factorHealth, data.factorHealth);
+    EXPECT_FLOAT_EQ(g_gameState->getFloat((world + "health").c_str(), -1.0f), data.factorHealth)
+        << "saved as the data gives it";
+    for (const auto& [profile, record] : {std::pair{"Ada", won}, {"Bob", data}}) {
+        switchProfile(profile);
+        ASSERT_EQ(Engine::cProfile::instance()->getName(), profile);
+        EXPECT_FLOAT_EQ(g_gameState->getAutoBalance(world).factorHealth, record.factorHealth)
+            << profile;
+        EXPECT_FLOAT_EQ(g_gameState->getAutoBalance(world).factorSpeedMove, record.factorSpeedMove)
+            << profile;
+    }
 }
 
 TEST_F(ProfileDialogsTest, WithoutProfilesTheDialogOpensTheCreationAndCapsTheCount)

@@ -128,23 +128,29 @@ class ShortPriceListTest : public TowersShopTest
 {
   protected:
     ShortPriceListTest()
-        : TowersShopTest(hierarchyText({{"flame", ""}, {"archer_a", "15 20"}, {"mage", "0 5 x"}}))
+        : TowersShopTest(hierarchyText({{"flame", ""},
+                                        {"mage", "x 5"},
+                                        {"archer_a", "15 20"},
+                                        {"balista", "7"},
+                                        {"mage_a", "4 6 x"}}))
     {
     }
 };
 
-TEST_F(ShortPriceListTest, NodesWithFewerPricesThanLevelsAreNotSold)
+// A list shorter than the levels starts again from its first price; only a
+// list that gives no number is refused.
+TEST_F(ShortPriceListTest, ShortListsWrapAndListsWithoutANumberAreNotSold)
 {
     g_gameState->setStars(500);
     world.node(0)->setOpenSubLevel(2);
+    world.node(3)->setOpenSubLevel(2);
     auto shop = openShop();
-    for (const char* name : {"flame", "archer_a", "mage"})
-        EXPECT_TRUE(
-            world.trace.has("debug", std::string("(EE) Tower upgrade '") + name + "' is not sold"))
-            << name << " is refused when the page is built";
     cPageTower* page = shop->getPage();
-    for (const auto& [kind, branch] : {std::pair{1, -1}, {0, 0}, {3, -1}}) {
-        SCOPED_TRACE(world.node(kind, branch)->getName());
+    for (const auto& [kind, branch] : {std::pair{1, -1}, {3, -1}}) {
+        const std::string name = world.node(kind, branch)->getName();
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(world.trace.has("debug", "(EE) Tower upgrade '" + name + "' is not sold"))
+            << "refused when the page is built";
         EXPECT_EQ(cPageTowerSub::priceOfNextLevel(*world.node(kind, branch)), -1);
         page->selectSubPage(static_cast<unsigned>(kind), true);
         page->getSubPage(static_cast<unsigned>(kind))->select(branch + 1);
@@ -153,9 +159,33 @@ TEST_F(ShortPriceListTest, NodesWithFewerPricesThanLevelsAreNotSold)
         EXPECT_TRUE(page->getInfoUnavailable()->isVisible());
         EXPECT_FALSE(page->getSubPage(static_cast<unsigned>(kind))->buySelected());
     }
-    EXPECT_TRUE(world.trace.has("debug", "(EE) Tower upgrade 'archer_a' is not sold"));
     EXPECT_EQ(g_gameState->getStars(), 500);
-    EXPECT_EQ(cPageTowerSub::priceOfNextLevel(*world.node(0, 1)), 15) << "full lists still sell";
+
+    struct sCase {
+        int kind;
+        int branch;
+        std::vector<int> prices; // of the levels 0, 1 and 2 bought in turn
+    };
+    for (const sCase& c :
+         {sCase{0, 0, {15, 20, 15}}, sCase{2, -1, {7, 7}}, sCase{3, 0, {4, 6, 4}}}) {
+        const std::string name = world.node(c.kind, c.branch)->getName();
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(world.trace.has("debug", "(EE) Tower upgrade '" + name + "' is not sold"));
+        page->selectSubPage(static_cast<unsigned>(c.kind), true);
+        cPageTowerSub* sub = page->getSubPage(static_cast<unsigned>(c.kind));
+        sub->select(c.branch + 1);
+        for (const int price : c.prices) {
+            page->refreshInfo();
+            EXPECT_TRUE(page->getBuyButton()->isVisible());
+            const int stars = g_gameState->getStars();
+            EXPECT_EQ(cPageTowerSub::priceOfNextLevel(*world.node(c.kind, c.branch)), price);
+            ASSERT_TRUE(sub->buySelected());
+            EXPECT_EQ(g_gameState->getStars(), stars - price);
+            // A root's last level selects its first branch: back to the root.
+            sub->select(c.branch + 1);
+        }
+    }
+    EXPECT_EQ(cPageTowerSub::priceOfNextLevel(*world.node(0, 1)), 15) << "full lists sell as given";
 }
 
 TEST_F(TowersShopTest, BoughtLevelReachesTheNextBattleThroughTheSavedProfile)
