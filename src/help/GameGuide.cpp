@@ -165,7 +165,7 @@ void cGuideAssistant::hideTexts()
     m_texts = nullptr;
 }
 
-void cGuideAssistant::show(const std::string& hint, int side)
+void cGuideAssistant::show(const std::string& text, int side)
 {
     const bool left = side == 1;
     if (m_side != 0 && m_side != side)
@@ -193,25 +193,25 @@ void cGuideAssistant::show(const std::string& hint, int side)
     } else if (figure == m_personage) {
         setShown(m_tooltip, true);
         setShown(m_texts, true);
-        traceAssistant("bubble", hint);
+        traceAssistant("bubble", text);
     } else {
         m_personage = figure;
         m_elapsed = 0.0f;
     }
     setShown(figure, true);
-    m_bubbleHint = hint;
+    m_bubbleHint = text;
     if (auto* texts = dynamic_cast<guiMultiText*>(m_texts))
-        texts->setCurrentText(hint);
+        texts->setCurrentText(text);
 }
 
-void cGuideAssistant::showLeft(const std::string& hint)
+void cGuideAssistant::showLeft(const std::string& hint, const std::string& text)
 {
-    show(hint, 1);
+    show(text.empty() ? hint : text, 1);
 }
 
-void cGuideAssistant::showRight(const std::string& hint)
+void cGuideAssistant::showRight(const std::string& hint, const std::string& text)
 {
-    show(hint, 2);
+    show(text.empty() ? hint : text, 2);
 }
 
 void cGuideAssistant::hideBubble()
@@ -256,9 +256,11 @@ void cGuideAssistant::update(float dt)
         m_elapsed += dt;
         m_personage->setPosition({m_slideStart.x + m_slideSpeed * m_elapsed, m_slideStart.y});
         if (m_elapsed > m_moveTime) {
+            const bool shownBefore = m_tooltip != nullptr && m_tooltip->isVisible();
             setShown(m_texts, true);
             setShown(m_tooltip, true);
-            traceAssistant("bubble", m_bubbleHint);
+            if (!shownBefore && m_tooltip != nullptr)
+                traceAssistant("bubble", m_bubbleHint);
         }
     }
 }
@@ -304,12 +306,13 @@ void cGameGuide::load(const Engine::cXML* layout)
         m_assistant->load(assistant);
 }
 
-void cGameGuide::bringAssistant(const Engine::cVector2& point, const std::string& hint)
+void cGameGuide::bringAssistant(const Engine::cVector2& point, const std::string& hint,
+                                const std::string& text)
 {
     if (static_cast<int>(point.x) > g_screenWidth / 2)
-        m_assistant->showLeft(hint);
+        m_assistant->showLeft(hint, text);
     else
-        m_assistant->showRight(hint);
+        m_assistant->showRight(hint, text);
 }
 
 void cGameGuide::showAtPosition(const std::string& hint, const Engine::cVector2& point,
@@ -325,7 +328,8 @@ void cGameGuide::showAtPosition(const std::string& hint, const Engine::cVector2&
     bringAssistant(point, hint);
 }
 
-void cGameGuide::showAtObject(const std::string& hint, iArrowPosition* target, bool overDialogs)
+void cGameGuide::showAtObject(const std::string& hint, iArrowPosition* target, bool overDialogs,
+                              const std::string& text)
 {
     if (m_hint == hint || target == nullptr)
         return;
@@ -334,7 +338,7 @@ void cGameGuide::showAtObject(const std::string& hint, iArrowPosition* target, b
     m_hint = hint;
     m_arrow->showAtObject(target, hint);
     m_drawOverDialogs = overDialogs;
-    bringAssistant(target->getArrowPosition(), hint);
+    bringAssistant(target->getArrowPosition(), hint, text);
 }
 
 void cGameGuide::pointArrowAt(const Engine::cVector2& point, const std::string& hint,

@@ -72,8 +72,9 @@ class cGuideAssistant
     ~cGuideAssistant();
 
     void load(const Engine::cXML* node);
-    void showLeft(const std::string& hint);
-    void showRight(const std::string& hint);
+    // The bubble shows the text named `text`, or the hint's own without one.
+    void showLeft(const std::string& hint, const std::string& text = std::string());
+    void showRight(const std::string& hint, const std::string& text = std::string());
     // Hides the bubble; the figure slides out.
     void hideBubble();
     // Everything vanishes at once.
@@ -87,7 +88,7 @@ class cGuideAssistant
     guiObject* getBubble() const { return m_tooltip; }
 
   private:
-    void show(const std::string& hint, int side);
+    void show(const std::string& text, int side);
     void hideTexts();
 
     float m_elapsed = 0.0f;
@@ -123,7 +124,10 @@ class cGameGuide
     // Nothing when the hint is already shown; the assistant comes in from the
     // side opposite the point.
     void showAtPosition(const std::string& hint, const Engine::cVector2& point, bool overDialogs);
-    void showAtObject(const std::string& hint, iArrowPosition* target, bool overDialogs);
+    // `text` names another text of the layout for the bubble (the hint keeps
+    // its name); without one the hint's own text shows.
+    void showAtObject(const std::string& hint, iArrowPosition* target, bool overDialogs,
+                      const std::string& text = std::string());
     // The arrow alone, shown again even for the same hint.
     void pointArrowAt(const Engine::cVector2& point, const std::string& hint, bool overDialogs);
     void pointArrowAtObject(iArrowPosition* target, const std::string& hint, bool overDialogs);
@@ -145,7 +149,8 @@ class cGameGuide
 
   private:
     void load(const Engine::cXML* layout);
-    void bringAssistant(const Engine::cVector2& point, const std::string& hint);
+    void bringAssistant(const Engine::cVector2& point, const std::string& hint,
+                        const std::string& text = std::string());
 
     int m_idCounter = 0;
     std::unique_ptr<cGuidArrow> m_arrow;

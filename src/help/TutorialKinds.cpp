@@ -139,7 +139,12 @@ void cTowerDeploymentTutorial::showDeployArrow()
         return;
     world->setPlaceFilter(m_cell);
     game->setControlsEnabled(false);
-    guide->showAtObject(kDeployHint, this, false);
+    // The first lesson builds the player's first tower; the later ones name
+    // the kind they teach.
+    static constexpr std::array<const char*, 4> texts = {
+        "tap_to_deploy", "tap_to_deploy_flame", "tap_to_deploy_balista", "tap_to_deploy_mage"};
+    const int type = m_towerType >= 0 && m_towerType <= 3 ? m_towerType : 0;
+    guide->showAtObject(kDeployHint, this, false, texts[static_cast<size_t>(type)]);
 }
 
 // ---- Indicator tutorials ----

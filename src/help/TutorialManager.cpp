@@ -205,6 +205,18 @@ void cTutorialManager::onSelectionMenuShown(bool shown, const Engine::cVector2* 
     }
 }
 
+void cTutorialManager::onTowerChosen(const Engine::cVector2& checkButton)
+{
+    const std::shared_ptr<cTowerDeploymentTutorial> deploy = getActiveDeploymentTutorial();
+    if (!deploy || deploy->getStep() != 1)
+        return;
+    const std::string hint = getConfirmStepName(deploy->getTowerType());
+    if (hint.empty())
+        return;
+    if (cGameGuide* guide = getGameGuide())
+        guide->showAtPosition(hint, checkButton, false);
+}
+
 void cTutorialManager::updateTutorials(float dt)
 {
     for (int id = 0; id < tutorialCount; ++id) {

@@ -61,6 +61,10 @@ class cTutorialManager
     // lesson that waits for a second tower; closing before a purchase goes
     // back to the place.
     void onSelectionMenuShown(bool shown, const Engine::cVector2* buyButton);
+    // A kind was chosen in the open menu: a deployment lesson at its buy
+    // step moves the guide to the check button that took the chosen button's
+    // place, with the confirm hint of the lesson's kind.
+    void onTowerChosen(const Engine::cVector2& checkButton);
 
     // Once a frame: advances every live tutorial and drops, completed, those
     // that reached their final step.

@@ -1,4 +1,8 @@
-// End to end: the game guide as a player meets it. A saved battle of the
+// End to end: the game guide as a player meets it. Each deployment lesson's
+// bubble says what to do next: in the first mission "choose the archers'
+// tower" turns into "tap again to build it" once the archers are chosen; the
+// second mission's lesson asks for a ballista, not the player's first tower.
+// A saved battle of the
 // third forest mission holds a hurt archer on place 2; the repair lesson
 // pauses the battle with the guide on the tower. The player opens the tower's
 // pop-up (the guide points at its repair button), closes it and opens it again
@@ -37,8 +41,8 @@ const char* const kReopenPopup = "110 key 2\n"
                                  "900 click 600 560\n"
                                  "930 click 408 76\n";
 
-// The guide's reports from this frame on.
-std::vector<std::string> guideFrom(const std::string& lines, int start)
+// The guide's reports from frame `start` up to frame `end`.
+std::vector<std::string> guideFrom(const std::string& lines, int start, int last = 1 << 30)
 {
     std::vector<std::string> events;
     std::size_t at = 0;
@@ -48,7 +52,10 @@ std::vector<std::string> guideFrom(const std::string& lines, int start)
             lines.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? lines.size() : end + 1;
         const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos || std::stoi(line.substr(0, tab)) < start)
+        if (tab == std::string::npos)
+            continue;
+        const int frame = std::stoi(line.substr(0, tab));
+        if (frame < start || frame > last)
             continue;
         if (line.compare(tab + 1, 6, "guide\t") == 0)
             events.push_back(line.substr(tab + 7));
@@ -56,7 +63,62 @@ std::vector<std::string> guideFrom(const std::string& lines, int start)
     return events;
 }
 
+// A profile that has won the first mission and stands on the world map.
+::testing::AssertionResult prepareSecondMission(zdtest::cProgramRunner& run)
+{
+    if (run.run(zdtest::headlessArgs(run, "150", "", battletest::kToWorldMap)) != 0)
+        return ::testing::AssertionFailure() << run.output();
+    if (!battletest::plantInts(run, {{"mission_forest_1_state", 6},
+                                     {"main_mission_complited", 1},
+                                     {"main_mission_opened", 2}}))
+        return ::testing::AssertionFailure() << "the first run made no profile";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
+
+// The first battle: the menu on place 0 opens at frame 100 (the guide asks
+// for the archers), the archers are chosen at 130 (the guide asks to tap
+// again) and bought at 150.
+TEST(ProgramGuide, TheFirstLessonsBubbleFollowsTheChoiceOfTheArchers)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    const std::string script = std::string(battletest::kToBattle) + "100 click 218 166\n"
+                                                                    "130 click 184 128\n"
+                                                                    "150 click 184 128\n";
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "160", trace, script)), 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(guideFrom(lines, 100, 149),
+              (std::vector<std::string>{"bubble build_archer", "bubble confirm_archer"}))
+        << lines;
+    EXPECT_EQ(zdtest::traceFrameOf(lines, "bubble confirm_archer"), 130) << lines;
+}
+
+// The second mission from the world map (its button at (440, 380), the
+// briefing's start at (480, 452)): the ballista lesson's bubble names the
+// ballista. On OpenGL the screen shows it.
+TEST(ProgramGuideGl, TheBallistaLessonAsksForABallista)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(prepareSecondMission(run));
+    const std::string shot = run.path("ballista.png");
+    const std::string script = "12 click 480 320\n"
+                               "70 click 480 302\n"
+                               "130 click 440 380\n"
+                               "160 click 480 452\n";
+    std::vector<std::string> args = zdtest::headlessArgs(run, "300", run.path("trace.txt"), script);
+    args.erase(args.begin());
+    args.insert(args.end(), {"--screenshot", "299:" + shot});
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string lines = zdtest::readFile(run.path("trace.txt"));
+    ASSERT_GE(zdtest::traceFrameOf(lines, "battle\tstart forest_2"), 0) << lines;
+    EXPECT_EQ(guideFrom(lines, 0, 299), std::vector<std::string>{"bubble tap_to_deploy_balista"})
+        << lines;
+}
 
 TEST(ProgramGuideGl, AReopenedPopupBringsTheGuidesFigureBackWithItsBubble)
 {

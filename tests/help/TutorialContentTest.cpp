@@ -116,6 +116,9 @@ TEST(TutorialContent, GuideHasItsArrowsAndATextForEveryHintInBothLanguages)
     assistant->getChildren("multi_text", texts);
     ASSERT_EQ(texts.size(), 2u);
     const char* const hints[] = {"tap_to_deploy",
+                                 "tap_to_deploy_flame",
+                                 "tap_to_deploy_balista",
+                                 "tap_to_deploy_mage",
                                  "build_archer",
                                  "build_flame",
                                  "build_balista",

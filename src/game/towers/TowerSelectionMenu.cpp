@@ -280,6 +280,11 @@ int cTowerSelectionMenu::update(float dt, bool& consumed)
     if (!hasInputChanged(0))
         return -1;
     if (id >= 1 && id <= 4) {
+        // A deployment lesson's guide moves from the kind to the check button
+        // that takes its place.
+        if (cTutorialManager* tutorials = getTutorialManager())
+            if (guiObject* chosen = m_buttons->find(id))
+                tutorials->onTowerChosen(chosen->getScreenPosition());
         m_selectedKind = id - 1;
         select(id);
         return -1;
