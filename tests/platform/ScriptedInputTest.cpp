@@ -414,3 +414,32 @@ TEST(ScriptedInput, ARunEndingBeforeTheLinesAheadOfAWaitNamesTheWait)
     EXPECT_EQ(script.unmetWait(), "line 2: the run ended before the lines ahead of the wait for "
                                   "'battle victory' were played");
 }
+
+// A "screenshot" line asks for the picture of its frame the way --screenshot
+// FRAME:FILE does, counted like any line after a wait; it pushes no input.
+TEST(ScriptedInput, ScreenshotLinesAskForThePictureOfTheirFrame)
+{
+    const sRunOptions saved = runOptions();
+    runOptions().screenshots.clear();
+    cScriptedInput script;
+    std::string error;
+    EXPECT_FALSE(script.parse("4 screenshot first.png\nwait dialog shown own_shop\n"
+                              "10 screenshot /tmp/shop picture.png\n",
+                              error));
+    EXPECT_EQ(error, "line 3: 'screenshot' takes 1 argument(s), got 2");
+    ASSERT_TRUE(script.parse(
+        "4 screenshot first.png\nwait dialog shown own_shop\n10 screenshot shop.png\n", error))
+        << error;
+    script.inject(3);
+    EXPECT_TRUE(runOptions().screenshots.empty());
+    script.inject(4);
+    script.observe(30, "dialog", "shown own_shop");
+    script.inject(39);
+    script.inject(40);
+    EXPECT_EQ(runOptions().screenshots,
+              (std::vector<std::pair<uint64_t, std::string>>{{4, "first.png"}, {40, "shop.png"}}));
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(script.pushNow("screenshot now.png", error));
+    EXPECT_EQ(error, "'screenshot' needs the frame of a script line");
+    runOptions() = saved;
+}

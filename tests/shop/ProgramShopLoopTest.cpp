@@ -29,12 +29,8 @@ const std::string kLoop =
     "12 click 480 320\n"
     "wait dialog mainmenu/profile_create.xml\n"
     "5 text Ada\n15 click 480 444\n35 click 480 302\n"
-    "wait battle start forest_1\n"
-    "# forest_1: the archer lesson on place 0, play, archers on places 1, 3, 2\n"
-    "28 click 218 166\n58 click 184 128\n78 click 184 128\n128 click 764 35\n"
-    "1228 click 388 226\n1248 click 354 188\n1268 click 354 188\n"
-    "2228 click 578 196\n2248 click 544 158\n2268 click 544 158\n"
-    "3228 click 408 376\n3248 click 374 338\n3268 click 374 338\n"
+    "wait battle start forest_1\n" +
+    std::string(battletest::kFirstMissionArchers) +
     "# the result's continue once its banner has played, the rewards closed\n"
     "wait dialog shown mission_over\n" +
     battletest::clickContinue(216) + "wait dialog shown uncollected_achievements\n" +

@@ -153,6 +153,7 @@ class cLayoutFit
             if (font.getMeasuredHeight() > box.y + 0.5f)
                 fail(number(font.getMeasuredHeight()) + " high in a box " + number(box.y) +
                      " high");
+            insidePanel(font, box, std::min(widest, box.x), owner, fail);
             return;
         }
 
@@ -177,6 +178,41 @@ class cLayoutFit
         if (left < margin || left + widest > room - margin)
             fail("spans " + number(left) + ".." + number(left + widest) + " of its " +
                  number(room) + " wide button or block");
+    }
+
+    // A boxed text drawn over a panel picture of its own layer stays on it.
+    // The box's top left is the text's position; a centred line without
+    // wrapping centres on the position, a wrapped one in its box.
+    template <typename tFail>
+    static void insidePanel(gfxFont& font, const cVector2& box, float width, const cXML* owner,
+                            const tFail& fail)
+    {
+        if (owner == nullptr)
+            return;
+        const cVector2 at = *font.getPosition();
+        float left = at.x;
+        if (font.getAlign() == gfxFont::kAlignCenter)
+            left = font.isMultiline() ? at.x + (box.x - width) / 2.0f : at.x - width / 2.0f;
+        else if (font.getAlign() == gfxFont::kAlignRightBottom)
+            left = at.x + box.x - width;
+        const float middleX = left + width / 2.0f, middleY = at.y + box.y / 2.0f;
+        for (const auto& [name, sibling] : owner->children()) {
+            std::vector<float> rect, position, drawn;
+            if (name != "image" || !readNumbers(*sibling, "rect", rect) || rect.size() != 4 ||
+                !readNumbers(*sibling, "position", position) || position.size() != 2)
+                continue;
+            float w = rect[2] - rect[0], h = rect[3] - rect[1];
+            if (readNumbers(*sibling, "sprite_size", drawn) && drawn.size() == 2)
+                w = drawn[0], h = drawn[1];
+            if (middleX < position[0] || middleX > position[0] + w || middleY < position[1] ||
+                middleY > position[1] + h)
+                continue;
+            if (left < position[0] || left + width > position[0] + w)
+                fail("drawn from " + std::to_string(int(left)) + " to " +
+                     std::to_string(int(left + width)) + " over a panel from " +
+                     std::to_string(int(position[0])) + " to " +
+                     std::to_string(int(position[0] + w)));
+        }
     }
 
     std::vector<sFitProblem>& m_problems;

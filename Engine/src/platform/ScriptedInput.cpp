@@ -22,6 +22,7 @@
 //                          the window is minimised, maximised or restored
 //     close                the window's close button is pressed
 //     quit                 the desktop asks the program to quit
+//     screenshot FILE      this frame is saved as a PNG picture once drawn
 //   NAME is a DirectInput key name without its DIK_ prefix, case ignored:
 //   ESCAPE, RETURN, SPACE, BACK, TAB, A..Z, 0..9, F1..F15, LEFT, RIGHT, UP, DOWN,
 //   NUMPAD0..NUMPAD9, LSHIFT, LCONTROL, LMENU (Alt), DELETE, HOME, END, PRIOR,
@@ -190,6 +191,9 @@ std::string checkArguments(const std::string& command, const std::vector<std::st
     } else if (command == "focus") {
         if ((error = count(1, 1)).empty() && args[0] != "lost" && args[0] != "gained")
             error = "'focus' takes 'lost' or 'gained'";
+    } else if (command == "screenshot") {
+        if ((error = count(1, 1)).empty() && args[0].size() > 4096)
+            error = "'screenshot' needs a shorter file name";
     } else if (command == "minimize" || command == "maximize" || command == "restore" ||
                command == "close" || command == "quit") {
         error = count(0, 0);
@@ -397,6 +401,10 @@ bool cScriptedInput::pushNow(const std::string& command, std::string& error)
     std::vector<sScriptedWait> waits;
     if (!parseScript("0 " + command, events, waits, error))
         return false;
+    if (events.back().command == "screenshot") {
+        error = "'screenshot' needs the frame of a script line";
+        return false;
+    }
     if (events.back().frame != 0) {
         error = "'" + std::string(word) +
                 "' spans two frames; press and release with down/up or keydown/keyup";
@@ -414,7 +422,12 @@ void cScriptedInput::inject(uint64_t frame)
         // A part after a wait that has not seen its report has no frames yet.
         if (event.part >= m_partStarts.size() || m_partStarts[event.part] + event.frame > frame)
             break;
-        push(m_events[m_next++]);
+        if (event.command == "screenshot")
+            // Taken after this frame is drawn, as --screenshot FRAME:FILE is.
+            runOptions().screenshots.emplace_back(frame, event.args[0]);
+        else
+            push(event);
+        ++m_next;
     }
     noteWaitBegun(frame);
 }

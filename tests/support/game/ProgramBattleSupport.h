@@ -35,6 +35,17 @@ inline const char* const kToWorldMap = "12 click 480 320\n"
                                        "100 key ESCAPE\n"
                                        "120 click 366 376\n";
 
+// The first mission won with gold, from its start ("wait battle start
+// forest_1" before it): the archer lesson on place 0, play, then archers on
+// places 1, 3 and 2 as the money comes in (a buy menu's archer button stands
+// 34 left of and 38 above its place; a second press on it buys).
+inline const char* const kFirstMissionArchers =
+    "# forest_1: the archer lesson on place 0, play, archers on places 1, 3, 2\n"
+    "28 click 218 166\n58 click 184 128\n78 click 184 128\n128 click 764 35\n"
+    "1228 click 388 226\n1248 click 354 188\n1268 click 354 188\n"
+    "2228 click 578 196\n2248 click 544 158\n2268 click 544 158\n"
+    "3228 click 408 376\n3248 click 374 338\n3268 click 374 338\n";
+
 // A later run with a saved battle: through the splash, Play, and the resume
 // question's "Resume" button.
 inline const char* const kToSavedBattle = "12 click 480 320\n"
