@@ -1,0 +1,145 @@
+// End to end on offscreen OpenGL, in English and in Russian: a new player's
+// first hour as pictures. A fresh profile plays the first mission headless
+// until its third wave is saved; the next start, on OpenGL, shows the profiles
+// list, resumes the battle, asks the exit question and stays, wins, and then
+// pictures the result, the rewards, the world map, the shop after a purchase
+// and the second mission's briefing (frames of 32 ms). Every step waits for the screen it plays
+// on, and every picture is taken a fixed time after its screen appeared; each
+// matches its kept picture in tests/data/loop (ZD_WRITE_GOLDEN=1 writes them
+// anew: look at every one before keeping it).
+#include "support/ProgramGl.h"
+#include "support/game/ProgramBattleSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The first start: the splash, a profile named "Ada", Play, the first mission
+// played until its third wave is saved.
+const std::string kFirstWaves = "12 click 480 320\n"
+                                "wait dialog mainmenu/profile_create.xml\n"
+                                "5 text Ada\n15 click 480 444\n35 click 480 302\n"
+                                "wait battle start forest_1\n" +
+                                std::string(battletest::kFirstMissionArchers) +
+                                "wait wave 3 saved\n10 quit\n";
+
+// The next start, pictured on the way.
+const char* const kPictured = R"(# the profiles list from the main menu, left with the back key
+6 click 480 320
+wait mode 1
+15 click 600 382
+wait dialog shown profiles
+20 screenshot profiles.png
+30 key ESCAPE
+wait dialog hidden profiles
+# Play, "Resume", fast speed; the exit question, answered "stay" (the pause
+# menu it came from then closes with "Continue")
+10 click 480 302
+20 click 380 394
+wait mode 3
+15 click 908 35
+50 screenshot battle.png
+60 key ESCAPE
+75 screenshot exit_question.png
+85 click 594 376
+100 click 480 443
+# the won battle's result once its stars are in, then "continue"
+wait dialog shown mission_over
+200 screenshot result.png
+210 click 530 442
+# the rewards, closed; the world map; the shop, the archer's first upgrade
+wait dialog shown uncollected_achievements
+30 screenshot rewards.png
+35 click 776 106
+wait dialog hidden uncollected_achievements
+30 screenshot world_map.png
+40 click 908 588
+wait dialog shown own_shop
+30 click 380 200
+40 click 760 440
+70 screenshot shop.png
+80 click 908 52
+# the second mission's briefing
+wait dialog hidden own_shop
+23 click 440 380
+wait dialog shown briefing
+30 screenshot briefing.png
+40 click 480 452
+wait battle start forest_2
+5 quit
+)";
+
+struct sPicture {
+    const char* name;
+    // Battles move (units, arrows, particles): a looser share of pixels.
+    double differingShare;
+};
+
+const sPicture kPictures[] = {{"profiles", 0.002}, {"battle", 0.03},  {"exit_question", 0.03},
+                              {"result", 0.01},    {"rewards", 0.01}, {"world_map", 0.02},
+                              {"shop", 0.02},      {"briefing", 0.01}};
+
+class ProgramLoopPictures : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(ProgramLoopPictures, ANewPlayersFirstHourLooksAsKept)
+{
+    const bool russian = GetParam();
+    const std::vector<std::string> language = {russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8"};
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(
+        run.runWithEnvironment(language,
+                               {"--headless", "--frames", "9000", "--fixed-dt", "0.016", "--seed",
+                                "5", "--input", run.writeFile("first.txt", kFirstWaves), "--trace",
+                                run.path("first_trace.txt"), "--user-dir", run.path("user")},
+                               300),
+        0)
+        << run.output();
+
+    // Pictures are written beside the program's working folder: the script
+    // names them relative to the run's folder.
+    std::string script = kPictured;
+    for (const sPicture& picture : kPictures) {
+        const std::string name = std::string(picture.name) + ".png";
+        script.replace(script.find(" " + name), name.size() + 1, " " + run.path(name));
+    }
+    std::vector<std::string> environment = language;
+    environment.insert(environment.end(),
+                       {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"});
+    // Frames of 32 ms and the battle at fast speed: a quarter of the frames
+    // to draw in software.
+    const int code =
+        run.runWithEnvironment(environment,
+                               {"--frames", "4000", "--fixed-dt", "0.032", "--seed", "5", "--input",
+                                run.writeFile("pictured.txt", script), "--trace",
+                                run.path("trace.txt"), "--user-dir", run.path("user")},
+                               1500);
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(trace.find("(EE)"), std::string::npos) << trace;
+    EXPECT_EQ(zdtest::traceEvents(trace, {"language"}),
+              std::vector<std::string>{russian ? "language\tru" : "language\ten"});
+    const std::string suffix = russian ? "_ru" : "";
+    for (const sPicture& picture : kPictures)
+        EXPECT_EQ(
+            zdtest::compareScreenWithGolden(run.path(std::string(picture.name) + ".png"),
+                                            "loop/" + std::string(picture.name) + suffix + ".png",
+                                            picture.differingShare),
+            "")
+            << picture.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramLoopPictures, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& language) {
+                             return language.param ? "Russian" : "English";
+                         });
+
+} // namespace
