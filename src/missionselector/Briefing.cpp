@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
+#include "Trace.h"
 #include "common/GameModes.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
@@ -53,7 +54,26 @@ int progressOfState(int state)
     }
 }
 
+// The unit an icon shows, named after its picture ("units/goblin.png" shows
+// the goblin).
+std::string unitOfIcon(const Engine::cXML& icon)
+{
+    for (const auto& [element, child] : icon.children())
+        if (child->getAttribute("tag") == u"icon") {
+            std::string path = wideToUtf8(child->getAttribute("texture"));
+            path = path.substr(path.find_last_of('/') + 1);
+            return path.substr(0, path.find('.'));
+        }
+    return "?";
+}
+
 } // namespace
+
+void cEnemiesSliderItem::setUnit(std::string unit, int count)
+{
+    m_unit = std::move(unit);
+    m_count = count;
+}
 
 void cEnemiesSliderItem::setCount(int count)
 {
@@ -172,18 +192,48 @@ void cBriefing::fillSlider(const Engine::cXML* icons, const char* attribute)
     const std::vector<int> counts = readEnemyCounts(g_gameState->getMissionName(), attribute);
     if (icons->getChildCount() != counts.size())
         return;
-    for (unsigned i = 0; i < counts.size(); ++i) {
-        Engine::cXML* icon = nullptr;
-        if (counts[i] == 0 || !icons->getChildAt(i, icon))
+    // Children come in the order of their names: each icon says by its
+    // "index" which count it shows.
+    std::vector<const Engine::cXML*> byIndex(counts.size(), nullptr);
+    std::string name;
+    Engine::cXML* icon = nullptr;
+    for (unsigned i = 0; icons->getChildAt(i, icon, &name); ++i) {
+        int index = -1;
+        fromWString(index, icon->getAttribute("index"));
+        if (index < 0 || index >= static_cast<int>(counts.size()) ||
+            byIndex[size_t(index)] != nullptr) {
+            Engine::debugPrintString("(WW) Briefing: icon '" + name + "' of " + kLayoutPath +
+                                     " has no free index below " + std::to_string(counts.size()));
+            continue;
+        }
+        byIndex[size_t(index)] = icon;
+    }
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] == 0 || byIndex[i] == nullptr)
             continue;
         auto* item = new cEnemiesSliderItem(getFreeId());
-        item->load(icon);
+        item->load(byIndex[i]);
         item->setCount(counts[i]);
+        item->setUnit(unitOfIcon(*byIndex[i]), counts[i]);
         // Above the dialog's panel.
         item->setDepth(kEnemyItemDepth);
         m_slider->addItem(item);
         addObject(item, "enemy" + std::to_string(i));
     }
+}
+
+std::string cBriefing::describeEnemies() const
+{
+    std::string text;
+    if (!m_slider)
+        return text;
+    for (guiObject* object : m_slider->getItems())
+        if (const auto* item = dynamic_cast<const cEnemiesSliderItem*>(object)) {
+            if (!text.empty())
+                text += ' ';
+            text += item->getUnit() + ':' + std::to_string(item->getCount());
+        }
+    return text;
 }
 
 void cBriefing::refreshArrows()
@@ -201,6 +251,8 @@ void cBriefing::showMission(const std::string& mission)
     reload();
     if (!isVisible() || !isEnabled())
         show();
+    // What the enemy row shows, unit:count, for the tests of the program.
+    Engine::traceEvent("briefing", "enemies " + mission + " " + describeEnemies());
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();
     Engine::cXML* descriptions =
         resources != nullptr ? resources->getXML(cMissionSelector::kDescriptionsPath) : nullptr;

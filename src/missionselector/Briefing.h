@@ -20,6 +20,14 @@ class cEnemiesSliderItem : public guiUnion
   public:
     using guiUnion::guiUnion;
     void setCount(int count);
+    // The unit its picture shows and the count, as the trace names them.
+    void setUnit(std::string unit, int count);
+    const std::string& getUnit() const { return m_unit; }
+    int getCount() const { return m_count; }
+
+  private:
+    std::string m_unit;
+    int m_count = 0;
 };
 
 class cBriefing : public cTemplateDialog
@@ -47,6 +55,10 @@ class cBriefing : public cTemplateDialog
     // The counts of a mission's level file ("enemies_count" or
     // "bosses_count"); empty for an unknown mission or a missing file.
     static std::vector<int> readEnemyCounts(const std::string& mission, const char* attribute);
+
+    // The slider's items in their order as "unit:count", space-separated
+    // ("goblin:24 archer:10").
+    std::string describeEnemies() const;
 
     cSlider* getSlider() const { return m_slider.get(); }
     int getEnemySlots() const { return m_enemySlots; }

@@ -140,7 +140,9 @@ TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
     const std::string shot = run.path("result.png");
     if (!winWeakFirstMission(run, true, false, shot))
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/mission_over_gold.png"), "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/mission_over_gold.png",
+                                              zdtest::aroundMissionOverDialog()),
+              "");
 }
 
 TEST(ProgramEndMission, ALostMissionReportsItsFailureAndPaysNothing)

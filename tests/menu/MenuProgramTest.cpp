@@ -144,7 +144,8 @@ TEST_P(MenuProgram, ANewPlayerNamesAProfileSetsTheMusicReadsTheCreditsAndPlays)
         return;
     for (const auto& [frame, name] : kShots)
         EXPECT_EQ(zdtest::compareScreenWithGolden(run.path(std::string(name) + ".png"),
-                                                  "menus/" + std::string(name) + ".png"),
+                                                  "menus/" + std::string(name) + ".png",
+                                                  zdtest::menuSparkleAreas()),
                   "")
             << name;
 }

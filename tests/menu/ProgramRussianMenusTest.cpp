@@ -119,7 +119,8 @@ TEST(ProgramRussianMenus, AchievementsAndCreditsOnOpenGl)
     ASSERT_EQ(result.code, 0) << run.output();
     for (const auto& [frame, name] : kRussianShots)
         EXPECT_EQ(zdtest::compareScreenWithGolden(run.path(name + std::string(".png")),
-                                                  "menus/" + std::string(name) + ".png"),
+                                                  "menus/" + std::string(name) + ".png",
+                                                  zdtest::menuSparkleAreas()),
                   "")
             << name;
 }
@@ -147,7 +148,9 @@ TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
     EXPECT_EQ(zdtest::traceEvents(trace, {"battle"}),
               (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory"}))
         << trace;
-    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "menus/mission_over_gold_ru.png"), "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "menus/mission_over_gold_ru.png",
+                                              zdtest::aroundMissionOverDialog()),
+              "");
 }
 
 // A player whose desktop speaks Russian gets the Russian pack the build put in

@@ -7,6 +7,7 @@
 #include "support/BuildPaths.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
+#include "support/missionselector/LevelEnemies.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,16 @@ TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
+    // The briefing shows what the first mission's waves send: the picture
+    // below is only right when this is.
+    const std::vector<std::string> shown =
+        zdtest::traceEvents(zdtest::readFile(trace), {"briefing"});
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string prefix = "briefing\tenemies forest_1 ";
+    ASSERT_EQ(shown[0].rfind(prefix, 0), 0u) << shown[0];
+    EXPECT_EQ(zdtest::missions::parseBriefingEnemies(shown[0].substr(prefix.size())),
+              zdtest::missions::enemiesOfLevel("forest_1"))
+        << shown[0];
     const std::filesystem::path goldens =
         std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "missionselector";
     EXPECT_EQ(zdtest::gui::compareWithGolden(mapShot, {0, 0, 960, 640}, goldens / "world_map.png"),

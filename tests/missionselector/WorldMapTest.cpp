@@ -3,6 +3,7 @@
 // mission that is given up only when the player confirms, and the gate to the
 // second world with its lack-of-stars dialog.
 #include "support/BuildPaths.h"
+#include "support/missionselector/LevelEnemies.h"
 #include "support/missionselector/MissionTestSupport.h"
 
 #include "ReportSystem.h"
@@ -411,6 +412,63 @@ TEST_F(WorldMapTest, ALockDialogSellsItsMissionsForCoins)
     selector->showLockDialog("winter_2");
     EXPECT_EQ(topDialog(), nullptr);
     EXPECT_EQ(trace.count("debug", "dialog path refused: ../../secret.xml"), 1u);
+}
+
+// The icons' element names sort otherwise than the counts run (archer and bat
+// before goblin): each icon's index pairs it with its count.
+TEST_F(WorldMapTest, EveryShippedBriefingShowsTheEnemiesItsWavesSend)
+{
+    cTraceCapture trace;
+    cBriefing* briefing = selector->getBriefing();
+    for (const char* mission : zdtest::missions::kShippedMissions) {
+        ASSERT_TRUE(g_gameState->setMissionName(mission)) << mission;
+        briefing->showMission(mission);
+        const zdtest::missions::tEnemyCounts sent = zdtest::missions::enemiesOfLevel(mission);
+        ASSERT_FALSE(sent.empty()) << mission;
+        EXPECT_EQ(zdtest::missions::parseBriefingEnemies(briefing->describeEnemies()), sent)
+            << mission << ": " << briefing->describeEnemies();
+        EXPECT_TRUE(trace.has("briefing", std::string("enemies ") + mission + " " +
+                                              briefing->describeEnemies()))
+            << trace.text();
+        // Each item's count text says what the description says.
+        for (guiObject* object : briefing->getSlider()->getItems()) {
+            auto* item = dynamic_cast<cEnemiesSliderItem*>(object);
+            ASSERT_NE(item, nullptr);
+            auto* count = dynamic_cast<guiText*>(item->getChild("enem_count"));
+            ASSERT_NE(count, nullptr);
+            EXPECT_EQ(count->getText(), utf8ToWide(std::to_string(item->getCount())))
+                << mission << " " << item->getUnit();
+        }
+    }
+    // forest_1: goblins first, then archers, in the order of the counts.
+    g_gameState->setMissionName("forest_1");
+    briefing->showMission("forest_1");
+    EXPECT_EQ(briefing->describeEnemies(), "goblin:24 archer:10");
+}
+
+TEST_F(WorldMapTest, BriefingIconsWithoutAFreeIndexAreLeftOut)
+{
+    cTraceCapture trace;
+    std::string layout =
+        fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + cBriefing::kLayoutPath);
+    // The archer's icon claims the goblin's place; the bat's has none.
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"<enemy_archer index=\"1\"",
+                                                                       "<enemy_archer index=\"0\""},
+                                   {"<enemy_bat index=\"6\"", "<enemy_bat"}}) {
+        const size_t at = layout.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        layout.replace(at, from.size(), to);
+    }
+    const Engine::cXML document(layout.data(), layout.size());
+    g_gameState->setMissionName("forest_2");
+    cBriefing briefing;
+    briefing.removeAll();
+    briefing.load(&document);
+    // Read in name order the archer's icon comes first and takes index 0; the
+    // goblin's icon, claiming it too, and the bat's are left out.
+    EXPECT_EQ(briefing.describeEnemies(), "archer:22 supply_wagon:5");
+    EXPECT_TRUE(trace.has("debug", "icon 'enemy_goblin'")) << trace.text();
+    EXPECT_TRUE(trace.has("debug", "icon 'enemy_bat'")) << trace.text();
 }
 
 TEST_F(WorldMapTest, OnlyKnownPlainMissionNamesNameALevelFile)

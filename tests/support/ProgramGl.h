@@ -35,14 +35,28 @@ inline sOffscreenRun runOffscreen(cProgramRunner& run, const std::vector<std::st
     return result;
 }
 
-// Empty when the 960 x 640 screenshot matches tests/data/<golden>; a screen
-// full of units and particles may differ on up to 1 % of its pixels.
+// Empty when the 960 x 640 screenshot matches tests/data/<golden>: at most
+// 0.1 % of the pixels differ, except in the loose areas where units and
+// particles move, each with its own share.
 inline std::string compareScreenWithGolden(const std::string& shot, const std::string& golden,
-                                           double differingShare = 0.01)
+                                           const std::vector<gui::sLooseArea>& looseAreas = {})
 {
     return gui::compareWithGolden(
         shot, {0, 0, 960, 640},
-        std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / golden, differingShare);
+        std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / golden, looseAreas);
+}
+
+// The menus' sparkles fly around the title and rise from the bottom edge; the
+// rest of a menu screen, its buttons and dialogs, stays still.
+inline std::vector<gui::sLooseArea> menuSparkleAreas()
+{
+    return {{{0, 100, 960, 85}, 0.03}, {{0, 600, 960, 40}, 0.03}};
+}
+
+// The mission-over dialog stays still; the battle goes on around it.
+inline std::vector<gui::sLooseArea> aroundMissionOverDialog()
+{
+    return gui::looseAround({205, 135, 550, 370}, 960, 640, 0.02);
 }
 
 } // namespace zdtest

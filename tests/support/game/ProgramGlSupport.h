@@ -62,7 +62,11 @@ inline void expectResumedBattleLooksAsKept(zdtest::cProgramRunner& run, int shot
     EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
               (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
         << trace;
-    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, golden), "");
+    // Units and particles move over the field; the HUD's top bar and bottom
+    // row and the guide with its bubble stay still.
+    EXPECT_EQ(zdtest::compareScreenWithGolden(
+                  shot, golden, {{{0, 70, 960, 370}, 0.02}, {{0, 440, 560, 130}, 0.02}}),
+              "");
 }
 
 } // namespace battletest
