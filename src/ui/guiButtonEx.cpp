@@ -26,7 +26,8 @@ const cXML* childOf(const cXML* node, const char* name)
     return child;
 }
 
-// One sprite per child element of the element, in document order.
+// One sprite per child element of the element, in the order of their names
+// (the XML layer keeps children by name); the first is drawn first.
 void readLayers(const cXML* element, const cVector2& shift,
                 std::vector<std::shared_ptr<gfxSprite>>& out)
 {

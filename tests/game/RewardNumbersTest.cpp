@@ -10,10 +10,15 @@
 #include "game/level/TowerPlace.h"
 #include "game/level/World.h"
 #include "game/map/BattleMapHost.h"
+#include "game/map/MapWithObjects.h"
+#include "game/map/NeutralBuildings.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
+#include "xml/XML.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -85,6 +90,25 @@ TEST_F(RewardNumbersTest, AMapBuildingsCoinsRiseWhereItWasClickedAndThePopupKeep
     ASSERT_TRUE(towers.requestBuild(0, battle.game->getWorld()->getPlaceById(0)));
     towers.getTowerInfo()->show(towers.getTowers().back().get());
     EXPECT_TRUE(getBattleMapHost().isTowerPopupOpen());
+    // A mill that pays 10 coins a click, on a map the battle's own host serves.
+    const char* const objectsText = R"(<objects clicked_object_area="40 20"><things>
+        <mill texture="maps/mill.png" rect="0 0 100 50" clicked="1"/></things></objects>)";
+    const Engine::cXML objects(objectsText, std::strlen(objectsText));
+    const char* const mapText = R"(<map><m File="mill.png" Rect="X=100,Y=100"/></map>)";
+    const Engine::cXML mapFile(mapText, std::strlen(mapText));
+    const char* const awardsText =
+        "<ops><awards><a count_couins='10' probability='100'/></awards></ops>";
+    const Engine::cXML awards(awardsText, std::strlen(awardsText));
+    cMapWithObjects map(&mapFile, &objects, std::make_unique<cNeutralBuildings>(&awards),
+                        &getBattleMapHost());
+    const int withPopup = g_gameState->getGameMoney();
+    map.clickAt(Engine::cVector2(150, 125));
+    EXPECT_EQ(g_gameState->getGameMoney(), withPopup);
+    EXPECT_EQ(field->getTexts().size(), 1u);
+
     towers.closeInfo();
     EXPECT_FALSE(getBattleMapHost().isTowerPopupOpen());
+    map.clickAt(Engine::cVector2(150, 125));
+    EXPECT_EQ(g_gameState->getGameMoney(), withPopup + 10);
+    EXPECT_EQ(field->getTexts().size(), 2u);
 }

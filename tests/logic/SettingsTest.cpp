@@ -5,7 +5,9 @@
 #include "logic/Settings.h"
 #include "support/logic/SettingsTestSupport.h"
 
+#include "Conversions.h"
 #include "TextConversions.h"
+#include "xml/XML.h"
 
 #include <gtest/gtest.h>
 
@@ -445,7 +447,7 @@ TEST_F(SettingsTest, DamagedPerUserFileFallsBackToTheShippedSettings)
               "is kept in sys/settings.xml.damaged.");
 }
 
-TEST_F(SettingsTest, MutatedFilesNeverCrashTheLoad)
+TEST_F(SettingsTest, AMutatedFileReadsAsItSaysOrIsSetAsideAsDamaged)
 {
     open();
     settings->setInt("graphics", "width", 1024);
@@ -467,10 +469,51 @@ TEST_F(SettingsTest, MutatedFilesNeverCrashTheLoad)
         world.stop();
         world.writeUser(kPath, bytes);
         world.start();
+        const size_t problemsBefore = world.problems().size();
         open();
         int width = 0;
         settings->getInt("graphics", "width", width);
         settings.reset();
+
+        // What the mutated file says, read the way the game reads a file.
+        const std::string content = settingsTest::deciphered(bytes);
+        Engine::cXML document;
+        std::string error;
+        document.load(content, error);
+        const bool damaged =
+            !error.empty() || (document.children().empty() && document.getAttributes().empty());
+        SCOPED_TRACE("round " + std::to_string(round) + (damaged ? ", damaged: " + error : ""));
+        const std::vector<std::string> problems = world.problems();
+        if (damaged) {
+            // No shipped settings here: the defaults, and the file kept aside.
+            EXPECT_EQ(width, 0);
+            ASSERT_GT(problems.size(), problemsBefore);
+            EXPECT_NE(problems.back().find("is damaged; the defaults are used"), std::string::npos)
+                << problems.back();
+            EXPECT_EQ(world.userContent("sys/settings.xml.damaged"), content);
+        } else {
+            int expected = 0;
+            const Engine::cXML* graphics = nullptr;
+            if (document.getChild("graphics", graphics) && graphics != nullptr)
+                fromWString(expected, graphics->getAttribute("width"));
+            EXPECT_EQ(width, expected);
+            for (size_t i = problemsBefore; i < problems.size(); ++i)
+                EXPECT_EQ(problems[i].find("damaged"), std::string::npos) << problems[i];
+        }
+        // Whatever was read, the save wrote a file that reads back alike.
+        world.stop();
+        world.start();
+        const size_t problemsAfterSave = world.problems().size();
+        open();
+        int again = 0;
+        settings->getInt("graphics", "width", again);
+        EXPECT_EQ(again, width);
+        const std::vector<std::string> reread = world.problems();
+        for (size_t i = problemsAfterSave; i < reread.size(); ++i)
+            EXPECT_EQ(reread[i].find("damaged"), std::string::npos) << reread[i];
+        settings.reset();
+        std::filesystem::remove(std::filesystem::path(world.userFolder()) /
+                                "sys/settings.xml.damaged");
     }
 }
 

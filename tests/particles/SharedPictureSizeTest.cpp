@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(ZD_HAVE_EFFECTGEN)
@@ -19,9 +20,11 @@ namespace
 {
 
 // The four corners of the one particle the description's first layer shows,
-// drawn after one step; the picture's frames are embedded, or come from the
-// shared file the generator writes for the description.
-std::vector<sVertex> drawnQuad(const std::string& description, bool shared)
+// drawn after one step from the effect written in that file version; the
+// picture's frames are embedded, or come from the shared file the generator
+// writes for the description.
+std::vector<sVertex> drawnQuad(const std::string& description, bool shared,
+                               uint32_t version = 0x28000)
 {
     const effectgen::sEffect effect = effectgen::parseEffect(description);
     effectgen::cSharedBitmaps atlases;
@@ -39,7 +42,7 @@ std::vector<sVertex> drawnQuad(const std::string& description, bool shared)
     kit.library->InitGraphics(kit.device.get(), &loader);
     EXPECT_EQ(files.size(), shared ? 1u : 0u);
     SeedRandom(5);
-    auto file = kit.load(effectgen::writeBlaze(effect, 0x28000));
+    auto file = kit.load(effectgen::writeBlaze(effect, version));
     file->CreateTextures();
     auto emitter = file->CreateEmitter(file->GetEmitter(0)->GetName());
     emitter->Move(0.0f, 0.02f, 300.0f, 200.0f, 0.0f, true);
@@ -110,8 +113,23 @@ TEST(SharedPictureSize, AnOblongSharedPictureCannotBeDrawnAtUniformSize)
     const effectgen::sEffect effect =
         effectgen::parseEffect(effectText("size 30 6\natlas fx.bin\n", ""));
     EXPECT_THROW(effectgen::writeBlaze(effect, 0x28000), std::runtime_error);
-    // An older file embeds the picture and keeps its shape.
+    // An older file embeds the picture and keeps its shape: 30 by 6 around
+    // the particle's centre, five times as wide as high.
     EXPECT_NO_THROW(effectgen::writeBlaze(effect, 0x27000));
+    const std::vector<sVertex> quad =
+        drawnQuad(effectText("size 30 6\natlas fx.bin\n", ""), true, 0x27000);
+    ASSERT_EQ(quad.size(), 4u);
+    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
+    for (const sVertex& v : quad) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(minX, 300.0f - 30.0f, 1e-3f);
+    EXPECT_NEAR(maxX, 300.0f + 30.0f, 1e-3f);
+    EXPECT_NEAR(minY, 200.0f - 6.0f, 1e-3f);
+    EXPECT_NEAR(maxY, 200.0f + 6.0f, 1e-3f);
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace Engine;
 using resTest::cFakeResource;
@@ -233,15 +234,17 @@ TEST_F(ResourceAtlases, WithoutTheFilesThereAreNoAtlasesAndNoList)
     EXPECT_TRUE(names.empty());
 }
 
-TEST_F(ResourceAtlases, DamagedFilesNeverCrashTheReader)
+TEST_F(ResourceAtlases, DamagedFilesNeverCrashTheReaderAndItsAnswersAgree)
 {
     const std::string atlases = R"(<atlases><a><Path>p.png</Path><Map>m.xml</Map></a></atlases>)";
     const std::string map = R"(<m><s><Name>x.png</Name><Pos>1 2</Pos><Size>3 4</Size></s></m>)";
     fileTest::cTestRandom random(7);
     for (int round = 0; round < 60; ++round) {
         std::string files[3] = {atlases, map, kTextureList};
+        // The first round reads the files whole.
         for (std::string& bytes : files) {
-            for (uint32_t edits = random.below(6); edits > 0 && !bytes.empty(); --edits) {
+            for (uint32_t edits = round == 0 ? 0 : random.below(6); edits > 0 && !bytes.empty();
+                 --edits) {
                 const uint32_t at = random.below(static_cast<uint32_t>(bytes.size()));
                 switch (random.below(3)) {
                 case 0:
@@ -260,9 +263,32 @@ TEST_F(ResourceAtlases, DamagedFilesNeverCrashTheReader)
         world.writeData("m.xml", files[1]);
         world.writeData("textures.xml", files[2]);
         world.start();
+        SCOPED_TRACE("round " + std::to_string(round));
         std::string name = "x.png";
         manager().resolveTextureName(name);
-        manager().collectTextureFiles({"x.png", "both.png"});
-        manager().getTexture<cFakeResource>("x.png");
+        EXPECT_EQ(name, "x.png");
+        const std::set<std::string> pages = manager().collectTextureFiles({"x.png"});
+        cFakeResource* texture = manager().getTexture<cFakeResource>("x.png");
+        ASSERT_NE(texture, nullptr);
+        ASSERT_EQ(pages.size(), 1u);
+        // Whatever survived of the files, the answers tell one story: a
+        // sprite of an atlas gives that atlas's page, anything else itself.
+        if (manager().isInAtlas("x.png")) {
+            EXPECT_TRUE(iResourceManager::isAtlasTexture(texture));
+            EXPECT_EQ(texture->getName(), *pages.begin());
+            EXPECT_TRUE(manager().isAtlasFile(texture->getName()));
+        } else {
+            EXPECT_FALSE(iResourceManager::isAtlasTexture(texture));
+            EXPECT_EQ(texture->getName(), "x.png");
+            EXPECT_EQ(pages, std::set<std::string>{"x.png"});
+        }
+        // Untouched atlas files keep the sprite on its page.
+        if (files[0] == atlases && files[1] == map) {
+            EXPECT_TRUE(manager().isInAtlas("x.png"));
+            EXPECT_EQ(texture->getName(), "p.png");
+            const sSpriteInfo& info = manager().getSpriteInfo("x.png");
+            EXPECT_EQ(info.pos.x, 1.0f);
+            EXPECT_EQ(info.size.y, 4.0f);
+        }
     }
 }
