@@ -45,8 +45,8 @@ TEST(ShippedPositionalLists, EachMarkerIconSitsAtItsUnitsPlace)
             std::string name;
             ASSERT_TRUE(icons->getChildAt(i, icon, &name));
             EXPECT_EQ(name, "u" + twoDigits(i));
-            const std::string picture = "game/marker_" + std::to_string(i % 9) +
-                                        (i >= 9 ? "_boss" : "") + ".png";
+            const std::string picture =
+                "game/marker_" + std::to_string(i % 9) + (i >= 9 ? "_boss" : "") + ".png";
             EXPECT_EQ(wideToUtf8(icon->getAttribute("texture")), picture) << "icon " << i;
         }
     }

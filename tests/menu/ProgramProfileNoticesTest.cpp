@@ -147,8 +147,7 @@ TEST_P(ProgramProfileNotices, ADamagedProfileIsStartedAnewAndThePlayerTold)
     // The damaged files are kept aside as they were.
     EXPECT_EQ(battletest::decipher(values + "1.7"), "damaged value file");
     EXPECT_EQ(battletest::decipher(values + ".backup1.7"), "damaged backup");
-    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("damaged.png"), golden("defective_profile"),
-                                              0.001),
+    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("damaged.png"), golden("defective_profile")),
               "");
 }
 
@@ -169,8 +168,7 @@ TEST_P(ProgramProfileNotices, OwedStarsArePaidOnceAndSaved)
     EXPECT_TRUE(traced("dialog\thidden common/sorrydlg.xml"));
     EXPECT_EQ(saved("stars"), "28");
     EXPECT_EQ(saved("compensation_amount"), "0");
-    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("compensation.png"), golden("compensation"),
-                                              0.001),
+    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("compensation.png"), golden("compensation")),
               "");
 
     // A second start: no dialog, nothing paid; the profiles dialog, opened
@@ -181,8 +179,7 @@ TEST_P(ProgramProfileNotices, OwedStarsArePaidOnceAndSaved)
     EXPECT_EQ(saved("stars"), "28");
     EXPECT_GT(whiteShare(run.path("profiles.png"), 250, 215, 510, 255), 0.005)
         << "the row's caption shows the player's name";
-    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("profiles.png"), golden("profiles"), 0.001),
-              "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("profiles.png"), golden("profiles")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramProfileNotices, ::testing::Values(false, true),
