@@ -138,6 +138,9 @@ TEST_F(GameSoundContent, EveryNameOfTheTablePlaysItsGeneratedFile)
     }
     EXPECT_GE(names, 12u);
     EXPECT_TRUE(m_table->isDefined("ui_button_click")) << "the buttons' default click";
+    // Names the code asks for by literal, each with a sound of our own.
+    for (const char* name : {"brief_page", "money_din", "build_tower", "meteor"})
+        EXPECT_TRUE(m_table->isDefined(name)) << name;
 }
 
 } // namespace

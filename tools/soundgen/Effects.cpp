@@ -235,6 +235,30 @@ Samples missionCompleted()
     return s;
 }
 
+// A page of the world map turning: a soft swish of paper, noise whose
+// brightness rises while the page lifts and falls as it lands, with a light
+// tap at the end.
+Samples briefPage()
+{
+    const float length = 0.32f;
+    Samples s(samplesFor(length));
+    Random rng(31);
+    LowPass lp;
+    LowPass body;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / sampleRate;
+        const float u = t / length;
+        const float cutoff = 600.0f + 3800.0f * std::sin(3.1415927f * u);
+        const float noise = rng.signedUnit();
+        const float swish = lp.run(noise, cutoff) - body.run(noise, 300.0f);
+        const float env = std::sin(3.1415927f * std::min(1.0f, u * 1.15f));
+        s[i] = swish * std::max(env, 0.0f);
+    }
+    mixInto(s, knock(), samplesFor(length - 0.1f), 0.25f);
+    finish(s, 0.6f);
+    return s;
+}
+
 Samples gameOver()
 {
     Samples s;
@@ -266,6 +290,7 @@ std::vector<Effect> makeEffects()
     out.push_back({"mission_completed", missionCompleted(), false});
     out.push_back({"game_over", gameOver(), false});
     out.push_back({"joy_of_achievement", achievementJingle(), false});
+    out.push_back({"brief_page", briefPage(), false});
     return out;
 }
 
