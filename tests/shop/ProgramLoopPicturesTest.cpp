@@ -132,7 +132,7 @@ TEST_P(ProgramLoopPictures, ANewPlayersFirstHourLooksAsKept)
         EXPECT_EQ(
             zdtest::compareScreenWithGolden(run.path(std::string(picture.name) + ".png"),
                                             "loop/" + std::string(picture.name) + suffix + ".png",
-                                            picture.differingShare),
+                                            {{{0, 0, 960, 640}, picture.differingShare}}),
             "")
             << picture.name;
 }
