@@ -75,13 +75,25 @@ wait battle start forest_2
 
 struct sPicture {
     const char* name;
-    // Battles move (units, arrows, particles): a looser share of pixels.
-    double differingShare;
+    // Where things move (units, arrows, particles, the map's sparkles); the
+    // rest of the picture stays still.
+    std::vector<zdtest::gui::sLooseArea> looseAreas;
 };
 
-const sPicture kPictures[] = {{"profiles", 0.002}, {"battle", 0.03},  {"exit_question", 0.03},
-                              {"result", 0.01},    {"rewards", 0.01}, {"world_map", 0.02},
-                              {"shop", 0.02},      {"briefing", 0.01}};
+const std::vector<sPicture>& pictures()
+{
+    using zdtest::gui::looseAround;
+    static const std::vector<sPicture> kPictures = {
+        {"profiles", zdtest::menuSparkleAreas()},
+        {"battle", {{{0, 0, 960, 640}, 0.03}}},
+        {"exit_question", looseAround({285, 205, 390, 230}, 960, 640, 0.03)},
+        {"result", zdtest::aroundMissionOverDialog()},
+        {"rewards", looseAround({165, 95, 630, 450}, 960, 640, 0.03)},
+        {"world_map", {{{0, 0, 960, 640}, 0.02}}},
+        {"shop", looseAround({32, 40, 896, 556}, 960, 640, 0.03)},
+        {"briefing", looseAround({205, 115, 550, 370}, 960, 640, 0.03)}};
+    return kPictures;
+}
 
 class ProgramLoopPictures : public ::testing::TestWithParam<bool>
 {
@@ -104,7 +116,7 @@ TEST_P(ProgramLoopPictures, ANewPlayersFirstHourLooksAsKept)
     // Pictures are written beside the program's working folder: the script
     // names them relative to the run's folder.
     std::string script = kPictured;
-    for (const sPicture& picture : kPictures) {
+    for (const sPicture& picture : pictures()) {
         const std::string name = std::string(picture.name) + ".png";
         script.replace(script.find(" " + name), name.size() + 1, " " + run.path(name));
     }
@@ -128,12 +140,11 @@ TEST_P(ProgramLoopPictures, ANewPlayersFirstHourLooksAsKept)
     EXPECT_EQ(zdtest::traceEvents(trace, {"language"}),
               std::vector<std::string>{russian ? "language\tru" : "language\ten"});
     const std::string suffix = russian ? "_ru" : "";
-    for (const sPicture& picture : kPictures)
-        EXPECT_EQ(
-            zdtest::compareScreenWithGolden(run.path(std::string(picture.name) + ".png"),
-                                            "loop/" + std::string(picture.name) + suffix + ".png",
-                                            {{{0, 0, 960, 640}, picture.differingShare}}),
-            "")
+    for (const sPicture& picture : pictures())
+        EXPECT_EQ(zdtest::compareScreenWithGolden(
+                      run.path(std::string(picture.name) + ".png"),
+                      "loop/" + std::string(picture.name) + suffix + ".png", picture.looseAreas),
+                  "")
             << picture.name;
 }
 
