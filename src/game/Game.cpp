@@ -13,6 +13,7 @@
 #include "effects/BattleTexts.h"
 #include "effects/FloatingTexts.h"
 #include "events/Analytics.h"
+#include "events/Notification.h"
 #include "game/BattleCamera.h"
 #include "game/BattleSave.h"
 #include "game/ExplodingManager.h"
@@ -40,6 +41,7 @@
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
 #include "ui/Dialog.h"
+#include "ui/DialogsManager.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiCheckBox.h"
 #include "ui/guiManager.h"
@@ -87,6 +89,12 @@ bool cGame::prepare()
         Engine::releaseXml(description);
     }
 
+    // Nothing of the previous battle's effects and pop-ups carries over.
+    if (g_explodingManager != nullptr)
+        g_explodingManager->clearEmitters();
+    if (cNotification* notification = getNotification())
+        notification->clearQueue();
+
     m_dissolving = std::make_unique<cDissolvingManager>();
     // Towers of an earlier battle stand on the places of the world replaced here.
     m_towers.reset();
@@ -132,6 +140,9 @@ void cGame::createButtons(const Engine::cXML* description)
 
 bool cGame::startMission()
 {
+    // No dialog of the previous run stays over the new one.
+    if (cDialogsManager* dialogs = getDialogsManager())
+        dialogs->removeAll();
     m_enemies = std::make_unique<cEnemiesManager>(m_hooks.get());
     if (m_towers)
         m_towers->clear();
@@ -166,6 +177,8 @@ bool cGame::initMission()
     setScore(0.0f);
     m_waveInfo = std::make_unique<cWaveInfoEffect>();
     const std::string mission = g_gameState->getMissionName();
+    if (g_explodingManager != nullptr)
+        g_explodingManager->clearEmitters();
 
     m_invokeAvailable = g_gameState->isUnlocked("mission_to_invoke_next_wave");
     for (const int id : {kInvokeWave, kProgress}) {
@@ -389,6 +402,8 @@ void cGame::onLeft()
 void cGame::onExitConfirmed(int)
 {
     setGameMode(2, true);
+    if (g_gameGuide != nullptr)
+        g_gameGuide->close();
 }
 
 void cGame::onRestartConfirmed(int)
@@ -399,6 +414,8 @@ void cGame::onRestartConfirmed(int)
     deleteBattleSave();
     if (g_gameState != nullptr)
         g_gameState->saveWaveFactors();
+    if (g_gameGuide != nullptr)
+        g_gameGuide->close();
     game->m_enemies->clear();
     game->initMission();
 }

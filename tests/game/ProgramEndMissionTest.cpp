@@ -93,8 +93,9 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
                                      "dialog\thidden uncollected_achievements"};
     if (replay)
         flow.insert(flow.end(),
-                    {"dialog\tshown briefing", "mode\t3", "battle\tstart forest_1",
-                     "dialog\thidden briefing", "battle\tvictory", "dialog\tshown mission_over",
+                    // The mission's start closes the briefing still open over it.
+                    {"dialog\tshown briefing", "mode\t3", "dialog\thidden briefing",
+                     "battle\tstart forest_1", "battle\tvictory", "dialog\tshown mission_over",
                      "mode\t2", "dialog\thidden mission_over",
                      "dialog\tshown uncollected_achievements"});
     EXPECT_EQ(zdtest::traceEvents(lines, {"mode", "battle", "dialog"}), flow) << lines;

@@ -106,7 +106,8 @@ cEnemyBase* cGameBulletsBattle::findTargetForGun(const cTowerBase* tower, const 
     cEnemiesManager* enemies = m_game.getEnemiesManager();
     if (enemies == nullptr || tower == nullptr || tower->getNode() == nullptr)
         return nullptr;
-    m_aim.centre = tower->getPosition();
+    // The castle's tower looks for targets around its range circle's centre.
+    m_aim.centre = tower->getPosition() + tower->getRangeOffset();
     m_aim.range = tower->getRange();
     m_aim.rate = tower->getAttackSpeed();
     const std::vector<float>& weights =

@@ -120,6 +120,7 @@ class cTowerBase : public iTarget, public iArrowPosition
     void setPosition(const Engine::cVector2& position);
     // Added to the range circle's centre (the castle's "shoot_delta").
     void setRangeOffset(const Engine::cVector2& offset) { m_rangeOffset = offset; }
+    const Engine::cVector2& getRangeOffset() const { return m_rangeOffset; }
     Engine::cVector2 getShotOrigin() const;
     // applyTowerBonuses(attack radius of the sub-level, range).
     float getRange() const;

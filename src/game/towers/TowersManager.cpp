@@ -427,6 +427,11 @@ void cTowersManager::update(float dt)
             showInfo(clicked);
         }
     }
+    // A press held on the pop-up or the buy menu must not drag the field under
+    // it; the frame of a press or a release still reaches the camera.
+    if (battleCameraHolder)
+        battleCameraHolder->enabled =
+            !(isInfoOpen() || (m_menu && m_menu->isOpen())) || hasInputChanged(0);
 }
 
 void cTowersManager::showInfo(cTowerBase* tower)

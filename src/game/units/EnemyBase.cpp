@@ -503,6 +503,8 @@ void cEnemyBase::killNow()
 void cEnemyBase::die(cTowerBase* /*tower*/)
 {
     m_health = 0.0f;
+    // A death timer still running would raise the health of the dead again.
+    m_deathTimer.reset();
     m_frontEmitter.reset();
     m_backEmitter.reset();
     m_troopCarrier.release(m_path != nullptr ? m_path->getId() : -1, m_progress);

@@ -5,6 +5,7 @@
 // clears the projectiles in flight.
 #include "support/game/BattleTestSupport.h"
 
+#include "game/bullets/BulletsBattle.h"
 #include "game/bullets/BulletsManager.h"
 #include "game/castle/Castle.h"
 #include "game/castle/CastleUpgradeLevels.h"
@@ -126,6 +127,35 @@ TEST_F(GameShotsTest, TheCastleTowerTakesTheLookOfItsUpgradesAndShootsTheWave)
     });
     // No tower stands on the field: only the castle's can have shot it.
     EXPECT_TRUE(killed) << "shots " << bullets().getCreatedCount() - before;
+}
+
+TEST_F(GameShotsTest, TheCastleTowerLooksForTargetsAroundItsRangeCentre)
+{
+    cTowerBase* tower = battle.game->getWorld()->getCastle()->getTower();
+    ASSERT_NE(tower, nullptr);
+    battle.game->startWave(0, false);
+    ASSERT_TRUE(battle.runUntil([&] {
+        const auto& live = battle.game->getEnemiesManager()->getEnemies();
+        return !live.empty() && live.front()->getProgress() > 20.0f;
+    }));
+    const Engine::cVector2 enemy =
+        battle.game->getEnemiesManager()->getEnemies().front()->getPosition();
+    iBulletsBattle* shots = getBulletsBattle();
+    ASSERT_NE(shots, nullptr);
+    struct sCase {
+        Engine::cVector2 rangeCentre;
+        bool found;
+    };
+    // The range reaches 500 (350 upwards and downwards) plus the enemy's radius.
+    const sCase cases[] = {{tower->getPosition(), true},
+                           {enemy + Engine::cVector2(0.0f, 1000.0f), false},
+                           {enemy + Engine::cVector2(0.0f, 300.0f), true},
+                           {enemy + Engine::cVector2(-600.0f, 0.0f), false}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rangeCentre.x << " " << c.rangeCentre.y);
+        tower->setRangeOffset(c.rangeCentre - tower->getPosition());
+        EXPECT_EQ(shots->findTargetForGun(tower, {}, false) != nullptr, c.found);
+    }
 }
 
 TEST_F(GameShotsTest, EnemyShotsAtTheCastleFlyAndARestartClearsThem)

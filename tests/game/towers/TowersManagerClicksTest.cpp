@@ -25,12 +25,13 @@ class cFakeInfo : public iTowerInfo
     cTowerBase* getTower() const override { return tower; }
     int update(float, bool& consumed) override
     {
-        consumed = false;
+        consumed = pressesOnButtons;
         return 0;
     }
     void drawRange() override {}
     void draw() override {}
     cTowerBase* tower = nullptr;
+    bool pressesOnButtons = false;
 };
 
 class cFakeMenu : public iBuyMenu
@@ -46,7 +47,8 @@ class cFakeMenu : public iBuyMenu
     cTowerPlace* getPlace() const override { return place; }
     int update(float, bool& consumed) override
     {
-        consumed = choice != -1;
+        // A press on one of the menu's buttons is the menu's own.
+        consumed = choice != -1 || pressesOnButtons;
         const int chosen = choice;
         choice = -1;
         return chosen;
@@ -57,6 +59,7 @@ class cFakeMenu : public iBuyMenu
     bool open = false;
     int choice = -1;
     int bonusTexts = 0;
+    bool pressesOnButtons = false;
 };
 
 class TowersManagerClicksTest : public ::testing::Test
@@ -103,6 +106,28 @@ class TowersManagerClicksTest : public ::testing::Test
         towers().update(1.0f / 60.0f);
         endInputFrame();
     }
+    // One frame as the battle runs it: the camera first, then the field, the
+    // pointer at a screen point.
+    void screenFrame(bool down, Engine::cVector2 screen)
+    {
+        zdtest::gui::scriptedPointer = {down, screen};
+        beginInputFrame();
+        hasInputChanged(0);
+        battleCameraHolder->update();
+        towers().update(1.0f / 60.0f);
+        endInputFrame();
+    }
+    // Presses at `from`, holds while moving 150 pixels right, releases;
+    // returns how far the camera scrolled.
+    Engine::cVector2 drag(Engine::cVector2 from)
+    {
+        const Engine::cVector2 before = battleCameraHolder->getOffset();
+        screenFrame(false, from);
+        for (float dx = 0.0f; dx <= 150.0f; dx += 50.0f)
+            screenFrame(true, from + Engine::cVector2(dx, 0.0f));
+        screenFrame(false, from + Engine::cVector2(150.0f, 0.0f));
+        return battleCameraHolder->getOffset() - before;
+    }
     void click(Engine::cVector2 field)
     {
         frame(true, field);
@@ -134,6 +159,32 @@ TEST_F(TowersManagerClicksTest, AFreePlaceOpensTheMenuAndAPurchaseBuildsThere)
     click(Engine::cVector2(700.0f, 500.0f));
     EXPECT_FALSE(menu->open) << "a press elsewhere closes it";
     EXPECT_EQ(towers().getTowers().size(), 1u);
+}
+
+TEST_F(TowersManagerClicksTest, AHeldPressOnTheMenuOrPopUpDoesNotScrollTheField)
+{
+    // A field larger than the screen, seen at zoom 1 from its middle.
+    battleCameraHolder->setMapSize({3000.0f, 3000.0f});
+    battleCameraHolder->computeMinScale();
+    battleCameraHolder->setScale(1.0f);
+    battleCameraHolder->setOffset({1000.0f, 1000.0f});
+    const Engine::cVector2 onMenu(300.0f, 300.0f);
+
+    click(place(1)->getPosition());
+    ASSERT_TRUE(menu->open);
+    menu->pressesOnButtons = true;
+    EXPECT_EQ(drag(onMenu).x, 0.0f) << "the buy menu is open";
+    EXPECT_TRUE(battleCameraHolder->enabled) << "the release frame reaches the camera";
+    menu->close();
+
+    ASSERT_TRUE(towers().requestBuild(0, place(0)));
+    info->tower = towers().getTowers().front().get();
+    info->pressesOnButtons = true;
+    EXPECT_EQ(drag(onMenu).x, 0.0f) << "the pop-up is open";
+    ASSERT_NE(info->tower, nullptr);
+    info->tower = nullptr;
+
+    EXPECT_LT(drag(onMenu).x, -90.0f) << "with both closed the field scrolls";
 }
 
 TEST_F(TowersManagerClicksTest, ATowerOpensThePopUpAndItsRuinTheMenu)

@@ -218,6 +218,28 @@ TEST_F(EnemiesManagerTest, KillAllAfterZeroKillsLiveAndQueued)
     EXPECT_FALSE(manager.isEnemyAlive(queued)) << "not in the live list";
 }
 
+TEST_F(EnemiesManagerTest, AHitDuringTheDeathTimerKillsForGood)
+{
+    cEnemyBase* walker = placeAt(kWalker, {0, 0});
+    placeAt(kWalker, {0, 50});
+    manager.update(0.0f);
+    manager.killAllAfter(2.0f);
+    manager.update(0.5f);
+    walker->damage(1000.0f, cEnemyBase::kHit, nullptr);
+    ASSERT_EQ(battle.kills, 1);
+    const float deadAt = walker->getProgress();
+    for (int i = 0; i < 12; ++i)
+        manager.update(1.0f / 60.0f);
+    EXPECT_FALSE(walker->isAlive());
+    EXPECT_FLOAT_EQ(walker->getHealth(), 0.0f);
+    EXPECT_FLOAT_EQ(walker->getProgress(), deadAt) << "a dead enemy walks no more";
+    for (int i = 0; i < 5 * 60; ++i)
+        manager.update(1.0f / 60.0f);
+    EXPECT_TRUE(manager.getEnemies().empty()) << "the live list empties";
+    EXPECT_EQ(battle.kills, 2) << "each enemy is paid once";
+    EXPECT_EQ(battle.moneyTotal, 2 * 7);
+}
+
 TEST_F(EnemiesManagerTest, LabelsLeaveWithTheirEnemy)
 {
     cEnemyBase* named = placeAt(kWalker, {0, 0});
