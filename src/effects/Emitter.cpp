@@ -155,6 +155,7 @@ void cEmitter::setRotation(float angle)
 
 void cEmitter::setAngle(float angle)
 {
+    m_angle = angle;
     if (m_emitter)
         m_emitter->SetAngle(angle);
 }

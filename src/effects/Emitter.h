@@ -63,6 +63,8 @@ class cEmitter
     void setRotation(float angle);
     // Turns the emission direction by angle on top of its animation.
     void setAngle(float angle);
+    // The last angle setAngle gave.
+    float getAngle() const { return m_angle; }
     bool isAlive() const;
 
     // Switched by the particle widget when it is enabled or disabled; an
@@ -106,6 +108,7 @@ class cEmitter
     bool m_callerOwned;
     int m_state = 0;
     float m_time = 0.0f;
+    float m_angle = 0.0f;
     float m_delay = 1.0f;
     bool m_random = false;
     int m_loopsLeft = 1;

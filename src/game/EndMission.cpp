@@ -80,13 +80,13 @@ sMissionOutcome settleMission(bool victory, float castleHealth, int previousStat
     return outcome;
 }
 
-int roundScore(float score)
+int truncateScore(float score)
 {
     if (!std::isfinite(score) || score <= 0.0f)
         return 0;
     if (score >= static_cast<float>(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
-    return static_cast<int>(std::lround(score));
+    return static_cast<int>(score);
 }
 
 namespace
@@ -136,8 +136,8 @@ void cGame::onGameOver(bool victory)
     if (m_towers && m_world)
         m_towers->removeTowersAt(m_world->getCellPositions());
 
-    // The best score; a fraction of a point counts to the nearest.
-    const int score = roundScore(m_score);
+    // The best score; a fraction of a point does not count.
+    const int score = truncateScore(m_score);
     const std::string scoreKey =
         tournament ? getStateKey(26) : formatStateKeyString(kMissionScore, mission);
     const bool betterScore = score > state.getInt(scoreKey.c_str(), 0);

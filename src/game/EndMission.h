@@ -51,6 +51,6 @@ int gradeMission(bool victory, float castleHealth);
 sMissionOutcome settleMission(bool victory, float castleHealth, int previousState,
                               int previousStars, const std::function<int(int)>& finishMoney);
 
-// The score as the profile keeps it: rounded to the nearest whole number,
-// 0 for anything not finite or below 0, held to the int range.
-int roundScore(float score);
+// The score as the profile keeps it: held to the int range, then its
+// fraction dropped; 0 for anything not finite or below 0.
+int truncateScore(float score);

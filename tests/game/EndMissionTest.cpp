@@ -97,20 +97,22 @@ TEST(EndMission, GradingAndRewardsFollowTheCastleAndTheMissionsPast)
     }
 }
 
-TEST(EndMission, TheScoreIsRoundedAndHeldToTheIntRange)
+TEST(EndMission, TheScoreIsHeldToTheIntRangeAndTruncated)
 {
     const std::vector<std::pair<float, int>> cases = {
         {0.0f, 0},
         {2.4f, 2},
-        {2.6f, 3},
-        {0.5f, 1},
+        {2.6f, 2},
+        {0.5f, 0},
+        {0.99f, 0},
+        {2e9f, 2000000000},
         {-3.0f, 0},
         {std::numeric_limits<float>::quiet_NaN(), 0},
         {std::numeric_limits<float>::infinity(), 0},
         {3e9f, std::numeric_limits<int>::max()},
     };
     for (const auto& [score, kept] : cases)
-        EXPECT_EQ(roundScore(score), kept) << score;
+        EXPECT_EQ(truncateScore(score), kept) << score;
 }
 
 class EndMissionBattle : public ::testing::Test
@@ -165,7 +167,7 @@ TEST_F(EndMissionBattle, AGoldWinPaysOnceAndAReplayPaysNothing)
     EXPECT_EQ(battle.trace.count("debug", "mission_completed"), 1u);
     EXPECT_EQ(value(kMissionState), 6);
     EXPECT_EQ(value(kMissionStars), 6);
-    EXPECT_EQ(value(kMissionScore), 42);
+    EXPECT_EQ(value(kMissionScore), 41) << "the fraction does not count";
     EXPECT_EQ(g_gameState->getStars(), stars + 6);
     EXPECT_EQ(g_gameState->getCoins(), coins + 7);
     EXPECT_EQ(g_gameState->getInt(getStateKey(kFinishMissionsCount), 0), 1);
@@ -176,7 +178,7 @@ TEST_F(EndMissionBattle, AGoldWinPaysOnceAndAReplayPaysNothing)
     finish(true, 100.0f, 10.0f);
     EXPECT_EQ(value(kMissionState), 6);
     EXPECT_EQ(value(kMissionStars), 6);
-    EXPECT_EQ(value(kMissionScore), 42);
+    EXPECT_EQ(value(kMissionScore), 41);
     EXPECT_EQ(g_gameState->getStars(), stars + 6);
     EXPECT_EQ(g_gameState->getCoins(), coins + 7);
     EXPECT_EQ(g_gameState->getInt(getStateKey(kFinishMissionsCount), 0), 1);

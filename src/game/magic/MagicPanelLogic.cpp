@@ -144,7 +144,7 @@ void cMagicPanelLogic::attach(cConfigurableGuiUnion* owner, bool fromOwner)
     cCommandHandler::attach(owner, fromOwner);
     m_activeMagic = owner != nullptr ? owner->getChild("active_magic") : nullptr;
     for (int type = 0; type < kMagicTypeCount; ++type) {
-        sSlot& s = slot(type);
+        sMagicSlot& s = slot(type);
         const std::string name = kButtonNames[static_cast<size_t>(type)];
         s.button = owner != nullptr ? dynamic_cast<guiButton*>(owner->getChild(name)) : nullptr;
         s.frame = owner != nullptr ? owner->getChild(name + "_other") : nullptr;
@@ -167,7 +167,7 @@ void cMagicPanelLogic::reset()
     refreshMagicLevels();
     disarm();
     for (int type = 0; type < kMagicTypeCount; ++type) {
-        sSlot& s = slot(type);
+        sMagicSlot& s = slot(type);
         const sMagicDescription* spell = getMagicDescription(type);
         s.cooldown.init(std::max(spell->getCooldown(), 0.0f));
         s.third = 0.0f;
@@ -194,7 +194,7 @@ void cMagicPanelLogic::handleCommand(const std::string& childName)
     if (named == kButtonNames.end() || !m_enabled)
         return;
     const int type = static_cast<int>(named - kButtonNames.begin());
-    sSlot& s = slot(type);
+    sMagicSlot& s = slot(type);
     if (s.cooldown.m_remaining > 0.0f)
         return;
     switch (type) {
@@ -227,7 +227,7 @@ void cMagicPanelLogic::armMeteor()
         disarm();
     m_armed = kMagicMeteor;
     Engine::traceEvent("magic", "arm meteor");
-    sSlot& s = slot(kMagicMeteor);
+    sMagicSlot& s = slot(kMagicMeteor);
     if (s.button != nullptr)
         s.button->setState(kArmedState);
     if (m_activeMagic != nullptr) {
@@ -242,7 +242,7 @@ void cMagicPanelLogic::armResurrection()
 {
     if (m_armed == kMagicMeteor)
         disarm();
-    sSlot& s = slot(kMagicResurrection);
+    sMagicSlot& s = slot(kMagicResurrection);
     if (m_activeMagic != nullptr) {
         m_activeMagic->setVisible(true);
         m_activeMagic->setEnable(true);
@@ -258,7 +258,8 @@ void cMagicPanelLogic::armResurrection()
 void cMagicPanelLogic::disarm()
 {
     if (m_armed == kMagicMeteor) {
-        finishCooldown(slot(kMagicMeteor), true, false, false);
+        // Put away, the meteor is ready again, and says so.
+        finishCooldown(slot(kMagicMeteor), true, true, true);
     } else if (m_armed == kMagicResurrection) {
         if (iMagicTowers* towers = battle().getTowers())
             towers->setMagicMode(false);
@@ -272,7 +273,7 @@ void cMagicPanelLogic::disarm()
 
 void cMagicPanelLogic::castNow(int type)
 {
-    sSlot& s = slot(type);
+    sMagicSlot& s = slot(type);
     s.cooldown.restart();
     showCooling(s);
     Engine::traceEvent("magic", "cast " + magicTypeToString(type));
@@ -324,12 +325,11 @@ bool cMagicPanelLogic::castAt(const Engine::cVector2& field)
                 getAppSettingFloat("tower_selection_area_radius", kDefaultResurrectionReach);
             if (!(reach > 0.0f) || !std::isfinite(reach))
                 reach = kDefaultResurrectionReach;
-            iMagicTowers* towers = battle().getTowers();
-            // Nothing to revive here: the spell stays aimed and unspent.
-            if (towers == nullptr ||
-                !towers->resurrectRuinNear(field, reach, spellValue(type, 0) / 100.0f,
-                                           spellValue(type, 2)))
-                return true;
+            // A press away from every ruin revives nothing; the spell is
+            // spent all the same.
+            if (iMagicTowers* towers = battle().getTowers())
+                towers->resurrectRuinNear(field, reach, spellValue(type, 0) / 100.0f,
+                                          spellValue(type, 2));
         }
         if (iMagicTowers* towers = battle().getTowers())
             towers->setMagicMode(false);
@@ -342,7 +342,7 @@ bool cMagicPanelLogic::castAt(const Engine::cVector2& field)
     }
     noteSpellCast(type);
     Engine::traceEvent("magic", "cast " + magicTypeToString(type));
-    sSlot& s = slot(type);
+    sMagicSlot& s = slot(type);
     s.cooldown.restart();
     showCooling(s);
     countMagicUsage(type);
@@ -367,7 +367,7 @@ void cMagicPanelLogic::resurrectCastle()
 void cMagicPanelLogic::updateCooldowns(float dt)
 {
     const float step = isPaused() ? 0.0f : dt;
-    for (sSlot& s : m_slots) {
+    for (sMagicSlot& s : m_slots) {
         if (s.cooldown.m_remaining <= 0.0f)
             continue;
         s.cooldown.update(step);
@@ -382,7 +382,7 @@ void cMagicPanelLogic::updateCooldowns(float dt)
 
 void cMagicPanelLogic::updateResurrectionButton()
 {
-    sSlot& s = slot(kMagicResurrection);
+    sMagicSlot& s = slot(kMagicResurrection);
     if (!s.unlocked || s.button == nullptr)
         return;
     iMagicTowers* towers = battle().getTowers();
@@ -393,7 +393,7 @@ void cMagicPanelLogic::updateResurrectionButton()
     s.button->setState(s.cooldown.m_remaining > 0.0f ? kCoolingState : kArmedState);
 }
 
-void cMagicPanelLogic::finishCooldown(sSlot& s, bool ready, bool effect, bool sound)
+void cMagicPanelLogic::finishCooldown(sMagicSlot& s, bool ready, bool effect, bool sound)
 {
     if (!ready) {
         s.cooldown.restart();
@@ -412,7 +412,7 @@ void cMagicPanelLogic::finishCooldown(sSlot& s, bool ready, bool effect, bool so
         playSound(m_cooldownSound);
 }
 
-void cMagicPanelLogic::showCooling(sSlot& s)
+void cMagicPanelLogic::showCooling(sMagicSlot& s)
 {
     if (s.button != nullptr)
         s.button->setState(kCoolingState);
@@ -423,7 +423,7 @@ void cMagicPanelLogic::showCooling(sSlot& s)
     }
 }
 
-void cMagicPanelLogic::showReadyEffect(const sSlot& s)
+void cMagicPanelLogic::showReadyEffect(const sMagicSlot& s)
 {
     if (m_cooldownEffect.empty() || s.button == nullptr)
         return;
@@ -434,7 +434,7 @@ void cMagicPanelLogic::restartCooldown(int type)
 {
     if (type < 0 || type >= kMagicTypeCount)
         return;
-    sSlot& s = slot(type);
+    sMagicSlot& s = slot(type);
     s.cooldown.restart();
     showCooling(s);
 }
@@ -443,7 +443,7 @@ int cMagicPanelLogic::getCooldownResetPrice(int type) const
 {
     if (type < 0 || type >= kMagicTypeCount)
         return 0;
-    const sSlot& s = getSlot(type);
+    const sMagicSlot& s = getSlot(type);
     if (s.cooldown.m_remaining <= 0.0f)
         return 0;
     const sMagicDescription* spell = getMagicDescription(type);
@@ -501,7 +501,7 @@ bool cMagicPanelLogic::canStartHint(int type, bool& critical) const
 void cMagicPanelLogic::updateHints(float dt)
 {
     const bool paused = isPaused();
-    for (sSlot& s : m_slots) {
+    for (sMagicSlot& s : m_slots) {
         if (s.cooldown.m_remaining > 0.0f)
             continue;
         bool critical = false;
@@ -515,7 +515,7 @@ void cMagicPanelLogic::updateHints(float dt)
     m_criticalHint = false;
 }
 
-void cMagicPanelLogic::shakeButton(sSlot& s, float dt, bool hard)
+void cMagicPanelLogic::shakeButton(sMagicSlot& s, float dt, bool hard)
 {
     const sShake& shake = hard ? m_hard : m_light;
     s.shakeTime += dt;
@@ -538,7 +538,7 @@ void cMagicPanelLogic::shakeButton(sSlot& s, float dt, bool hard)
         s.button->setPosition(Engine::cVector2(s.buttonHome.x, s.buttonHome.y - dy));
 }
 
-void cMagicPanelLogic::restoreSlotLayout(sSlot& s)
+void cMagicPanelLogic::restoreSlotLayout(sMagicSlot& s)
 {
     if (s.button != nullptr) {
         s.button->setPosition(s.buttonHome);
@@ -570,7 +570,7 @@ void cMagicPanelLogic::showFirstUseTip(int type, int tip)
         return;
     if (g_gameState->getInt(formatStateKeyInt(kToolTipForMagicKey, type).c_str(), 0) != 0)
         return;
-    const sSlot& s = getSlot(type);
+    const sMagicSlot& s = getSlot(type);
     const Engine::cVector2 at =
         s.button != nullptr ? s.button->getScreenPosition() : Engine::cVector2();
     getToolTip()->showTip(tip, at, false, true);
@@ -590,7 +590,7 @@ void cMagicPanelLogic::playSound(const std::string& name) const
 void cMagicPanelLogic::save(std::array<sSavedSpell, kSavedSpellCount>& out) const
 {
     for (int type = 0; type < kMagicTypeCount; ++type) {
-        const sSlot& s = getSlot(type);
+        const sMagicSlot& s = getSlot(type);
         sSavedSpell& saved = out[static_cast<size_t>(type)];
         saved.cooldown.period = s.cooldown.m_period;
         saved.cooldown.remaining = s.cooldown.m_remaining;
@@ -604,7 +604,7 @@ void cMagicPanelLogic::restore(const std::array<sSavedSpell, kSavedSpellCount>& 
     reset();
     disarm();
     for (int type = 0; type < kMagicTypeCount; ++type) {
-        sSlot& s = slot(type);
+        sMagicSlot& s = slot(type);
         const sSavedSpell& saved = in[static_cast<size_t>(type)];
         // The file is the player's: a cooldown longer than its period, or
         // negative, is held to the period.

@@ -7,11 +7,12 @@
 // the cooldowns in the battle save. Values come from the spells' catalogue at
 // the player's level; a cast costs nothing but the cooldown.
 //
+// A resurrection pressed away from every ruin (while the castle stands)
+// revives nothing and is spent all the same; putting the aimed meteor away
+// makes it ready again with the "ready" sound and effect, as a cooldown that
+// ended does.
+//
 // Where the game differs from a plain reading of its rules:
-// - a resurrection pressed away from every ruin (while the castle stands)
-//   revives nothing and spends nothing: the spell stays aimed;
-// - disarming an aimed spell makes it ready again silently, without the
-//   "ready" sound and effect of a cooldown that ended;
 // - the shake follows the time shaken, not the frames: the button sways the
 //   same at any frame rate.
 #pragma once
@@ -36,6 +37,23 @@ class guiButton;
 class guiObject;
 class iMagicBattle;
 
+// One spell's place on the panel: its cooldown, its widgets and its hint.
+struct sMagicSlot {
+    sCountDown cooldown;
+    // The countdown's third word as the battle save keeps it.
+    float third = 0.0f;
+    int resetCount = 0;
+    cRadialProgressBar* progress = nullptr;
+    guiButton* button = nullptr;
+    guiObject* frame = nullptr;
+    int type = kMagicUnknown;
+    bool unlocked = false;
+    Engine::cVector2 frameHome;
+    Engine::cVector2 buttonHome;
+    bool hint = false;
+    float shakeTime = 0.0f;
+};
+
 class cMagicPanelLogic : public cCommandHandler
 {
   public:
@@ -52,22 +70,6 @@ class cMagicPanelLogic : public cCommandHandler
         float magnitude = 5.0f;
         float rotateSpeed = 5.0f;
         float angle = 5.0f;
-    };
-
-    struct sSlot {
-        sCountDown cooldown;
-        // The countdown's third word as the battle save keeps it.
-        float third = 0.0f;
-        int resetCount = 0;
-        cRadialProgressBar* progress = nullptr;
-        guiButton* button = nullptr;
-        guiObject* frame = nullptr;
-        int type = kNone;
-        bool unlocked = false;
-        Engine::cVector2 frameHome;
-        Engine::cVector2 buttonHome;
-        bool hint = false;
-        float shakeTime = 0.0f;
     };
 
     // Reads the panel's keys from the element (defaults without one). The
@@ -112,7 +114,7 @@ class cMagicPanelLogic : public cCommandHandler
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
     int getArmed() const { return m_armed; }
-    const sSlot& getSlot(int type) const { return m_slots[static_cast<size_t>(type)]; }
+    const sMagicSlot& getSlot(int type) const { return m_slots[static_cast<size_t>(type)]; }
     const sShake& getLightShake() const { return m_light; }
     const sShake& getHardShake() const { return m_hard; }
     size_t getDamagedCount() const { return m_damaged.size(); }
@@ -132,24 +134,24 @@ class cMagicPanelLogic : public cCommandHandler
 
     iMagicBattle& battle() const;
     void requestCooldownLesson();
-    sSlot& slot(int type) { return m_slots[static_cast<size_t>(type)]; }
+    sMagicSlot& slot(int type) { return m_slots[static_cast<size_t>(type)]; }
     void armMeteor();
     void armResurrection();
     void disarm();
     void castNow(int type);
     // The slot is ready (with the ready effect, and the sound when asked) or
     // cooling from its full period.
-    void finishCooldown(sSlot& slot, bool ready, bool effect, bool sound);
-    void showCooling(sSlot& slot);
-    void showReadyEffect(const sSlot& slot);
-    void restoreSlotLayout(sSlot& slot);
-    void shakeButton(sSlot& slot, float dt, bool hard);
+    void finishCooldown(sMagicSlot& slot, bool ready, bool effect, bool sound);
+    void showCooling(sMagicSlot& slot);
+    void showReadyEffect(const sMagicSlot& slot);
+    void restoreSlotLayout(sMagicSlot& slot);
+    void shakeButton(sMagicSlot& slot, float dt, bool hard);
     void showFirstUseTip(int type, int tip);
     void noteSpellCast(int type);
     void updateResurrectionButton();
     void playSound(const std::string& name) const;
 
-    std::array<sSlot, kMagicTypeCount> m_slots{};
+    std::array<sMagicSlot, kMagicTypeCount> m_slots{};
     int m_armed = kNone;
     std::string m_cooldownSound;
     std::string m_cooldownEffect;

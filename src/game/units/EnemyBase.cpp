@@ -6,6 +6,7 @@
 #include "common/gfxIsometryAnimation.h"
 #include "common/gfxRenderer.h"
 #include "game/ExplodingManager.h"
+#include "game/bullets/BulletsBattle.h"
 #include "game/path/SplinePath.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/EnemyBattle.h"
@@ -47,6 +48,8 @@ bool loopsCastleAttack(int unitId)
 }
 
 } // namespace
+
+float cEnemyBase::s_fireDamageTotal = 0.0f;
 
 cEnemyBase::cEnemyBase(tUnitId unitId, cEnemiesManager* manager)
     : m_unitId(unitId), m_kind(::getUnitKind(unitId)), m_manager(manager)
@@ -146,8 +149,10 @@ void cEnemyBase::applyWaveFactors(const sWaveFactors& factors)
     if (money >= int(m_money))
         m_money = unsigned(money);
     m_troopCarrier.factors = factors;
-    if (m_towerAttack != nullptr && factors.factorSpeedAttack > 0.0f) {
-        m_towerAttack->period /= factors.factorSpeedAttack;
+    if (m_towerAttack != nullptr) {
+        // A rate of 0 or less would stop the attack: the period stays.
+        if (factors.factorSpeedAttack > 0.0f)
+            m_towerAttack->period /= factors.factorSpeedAttack;
         m_towerAttack->powerFactor = factors.factorHitPower;
     }
 }
@@ -346,8 +351,11 @@ void cEnemyBase::moveEmitters()
 {
     if (m_frontEmitter != nullptr)
         m_frontEmitter->setOrigin(m_position);
-    if (m_backEmitter != nullptr)
+    if (m_backEmitter != nullptr) {
         m_backEmitter->setOrigin(m_position);
+        // The trail behind the unit points where it walks.
+        m_backEmitter->setAngle(m_heading);
+    }
 }
 
 void cEnemyBase::draw()
@@ -394,6 +402,10 @@ void cEnemyBase::damage(float amount, int damageKind, cTowerBase* tower)
     amount *= getWeaknessMultiplier();
     if (battle != nullptr && tower != nullptr)
         battle->addTowerExperience(tower, amount);
+    if (damageKind == kFire) {
+        s_fireDamageTotal += amount;
+        devMessage("DAMAGE %f, total fire damage %f", double(amount), double(s_fireDamageTotal));
+    }
     m_health -= amount;
     if (m_health > 0.0f)
         return;

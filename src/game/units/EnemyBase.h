@@ -101,6 +101,10 @@ class cEnemyBase : public iTarget
     // The damage multiplier while weakened, else 1.
     float getWeaknessMultiplier() const;
     const sUnitRecord& getRecord() const { return getUnitRecord(m_unitId); }
+    const cEmitter* getBackEmitter() const { return m_backEmitter.get(); }
+    // All fire damage enemies took since the program started (the developer
+    // overlay shows it).
+    static float getFireDamageTotal() { return s_fireDamageTotal; }
 
   private:
     void move(float dt);
@@ -145,4 +149,6 @@ class cEnemyBase : public iTarget
     float m_lastTrackProgress = 0.0f;
     const cPath* m_path = nullptr;
     cEnemiesManager* m_manager;
+
+    static float s_fireDamageTotal;
 };

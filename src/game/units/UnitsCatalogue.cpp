@@ -44,6 +44,10 @@ bool cUnitsCatalogue::load(const Engine::cXML& root, const std::string& fileName
             continue;
         int id = -1;
         fromWString(id, unit->getAttribute("internal_id"));
+        // Ids past the table's last are no units of this game; ids that are
+        // not numbers or below 0 make a broken file.
+        if (id >= kUnitIdCount)
+            continue;
         if (!isValidUnitId(id))
             return fail(fileName, name, "has an internal_id outside 0 to 8");
         int kind = -1;

@@ -1,7 +1,7 @@
 // The magic panel's logic on a battle of its own: casting each spell with
 // the values of its level, cooldowns that pause and end, aiming the meteor
-// and the resurrection, the resurrection that spends nothing away from the
-// ruins, the cooldown reset price, the hints' shake and the battle save.
+// and the resurrection, the resurrection spent away from the ruins, the
+// cooldown reset price, the hints' shake and the battle save.
 #include "game/magic/MagicPanelLogic.h"
 
 #include "MagicTestSupport.h"
@@ -124,7 +124,7 @@ class MagicPanelTest : public ::testing::Test
         panel = std::make_unique<cMagicPanel>(1, state.document(), &battle);
         logic = panel->getLogic();
     }
-    const cMagicPanelLogic::sSlot& slot(int type) const { return logic->getSlot(type); }
+    const sMagicSlot& slot(int type) const { return logic->getSlot(type); }
     float remaining(int type) const { return slot(type).cooldown.m_remaining; }
 
     cSpellsState state;
@@ -239,19 +239,21 @@ TEST_F(MagicPanelTest, EveryCastAsksForTheCooldownLessonUntilItIsLearnt)
     EXPECT_FALSE(tutorials->isTutorialLive(11)) << "a learnt lesson is never built again";
 }
 
-TEST_F(MagicPanelTest, AResurrectionAwayFromEveryRuinSpendsNothing)
+TEST_F(MagicPanelTest, AResurrectionAwayFromEveryRuinIsSpentAllTheSame)
 {
     towers.ruins = {{300, 300}, {320, 300}};
     // Tables at level 1: tower_health_percent 1, castle_health_percent 10, immortal_time 100.
     logic->handleCommand("resurrection");
     ASSERT_EQ(logic->getArmed(), kMagicResurrection);
     EXPECT_TRUE(logic->castAt({600, 600}));
-    EXPECT_EQ(logic->getArmed(), kMagicResurrection);
-    EXPECT_EQ(remaining(kMagicResurrection), 0.0f);
     EXPECT_TRUE(towers.revived.empty());
-    EXPECT_TRUE(towers.magicMode);
+    EXPECT_EQ(logic->getArmed(), cMagicPanelLogic::kNone);
+    EXPECT_FLOAT_EQ(remaining(kMagicResurrection), 10.0f) << "spent";
+    EXPECT_FALSE(towers.magicMode);
 
     // Within the default reach of 50 the nearest-first ruin comes back.
+    logic->updateCooldowns(10.0f);
+    logic->handleCommand("resurrection");
     EXPECT_TRUE(logic->castAt({305, 310}));
     ASSERT_EQ(towers.revived.size(), 1u);
     EXPECT_EQ(towers.revived[0].at, Engine::cVector2(300, 300));
@@ -446,17 +448,22 @@ TEST_F(MagicPanelTest, TheCastlesResurrectionOfferGoesThroughTheSpell)
     EXPECT_FALSE(offer.isResurrectionBought());
 }
 
-TEST_F(MagicPanelTest, OnlyACooldownThatEndsSoundsReady)
+TEST_F(MagicPanelTest, AnEndedCooldownAndAMeteorPutAwaySoundReady)
 {
     battle.sounds.clear();
     battle.effects.clear();
-    // Aiming and disarming the meteor: ready again, silently.
-    logic->handleCommand("meteor");
-    logic->handleCommand("meteor");
+    // Aiming and putting away the resurrection: ready again, silently.
     logic->handleCommand("resurrection");
     logic->handleCommand("resurrection");
     EXPECT_TRUE(battle.sounds.empty());
     EXPECT_TRUE(battle.effects.empty());
+    // The meteor put away says it is ready, as a cooldown that ended does.
+    logic->handleCommand("meteor");
+    logic->handleCommand("meteor");
+    EXPECT_EQ(battle.sounds, (std::vector<std::string>{"ready"}));
+    EXPECT_EQ(battle.effects, (std::vector<std::string>{"sparkle"}));
+    battle.sounds.clear();
+    battle.effects.clear();
     // A cast spell sounds, and its cooldown's end sounds ready with the effect.
     logic->handleCommand("freeze");
     EXPECT_EQ(battle.sounds, (std::vector<std::string>{"magic_freeze"}));

@@ -1,5 +1,5 @@
 // The spells in a running battle with real towers: the resurrection brings
-// back the ruin nearest to the press and spends nothing away from every ruin,
+// back the ruin nearest to the press and is spent away from every ruin,
 // the repair heals the live towers and the castle, the freeze reaches the
 // enemies, and the battle save carries the cooldowns into a resumed battle.
 #include "support/game/BattleTestSupport.h"
@@ -77,13 +77,18 @@ TEST_F(SpellsInBattleTest, TheResurrectionRaisesTheNearestRuinAndNothingFarAway)
 
     magic()->handleCommand("resurrection");
     ASSERT_EQ(magic()->getArmed(), kMagicResurrection);
-    // 100 from the nearest ruin with a reach of 60: nothing, and nothing spent.
+    // 100 from the nearest ruin with a reach of 60: nothing comes back, and
+    // the spell is spent.
     EXPECT_TRUE(magic()->castAt({150, 300}));
     EXPECT_EQ(towers()->getRuins().size(), 2u);
-    EXPECT_EQ(magic()->getArmed(), kMagicResurrection);
-    EXPECT_EQ(magic()->getSlot(kMagicResurrection).cooldown.m_remaining, 0.0f);
+    EXPECT_EQ(magic()->getArmed(), cMagicPanelLogic::kNone);
+    EXPECT_FLOAT_EQ(magic()->getSlot(kMagicResurrection).cooldown.m_remaining, 10.0f);
 
     // Nearer the second place: that ruin comes back with 1 % of its health.
+    g_gameState->setPaused(false);
+    magic()->updateCooldowns(10.0f);
+    magic()->handleCommand("resurrection");
+    ASSERT_EQ(magic()->getArmed(), kMagicResurrection);
     EXPECT_TRUE(magic()->castAt({215, 205}));
     ASSERT_EQ(towers()->getRuins().size(), 1u);
     EXPECT_EQ(towers()->getRuins().front().get(), first);

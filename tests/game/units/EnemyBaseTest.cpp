@@ -2,12 +2,20 @@
 // the tower attack's stand and wait, slow / weakness / damage-over-time
 // replacement, freezing, the death timer, rewards and wave factors, fire kills
 // of soldiers, shoot periods and troop carriers.
+#include "support/effects/EffectsTestSupport.h"
 #include "support/game/EnemyTestSupport.h"
+
+#include "common/gfxDeveloperMode.h"
+#include "common/gfxRenderer.h"
+#include "effects/Emitter.h"
+#include "game/ExplodingManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <set>
 
 using namespace enemytest;
@@ -358,3 +366,67 @@ TEST_F(EnemyBaseTest, KillNowOnACarrierCountsItsTroopsAndReleasesNone)
     EXPECT_TRUE(manager.getEnemies().empty());
     EXPECT_TRUE(manager.getQueued().empty());
 }
+
+TEST_F(EnemyBaseTest, AWaveWithoutAnAttackRateStillGivesTheShotsItsPower)
+{
+    struct sCase {
+        float factorSpeedAttack;
+        float factorHitPower;
+    };
+    const sCase cases[] = {{0.0f, 2.5f}, {-1.0f, 3.0f}, {2.0f, 1.5f}};
+    battle.towerAlive = true;
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.factorSpeedAttack);
+        manager.clear();
+        battle.towerShots.clear();
+        cEnemyBase* shooter = manager.spawnEnemy(kShooter, 0xFFFFFFFF, 1, 0.0f);
+        ASSERT_NE(shooter, nullptr);
+        ASSERT_TRUE(shooter->hasTowerAttack());
+        sWaveFactors factors;
+        factors.factorSpeedAttack = c.factorSpeedAttack;
+        factors.factorHitPower = c.factorHitPower;
+        shooter->applyWaveFactors(factors);
+        run(1.0f);
+        ASSERT_EQ(battle.towerShots.size(), 1u);
+        EXPECT_FLOAT_EQ(battle.towerShots[0].power, c.factorHitPower);
+    }
+}
+
+TEST_F(EnemyBaseTest, FireDamageIsSummedForTheDeveloperOverlay)
+{
+    gfxDeveloperMode* overlay = gfxRenderer::getDeveloperMode();
+    overlay->setEnabled(true);
+    overlay->setChannelShown(0, true);
+    cEnemyBase* walker = spawn(kWalker);
+    const float before = cEnemyBase::getFireDamageTotal();
+    walker->damage(10.0f, cEnemyBase::kFire, nullptr);
+    walker->damage(7.0f, cEnemyBase::kHit, nullptr);
+    walker->damage(4.0f, cEnemyBase::kFire, nullptr);
+    EXPECT_FLOAT_EQ(cEnemyBase::getFireDamageTotal() - before, 14.0f) << "fire only";
+    ASSERT_FALSE(overlay->messages().empty());
+    char expected[128];
+    std::snprintf(expected, sizeof(expected), "DAMAGE %f, total fire damage %f", 4.0,
+                  double(cEnemyBase::getFireDamageTotal()));
+    EXPECT_EQ(overlay->messages().front(), expected);
+    gfxRenderer::destroyInstance();
+}
+
+#if defined(ZD_HAVE_EFFECTGEN)
+TEST_F(EnemyBaseTest, TheTrailBehindAUnitPointsWhereItWalks)
+{
+    effectstest::sEffectsFixture effects(R"(<e name="trail" filename="trail.blaze"/>)",
+                                         {{"trail.blaze", effectstest::streamEffect("trail", 20)}});
+    setExplodingManager(effects.manager.get());
+    // Downwards: the heading is a quarter turn.
+    battle.addPath(2, {0, 0}, {0, 1});
+    cEnemyBase* walker = manager.spawnEnemy(kWalker, 0xFFFFFFFF, 2, 0.0f);
+    ASSERT_NE(walker, nullptr);
+    walker->slowDown(0.5f, 10.0f, "", "trail");
+    ASSERT_NE(walker->getBackEmitter(), nullptr);
+    run(0.5f);
+    EXPECT_NEAR(walker->getHeading(), std::numbers::pi_v<float> / 2.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(walker->getBackEmitter()->getAngle(), walker->getHeading());
+    manager.clear();
+    setExplodingManager(nullptr);
+}
+#endif

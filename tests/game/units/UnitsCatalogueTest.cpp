@@ -79,8 +79,6 @@ TEST(UnitsCatalogueTest, BadUnitsRefuseTheFile)
         {"no idle", unit("goblin", kGood, "<base><attack/><death/></base>"), "'idle'"},
         {"no attack", unit("goblin", kGood, "<base><idle/><death/></base>"), "'attack'"},
         {"no death", unit("goblin", kGood, "<base><idle/><attack/></base>"), "'death'"},
-        {"id 9", unit("goblin", "internal_id='9' kind='0' speed='2' scores='1 2 3 4 5'"),
-         "internal_id"},
         {"id -1", unit("goblin", "internal_id='-1' kind='0' speed='2' scores='1 2 3 4 5'"),
          "internal_id"},
         {"id not a number", unit("goblin", "internal_id='x' kind='0' speed='2' scores='1 2 3 4 5'"),
@@ -108,6 +106,18 @@ TEST(UnitsCatalogueTest, BadUnitsRefuseTheFile)
                 << catalogue.getError();
         }
     }
+}
+
+TEST(UnitsCatalogueTest, IdsPastTheTableAreNoUnits)
+{
+    // Not checked either: such an element never walks.
+    const auto doc = xmltest::parseText(
+        "<units>" + unit("goblin", kGood) + unit("ghost", "internal_id='9' kind='0'") +
+        unit("spirit", "internal_id='12' kind='2' speed='0'") + "</units>");
+    cUnitsCatalogue catalogue;
+    ASSERT_TRUE(catalogue.load(*doc, "game/units.xml")) << catalogue.getError();
+    EXPECT_EQ(catalogue.getNames(), (tUnitNames{{"goblin", 0}}));
+    EXPECT_EQ(catalogue.findUnitElement(9), nullptr);
 }
 
 TEST(UnitsCatalogueTest, FileWithoutUnitsIsRefused)
