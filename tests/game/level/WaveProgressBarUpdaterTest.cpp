@@ -67,7 +67,7 @@ class cListener final : public iWaveProgressListener
 
 // Three waves of goblins on one path of about 600 samples, walked in 6 s;
 // waves 1 and 2 have 2 and 3 goblins one second apart.
-const char* const levelText =
+const char* const kProgressLevelText =
     "<level><background><castle/><pathes><p id=\"1\"><a pos=\"0 0\"/><b pos=\"100 0\"/>"
     "<c pos=\"200 0\"/><d pos=\"300 0\"/></p></pathes></background><waves>"
     "<w1><enemies><g enemy_id=\"goblin\" path_id=\"1\" count=\"2\" "
@@ -83,7 +83,7 @@ class WaveProgressTest : public ::testing::Test
     WaveProgressTest() : barXml("<b/>", 4), bar(6, &barXml, "progress")
     {
         world.setWaveHost(&host);
-        Engine::cXML root(levelText, std::strlen(levelText));
+        Engine::cXML root(kProgressLevelText, std::strlen(kProgressLevelText));
         EXPECT_TRUE(world.loadLevelFrom(root, "test", "test.xml"));
         listener.world = &world;
         updater = std::make_unique<cWaveProgressBarUpdater>(&bar, &world, &listener);
@@ -222,7 +222,7 @@ TEST_F(WaveProgressTest, NextWaveHintAfterTheLastKill)
         g_gameState->setInt("count_press_on_next_wave_button", c.presses);
         cWorld fresh;
         fresh.setWaveHost(&host);
-        Engine::cXML root(levelText, std::strlen(levelText));
+        Engine::cXML root(kProgressLevelText, std::strlen(kProgressLevelText));
         ASSERT_TRUE(fresh.loadLevelFrom(root, "test", "test.xml"));
         cListener watcher;
         cWaveProgressBarUpdater progress(nullptr, &fresh, &watcher);
