@@ -266,7 +266,34 @@ void cUncollectedAchievements::onEventChanged(cEventInfo* event, int kind)
 
 void cUncollectedAchievements::setTotalText()
 {
-    setText(getChild("total_text"), intToWide(m_total));
+    // The stars and the coins still waiting, each beside its own icon; a
+    // currency with nothing waiting hides, unless neither has anything.
+    int stars = 0;
+    int coins = 0;
+    if (m_list != nullptr)
+        for (guiObject* row : m_list->getItems()) {
+            const cAchievementEventInfo* event = rowEvent(row);
+            if (event == nullptr || event->isDone())
+                continue;
+            const int amount =
+                static_cast<int>(std::min<uint32_t>(event->getAmount(), kMaxRewardAmount));
+            if (event->getRewardType() == kRewardCoins)
+                coins = std::min(coins + amount, kMaxRewardAmount * 64);
+            else if (event->getRewardType() == kRewardStars)
+                stars = std::min(stars + amount, kMaxRewardAmount * 64);
+        }
+    const bool showStars = stars != 0 || coins == 0;
+    if (stars != m_starsTotal || !m_totalsShown)
+        setText(getChild("total_text"), intToWide(stars));
+    if (coins != m_coinsTotal || !m_totalsShown)
+        setText(getChild("coins_total_text"), intToWide(coins));
+    m_starsTotal = stars;
+    m_coinsTotal = coins;
+    m_totalsShown = true;
+    for (const char* name : {"total_text", "total_icon"})
+        ::setVisible(getChild(name), showStars);
+    for (const char* name : {"coins_total_text", "coins_total_icon"})
+        ::setVisible(getChild(name), coins != 0);
 }
 
 void cUncollectedAchievements::collectNextReward()

@@ -82,7 +82,11 @@ class cUncollectedAchievements : public cTemplateDialog, public iEventHandler
     // Closes at once and opens the shop.
     void continueToShop();
 
+    // Every reward still to collect, stars and coins together: the dialog
+    // closes when it reaches 0. Shown apart, each beside its own icon.
     int getTotal() const { return m_total; }
+    int getStarsTotal() const { return m_starsTotal; }
+    int getCoinsTotal() const { return m_coinsTotal; }
     bool isTakingAll() const { return m_takingAll; }
     cAchievements* getAchievementsDialog() const { return m_achievements.get(); }
     guiList* getList() const { return m_list; }
@@ -95,6 +99,9 @@ class cUncollectedAchievements : public cTemplateDialog, public iEventHandler
     void dropFirstDoneRow();
 
     int m_total = 0;
+    int m_starsTotal = 0;
+    int m_coinsTotal = 0;
+    bool m_totalsShown = false;
     bool m_takingAll = false;
     std::unique_ptr<cAchievements> m_achievements;
     std::unique_ptr<cFlyingEffect> m_starFlight;

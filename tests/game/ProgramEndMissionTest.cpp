@@ -24,9 +24,10 @@ namespace
 // replay, wins it again from the mission selection), headless or on OpenGL,
 // and checks what the wins left; false when the run could not start there (no
 // OpenGL context). On OpenGL the result stays a while longer, with all its
-// stars in, for a screenshot at frame 1080 into resultShot.
+// stars in, for a screenshot at frame 1080 into resultShot; the rewards that
+// wait on the world map after it are pictured at frame 1135 into rewardsShot.
 bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
-                         const std::string& resultShot = {})
+                         const std::string& resultShot = {}, const std::string& rewardsShot = {})
 {
     const std::string data = zdtest::weakFirstMissionData(run);
     EXPECT_FALSE(data.empty());
@@ -63,6 +64,8 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
     if (openGl) {
         if (!resultShot.empty())
             args.insert(args.end(), {"--screenshot", "1080:" + resultShot});
+        if (!rewardsShot.empty())
+            args.insert(args.end(), {"--screenshot", "1135:" + rewardsShot});
         const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
         if (result.noOpenGl)
             return false;
@@ -134,15 +137,23 @@ TEST(ProgramEndMission, AWonFirstMissionPaysGoldOnceAndCompletesItsAchievements)
 }
 
 // The result of the gold win on OpenGL, its banner played and its three
-// stars in with the coins they pay counted up, matches the kept picture.
+// stars in with the stars they pay counted up beside the star icon, matches
+// the kept picture; so do the rewards waiting on the world map after it,
+// their stars beside the star and their coins beside the coin.
 TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
 {
     zdtest::cProgramRunner run;
     const std::string shot = run.path("result.png");
-    if (!winWeakFirstMission(run, true, false, shot))
+    const std::string rewards = run.path("rewards.png");
+    if (!winWeakFirstMission(run, true, false, shot, rewards))
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/mission_over_gold.png",
                                               zdtest::aroundMissionOverDialog()),
+              "");
+    // The dialog only: the world map's fireflies move around it.
+    EXPECT_EQ(zdtest::gui::compareWithGolden(rewards, {160, 70, 652, 480},
+                                             std::filesystem::path(zdtest::sourceDir()) / "tests" /
+                                                 "data" / "game" / "rewards_after_gold_win.png"),
               "");
 }
 

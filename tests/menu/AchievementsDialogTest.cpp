@@ -70,7 +70,8 @@ std::string uncollectedLayout()
 {
     return std::string(R"(<u tag="uncollected"><list tag="list" position="0 0" extents="400 400"
         item_offset="50" vertical="1">)") +
-           kSlider + R"(</list><text tag="total_text" )" + kFont + "/>" + button("close") +
+           kSlider + R"(</list><text tag="total_text" )" + kFont +
+           R"(/><text tag="coins_total_text" )" + kFont + "/>" + button("close") +
            button("continue") + button("take_all_btn") + button("achievements") +
            R"(<star_effect flying_time="0.1">
         <start_position position="0 0"/><finish_position position="100 0"/></star_effect></u>)";
@@ -217,6 +218,16 @@ TEST_F(AchievementsDialogTest, TakeAllCollectsOneRewardPerFlightThenTheDialogClo
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->getList()->getItems().size(), 3u);
     EXPECT_EQ(dialog->getTotal(), 50 + 3 + 10);
+    // Never one number for two currencies: the stars and the coins apart.
+    dialog->update(kFrameDt);
+    EXPECT_EQ(dialog->getStarsTotal(), 3);
+    EXPECT_EQ(dialog->getCoinsTotal(), 60);
+    const auto shownText = [dialog](const char* name) {
+        auto* text = dynamic_cast<guiText*>(dialog->getChild(name));
+        return text != nullptr && text->isVisible() ? text->getText() : u"<hidden>";
+    };
+    EXPECT_EQ(shownText("total_text"), u"3");
+    EXPECT_EQ(shownText("coins_total_text"), u"60");
 
     const int coins = g_gameState->getCoins();
     const int stars = g_gameState->getStars();

@@ -132,15 +132,18 @@ TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
     const std::string data = zdtest::weakFirstMissionData(run);
     ASSERT_FALSE(data.empty());
     // Two meteors on the goblin; the result, its banner played and its stars
-    // in, is pictured before its "continue".
+    // in, is pictured before its "continue", then the rewards that wait on
+    // the world map.
     const std::string script = std::string(battletest::kToBattle) +
                                "100 key SPACE\n200 click 40 604\n210 click 50 250\n"
-                               "420 click 40 604\n430 click 50 250\n";
+                               "420 click 40 604\n430 click 50 250\n" +
+                               battletest::clickContinue(1100);
     const std::string shot = run.path("result.png");
+    const std::string rewards = run.path("rewards.png");
     const zdtest::sOffscreenRun result = zdtest::runOffscreen(
-        run, {"--frames", "1090", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
+        run, {"--frames", "1140", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
               run.writeFile("input.txt", script), "--trace", run.path("trace.txt"), "--user-dir",
-              run.path("user"), "--screenshot", "1080:" + shot});
+              run.path("user"), "--screenshot", "1080:" + shot, "--screenshot", "1135:" + rewards});
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
@@ -150,6 +153,12 @@ TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
         << trace;
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "menus/mission_over_gold_ru.png",
                                               zdtest::aroundMissionOverDialog()),
+              "");
+    // The rewards dialog only: the world map's fireflies move around it.
+    EXPECT_EQ(zdtest::gui::compareWithGolden(rewards, {160, 70, 652, 480},
+                                             std::filesystem::path(zdtest::sourceDir()) / "tests" /
+                                                 "data" / "menus" /
+                                                 "rewards_after_gold_win_ru.png"),
               "");
 }
 

@@ -80,7 +80,7 @@ const std::string kCampaign =
     "# forest_2 from the map and its briefing: the balista lesson on place 1 (400, 250)\n"
     "890 click 440 380\n920 click 480 452\n"
     "960 click 368 186\n990 click 334 216\n1010 click 334 216\n1060 click 764 35\n" +
-    battletest::clickContinue(1895) + battletest::clickCloseRewards(1922) +
+    battletest::clickContinue(1895) + battletest::clickCloseRewards(1924) +
     "# forest_3: the mage lesson on place 1 (420, 330), out of reach of the goblin's\n"
     "# path; once it hits the castle, an archer on place 7 (780, 480) beside it\n"
     "1940 click 740 470\n1970 click 480 452\n"

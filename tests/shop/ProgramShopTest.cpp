@@ -162,6 +162,14 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
               "");
     EXPECT_EQ(zdtest::gui::compareWithGolden(castleShot, board, goldens / "own_shop_castle.png"),
               "");
+    // The balances left of the board, each number in its box beside the
+    // icon of its currency, the star's and the coin's.
+    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {8, 45, 110, 30},
+                                             goldens / "own_shop_stars_balance.png"),
+              "");
+    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {8, 81, 110, 30},
+                                             goldens / "own_shop_coins_balance.png"),
+              "");
 }
 
 } // namespace

@@ -132,6 +132,9 @@ void cInfoPanelLogic::bind()
     m_bigHeart = find("big_heart");
     m_trackingPerson = find("tracking_person");
     m_magicImg = find("magic_img");
+    m_coinsBack = find("coins_back");
+    m_coinsImg = find("coins_img");
+    m_gameMoneyIcon = find("game_money_icon");
     m_options = find("options");
     m_addHealth = find("add_health");
     m_protectedHeart = find("protected_heart");
@@ -159,10 +162,10 @@ void cInfoPanelLogic::onModeChanged(int mode)
 void cInfoPanelLogic::applyOffset()
 {
     const Engine::cVector2& offset = m_inBattle ? m_inGameOffset : m_mainOffset;
-    guiObject* const widgets[] = {m_coins,        m_stars,    m_gameMoney, m_addStars,
-                                  m_starsBack,    m_addCoins, m_lives,     m_waves,
-                                  m_levelScore,   m_avatar,   m_bigHeart,  m_trackingPerson,
-                                  m_addGameMoney, m_magicImg, m_wavesIcon};
+    guiObject* const widgets[] = {
+        m_coins,        m_stars,    m_gameMoney,  m_addStars, m_starsBack,     m_addCoins,
+        m_lives,        m_waves,    m_levelScore, m_avatar,   m_bigHeart,      m_trackingPerson,
+        m_addGameMoney, m_magicImg, m_coinsBack,  m_coinsImg, m_gameMoneyIcon, m_wavesIcon};
     for (guiObject* widget : widgets)
         if (widget != nullptr)
             widget->setOffset(offset);
@@ -176,6 +179,8 @@ void cInfoPanelLogic::refreshForMode()
         m_addGameMoney->setVisible(m_inBattle);
     if (m_gameMoney != nullptr)
         m_gameMoney->setVisible(m_inBattle);
+    if (m_gameMoneyIcon != nullptr)
+        m_gameMoneyIcon->setVisible(m_inBattle);
     setShown(m_lives, m_inBattle);
     setShown(m_bigHeart, m_inBattle);
     const bool resultBar = m_inBattle && !inTournament();
@@ -194,11 +199,21 @@ void cInfoPanelLogic::refreshForMode()
     updateLives();
     showButtons(false);
     setShown(m_addCoins, false);
-    setShown(m_coins, false);
+    // The world map keeps both balances in view.
+    const bool balances = isWorldMap();
+    for (guiObject* widget : {static_cast<guiObject*>(m_coins), m_coinsBack, m_coinsImg})
+        setShown(widget, balances);
+}
+
+bool cInfoPanelLogic::isWorldMap() const
+{
+    return m_mode == 2;
 }
 
 void cInfoPanelLogic::showButtons(bool show)
 {
+    // On the world map the star balance stays whatever dialog comes and goes.
+    show = show || isWorldMap();
     setShown(m_addStars, show);
     setShown(m_starsBack, show);
     setShown(m_stars, show);

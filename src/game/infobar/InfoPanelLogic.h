@@ -2,7 +2,9 @@
 // lays them out for the mode (mission selection or battle), keeps the
 // counters, the castle's health text, the three-star result bar and the wave
 // text current, makes a counter and its add button glow on request, and
-// answers the panel's buttons.
+// answers the panel's buttons. On the world map the player's two balances
+// stay in view, the stars and the coins, each in its box beside its own icon;
+// the battle money's coin shows only with the battle money.
 //
 // Texts are written only when their number changes, so a frame of a running
 // battle formats nothing unless something moved.
@@ -63,6 +65,8 @@ class cInfoPanelLogic : public cCommandHandler
     void showButtons(bool show);
     // Only the visible flags of the battle's health, waves and result widgets.
     void showLives(bool show);
+    // The mission selection, where the balances always show.
+    bool isWorldMap() const;
     // "3/10", or "3" alone in a tournament battle.
     void setWaveText(int wave, int total);
     // 2: stars, 1: coins, anything else: the battle money.
@@ -125,6 +129,9 @@ class cInfoPanelLogic : public cCommandHandler
     guiObject* m_bigHeart = nullptr;
     guiObject* m_trackingPerson = nullptr;
     guiObject* m_magicImg = nullptr;
+    guiObject* m_coinsBack = nullptr;
+    guiObject* m_coinsImg = nullptr;
+    guiObject* m_gameMoneyIcon = nullptr;
     guiObject* m_options = nullptr;
     guiObject* m_addHealth = nullptr;
     guiObject* m_protectedHeart = nullptr;

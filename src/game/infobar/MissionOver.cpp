@@ -20,6 +20,7 @@
 #include "ui/AnimatedText.h"
 #include "ui/DialogsManager.h"
 #include "ui/guiButton.h"
+#include "ui/guiInput.h"
 #include "ui/guiMultiText.h"
 #include "xml/XML.h"
 
@@ -251,15 +252,45 @@ void cMissionOver::onChildClicked(const std::string& name)
     }
 }
 
+bool cMissionOver::isCountingStars() const
+{
+    const auto* stars = dynamic_cast<const cRewardApearing*>(getChild("stars"));
+    return stars != nullptr && stars->isRunning();
+}
+
+bool cMissionOver::hurryOnPress()
+{
+    const bool down = isInputPressed(0, nullptr);
+    const bool pressed = down && !m_pointerDown;
+    m_pointerDown = down;
+    if (!pressed)
+        return false;
+    if (m_banner != nullptr) {
+        m_banner.reset();
+        return true;
+    }
+    if (!isCountingStars())
+        return false;
+    if (auto* stars = dynamic_cast<cRewardApearing*>(getChild("stars")))
+        stars->finishNow();
+    return true;
+}
+
 int cMissionOver::update(float dt)
 {
+    if (hurryOnPress())
+        m_hurryingPress = true;
     if (m_banner != nullptr) {
         m_banner->update(dt);
         if (!m_banner->isVisible())
             m_banner.reset();
         return 0;
     }
-    const int clicked = cTemplateDialog::update(dt);
+    int clicked = cTemplateDialog::update(dt);
+    if (m_hurryingPress) {
+        clicked = 0;
+        m_hurryingPress = m_pointerDown;
+    }
     if (clicked == 0)
         return 0;
     onChildClicked(getChildName(clicked));

@@ -1,7 +1,9 @@
 // The dialog at the end of a mission, won or lost. It first plays the victory
 // or defeat banner; then it shows the title, the stars of the mission (those
 // the player had, then each newly earned one with its coins counting up) and
-// the buttons continue, restart and close. Its social part (login, feed post,
+// the buttons continue, restart and close. A tap while the banner plays skips
+// it; a tap while the stars still come in or their count runs shows the whole
+// result at once, and that tap does nothing else. Its social part (login, feed post,
 // invitation, friends' places) stays hidden while there is no social
 // component. The info panel is hidden for the dialog's life.
 //
@@ -42,6 +44,8 @@ class cMissionOver : public cTemplateDialog
     void onPost();
 
     bool isBannerShown() const { return m_banner != nullptr; }
+    // The stars still come in or their counter still counts.
+    bool isCountingStars() const;
     bool isWin() const { return m_win; }
     int getPreviousState() const { return m_previousState; }
     int getResultLevel() const { return m_resultLevel; }
@@ -58,6 +62,9 @@ class cMissionOver : public cTemplateDialog
     void composePostMessage();
     void continueToMap(bool completeTutorial);
     void setShown(const char* name, bool shown);
+    // A new press of the pointer hurries the banner or the stars on; true
+    // when it did, so that the press clicks nothing.
+    bool hurryOnPress();
 
     std::u16string m_medals[3];
     bool m_posted = false;
@@ -72,6 +79,10 @@ class cMissionOver : public cTemplateDialog
     int m_score;
     guiUnion* m_notLogged = nullptr;
     bool m_win;
+    bool m_pointerDown = false;
+    // The press that hurried the result on, until its release: its click is
+    // not a command.
+    bool m_hurryingPress = false;
 };
 
 // The end of a mission opens the dialog over the battle; the dialogs manager

@@ -104,6 +104,29 @@ void cRewardApearing::resetTextScale()
         m_starsText->getFont()->setMultiplier(m_baseTextScale);
 }
 
+bool cRewardApearing::isRunning() const
+{
+    return m_state != kDone || (m_starsText != nullptr &&
+                                m_starsText->getCurrent() != float(m_starsText->getTargetValue()));
+}
+
+void cRewardApearing::finishNow()
+{
+    // The first amount left is the running total of every star.
+    if (m_starsText != nullptr) {
+        const int total = m_amounts.empty() ? m_starsText->getTargetValue() : m_amounts.front();
+        m_starsText->setValue(total, true);
+    }
+    m_amounts.clear();
+    while (!m_stars.empty()) {
+        showStar(m_stars.back());
+        m_stars.pop_back();
+        raiseScore();
+    }
+    resetTextScale();
+    m_state = kDone;
+}
+
 int cRewardApearing::update(float dt)
 {
     const int clicked = guiUnion::update(dt);

@@ -2,7 +2,8 @@
 // player already had show at once, then each newly earned star appears in
 // turn with an effect while the counter beside them counts up the coins the
 // stars pay ("money_finish": the first, second and third star's amount). The
-// union only shows these amounts; it does not pay them.
+// union only shows these amounts; it does not pay them. A player who does not
+// want to wait has it all shown at once (finishNow).
 #pragma once
 
 #include "system/CountDown.h"
@@ -29,6 +30,11 @@ class cRewardApearing : public guiUnion
     void draw() override;
 
     int getState() const { return m_state; }
+    // Stars still to come or the counter still counting.
+    bool isRunning() const;
+    // Every star still to come shows, the counter stands at its final total
+    // and the bar full, without effects: the result at once.
+    void finishNow();
     // The stars still to appear, the last one first to come.
     const std::vector<std::string>& getPendingStars() const { return m_stars; }
     // The running coin totals the counter reaches, the last one first.

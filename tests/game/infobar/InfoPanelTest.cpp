@@ -35,6 +35,8 @@ std::string panelText(const std::string& starPositions)
            "<image tag='avatar' rect='0 0 8 8'/><image tag='big_heart' rect='0 0 8 8'/>"
            "<image tag='heart_beat' rect='0 0 8 8'/><image tag='magic_img' rect='0 0 8 8'/>"
            "<image tag='empty_stars' rect='0 0 8 8'/><image tag='cheats' rect='0 0 8 8'/>"
+           "<image tag='stars_back' rect='0 0 8 8'/><image tag='coins_back' rect='0 0 8 8'/>"
+           "<image tag='coins_img' rect='0 0 8 8'/><image tag='game_money_icon' rect='0 0 8 8'/>"
            "<button tag='options'><button><out rect='0 0 8 8'/></button></button>"
            "<health_settings><stars_positions>" +
            starPositions +
@@ -86,19 +88,31 @@ TEST_F(InfoPanelTest, LayoutFollowsTheMode)
     auto panel = make();
     cInfoPanelLogic& logic = *panel->getLogic();
     EXPECT_FALSE(visible(*panel, "cheats"));
+    // The world map: both balances, each with its icon and box, whatever
+    // dialog (the shop) comes and goes; no battle money and no stray coin.
+    const char* const balances[] = {"stars", "stars_back", "magic_img",
+                                    "coins", "coins_back", "coins_img"};
     logic.onModeChanged(2);
+    for (const char* name : balances)
+        EXPECT_TRUE(visible(*panel, name)) << name;
     for (const char* name : {"options"})
         EXPECT_TRUE(visible(*panel, name)) << name;
-    for (const char* name : {"coins", "stars", "game_money", "lives", "big_heart", "level_score",
-                             "empty_stars", "add_coins", "add_stars", "avatar", "heart_beat"})
+    for (const char* name : {"game_money", "game_money_icon", "lives", "big_heart", "level_score",
+                             "empty_stars", "add_coins", "avatar", "heart_beat"})
         EXPECT_FALSE(visible(*panel, name)) << name;
+    logic.showButtons(false);
+    logic.handleCommand("hide_stars_panel");
+    for (const char* name : balances)
+        EXPECT_TRUE(visible(*panel, name)) << name;
 
     logic.onModeChanged(3);
     EXPECT_TRUE(logic.isInBattle());
     for (const char* name : {"game_money", "add_game_money", "lives", "big_heart", "level_score",
                              "empty_stars", "options"})
         EXPECT_TRUE(visible(*panel, name)) << name;
-    EXPECT_FALSE(visible(*panel, "stars"));
+    EXPECT_TRUE(visible(*panel, "game_money_icon"));
+    for (const char* name : balances)
+        EXPECT_FALSE(visible(*panel, name)) << name;
     EXPECT_FLOAT_EQ(panel->getChild("lives")->getOffset().y, 4.0f);
 
     g_gameState->setTournamentBattle(true);

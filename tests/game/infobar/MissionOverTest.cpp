@@ -3,6 +3,7 @@
 #include "game/infobar/MissionOver.h"
 #include "game/infobar/RewardApearing.h"
 
+#include "support/ContentFolders.h"
 #include "support/game/BattleTestSupport.h"
 #include "support/xml/XMLTestSupport.h"
 
@@ -15,11 +16,13 @@
 #include "system/GameState.h"
 #include "ui/AnimatedText.h"
 #include "ui/DialogsManager.h"
+#include "ui/guiInput.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiWidgets.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -261,4 +264,122 @@ TEST_F(MissionOverShownTest, TheEndOfAMissionOpensTheResultOverTheBattle)
     EXPECT_TRUE(showMissionOver(false, "m1", 2, 2, 0));
     EXPECT_TRUE(dialogs.hasVisibleDialog());
     EXPECT_FALSE(infoPanelHolder->isVisible());
+}
+
+namespace
+{
+
+// The pointer the dialog reads, pressed or not, at one point.
+struct sResultPointer {
+    static inline bool down = false;
+    static inline Engine::cVector2 at;
+    static bool read(Engine::cVector2* position)
+    {
+        if (position != nullptr)
+            *position = at;
+        return down;
+    }
+};
+
+class MissionOverShippedTest : public MissionOverTest
+{
+  protected:
+    void SetUp() override
+    {
+        for (const char* file : {"game/victory_view.xml", "game/mission_over.xml"})
+            world.files.writeData(file, contentTest::readText(contentTest::shipped / file));
+        MissionOverTest::SetUp();
+        appSettingsMap["money_finish"] = u"10 10 10";
+        sResultPointer::down = false;
+        setPointerSource(&sResultPointer::read);
+    }
+    void TearDown() override
+    {
+        setPointerSource(nullptr);
+        MissionOverTest::TearDown();
+    }
+
+    // Plays the dialog for the given time at 60 frames a second.
+    static void play(cMissionOver& dialog, float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f)
+            dialog.update(1.0f / 60.0f);
+    }
+    // A press and, a frame later, its release at that point; the dialog's
+    // answer to the release.
+    static int tap(cMissionOver& dialog, Engine::cVector2 at)
+    {
+        sResultPointer::at = at;
+        sResultPointer::down = true;
+        dialog.update(1.0f / 60.0f);
+        sResultPointer::down = false;
+        return dialog.update(1.0f / 60.0f);
+    }
+    static std::vector<std::string> shownStars(const cMissionOver& dialog)
+    {
+        std::vector<std::string> shown;
+        const auto* stars = dynamic_cast<const guiUnion*>(dialog.getChild("stars"));
+        for (const char* name : {"star1", "star2", "star3"})
+            if (stars != nullptr && stars->getChild(name)->isVisible())
+                shown.emplace_back(name);
+        return shown;
+    }
+    static int counter(const cMissionOver& dialog)
+    {
+        const auto* stars = dynamic_cast<const guiUnion*>(dialog.getChild("stars"));
+        const auto* text = stars != nullptr
+                               ? dynamic_cast<cAnimatedText*>(stars->getChild("stars_text"))
+                               : nullptr;
+        return text != nullptr ? int(std::ceil(text->getCurrent())) : -1;
+    }
+
+    const std::vector<std::string> all = {"star1", "star2", "star3"};
+};
+
+} // namespace
+
+// A first gold win with the shipped layouts: 3.7 s after the win the banner
+// has played, all three stars are in and the counter stands at the 30 stars
+// they pay.
+TEST_F(MissionOverShippedTest, TheWholeResultIsInSoonAfterTheWin)
+{
+    cMissionOver dialog(true, "forest_1", 2, 6, 900);
+    dialog.setActive(true);
+    play(dialog, 3.7f);
+    EXPECT_FALSE(dialog.isBannerShown());
+    EXPECT_EQ(shownStars(dialog), all);
+    EXPECT_EQ(counter(dialog), 30);
+    EXPECT_FALSE(dialog.isCountingStars());
+}
+
+// A tap during the banner skips it; a tap while the stars come in shows them
+// all with the final count and clicks nothing, even on "continue"; the next
+// tap on "continue" leaves.
+TEST_F(MissionOverShippedTest, ATapShowsTheResultAtOnceAndOnlyTheNextOneContinues)
+{
+    const int oldMode = g_gameMode;
+    g_gameMode = 3;
+    {
+        cMissionOver dialog(true, "forest_1", 2, 6, 900);
+        dialog.setActive(true);
+        const Engine::cVector2 onContinue(530, 442);
+        play(dialog, 0.3f);
+        ASSERT_TRUE(dialog.isBannerShown());
+        EXPECT_EQ(tap(dialog, onContinue), 0);
+        EXPECT_FALSE(dialog.isBannerShown()) << "the tap skipped the banner";
+        play(dialog, 0.1f);
+        ASSERT_TRUE(dialog.isCountingStars());
+        EXPECT_NE(shownStars(dialog), all);
+
+        EXPECT_EQ(tap(dialog, onContinue), 0);
+        EXPECT_EQ(shownStars(dialog), all);
+        EXPECT_EQ(counter(dialog), 30);
+        EXPECT_FALSE(dialog.isCountingStars());
+        EXPECT_EQ(g_gameMode, 3) << "the hurrying tap did not continue";
+        EXPECT_TRUE(dialog.isVisible());
+
+        EXPECT_EQ(tap(dialog, onContinue), dialog.getId());
+        EXPECT_EQ(g_gameMode, 2);
+    }
+    g_gameMode = oldMode;
 }

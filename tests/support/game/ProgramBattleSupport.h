@@ -52,12 +52,15 @@ inline const char* const kToSavedBattle = "12 click 480 320\n"
                                           "70 click 480 302\n"
                                           "90 click 380 394\n";
 
-// The mission-over dialog takes clicks once its banner has played (2.8
+// The mission-over dialog takes clicks once its banner has played (1.8
 // seconds after the battle's end); its "continue" leads to the world map,
-// "restart" plays the mission again.
+// "restart" plays the mission again. A tap while the stars still come in
+// only shows them all, so "continue" is tapped twice, 2 frames apart: the
+// second tap lands on the world map's empty middle when the first one left.
 inline std::string clickContinue(int frame)
 {
-    return std::to_string(frame) + " click 530 442\n";
+    return std::to_string(frame) + " click 530 442\n" + std::to_string(frame + 2) +
+           " click 530 442\n";
 }
 inline std::string clickRestart(int frame)
 {
