@@ -52,8 +52,10 @@ const std::string kLoop =
     "1058 click 388 356\n1078 click 354 318\n1098 click 354 318\n"
     "2058 click 588 496\n2078 click 554 458\n2098 click 554 458\n"
     "2658 click 728 436\n2678 click 694 398\n2698 click 694 398\n"
-    "wait dialog shown mission_over\n" +
-    battletest::clickContinue(216) +
+    "# the result's continue, pressed once: its second press would come after\n"
+    "# the world map is back and miss the wait for it\n"
+    "wait dialog shown mission_over\n"
+    "216 click 530 442\n"
     "# back on the world map the run ends\n"
     "wait mode 2\n"
     "10 quit\n";
