@@ -9,12 +9,14 @@
 #include "TextConversions.h"
 #include "common/GameObjects.h"
 #include "interfaces/IResourceManager.h"
+#include "interfaces/IStringManager.h"
 #include "missionselector/Briefing.h"
 #include "missionselector/MissionList.h"
 #include "missionselector/SelectionManager.h"
 #include "system/GameState.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiButton.h"
+#include "ui/guiText.h"
 #include "xml/XML.h"
 
 #include <algorithm>
@@ -74,6 +76,17 @@ void showButton(cSimpleDialog* dialog, const char* name, bool shown)
 
 } // namespace
 
+void cMissionSelector::showLockedMessage(const char16_t* messageId)
+{
+    auto* dialog = new cSimpleDialog(kLockedDialogPath);
+    Engine::iStringManager* strings = Engine::iStringManager::instance();
+    if (auto* message = dynamic_cast<guiText*>(dialog->getChild("message"));
+        message != nullptr && messageId != nullptr)
+        message->setText(strings != nullptr ? strings->translate(messageId) : messageId);
+    dialog->setDeleteOnClose(true);
+    dialog->show();
+}
+
 void cMissionSelector::showLockDialog(const std::string& mission)
 {
     const std::vector<sLock> locks = readLocks();
@@ -87,6 +100,7 @@ void cMissionSelector::showLockDialog(const std::string& mission)
     }
     if (lock == nullptr || lock->ways.empty()) {
         Engine::debugPrintString("wrong level to unlock: " + mission);
+        showLockedMessage(u"mission_locked");
         return;
     }
     // The layout path comes from data: only a plain file under the game's

@@ -68,6 +68,7 @@ class cMissionSelector
     static constexpr const char* kResumeDialogPath = "game/resume_saved_game_confirmation.xml";
     static constexpr const char* kReplaceSaveDialogPath =
         "missionselector/replace_saved_game_confirmation.xml";
+    static constexpr const char* kLockedDialogPath = "missionselector/mission_locked_dialog.xml";
 
     cMissionSelector();
     ~cMissionSelector();
@@ -110,6 +111,9 @@ class cMissionSelector
 
     // ---- Locks and purchases (MissionLocks.cpp) ----
     void showLockDialog(const std::string& mission);
+    // Says why a mission does not open: the layout's text, or the string
+    // messageId in its place when given.
+    void showLockedMessage(const char16_t* messageId = nullptr);
     // Unlocks the missions of the login locks; only a successful login counts.
     void unlockLoginLocks(bool loginSucceeded);
     void unlockMissions(const std::vector<std::string>& missions);

@@ -206,11 +206,13 @@ void cMissionSelector::onMissionClicked(int buttonId)
             if (auto* button = dynamic_cast<cMissionButton*>(widget))
                 button->setSelected(button->getMission() == mission);
     }
-    // A locked mission opens nothing and leaves any saved battle alone; one
-    // behind a star gate says what the gate asks for.
+    // A locked mission opens nothing and leaves any saved battle alone; it
+    // says why: the star gate's price, or the previous mission to win.
     if (getMissionState(mission) <= 1) {
         if (isHeldByGate(mission))
             selectMission(mission);
+        else
+            showLockedMessage();
         return;
     }
     if (battleSaveExists()) {

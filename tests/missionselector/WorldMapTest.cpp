@@ -169,9 +169,11 @@ TEST_F(WorldMapTest, AMissionButtonOpensItsBriefingAndStartLeadsIntoTheBattle)
     enterMap();
     const Engine::cVector2 at = buttonCentre("forest_3");
     click(at.x, at.y);
-    // A locked mission opens nothing.
+    // A locked mission opens nothing but the note saying why.
     EXPECT_FALSE(selector->getBriefing()->isVisible());
     EXPECT_TRUE(button("forest_3")->isSelected());
+    ASSERT_NE(dynamic_cast<cSimpleDialog*>(topDialog()), nullptr);
+    g_dialogsManager->removeAll();
 
     const Engine::cVector2 second = buttonCentre("forest_2");
     click(second.x, second.y);
@@ -412,6 +414,35 @@ TEST_F(WorldMapTest, ALockDialogSellsItsMissionsForCoins)
     selector->showLockDialog("winter_2");
     EXPECT_EQ(topDialog(), nullptr);
     EXPECT_EQ(trace.count("debug", "dialog path refused: ../../secret.xml"), 1u);
+}
+
+TEST_F(WorldMapTest, TappingAClosedMissionSaysWhyItDoesNotOpen)
+{
+    // forest_2 waits for forest_1; forest_3 is locked with no lock shipped.
+    cMissionWorld::setState("forest_3", 0);
+    enterMap();
+    ASSERT_EQ(cMissionWorld::state("forest_2"), 1);
+    const struct {
+        const char* mission;
+        std::u16string text;
+    } cases[] = {
+        {"forest_2", u"mission_waits"},
+        {"forest_3", u"mission_locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mission);
+        g_dialogsManager->removeAll();
+        settle();
+        const Engine::cVector2 at = buttonCentre(c.mission);
+        click(at.x, at.y);
+        auto* dialog = dynamic_cast<cSimpleDialog*>(topDialog());
+        ASSERT_NE(dialog, nullptr);
+        auto* message = dynamic_cast<guiText*>(dialog->getChild("message"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->getText(), c.text);
+        EXPECT_FALSE(selector->getBriefing()->isVisible());
+        EXPECT_NE(g_gameState->getMissionName(), c.mission);
+    }
 }
 
 // The icons' element names sort otherwise than the counts run (archer and bat

@@ -47,10 +47,11 @@ class cMissionWorld
               "missionselector/finish_game_dialog.xml",
               "missionselector/lack_stars_to_new_level_dlg.xml",
               "missionselector/replace_saved_game_confirmation.xml",
-              "game/briefing/briefing_dialog.xml", "game/briefing/mission_descriptions.xml",
-              "game/mission_locks.xml", "game/game_guide/game_guid.xml", "mainmenu/credits.xml",
-              "game/worlds/forest_1.xml", "game/worlds/forest_2.xml", "game/worlds/forest_3.xml",
-              "game/worlds/winter_1.xml", "game/worlds/winter_2.xml", "game/worlds/winter_3.xml"})
+              "missionselector/mission_locked_dialog.xml", "game/briefing/briefing_dialog.xml",
+              "game/briefing/mission_descriptions.xml", "game/mission_locks.xml",
+              "game/game_guide/game_guid.xml", "mainmenu/credits.xml", "game/worlds/forest_1.xml",
+              "game/worlds/forest_2.xml", "game/worlds/forest_3.xml", "game/worlds/winter_1.xml",
+              "game/worlds/winter_2.xml", "game/worlds/winter_3.xml"})
             menu.world.writeData(
                 path, fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path));
     }
