@@ -11,6 +11,7 @@
 #include "Platform.h"
 #include "TextConversions.h"
 #include "interfaces/IStringManager.h"
+#include "interfaces/PluralForms.h"
 #include "xml/XML.h"
 
 #include <optional>
@@ -88,11 +89,8 @@ std::u16string getAchievementDescription(int id)
     const Engine::cXML* element = getAchievementSettings(id);
     if (element == nullptr)
         return {};
-    std::u16string text = translate(element->getAttribute("description"));
-    const size_t at = text.find(u"%d");
-    if (at != std::u16string::npos)
-        text.replace(at, 2, toWString(getAchievementTarget(id)));
-    return text;
+    return Engine::formatCounted(translate(element->getAttribute("description")),
+                                 getAchievementTarget(id), Engine::currentPluralRule());
 }
 
 gfxSprite* createAchievementIcon(int id, gfxSprite* placeholder)

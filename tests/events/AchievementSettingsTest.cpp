@@ -4,6 +4,9 @@
 #include "common/gfxSprite.h"
 #include "events/AchievementNames.h"
 #include "events/AchievementSettings.h"
+#include "logic/StringManager.h"
+#include "support/BuildPaths.h"
+#include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,44 @@ TEST(AchievementSettings, TargetsTextsGroupsAndIcons)
     EXPECT_EQ(icon->drawnHeight(), 30);
     EXPECT_EQ(*icon->getPosition(), Engine::cVector2(5.0f, 6.0f));
     EXPECT_EQ(icon->getHotspot()->x, 20);
+}
+
+std::string shippedAchievementData(const std::string& name)
+{
+    const auto bytes =
+        contenttest::readBytes(std::filesystem::path(zdtest::sourceDir()) / "data" / name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The shipped catalogue read through each shipped strings table: a target of
+// one takes the singular, others the plural forms of the language.
+TEST(AchievementSettings, ShippedDescriptionsCountTheirTargetInEachLanguage)
+{
+    struct sLanguage {
+        const char* table;
+        const char16_t* archersOne;
+        const char16_t* archersFive;
+        const char16_t* commandersThree;
+    };
+    const sLanguage languages[] = {
+        {"sys/strings.xml", u"Win 1 mission with archer towers only.",
+         u"Win 5 missions with archer towers only.", u"Hire 3 commanders."},
+        {"lang/ru/sys/strings.xml", u"Выиграйте 1 миссию только с башнями лучников.",
+         u"Выиграйте 5 миссий только с башнями лучников.", u"Наймите 3 командиров."},
+    };
+    for (const sLanguage& language : languages) {
+        eventsTest::cEventsWorld world;
+        world.setData("game/achievements.xml", shippedAchievementData("game/achievements.xml"));
+        world.setData("sys/strings.xml", shippedAchievementData(language.table));
+        world.start();
+        Engine::cStringManager strings;
+        EXPECT_EQ(getAchievementDescription(getAchievementId("ArchersAgains_1")),
+                  language.archersOne);
+        EXPECT_EQ(getAchievementDescription(getAchievementId("ArchersAgains_2")),
+                  language.archersFive);
+        EXPECT_EQ(getAchievementDescription(getAchievementId("BroadFormation_2")),
+                  language.commandersThree);
+    }
 }
 
 } // namespace

@@ -190,6 +190,41 @@ TEST(DataFiles, SubstitutionMarkersOfEveryKindAreFound)
     EXPECT_EQ(substitutionMarkers("Towers are 10% tougher."), std::vector<std::string>());
 }
 
+// The number of forms of each counted-word group ("{mission|missions}") of a
+// text; groups without a bar ("{0}") are markers, not counted words.
+std::vector<size_t> pluralGroupSizes(const std::string& text)
+{
+    static const std::regex group(R"(\{([^{}]*\|[^{}]*)\})");
+    std::vector<size_t> sizes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), group);
+         it != std::sregex_iterator(); ++it) {
+        const std::string forms = (*it)[1].str();
+        sizes.push_back(static_cast<size_t>(std::count(forms.begin(), forms.end(), '|')) + 1);
+    }
+    return sizes;
+}
+
+// Every counted-word group of a text has the forms of its language's rule
+// (English one/other, Russian one/few/many), and names the forms of a count.
+void expectPluralForms(const std::string& text, size_t forms, const std::string& where)
+{
+    const std::vector<size_t> sizes = pluralGroupSizes(text);
+    for (size_t size : sizes) {
+        EXPECT_EQ(size, forms) << where << ": " << text;
+    }
+    if (!sizes.empty()) {
+        EXPECT_NE(text.find("%d"), std::string::npos) << where << " counts nothing: " << text;
+    }
+}
+
+TEST(DataFiles, PluralGroupsAreFoundAndCounted)
+{
+    EXPECT_EQ(pluralGroupSizes("Win %d {mission|missions} in {0} {day|days}"),
+              (std::vector<size_t>{2, 2}));
+    EXPECT_EQ(pluralGroupSizes("%d {миссию|миссии|миссий}"), (std::vector<size_t>{3}));
+    EXPECT_TRUE(pluralGroupSizes("{0} and {1}").empty());
+}
+
 TEST(DataFiles, RussianTableTranslatesEveryEnglishKey)
 {
     const auto english = readTable(sourceData / "sys" / "strings.xml");
@@ -205,7 +240,14 @@ TEST(DataFiles, RussianTableTranslatesEveryEnglishKey)
         const std::string& source = englishText != english.end() ? englishText->second : key;
         EXPECT_EQ(substitutionMarkers(translation), substitutionMarkers(source))
             << key << ": " << translation;
+        expectPluralForms(source, 2, "English " + key);
+        expectPluralForms(translation, 3, "Russian " + key);
     }
+    for (const auto& [key, text] : english)
+        expectPluralForms(text, 2, "English " + key);
+    // The rule each table names picks the forms at formatting.
+    EXPECT_EQ(english.at("plural_rule"), "en");
+    EXPECT_EQ(russian.at("plural_rule"), "ru");
 }
 
 // Where the data names texts the player reads: below data/, files whose path
