@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "common/GameObjects.h"
 #include "common/PointerInput.h"
+#include "common/gfxFont.h"
 #include "common/gfxSprite.h"
 #include "graphics/Texture.h"
 #include "interfaces/IResourceManager.h"
@@ -21,6 +22,15 @@ void readFloat(const Engine::cXML* element, const char* name, float& value)
     const std::u16string& text = element->getAttribute(name);
     if (!text.empty())
         Engine::fromWString(value, text);
+}
+
+// The layout's text of that name, or null when it has none.
+std::unique_ptr<gfxFont> splashText(const Engine::cXML* layout, const char* name)
+{
+    const Engine::cXML* element = nullptr;
+    if (layout == nullptr || !layout->getChild(name, element) || element == nullptr)
+        return nullptr;
+    return std::make_unique<gfxFont>(element);
 }
 
 } // namespace
@@ -48,6 +58,8 @@ bool cSplash::prepare()
     }
     if (m_layout != nullptr)
         readTiming(m_layout);
+    m_title = splashText(m_layout, "title");
+    m_hint = splashText(m_layout, "hint");
     showNextImage();
     if (m_image == nullptr)
         Engine::debugPrint("(EE) %s holds no image that loads; the splash shows nothing.",
@@ -66,12 +78,17 @@ void cSplash::showNextImage()
 {
     for (;;) {
         Engine::cXML* element = nullptr;
+        std::string name;
         if (m_layout == nullptr || m_imageIndex < 0 ||
-            !m_layout->getChildAt(static_cast<unsigned>(m_imageIndex), element) ||
+            !m_layout->getChildAt(static_cast<unsigned>(m_imageIndex), element, &name) ||
             element == nullptr) {
             m_state = kFinished;
             m_image.reset();
             return;
+        }
+        if (name != "image") {
+            ++m_imageIndex;
+            continue;
         }
         readTiming(element);
         m_image = std::make_unique<gfxSprite>(element);
@@ -88,7 +105,9 @@ void cSplash::showNextImage()
         m_image->setHotspot(w / 2, h / 2);
         m_state = kFadeIn;
         m_shownTime = 0.0f;
-        if (m_imageIndex == 1) {
+        // The first image that loads is shown at once.
+        if (!m_imageShown) {
+            m_imageShown = true;
             m_state = kShowing;
             m_image->setAlpha(1.0f);
         }
@@ -159,7 +178,13 @@ void cSplash::draw()
 {
     if (isLoading())
         return;
-    if (m_image != nullptr)
+    if (m_image != nullptr) {
         m_image->drawSelf();
+        for (gfxFont* text : {m_title.get(), m_hint.get()})
+            if (text != nullptr) {
+                text->setAlpha(m_image->getAlpha());
+                text->drawAtPosition();
+            }
+    }
     m_finished = m_state == kFinished && m_servicesCreated;
 }

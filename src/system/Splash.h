@@ -3,7 +3,8 @@
 // game's services are created one step per frame, and no image leaves the
 // screen before all of them exist; a tap creates the rest at once and fades
 // the current image out quickly. The screen reports finished one update after
-// the last image has faded out.
+// the last image has faded out. Over each image the layout's "title" (the
+// game's name) and "hint" (to tap) fade with it.
 #pragma once
 
 #include "common/ResourceLoader.h"
@@ -14,6 +15,7 @@ namespace Engine
 {
 class cXML;
 }
+class gfxFont;
 class gfxSprite;
 
 class cSplash : public cResourceLoader
@@ -39,6 +41,9 @@ class cSplash : public cResourceLoader
     float getTimeout() const { return m_timeout; }
     // The current image, or null when none is left.
     gfxSprite* getImage() const { return m_image.get(); }
+    // The game's title and the hint to tap; null when the layout has none.
+    gfxFont* getTitle() const { return m_title.get(); }
+    gfxFont* getHint() const { return m_hint.get(); }
 
   private:
     void readTiming(const Engine::cXML* element);
@@ -55,5 +60,8 @@ class cSplash : public cResourceLoader
     float m_speedHi = 3.0f;
     float m_timeout = 3.0f;
     bool m_servicesCreated = false;
+    bool m_imageShown = false;
     std::unique_ptr<gfxSprite> m_image;
+    std::unique_ptr<gfxFont> m_title;
+    std::unique_ptr<gfxFont> m_hint;
 };

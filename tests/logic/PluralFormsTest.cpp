@@ -44,16 +44,17 @@ TEST(PluralForms, CountsTakeTheirFormInEachLanguage)
         EXPECT_EQ(formatCounted(u"Win %d {mission|missions}.", row.count, ePluralRule::english),
                   row.english)
             << row.count;
-        EXPECT_EQ(formatCounted(u"Выиграйте %d {миссию|миссии|миссий}.", row.count,
-                                ePluralRule::russian),
-                  row.russian)
+        EXPECT_EQ(
+            formatCounted(u"Выиграйте %d {миссию|миссии|миссий}.", row.count, ePluralRule::russian),
+            row.russian)
             << row.count;
     }
 }
 
 TEST(PluralForms, GroupsWithoutBarsStayAndShortGroupsGiveTheirLast)
 {
-    EXPECT_EQ(choosePluralForms(u"{0}: {day|days}, {x|y}", 3, ePluralRule::english), u"{0}: days, y");
+    EXPECT_EQ(choosePluralForms(u"{0}: {day|days}, {x|y}", 3, ePluralRule::english),
+              u"{0}: days, y");
     EXPECT_EQ(choosePluralForms(u"{a|b} left", 7, ePluralRule::russian), u"b left");
     EXPECT_EQ(choosePluralForms(u"open {a|b", 1, ePluralRule::english), u"open {a|b");
     EXPECT_EQ(pluralFormCount(ePluralRule::english), 2u);

@@ -8,9 +8,12 @@
 #include "common/FrameCallbacks.h"
 #include "common/GameObjects.h"
 #include "common/PointerInput.h"
+#include "common/gfxFont.h"
 #include "common/gfxSprite.h"
 #include "events/EventStorage.h"
 #include "graphics/Texture.h"
+#include "support/BuildPaths.h"
+#include "support/tools/ContentReaders.h"
 #include "system/GameHooks.h"
 #include "system/Splash.h"
 
@@ -122,6 +125,10 @@ const sTimingCase kTimingCases[] = {
      R"(<s><image texture="a.png"/><image texture="b.png" timeout="0.5"/>
            <image texture="c.png"/></s>)",
      26 + 9 + 2 + 9 + 9 + 2 + 9 + 1},
+    // The title and the hint are no images: the one image, after "hint" in
+    // the children's order, is still the first and shows at once.
+    {"TextsBesideTheImage",
+     R"(<s><hint string="tap"/><image texture="a.png"/><title string="Name"/></s>)", 27},
     // A picture that does not load is skipped: the next fades in.
     {"MissingPictureSkipped",
      R"(<s><image texture="a.png"/><image texture="missing.png"/><image texture="b.png"/></s>)",
@@ -210,6 +217,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(sNoImageCase{"NoFile", ""}, sNoImageCase{"NoChild", "<s/>"},
                       sNoImageCase{"NoPictureLoads", R"(<s><i texture="missing.png"/></s>)"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The shipped layout names the game and asks for a tap; both texts fade out
+// with the image, and they are not images themselves.
+TEST_F(SplashTest, TheShippedSplashShowsTheTitleAndTheHintFadingWithTheImage)
+{
+    const auto bytes = contenttest::readBytes(std::filesystem::path(zdtest::sourceDir()) / "data" /
+                                              cSplash::kLayoutPath);
+    start(std::string(bytes.begin(), bytes.end()));
+    ASSERT_NE(splash->getImage(), nullptr);
+    ASSERT_NE(splash->getTitle(), nullptr);
+    ASSERT_NE(splash->getHint(), nullptr);
+    EXPECT_EQ(splash->getTitle()->getText(), u"Zirudorave");
+    EXPECT_EQ(splash->getHint()->getText(), u"Tap to continue");
+    EXPECT_FALSE(splash->getTitle()->isLocalized()) << "the name is never translated";
+    pointer.press(100, 100);
+    EXPECT_FALSE(frame());
+    EXPECT_FLOAT_EQ(splash->getImage()->getAlpha(), 0.25f);
+    // A text's alpha is a colour byte.
+    EXPECT_NEAR(splash->getTitle()->getAlpha(), 0.25f, 1.0f / 255.0f);
+    EXPECT_NEAR(splash->getHint()->getAlpha(), 0.25f, 1.0f / 255.0f);
+    pointer.release();
+    // One image only: after its fade-out the splash ends.
+    EXPECT_GT(framesToFinish(), 0);
+    EXPECT_EQ(splash->getImage(), nullptr);
+}
 
 TEST_F(SplashTest, WithoutImagesATapCreatesEverythingAtOnce)
 {

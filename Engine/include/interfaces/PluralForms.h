@@ -11,11 +11,7 @@
 namespace Engine
 {
 
-enum class ePluralRule
-{
-    english,
-    russian
-};
+enum class ePluralRule { english, russian };
 
 // "ru" is Russian; any other name, the empty one included, English.
 ePluralRule pluralRuleNamed(const std::u16string& name);
