@@ -3,10 +3,10 @@
 // Cyrillic, the achievements list, the credits scrolled down to the team and
 // the pictures' makers, and Play into the first battle. Headless, with the
 // string manager's dump switched on, no text the game shows on the way is
-// left untranslated; on OpenGL (SDL's offscreen driver) the achievements and
-// the credits match the pictures kept in tests/data/menus (ZD_WRITE_GOLDEN=1
-// rewrites them), their Cyrillic drawn by the generated fonts, and so does
-// the result of a first mission won with all its stars.
+// left untranslated; on OpenGL (SDL's offscreen driver) the splash (its hint
+// to tap in Russian), the achievements and the credits match the pictures kept in tests/data/menus
+// (ZD_WRITE_GOLDEN=1 rewrites them), their Cyrillic drawn by the generated fonts, and so does the
+// result of a first mission won with all its stars.
 #include "support/BuildPaths.h"
 #include "support/ProgramData.h"
 #include "support/ProgramGl.h"
@@ -44,7 +44,8 @@ const char* const kRussianScript = R"(# tap through the splash, name the profile
 680 click 480 302
 )";
 
-const std::pair<int, const char*> kRussianShots[] = {{100, "achievements_ru"}, {650, "credits_ru"}};
+const std::pair<int, const char*> kRussianShots[] = {
+    {8, "splash_ru"}, {100, "achievements_ru"}, {650, "credits_ru"}};
 
 std::vector<std::string> russianRunArguments(const zdtest::cProgramRunner& run,
                                              const std::string& frames)
@@ -105,7 +106,7 @@ TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
     EXPECT_EQ(untranslatedWords(dump), std::set<std::string>());
 }
 
-TEST(ProgramRussianMenus, AchievementsAndCreditsOnOpenGl)
+TEST(ProgramRussianMenus, SplashAchievementsAndCreditsOnOpenGl)
 {
     zdtest::cProgramRunner run;
     ASSERT_TRUE(zdtest::installRussianPack(run));
