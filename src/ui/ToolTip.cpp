@@ -172,6 +172,15 @@ void cToolTip::close()
         Engine::traceEvent("tooltip", "closed " + std::to_string(hint));
 }
 
+void cToolTip::closeTip(int hint)
+{
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                 [hint](const sRequest& request) { return request.hint == hint; }),
+                  m_queue.end());
+    if (m_active && m_bubble != nullptr && m_bubble->getTipIndex() == hint)
+        close();
+}
+
 bool cToolTip::update(float dt)
 {
     if (m_active) {

@@ -51,6 +51,9 @@ class cToolTip : public Social::iSocialListener<cShowDialogEvent>
 
     // Takes the hint on screen away without recording it as seen.
     void hide() { m_active = false; }
+    // The step hint asks for is done: its bubble closes (and counts as seen)
+    // and a waiting request for it is dropped.
+    void closeTip(int hint);
     bool isVisible() const { return m_active; }
     std::size_t queuedCount() const { return m_queue.size(); }
     std::size_t tipCount() const { return m_tips.size(); }

@@ -8,6 +8,7 @@
 #include "common/gfxSprite.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -93,11 +94,30 @@ void cToolTipBack::showVertical(const Engine::cVector2& point, float width)
     layout(width);
     if (point.x < float(g_screenWidth) * 0.5f) {
         m_styleFlags |= kLeftHalf;
-        m_boxPosition.x -= m_arrowOffset;
+        m_arrowX = m_arrowOffset;
     } else {
         m_styleFlags |= kRightHalf;
-        m_boxPosition.x -= m_width - m_arrowOffset;
+        m_arrowX = m_width - m_arrowOffset;
     }
+    m_boxPosition.x -= m_arrowX;
+    // The caps stand out of the box: the left one before it, the right one
+    // after it. A bubble wider than the screen keeps its place.
+    const float lowest = capWidth(style().left.get());
+    const float highest = float(g_screenWidth) - m_width - capWidth(style().right.get());
+    if (lowest <= highest) {
+        const float x = std::clamp(m_boxPosition.x, lowest, highest);
+        m_arrowX = std::clamp(m_arrowX + m_boxPosition.x - x, 0.0f, m_width);
+        m_boxPosition.x = x;
+    }
+}
+
+float cToolTipBack::capWidth(const gfxSprite* cap) const
+{
+    if (cap == nullptr)
+        return 0.0f;
+    sSpriteRect rect;
+    cap->getRect(rect);
+    return float(int(rect.width)) * cap->scaleX();
 }
 
 void cToolTipBack::showHorizontal(const Engine::cVector2& point, float width)
@@ -107,6 +127,7 @@ void cToolTipBack::showHorizontal(const Engine::cVector2& point, float width)
     m_styleIndex = left ? 3 : 2;
     m_styleFlags = left ? kLeftHalf : kRightHalf;
     layout(width);
+    m_arrowX = left ? m_arrowOffset : m_width - m_arrowOffset;
 }
 
 void cToolTipBack::setText(const std::u16string& text)
@@ -121,7 +142,7 @@ void cToolTipBack::draw()
         return;
     sStyle& s = style();
     const float x = m_boxPosition.x, y = m_boxPosition.y;
-    const float a = (m_styleFlags & kRightHalf) != 0 ? m_width - m_arrowOffset : m_arrowOffset;
+    const float a = m_arrowX;
     const int tile = middleWidth();
     if (s.left)
         s.left->drawAt(x, y);

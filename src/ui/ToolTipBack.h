@@ -35,7 +35,8 @@ class cToolTipBack : public guiObject
     void reloadResources() override;
 
     // Up or down style by the point's half of the screen; the arrow lands on
-    // the point's x.
+    // the point's x. The bubble is kept inside the screen: near an edge it
+    // slides along and the arrow moves within it to keep pointing.
     virtual void showVertical(const Engine::cVector2& point, float width);
     virtual void showHorizontal(const Engine::cVector2& point, float width);
     virtual void setText(const std::u16string& text);
@@ -49,6 +50,8 @@ class cToolTipBack : public guiObject
     int getMiddleCount() const { return m_middleCount; }
     int getStyleFlags() const { return m_styleFlags; }
     float getArrowOffset() const { return m_arrowOffset; }
+    // The arrow's x from the box position.
+    float getArrowX() const { return m_arrowX; }
 
   private:
     struct sStyle {
@@ -61,10 +64,12 @@ class cToolTipBack : public guiObject
     };
     sStyle& style();
     int middleWidth();
+    float capWidth(const gfxSprite* cap) const;
 
     int m_tipIndex = -1;
     float m_width = 0.0f;
     float m_arrowOffset = 0.0f;
+    float m_arrowX = 0.0f;
     int m_middleCount = 1;
     bool m_showArrow = true;
     Engine::cVector2 m_boxPosition;

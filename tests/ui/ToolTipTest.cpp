@@ -152,6 +152,27 @@ TEST_F(ToolTipTest, ANonModalHintLetsTheFrameGoOn)
     EXPECT_TRUE(m_tip->isVisible());
 }
 
+TEST_F(ToolTipTest, AHintWhoseStepIsDoneClosesAtOnceAndCountsAsSeen)
+{
+    m_tip->showTip(0, {100, 100}, false, false);
+    m_tip->showTip(1, {100, 100}, false, false);
+    frame(0.1f);
+    ASSERT_TRUE(m_tip->isVisible());
+    // Another hint's step leaves the shown bubble alone.
+    m_tip->closeTip(2);
+    EXPECT_TRUE(m_tip->isVisible());
+    // Its own step closes it before the required time, and the waiting
+    // request for a done step is dropped unseen.
+    m_tip->closeTip(1);
+    EXPECT_EQ(m_tip->queuedCount(), 0u);
+    EXPECT_TRUE(m_tip->isVisible());
+    m_tip->closeTip(0);
+    EXPECT_FALSE(m_tip->isVisible());
+    EXPECT_EQ(m_store["is_tip_0_shown"], 1);
+    frame(0.1f);
+    EXPECT_FALSE(m_tip->isVisible());
+}
+
 TEST_F(ToolTipTest, ADialogEventCancelsTheHintAndTheQueueUnrecorded)
 {
     zdtest::gui::cScopedStandIns standIns;
@@ -199,19 +220,35 @@ TEST_F(ToolTipTest, BubbleTakesWholeTilesAndPutsItsArrowOnThePoint)
         Engine::cVector2 point;
         int flags;
         float boxX;
+        float arrowX;
     };
-    // Width 250 with 40-pixel tiles: 7 tiles, 280 pixels; arrow delta 12.
+    // Width 250 with 40-pixel tiles: 7 tiles, 280 pixels; arrow delta 12;
+    // caps 8 pixels on each side. Near an edge the bubble stays inside the
+    // screen and its arrow slides to keep pointing.
     const sCase cases[] = {
-        {"upper left", {100, 100}, cToolTipBack::kStyleUp | cToolTipBack::kLeftHalf, 100 - 12},
-        {"lower left", {100, 600}, cToolTipBack::kStyleDown | cToolTipBack::kLeftHalf, 100 - 12},
-        {"upper right edge",
+        {"upper left", {100, 100}, cToolTipBack::kStyleUp | cToolTipBack::kLeftHalf, 100 - 12, 12},
+        {"lower left",
+         {100, 600},
+         cToolTipBack::kStyleDown | cToolTipBack::kLeftHalf,
+         100 - 12,
+         12},
+        {"upper left edge", {15, 100}, cToolTipBack::kStyleUp | cToolTipBack::kLeftHalf, 8, 7},
+        {"on the left edge", {2, 600}, cToolTipBack::kStyleDown | cToolTipBack::kLeftHalf, 8, 0},
+        {"upper right",
          {1000, 10},
          cToolTipBack::kStyleUp | cToolTipBack::kRightHalf,
-         1000 - (280 - 12)},
+         1000 - (280 - 12),
+         280 - 12},
         {"lower right edge",
+         {1010, 767},
+         cToolTipBack::kStyleDown | cToolTipBack::kRightHalf,
+         1024 - 8 - 280,
+         1010 - (1024 - 8 - 280)},
+        {"on the right edge",
          {1023.7f, 767},
          cToolTipBack::kStyleDown | cToolTipBack::kRightHalf,
-         1023 - (280 - 12)},
+         1024 - 8 - 280,
+         280},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +257,7 @@ TEST_F(ToolTipTest, BubbleTakesWholeTilesAndPutsItsArrowOnThePoint)
         EXPECT_EQ(bubble->getWidth(), 280.0f);
         EXPECT_EQ(bubble->getStyleFlags(), c.flags);
         EXPECT_EQ(bubble->getPosition().x, c.boxX);
+        EXPECT_EQ(bubble->getArrowX(), c.arrowX);
         EXPECT_EQ(bubble->getPosition().y, std::trunc(c.point.y));
     }
 }

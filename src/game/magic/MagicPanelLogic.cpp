@@ -337,6 +337,9 @@ bool cMagicPanelLogic::castAt(const Engine::cVector2& field)
     } else if (type == kMagicMeteor) {
         if (std::unique_ptr<cMeteor> meteor = battle().makeMeteor(field))
             battle().addMeteor(std::move(meteor));
+        // The meteor's hint asked for this cast: it has done its work.
+        if (getToolTip() != nullptr)
+            getToolTip()->closeTip(kMeteorTip);
     } else {
         return false;
     }

@@ -3,6 +3,7 @@
 // spells through the magic panel: the meteor's cooldown goes on from where
 // the save left it (a press during it does nothing), freeze and repair cast
 // at once, and the meteor, once ready, is aimed and dropped on the field.
+#include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +138,47 @@ TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
     EXPECT_EQ(battletest::profileValue(profile, "mission_forest_1_stars"), "30") << profile;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
+// A new player's first meteor: its button at the screen's left edge shows the
+// hint bubble inside the screen, and the cast that the hint asks for closes
+// it at once.
+TEST(ProgramMagic, TheMeteorsHintStaysOnScreenAndGoesWithTheCast)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", "",
+                                           std::string(battletest::kToBattle) + "100 key SPACE\n")),
+              0)
+        << run.output();
+    ASSERT_TRUE(unlockSpells(run));
+    sBattleSaveData save;
+    save.mission = "forest_1";
+    save.castle.health = 100.0f;
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+    const std::string trace = run.path("trace.txt");
+    const std::string hintShot = run.path("hint.png");
+    const std::string castShot = run.path("cast.png");
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key SPACE\n"
+                                                                         "120 click 40 604\n"
+                                                                         "200 click 480 300\n";
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "230", "--fixed-dt", "0.016", "--seed", "5", "--input",
+              run.writeFile("input.txt", script), "--trace", trace, "--screenshot",
+              "160:" + hintShot, "--screenshot", "205:" + castShot});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    // Each line: frame, kind, text.
+    const auto frameOf = [&lines](const std::string& event) {
+        const std::size_t at = lines.find("\t" + event + "\n");
+        if (at == std::string::npos)
+            return -1;
+        const std::size_t start = lines.rfind('\n', at);
+        return std::stoi(lines.substr(start == std::string::npos ? 0 : start + 1));
+    };
+    ASSERT_GE(frameOf("tooltip\tshown 8"), 0) << lines;
+    const int cast = frameOf("magic\tcast meteor");
+    ASSERT_GE(cast, 0) << lines;
+    EXPECT_EQ(frameOf("tooltip\tclosed 8"), cast) << lines;
 }
