@@ -300,7 +300,9 @@ class cGlDevice final : public cDeviceBase
             m_applied.colorMask = ~0u;
             float c[4];
             colorOf(color, c);
-            m_gl.ClearColor(c[0], c[1], c[2], c[3]);
+            // The window's buffer stays opaque, as the game's back buffer had
+            // no alpha: destination alpha reads as 1 everywhere.
+            m_gl.ClearColor(c[0], c[1], c[2], 1.0f);
             mask |= GL_COLOR_BUFFER_BIT;
         }
         if (flags & kClearZBuffer) {
@@ -394,7 +396,10 @@ class cGlDevice final : public cDeviceBase
         if (blend.src != a.blendSrc || blend.dst != a.blendDst) {
             a.blendSrc = blend.src;
             a.blendDst = blend.dst;
-            m_gl.BlendFunc(blend.src, blend.dst);
+            // Colours blend as the game asks; alpha accumulates as coverage, so
+            // an opaque buffer stays opaque under blended text and particles
+            // (a plain BlendFunc would leave see-through pixels in the window).
+            m_gl.BlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
         GLenum op = glBlendOperation(rs[kRsBlendOp]);
         if (op != a.blendOp) {

@@ -14,7 +14,7 @@ namespace Engine::platform::gpu
     X(PFNGLVIEWPORTPROC, Viewport)                                                                 \
     X(PFNGLENABLEPROC, Enable)                                                                     \
     X(PFNGLDISABLEPROC, Disable)                                                                   \
-    X(PFNGLBLENDFUNCPROC, BlendFunc)                                                               \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                               \
     X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                       \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                               \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                               \
