@@ -289,6 +289,8 @@ class MissionOverShippedTest : public MissionOverTest
         for (const char* file : {"game/victory_view.xml", "game/mission_over.xml"})
             world.files.writeData(file, contentTest::readText(contentTest::shipped / file));
         MissionOverTest::SetUp();
+        // The shipped layouts' fonts and buttons read their pictures as textures.
+        resTest::useRealTextures(*world.files.resources);
         appSettingsMap["money_finish"] = u"10 10 10";
         sResultPointer::down = false;
         setPointerSource(&sResultPointer::read);

@@ -13,8 +13,6 @@
 #include "common/GameObjects.h"
 #include "common/PointerInput.h"
 #include "events/EventStorage.h"
-#include "graphics/Texture.h"
-#include "graphics/WebTexture.h"
 #include "system/GameHooks.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +59,7 @@ class cMenuWorld
     void start()
     {
         world.start();
-        useRealTextures();
+        resTest::useRealTextures(*world.resources);
         onEngineStart(nullptr);
         while (!createGameObjectsStep()) {
         }
@@ -96,23 +94,6 @@ class cMenuWorld
     zdtest::gui::cScriptedPointer pointer;
 
   private:
-    void useRealTextures()
-    {
-        const auto markAtlas = [](Engine::iResource& texture) {
-            static_cast<Engine::cTexture&>(texture).setAtlas(true);
-        };
-        world.resources->registerLoader(Engine::RESOURCE_TEXTURE,
-                                        {[](const std::string& name) -> Engine::iResource* {
-                                             return new Engine::cTexture(name);
-                                         },
-                                         markAtlas});
-        world.resources->registerWebTextureLoader(
-            {[](const std::string& url) -> Engine::iResource* {
-                 return new Engine::cWebTexture(url);
-             },
-             markAtlas});
-    }
-
     bool m_started = true;
 };
 

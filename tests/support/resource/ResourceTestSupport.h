@@ -4,6 +4,8 @@
 #pragma once
 
 #include "file/FileManager.h"
+#include "graphics/Texture.h"
+#include "graphics/WebTexture.h"
 #include "resource/ResourceManager.h"
 #include "support/file/FileTestSupport.h"
 
@@ -120,5 +122,22 @@ class cResourceWorld
     std::unique_ptr<Engine::cFileManager> files;
     std::unique_ptr<Engine::cResourceManager> resources;
 };
+
+// Textures and web textures made as the game makes them, for code that reads
+// them as textures (fonts, buttons) over the recording loaders above: a
+// recorded resource handed out as a texture would be the wrong type.
+inline void useRealTextures(Engine::iResourceManager& resources)
+{
+    const auto markAtlas = [](Engine::iResource& texture) {
+        static_cast<Engine::cTexture&>(texture).setAtlas(true);
+    };
+    resources.registerLoader(
+        Engine::RESOURCE_TEXTURE,
+        {[](const std::string& name) -> Engine::iResource* { return new Engine::cTexture(name); },
+         markAtlas});
+    resources.registerWebTextureLoader(
+        {[](const std::string& url) -> Engine::iResource* { return new Engine::cWebTexture(url); },
+         markAtlas});
+}
 
 } // namespace resTest
