@@ -32,16 +32,25 @@ bool unlockSpells(const zdtest::cProgramRunner& run)
                                          {"tutorial_complited", std::string(31, '1'), "String"}});
 }
 
+// A new player plays into the first battle (its trace written where given),
+// then the profile is given every spell as above.
+::testing::AssertionResult newPlayerWithSpells(zdtest::cProgramRunner& run,
+                                               const std::string& trace = "")
+{
+    if (run.run(zdtest::headlessArgs(run, "200", trace,
+                                     std::string(battletest::kToBattle) + "100 key SPACE\n")) != 0)
+        return ::testing::AssertionFailure() << run.output();
+    if (!unlockSpells(run))
+        return ::testing::AssertionFailure() << "the spells could not be planted";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePanel)
 {
     zdtest::cProgramRunner run;
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", run.path("first.txt"),
-                                           std::string(battletest::kToBattle) + "100 key SPACE\n")),
-              0)
-        << run.output();
-    ASSERT_TRUE(unlockSpells(run));
+    ASSERT_TRUE(newPlayerWithSpells(run, run.path("first.txt")));
     sBattleSaveData save;
     save.mission = "forest_1";
     save.castle.health = 100.0f;
@@ -73,11 +82,7 @@ TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePa
 TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
 {
     zdtest::cProgramRunner run;
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", "",
-                                           std::string(battletest::kToBattle) + "100 key SPACE\n")),
-              0)
-        << run.output();
-    ASSERT_TRUE(unlockSpells(run));
+    ASSERT_TRUE(newPlayerWithSpells(run));
     sBattleSaveData save;
     save.mission = "forest_1";
     save.wave = 0;
@@ -146,11 +151,7 @@ TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
 TEST(ProgramMagic, TheMeteorsHintStaysOnScreenAndGoesWithTheCast)
 {
     zdtest::cProgramRunner run;
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "200", "",
-                                           std::string(battletest::kToBattle) + "100 key SPACE\n")),
-              0)
-        << run.output();
-    ASSERT_TRUE(unlockSpells(run));
+    ASSERT_TRUE(newPlayerWithSpells(run));
     sBattleSaveData save;
     save.mission = "forest_1";
     save.castle.health = 100.0f;
