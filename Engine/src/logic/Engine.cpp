@@ -2,6 +2,7 @@
 
 #include "AchievementsSystem.h"
 #include "EngineString.h"
+#include "InAppPurchase.h"
 #include "Log.h"
 #include "Platform.h"
 #include "ReportSystem.h"
@@ -259,6 +260,7 @@ void cEngine::createServices(sEngineParams& params)
     }
     new cLogic();
     new cStringManager();
+    createInAppPurchase();
     new cAchievementsSystem();
 
     delete g_reportSystem;
@@ -311,6 +313,7 @@ void cEngine::deleteServices()
     disconnectEngineResources();
     delete iResourceManager::instance();
     delete iFileManager::instance();
+    deleteInAppPurchase();
     delete cAchievementsSystem::instance();
     delete g_reportSystem;
     g_reportSystem = nullptr;
@@ -369,6 +372,8 @@ void cEngine::run()
                 static_cast<int64_t>(platform::runOptions().fixedDt * 1e6 + 0.5));
 
         traceSetFrame(m_frameIndex);
+        if (g_inAppPurchase != nullptr)
+            g_inAppPurchase->update();
         iLogic* logic = iLogic::instance();
         if (logic != nullptr)
             logic->frameStep();
