@@ -64,6 +64,41 @@ bool readWholeFile(const cExplodingManager::tFileOpener& opener, const char* nam
     return stream->Read(bytes.data(), size) == size;
 }
 
+// While the manager loads an effect file, the kit's lines wait here: a file
+// refused as a whole gets the manager's one line naming it, and the lines of
+// a file that loads (a refused shared bitmaps file) reach the log after it.
+std::vector<std::string>* g_heldKitLines = nullptr;
+
+void forwardKitLine(const std::string& line)
+{
+    if (g_heldKitLines != nullptr)
+        g_heldKitLines->push_back(line);
+    else
+        Engine::debugPrint("[particles] %s", line.c_str());
+}
+
+class cHeldKitLines
+{
+  public:
+    cHeldKitLines() : m_previous(g_heldKitLines) { g_heldKitLines = &m_lines; }
+    cHeldKitLines(const cHeldKitLines&) = delete;
+    cHeldKitLines& operator=(const cHeldKitLines&) = delete;
+    ~cHeldKitLines()
+    {
+        g_heldKitLines = m_previous;
+        if (!m_dropped) {
+            for (const std::string& line : m_lines)
+                forwardKitLine(line);
+        }
+    }
+    void drop() { m_dropped = true; }
+
+  private:
+    std::vector<std::string> m_lines;
+    std::vector<std::string>* m_previous;
+    bool m_dropped = false;
+};
+
 } // namespace
 
 sParticleEntry::sParticleEntry() = default;
@@ -128,6 +163,7 @@ cExplodingManager::cExplodingManager(Engine::platform::gpu::iDevice& device, con
 
 void cExplodingManager::init(Engine::platform::gpu::iDevice& device, const cXML* catalogue)
 {
+    BlazeParticles::SetMessageSink(forwardKitLine);
     m_rendererLink = std::make_unique<cRendererLink>();
     m_library = BlazeParticles::CreateParticleLibrary(BlazeParticles::kBlazeSdkVersion,
                                                       BlazeParticles::kLibraryShortVertices);
@@ -308,12 +344,18 @@ cEmitter* cExplodingManager::spawn(sParticleEntry* entry, const cVector2* positi
 std::unique_ptr<BlazeParticles::IBlazeFile>
 cExplodingManager::loadBlazeFile(const std::string& path)
 {
+    // A refused file stays refused: every later spawn of it costs nothing.
+    if (m_refusedFiles.count(path) != 0)
+        return nullptr;
     std::unique_ptr<BlazeParticles::IBlazeFileIO> stream = m_opener(path);
     if (!stream || !stream->IsOpen()) {
         Engine::debugPrint("** Particle '%s' can't be opened.", path.c_str());
+        m_refusedFiles.insert(path);
         return nullptr;
     }
     Engine::debugPrint("[ExplodingManager] Load blaze: %s", path.c_str());
+    cHeldKitLines held;
+    std::string reason;
     try {
         std::unique_ptr<BlazeParticles::IBlazeFile> file = m_library->LoadBlazeFile(*stream);
         file->CreateTextures();
@@ -321,11 +363,13 @@ cExplodingManager::loadBlazeFile(const std::string& path)
             throw BlazeParticles::CBlazeException("the file holds no emitter");
         return file;
     } catch (const BlazeParticles::CBlazeException& error) {
-        Engine::debugPrint("** Particle '%s' can't be loaded: %s.", path.c_str(), error.what());
+        reason = error.what();
     } catch (const std::bad_alloc&) {
-        Engine::debugPrint("** Particle '%s' can't be loaded: out of memory.", path.c_str());
+        reason = "out of memory";
     }
-    Engine::debugPrint("particle error");
+    held.drop();
+    Engine::debugPrint("** Particle '%s' can't be loaded: %s.", path.c_str(), reason.c_str());
+    m_refusedFiles.insert(path);
     return nullptr;
 }
 

@@ -136,8 +136,9 @@ class cExplodingManager
     // The game's pause and speed (the player state's unless replaced).
     void setSpeedSource(std::function<sEffectsSpeed()> source);
 
-    // Loads one effect file and makes its textures; null (with a logged
-    // message) when it cannot be opened or is refused.
+    // Loads one effect file and makes its textures; null when it cannot be
+    // opened or is refused. A refusal logs one line naming the file and is
+    // remembered: the file is not read again.
     std::unique_ptr<BlazeParticles::IBlazeFile> loadBlazeFile(const std::string& path);
 
     int getMaxParticles() const { return m_maxParticles; }
@@ -169,6 +170,7 @@ class cExplodingManager
     std::unordered_multimap<uint32_t, std::unique_ptr<sParticleEntry>> m_catalogue;
     std::unordered_set<std::string> m_names;
     std::unordered_set<std::string> m_reportedNames;
+    std::unordered_set<std::string> m_refusedFiles;
     tFileOpener m_opener;
     std::function<std::string()> m_postfixSource;
     std::function<sEffectsSpeed()> m_speedSource;

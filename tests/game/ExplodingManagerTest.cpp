@@ -282,10 +282,61 @@ TEST(ExplodingManager, UnusedFilesAreUnloadedAndBrokenOnesGiveNoEmitter)
         EXPECT_EQ(fx.manager->addEmitter(name, nullptr), nullptr) << name;
         EXPECT_EQ(fx.manager->createEmitter(name, nullptr), nullptr) << name;
     }
-    EXPECT_EQ(fx.opened["broken.blaze"], 2) << "the next spawn tries again";
+    EXPECT_EQ(fx.opened["broken.blaze"], 1) << "a refused file is not read again";
     EXPECT_TRUE(trace.has("debug", "** Particle 'broken.blaze' can't be loaded"));
     fx.manager->restoreTextures();
     EXPECT_NE(fx.manager->addEmitter("pop", nullptr), nullptr);
+}
+
+TEST(ExplodingManager, ARefusedEffectInABattleCostsOneReadAndOneLogLine)
+{
+    // A damaged pack named by two hit effects, and a file that is missing,
+    // spawned as a long battle spawns them.
+    widgetTest::cTrace trace;
+    sEffectsFixture fx(
+        R"(<e name="hit" filename="pack.blaze"/><e name="hit_big" filename="pack.blaze"/>
+                          <e name="smoke" filename="gone.blaze"/><e name="pop" filename="pop.blaze"/>)",
+        {{"pop.blaze", burstEffect("pop", 2, 5)}});
+    std::vector<uint8_t> damaged = fx.files["pop.blaze"];
+    damaged.resize(damaged.size() / 2);
+    fx.files["pack.blaze"] = damaged;
+    const uint32_t hitId = fx.manager->getParticleId("hit");
+    for (int frame = 0; frame < 300; ++frame) {
+        EXPECT_EQ(fx.manager->addEmitter("hit", nullptr), nullptr);
+        EXPECT_EQ(fx.manager->addEmitterById(hitId, nullptr), nullptr);
+        EXPECT_EQ(fx.manager->createEmitter("hit_big", nullptr), nullptr);
+        EXPECT_EQ(fx.manager->addEmitter("smoke", nullptr), nullptr);
+        ASSERT_NE(fx.manager->addEmitter("pop", nullptr), nullptr);
+        fx.manager->update(0.02f);
+        if (frame % 100 == 99)
+            fx.manager->freeUnusedParticles();
+    }
+    EXPECT_EQ(fx.opened["pack.blaze"], 1);
+    EXPECT_EQ(fx.opened["gone.blaze"], 1);
+    EXPECT_EQ(trace.count("debug", "pack.blaze"), 2u) << "the load and its refusal:\n"
+                                                      << trace.text();
+    EXPECT_EQ(trace.count("debug", "** Particle 'pack.blaze' can't be loaded"), 1u);
+    EXPECT_EQ(trace.count("debug", "gone.blaze"), 1u);
+    EXPECT_EQ(trace.count("debug", "[particles]"), 0u)
+        << "the kit's own refusal of the pack is the manager's line";
+}
+
+TEST(ExplodingManager, TheKitsRefusalOfASharedBitmapsFileReachesTheLogOnce)
+{
+    widgetTest::cTrace trace;
+    const std::string description =
+        "effect e\npicture p\nid 1\nimage dot 16\natlas fx.bin\nend\nemitter e\nlayer l\n"
+        "picture 1\nburst 1\nlife 5\nend\nend\n";
+    sEffectsFixture fx(R"(<e name="a" filename="a.blaze"/><e name="b" filename="b.blaze"/>)",
+                       {{"a.blaze", description}, {"b.blaze", description}});
+    fx.files["fx.bin"] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 't', 'l', 'a', 's'};
+    for (int i = 0; i < 5; ++i) {
+        fx.manager->addEmitter("a", nullptr);
+        fx.manager->addEmitter("b", nullptr);
+    }
+    EXPECT_EQ(trace.count("debug", "[particles] (EE) Shared bitmaps file 'fx.bin' refused"), 1u)
+        << trace.text();
+    EXPECT_EQ(fx.opened["fx.bin"], 1);
 }
 
 TEST(ExplodingManager, ACallerOwnedEmitterOutlivingTheManagerStaysInert)
