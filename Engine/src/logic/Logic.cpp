@@ -10,6 +10,7 @@
 #include "interfaces/IInput.h"
 #include "interfaces/ITime.h"
 #include "net/IHttpTransport.h"
+#include "net/SockTransition.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 #include "sound/SoundManager.h"
@@ -85,6 +86,9 @@ void cLogic::updatePointerPosition()
 void cLogic::frameStep()
 {
     const float start = clockMs();
+
+    if (cSockTransition* sockets = cSockTransition::instance())
+        sockets->update();
 
     if (iEngine* engine = iEngine::instance();
         engine != nullptr && engine->m_httpTransport != nullptr)

@@ -1,0 +1,110 @@
+// zlib streams and SHA-1 digests (see DataCodec.h).
+#include "net/DataCodec.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace Engine
+{
+
+namespace
+{
+
+// Output is collected through a buffer of this size.
+constexpr size_t kChunkBytes = 0x20000;
+
+// zlib counts in 32-bit units; larger inputs go in pieces.
+uInt pieceOf(size_t remaining)
+{
+    return static_cast<uInt>(std::min<size_t>(remaining, UINT_MAX));
+}
+
+} // namespace
+
+bool deflateZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out, int level)
+{
+    out.clear();
+    z_stream stream{};
+    if (deflateInit(&stream, std::clamp(level, 0, 9)) != Z_OK)
+        return false;
+    out.reserve(static_cast<size_t>(deflateBound(&stream, static_cast<uLong>(size))));
+    std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkBytes]);
+    size_t fed = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (stream.avail_in == 0 && fed < size) {
+            stream.next_in = const_cast<Bytef*>(data + fed);
+            stream.avail_in = pieceOf(size - fed);
+            fed += stream.avail_in;
+        }
+        stream.next_out = chunk.get();
+        stream.avail_out = static_cast<uInt>(kChunkBytes);
+        result = deflate(&stream, fed == size ? Z_FINISH : Z_NO_FLUSH);
+        out.insert(out.end(), chunk.get(), chunk.get() + (kChunkBytes - stream.avail_out));
+        if (result == Z_BUF_ERROR)
+            result = Z_OK;
+    }
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool inflateZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out, size_t maxBytes)
+{
+    out.clear();
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkBytes]);
+    size_t fed = 0;
+    int result = Z_OK;
+    bool fits = true;
+    while (result == Z_OK) {
+        // With no input left, inflate still drains what it holds; it answers
+        // Z_BUF_ERROR once nothing moves, which ends a truncated stream.
+        if (stream.avail_in == 0 && fed < size) {
+            stream.next_in = const_cast<Bytef*>(data + fed);
+            stream.avail_in = pieceOf(size - fed);
+            fed += stream.avail_in;
+        }
+        stream.next_out = chunk.get();
+        stream.avail_out = static_cast<uInt>(kChunkBytes);
+        result = inflate(&stream, Z_NO_FLUSH);
+        const size_t produced = kChunkBytes - stream.avail_out;
+        if (produced > maxBytes - out.size()) {
+            fits = false;
+            break;
+        }
+        out.insert(out.end(), chunk.get(), chunk.get() + produced);
+    }
+    const bool whole = result == Z_STREAM_END && fits && stream.avail_in == 0 && fed == size;
+    inflateEnd(&stream);
+    if (!whole)
+        out.clear();
+    return whole;
+}
+
+std::string sha1Hex(const uint8_t* data, size_t size)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE] = {};
+    unsigned int length = 0;
+    if (EVP_Digest(data, size, digest, &length, EVP_sha1(), nullptr) != 1)
+        return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 0x0f];
+    }
+    return text;
+}
+
+} // namespace Engine
