@@ -23,6 +23,7 @@
 #include "missionselector/SelectionManager.h"
 #include "missionselector/WorldTypes.h"
 #include "options/Options.h"
+#include "shop/ActionsManager.h"
 #include "shop/PurchaseCatalog.h"
 #include "shop/TransactionsNotifier.h"
 #include "system/GameSoundManager.h"
@@ -95,6 +96,8 @@ void runStep(int step)
         break;
     case 5:
         g_purchaseCatalog = new cPurchaseCatalog();
+        // Only with an actions file in the data (the shipped game has none).
+        createActionsManager();
         break;
     case 7:
         battleCameraHolder = std::make_unique<cBattleCamera>();
@@ -182,6 +185,7 @@ void deleteGameObjects()
     deleteAndClear(g_gameState);
     deleteAndClear(g_gameSoundManager);
     deleteAndClear(g_dialogsManager);
+    deleteActionsManager();
     deleteAndClear(g_purchaseCatalog);
     deleteAndClear(g_remindersManager);
     commandersStorageHolder.reset();

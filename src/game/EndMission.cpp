@@ -30,6 +30,7 @@
 #include "interfaces/IEngine.h"
 #include "menu/ProfileBackup.h"
 #include "missionselector/WorldTypes.h"
+#include "shop/ActionsManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
@@ -195,6 +196,8 @@ void cGame::onGameOver(bool victory)
     state.setInt(starsKey.c_str(), outcome.newStars);
     state.setStars(saturatingAdd(state.getStars(), outcome.starsReward));
     state.SaveGame();
+    // The end of a mission can start or stop a promotion.
+    driveActions();
     // Only once the result is saved: a save deleted before could lose both
     // the battle and its result to a crash in between.
     deleteBattleSave();

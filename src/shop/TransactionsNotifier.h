@@ -5,12 +5,15 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 class iTransactionObserver
 {
   public:
     virtual ~iTransactionObserver() = default;
+    // A purchase of that key (as the catalogue resolved it) completed.
+    virtual void onTransaction(const std::string& /*purchaseKey*/) {}
 };
 
 class cTransactionsNotifier
@@ -37,6 +40,17 @@ class cTransactionsNotifier
                           m_observers.end());
     }
     const std::vector<iTransactionObserver*>& observers() const { return m_observers; }
+
+    // Tells every observer of a completed purchase, in the order they came.
+    // An observer removed by another one's handler is not called any more.
+    void notifyTransaction(const std::string& purchaseKey)
+    {
+        const std::vector<iTransactionObserver*> snapshot = m_observers;
+        for (iTransactionObserver* observer : snapshot) {
+            if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+                observer->onTransaction(purchaseKey);
+        }
+    }
 
   private:
     std::vector<iTransactionObserver*> m_observers;
