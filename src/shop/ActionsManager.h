@@ -17,8 +17,8 @@
 #include "shop/PurchaseCatalog.h"
 
 #include <list>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace Engine

@@ -4,8 +4,8 @@
 
 #include "Conversions.h"
 #include "Platform.h"
-#include "TextConversions.h"
 #include "ReportSystem.h"
+#include "TextConversions.h"
 #include "Trace.h"
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
@@ -28,8 +28,7 @@ const char* const actionKindNames[kActionKindCount] = {"effective_defence", "bon
                                                        "gold_mine", "happy_hours"};
 
 const tActionCreator actionCreators[kActionKindCount] = {
-    createEffectiveDefenseAction, createBonusAction, createGoldMineAction,
-    createHappyHoursAction};
+    createEffectiveDefenseAction, createBonusAction, createGoldMineAction, createHappyHoursAction};
 
 namespace
 {
@@ -183,9 +182,8 @@ void cBonusAction::update()
 
 void cBonusAction::start()
 {
-    if (g_gameState != nullptr &&
-        g_gameState->getInt(getStateKey(kHappyHoursPurchasesKey), 0) !=
-            g_gameState->getInt(getStateKey(kPurchaseCountKey), 0))
+    if (g_gameState != nullptr && g_gameState->getInt(getStateKey(kHappyHoursPurchasesKey), 0) !=
+                                      g_gameState->getInt(getStateKey(kPurchaseCountKey), 0))
         return;
     cBonusActionBase::start();
     postMessageAdded(firstPaymentMessage);
@@ -223,8 +221,7 @@ void cEffectiveDefenseAction::update()
 {
     if (m_active)
         stop();
-    if (m_countDown.getTimeLeft() <= 0.0f &&
-        stateInt(kDefeatCountKey, 0) == m_repeatMissionCount) {
+    if (m_countDown.getTimeLeft() <= 0.0f && stateInt(kDefeatCountKey, 0) == m_repeatMissionCount) {
         m_countDown.start(m_period);
         start();
     }

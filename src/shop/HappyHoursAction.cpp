@@ -32,8 +32,7 @@ constexpr int kStartedAfterKey = 53;
 
 bool canBuyCastleUpgrade(int type)
 {
-    return type >= 0 && type < castleUpgradeCount &&
-           getCastleUpgradeDescription(type).canUpgrade();
+    return type >= 0 && type < castleUpgradeCount && getCastleUpgradeDescription(type).canUpgrade();
 }
 
 bool canUpgradeSpell(int type)
@@ -319,7 +318,8 @@ std::u16string cHappyHoursAction::getEconomyText() const
 {
     if (g_purchaseCatalog == nullptr)
         return {};
-    return roundPriceText(g_purchaseCatalog->getProductWithBonus(m_economyProductKey).m_displayPrice);
+    return roundPriceText(
+        g_purchaseCatalog->getProductWithBonus(m_economyProductKey).m_displayPrice);
 }
 
 std::u16string cHappyHoursAction::roundPriceText(const std::u16string& price)

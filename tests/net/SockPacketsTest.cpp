@@ -90,9 +90,11 @@ TEST_F(SockPacketsTest, AnEndBeforeTheWholeBodyIsAFailureNotAPacket)
 TEST_F(SockPacketsTest, SendingToAResetPeerFailsWithoutSigpipe)
 {
     static volatile std::sig_atomic_t s_pipeSignals = 0;
-    struct sigaction counting {};
+    struct sigaction counting {
+    };
     counting.sa_handler = [](int) { s_pipeSignals = s_pipeSignals + 1; };
-    struct sigaction previous {};
+    struct sigaction previous {
+    };
     ASSERT_EQ(sigaction(SIGPIPE, &counting, &previous), 0);
     m_peer.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -293,11 +293,10 @@ TEST(NetAddrInTest, OnlyDottedIpv4AddressesAreAccepted)
         int32_t port;
         bool valid;
     };
-    const sCase cases[] = {{"10.0.0.1", 80, true},   {"127.0.0.1", 65535, true},
-                           {"", 80, false},          {"10.0.0.a", 80, false},
-                           {"localhost", 80, false}, {"256.1.1.1", 80, false},
-                           {"1.2.3", 80, false},     {"10.0.0.1", 0, false},
-                           {"10.0.0.1", 70000, false}};
+    const sCase cases[] = {
+        {"10.0.0.1", 80, true},  {"127.0.0.1", 65535, true}, {"", 80, false},
+        {"10.0.0.a", 80, false}, {"localhost", 80, false},   {"256.1.1.1", 80, false},
+        {"1.2.3", 80, false},    {"10.0.0.1", 0, false},     {"10.0.0.1", 70000, false}};
     for (const sCase& c : cases)
         EXPECT_EQ(Engine::cNetAddrIn(c.host, c.port).isValid(), c.valid) << c.host << ":" << c.port;
 }

@@ -171,7 +171,8 @@ TEST_F(ActionsManager, EveryCountdownSurvivesAThirtyDayGapBetweenTwoRuns)
     const std::string settings =
         "<gold_mine><condition min_start_delay='3456000' max_start_delay='3456000'"
         " first_start_after_level='0'/><action percent='20' time='3888000'/></gold_mine>"
-        "<effective_defence><condition repeat_mission_count='0' period='3888000'/></effective_defence>"
+        "<effective_defence><condition repeat_mission_count='0' "
+        "period='3888000'/></effective_defence>"
         "<happy_hours><condition missions='m1'/>"
         "<action percent='50' time='3888000' purchase_key='coins'/></happy_hours>";
     cActionsManager* manager = &makeManager(settings);
@@ -241,8 +242,8 @@ TEST_F(ActionsManager, BadEntriesOfTheFileAreLeftOutWithOneLineEach)
         forgetLines();
         // A good gold mine (or first-payment bonus) beside the bad entry stays.
         const bool mineBad = c.kindLeft == kGoldMineAction;
-        cActionsManager& manager = makeManager(
-            std::string(c.settings) + (mineBad ? firstPaymentSettings : goldMineSettings));
+        cActionsManager& manager = makeManager(std::string(c.settings) +
+                                               (mineBad ? firstPaymentSettings : goldMineSettings));
         EXPECT_EQ(count("debug", c.line), 1u) << c.settings;
         EXPECT_EQ(countStarting("debug", "(WW) actions/actions.xml"), 1u) << c.settings;
         if (c.kindLeft >= 0) {

@@ -29,7 +29,8 @@ TEST_F(HappyHoursAction, AFullyBoughtCastleRewardIsReplacedWithinTheSameCall)
     if (type == cHappyHoursAction::kCastleBonus)
         EXPECT_EQ(subtype, kTowerOnBaseBonus);
     else
-        EXPECT_TRUE(type == cHappyHoursAction::kSpellBonus || type == cHappyHoursAction::kNoAdsBonus)
+        EXPECT_TRUE(type == cHappyHoursAction::kSpellBonus ||
+                    type == cHappyHoursAction::kNoAdsBonus)
             << type;
 }
 
@@ -88,9 +89,10 @@ TEST_F(HappyHoursAction, TimerAndEconomyTexts)
         const char16_t* text;
     };
     const sCase cases[] = {
-        {u"$4.99", u"$5"},          {u"149 руб.", u"149 руб."}, {u"4.90 €", u"5 €"},
-        {u"1234.01", u"1235"}, {u".5x", u"1x"},          {u"free", u""},
-        {u"", u""},                 {u"1.2.3", u"2.3"},
+        {u"$4.99", u"$5"},   {u"149 руб.", u"149 руб."},
+        {u"4.90 €", u"5 €"}, {u"1234.01", u"1235"},
+        {u".5x", u"1x"},     {u"free", u""},
+        {u"", u""},          {u"1.2.3", u"2.3"},
     };
     for (const sCase& c : cases)
         EXPECT_EQ(cHappyHoursAction::roundPriceText(c.price), c.text);

@@ -60,8 +60,8 @@ int32_t cSockSendPacket::send()
     if (m_socket == nullptr)
         return -1;
     while (m_sent < m_size) {
-        const int32_t sent = m_socket->send(m_buffer.data() + m_sent,
-                                            static_cast<size_t>(m_size - m_sent));
+        const int32_t sent =
+            m_socket->send(m_buffer.data() + m_sent, static_cast<size_t>(m_size - m_sent));
         if (sent > 0) {
             m_sent += sent;
             continue;

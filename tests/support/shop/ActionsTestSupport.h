@@ -149,8 +149,8 @@ class cActionsWorld : public ::testing::Test
     }
     size_t countStarting(const std::string& kind, const std::string& start) const
     {
-        return static_cast<size_t>(std::count_if(
-            m_lines.begin(), m_lines.end(), [&](const std::string& line) {
+        return static_cast<size_t>(
+            std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
                 return line.rfind(kind + "\t" + start, 0) == 0;
             }));
     }
