@@ -32,11 +32,11 @@ void cAchievementEventInfo::readSettings()
     m_group = group.groupId;
     m_priority = group.priority;
     const Engine::cXML* settings = getAchievementSettings(m_achievementId);
-    if (settings == nullptr) {
-        Engine::debugPrint("cant find achievment xml");
+    if (settings == nullptr)
         return;
-    }
-    m_amount = static_cast<uint32_t>(readAmountAttribute(*settings, "amount", 0));
+    m_amount = static_cast<uint32_t>(
+        readAmountAttribute(*settings, "amount", 0,
+                            std::string(achievementsFile) + ", element '" + m_uniqueName + "'"));
     m_rewardType = rewardTypeFromText(readWordAttribute(*settings, "reward_type"));
     m_showProgress = readIntAttribute(*settings, "show_progress", 0) != 0;
     // A profile without a value (-1) starts the event at 0 rather than at a

@@ -82,12 +82,9 @@ const char* magicTypeName(int spellType)
 
 float achievementPercent(int id, int count)
 {
-    const int target = getAchievementTarget(id);
-    if (target <= 0) {
-        Engine::debugPrint("(WW) Achievement %s has no target; it is skipped",
-                           getAchievementName(id).c_str());
+    if (!hasAchievementTarget(id))
         return NAN;
-    }
+    const int target = getAchievementTarget(id);
     return static_cast<float>(count) * 100.0f / static_cast<float>(target);
 }
 

@@ -15,6 +15,7 @@
 #include "xml/XML.h"
 
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -29,6 +30,20 @@ std::optional<std::map<int, sAchievementGroup>>& groupsTable()
 {
     static std::optional<std::map<int, sAchievementGroup>> table;
     return table;
+}
+
+// What was reported about the file: a warning is given once, not at every
+// lookup.
+std::set<std::string>& reported()
+{
+    static std::set<std::string> lines;
+    return lines;
+}
+
+void warnOnce(const std::string& text)
+{
+    if (reported().insert(text).second)
+        Engine::debugPrintString(text);
 }
 
 const Engine::cXML& settingsDocument()
@@ -56,10 +71,31 @@ const std::map<int, int>& getAchievementTargets()
                 continue;
             long long target = 0;
             fromWString(target, text);
-            (*table)[getAchievementId(name)] = boundedAmount(target);
+            const int bounded = boundedAmount(target);
+            const std::string where =
+                std::string("(WW) ") + achievementsFile + ", element '" + name + "': key_value ";
+            if (bounded == 0)
+                warnOnce(where + wideToUtf8(text) + " is no target; the achievement is skipped.");
+            else if (bounded != target)
+                warnOnce(where + std::to_string(target) + " is outside 1.." +
+                         std::to_string(kMaxRewardAmount) + "; " + std::to_string(bounded) +
+                         " is used.");
+            (*table)[getAchievementId(name)] = bounded;
         }
     }
     return *table;
+}
+
+bool hasAchievementTarget(int id)
+{
+    if (getAchievementTarget(id) > 0)
+        return true;
+    // A key_value that is there was reported with the table.
+    const Engine::cXML* element = getAchievementSettings(id);
+    if (element != nullptr && element->getAttribute("key_value").empty())
+        warnOnce(std::string("(WW) ") + achievementsFile + ", element '" + getAchievementName(id) +
+                 "': no key_value; the achievement is skipped.");
+    return false;
 }
 
 int getAchievementTarget(int id)
@@ -71,11 +107,16 @@ int getAchievementTarget(int id)
 const Engine::cXML* getAchievementSettings(int id)
 {
     const Engine::cXML* element = nullptr;
-    if (!settingsDocument().getChild(getAchievementName(id), element) || id == noAchievement) {
-        Engine::debugPrint("can't find achievement settings");
-        return nullptr;
-    }
-    return element;
+    const Engine::cXML& document = settingsDocument();
+    if (id != noAchievement && document.getChild(getAchievementName(id), element))
+        return element;
+    if (document.getChildCount() == 0)
+        warnOnce(std::string("(EE) ") + achievementsFile +
+                 " is missing or empty: no achievement has settings.");
+    else
+        warnOnce(std::string("(WW) ") + achievementsFile + " has no element '" +
+                 getAchievementName(id) + "'.");
+    return nullptr;
 }
 
 std::u16string getAchievementTitle(int id)
@@ -131,4 +172,5 @@ void resetAchievementSettings()
 {
     targetsTable().reset();
     groupsTable().reset();
+    reported().clear();
 }

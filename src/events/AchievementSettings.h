@@ -22,6 +22,9 @@ struct sAchievementGroup {
 const std::map<int, int>& getAchievementTargets();
 // An id without an entry has target 0 (and holds an entry 0 from then on).
 int getAchievementTarget(int id);
+// True when the achievement has a target above 0; one warning per file and
+// achievement for a missing key_value (the table warns about a bad one).
+bool hasAchievementTarget(int id);
 // The achievement's element, or null (with a debug line) when the file has none.
 const Engine::cXML* getAchievementSettings(int id);
 std::u16string getAchievementTitle(int id);

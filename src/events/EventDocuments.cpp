@@ -4,11 +4,13 @@
 #include "events/EventInfo.h"
 
 #include "Conversions.h"
+#include "Platform.h"
 #include "interfaces/IResourceManager.h"
 #include "xml/XML.h"
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -43,6 +45,14 @@ std::unique_ptr<Engine::cXML> readCopy(const std::string& path)
     return copy;
 }
 
+// The out-of-range values already reported, so that a setting read again
+// (every event made from it) logs its line once.
+std::set<std::string>& reportedValues()
+{
+    static std::set<std::string> reported;
+    return reported;
+}
+
 } // namespace
 
 const Engine::cXML& getEventDocument(const std::string& path)
@@ -57,6 +67,7 @@ const Engine::cXML& getEventDocument(const std::string& path)
 void clearEventDocuments()
 {
     documents().clear();
+    reportedValues().clear();
 }
 
 int readIntAttribute(const Engine::cXML& element, const char* name, int defaultValue)
@@ -71,6 +82,19 @@ int readAmountAttribute(const Engine::cXML& element, const char* name, int defau
     long long value = defaultValue;
     fromWString(value, element.getAttribute(name));
     return boundedAmount(value);
+}
+
+int readAmountAttribute(const Engine::cXML& element, const char* name, int defaultValue,
+                        const std::string& where)
+{
+    long long value = defaultValue;
+    fromWString(value, element.getAttribute(name));
+    const int bounded = boundedAmount(value);
+    if (bounded != value && reportedValues().insert(where + "\n" + name).second)
+        Engine::debugPrintString("(WW) " + where + ": " + name + " " + std::to_string(value) +
+                                 " is outside 0.." + std::to_string(kMaxRewardAmount) + "; " +
+                                 std::to_string(bounded) + " is used.");
+    return bounded;
 }
 
 float readFloatAttribute(const Engine::cXML& element, const char* name, float defaultValue)

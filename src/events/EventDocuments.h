@@ -26,5 +26,9 @@ float readFloatAttribute(const Engine::cXML& element, const char* name, float de
 // A count or reward held to 0..kMaxRewardAmount (EventInfo.h); a number too
 // large for an int is held to the bound too, not dropped.
 int readAmountAttribute(const Engine::cXML& element, const char* name, int defaultValue);
+// The same for a data file's setting: a value outside the range logs one
+// warning naming `where` (the file and the element) and the attribute.
+int readAmountAttribute(const Engine::cXML& element, const char* name, int defaultValue,
+                        const std::string& where);
 // The first whitespace-delimited word.
 std::string readWordAttribute(const Engine::cXML& element, const char* name);

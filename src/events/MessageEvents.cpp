@@ -74,7 +74,9 @@ void cFreeMoneyEventInfo::readSettings()
     if (!getEventDocument(freeMoneySettingsFile).getChild("free_actions", actions) ||
         !actions->getChild(m_uniqueName, settings))
         return;
-    m_amount = readAmountAttribute(*settings, "amount", 0);
+    m_amount = readAmountAttribute(*settings, "amount", 0,
+                                   std::string(freeMoneySettingsFile) + ", element '" +
+                                       m_uniqueName + "'");
     m_coolDown = boundedHours(readFloatAttribute(*settings, "coldown", 0.0f)) * kSecondsPerHour;
     m_rewardType = rewardTypeFromText(readWordAttribute(*settings, "reward_type"));
 }
@@ -155,10 +157,11 @@ cShareWithFriendsEvent::cShareWithFriendsEvent(const Engine::cXML& element) : cE
         const float hours = boundedHours(readFloatAttribute(*settings, "hours", 0.0f));
         m_countDown.start(hours * kSecondsPerHour);
         m_countDown.restart();
-        m_reward = readAmountAttribute(*settings, "reward", 0);
+        const std::string where = std::string(defaultEventsFile) + ", element 'share_with_friends'";
+        m_reward = readAmountAttribute(*settings, "reward", 0, where);
         for (const auto& [name, child] : settings->children()) {
             const std::string offer = readWordAttribute(*child, "name");
-            m_rewards[offer] = readAmountAttribute(*child, "reward", 0);
+            m_rewards[offer] = readAmountAttribute(*child, "reward", 0, where + "/'" + name + "'");
         }
     }
     m_countDown.setFinishTime(readFinishTime(element));

@@ -21,6 +21,7 @@
 namespace
 {
 
+constexpr const char* kReminderFile = "common/reminder.xml";
 constexpr float kCycleSeconds = 120.0f;
 constexpr float kStartSeconds = 1000000.0f;
 // More variants than any message file holds; a larger count is a broken file.
@@ -50,7 +51,7 @@ std::u16string composeMessage(const char* prefix, int count)
 cReminder::cReminder()
 {
     m_countDown.start(0.0f);
-    load(getEventDocument("common/reminder.xml"));
+    load(getEventDocument(kReminderFile));
 }
 
 void cReminder::load(const Engine::cXML& document)
@@ -63,7 +64,8 @@ void cReminder::load(const Engine::cXML& document)
         text = strings->translate(text);
     m_message = text;
     m_startupPeriod = readIntAttribute(*event, "startup_period", m_startupPeriod);
-    m_stars = readAmountAttribute(*event, "stars", m_stars);
+    m_stars = readAmountAttribute(*event, "stars", m_stars,
+                                  std::string(kReminderFile) + ", element 'event'");
     m_messageCount = boundedCount(readIntAttribute(*event, "count_starsevent", m_messageCount));
     m_tag = readWordAttribute(*event, "remainder_tag");
 }

@@ -45,6 +45,35 @@ TEST(AchievementSettings, TargetsTextsGroupsAndIcons)
     EXPECT_EQ(icon->getHotspot()->x, 20);
 }
 
+TEST(AchievementSettings, MissingSettingsAreReportedOncePerFileOrAchievement)
+{
+    struct sCase {
+        const char* file;
+        const char* line;
+    };
+    const sCase cases[] = {
+        {"", "(EE) game/achievements.xml is missing or empty: no achievement has settings."},
+        {R"(<achievements><MoneyCant key_value="5"/></achievements>)",
+         "(WW) game/achievements.xml has no element 'TweetyBird'."},
+    };
+    for (const sCase& c : cases) {
+        widgetTest::cTrace trace;
+        eventsTest::cEventsWorld world;
+        world.setData("game/achievements.xml", c.file);
+        world.start();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(getAchievementSettings(getAchievementId("TweetyBird")), nullptr);
+            getAchievementTitle(getAchievementId("TweetyBird"));
+        }
+        EXPECT_EQ(trace.count("debug", c.line), 1u) << trace.text();
+        if (*c.file == 0) {
+            EXPECT_EQ(trace.count("debug", "achievements.xml"), 1u)
+                << "one line for the whole file, not one per achievement:\n"
+                << trace.text();
+        }
+    }
+}
+
 std::string shippedAchievementData(const std::string& name)
 {
     const auto bytes =

@@ -36,6 +36,8 @@ class EventAmountsTest : public ::testing::Test
             std::regex_replace(achievements, std::regex("amount=\"3\""), "amount=\"-5\"");
         achievements = std::regex_replace(achievements, std::regex("key_value=\"300\""),
                                           "key_value=\"99999999999\"");
+        achievements =
+            std::regex_replace(achievements, std::regex("key_value=\"40\""), "key_value=\"0\"");
         world.setData("game/achievements.xml", achievements);
         std::string defaults = data["game/default_events.xml"];
         const size_t share = defaults.find("<share_with_friends");
@@ -51,6 +53,8 @@ class EventAmountsTest : public ::testing::Test
             world.store->findByUniqueName(getAchievementName(id)));
     }
 
+    // First, so that it sees the lines of the world's start.
+    widgetTest::cTrace trace;
     eventsTest::cEventsWorld world;
 };
 
@@ -78,6 +82,37 @@ TEST_F(EventAmountsTest, RewardsAreBoundedAndCollectingSaturatesTheBalance)
     world.frames(1);
     negative->complete(false);
     EXPECT_EQ(g_gameState->getStars(), stars);
+}
+
+TEST_F(EventAmountsTest, EveryHeldValueIsLoggedOnceNamingTheFileAndTheElement)
+{
+    // The events are made again from their settings, as after a profile reload.
+    const int complete = getAchievementId("HuricaneOfDeath2");
+    for (int i = 0; i < 3; ++i) {
+        world.frames(1);
+        for (const char* name : {"MoneyCant2", "MoneyCant3"}) {
+            const std::string text = std::string("<event unique_name=\"") + name + "\"/>";
+            const cAchievementEventInfo again(Engine::cXML(text.c_str(), text.size()));
+            EXPECT_EQ(again.getUniqueName(), name);
+        }
+        g_gameState->getNotification()->setAchievementProgress(complete, 50.0f);
+        const std::string share = R"(<event event_type="4" unique_name="shareWithFriends"/>)";
+        EXPECT_NE(createEventFromXml(Engine::cXML(share.c_str(), share.size())), nullptr);
+    }
+    const char* const lines[] = {
+        "(WW) game/achievements.xml, element 'MoneyCant2': amount 99999999999 is outside "
+        "0..1000000; 1000000 is used.",
+        "(WW) game/achievements.xml, element 'MoneyCant3': amount -5 is outside 0..1000000; 0 is "
+        "used.",
+        "(WW) game/achievements.xml, element 'MoneyCant3': key_value 99999999999 is outside "
+        "1..1000000; 1000000 is used.",
+        "(WW) game/achievements.xml, element 'HuricaneOfDeath2': key_value 0 is no target; the "
+        "achievement is skipped.",
+        "(WW) game/default_events.xml, element 'share_with_friends': reward 99999999999 is outside "
+        "0..1000000; 1000000 is used.",
+    };
+    for (const char* line : lines)
+        EXPECT_EQ(trace.count("debug", line), 1u) << line << "\n" << trace.text();
 }
 
 TEST_F(EventAmountsTest, AShareChallengeWithoutOffersEndsWithoutPaying)

@@ -41,8 +41,12 @@ template <typename T> void readAttribute(const Engine::cXML& element, const char
 
 cWave::cWave(iWaveHost* host) : m_host(host) {}
 
-void cWave::load(const Engine::cXML& element)
+void cWave::load(const Engine::cXML& element, const std::string& where)
 {
+    auto skip = [&](const std::string& group, const std::string& why) {
+        Engine::debugPrintString("(WW) " + (where.empty() ? std::string("wave") : where) +
+                                 ", group '" + group + "': " + why + "; the group is skipped.");
+    };
     const Engine::cXML* enemies = nullptr;
     if (!element.getChild("enemies", enemies) || enemies == nullptr)
         return;
@@ -51,8 +55,12 @@ void cWave::load(const Engine::cXML& element)
         sWaveGroup group;
         std::string unitName;
         fromWString(unitName, child->getAttribute("enemy_id"));
-        if (m_host == nullptr || !m_host->findUnit(unitName, group.unitId, group.unitSpeed))
+        if (m_host == nullptr)
             continue;
+        if (!m_host->findUnit(unitName, group.unitId, group.unitSpeed)) {
+            skip(childName, "unknown enemy_id '" + unitName + "'");
+            continue;
+        }
         Engine::cColor color(0xFFFFFFFFu);
         readAttribute(*child, "color", color);
         group.color = color.getArgb();
@@ -63,8 +71,10 @@ void cWave::load(const Engine::cXML& element)
         group.nextSpawnTime = group.startTime;
         readAttribute(*child, "count", group.count);
         // A group of no enemies would spawn nothing and has no label to draw.
-        if (group.count == 0)
+        if (group.count == 0) {
+            skip(childName, "count 0");
             continue;
+        }
         group.countLeft = group.count;
         readAttribute(*child, "delta_time", group.deltaTime);
         group.title = translated(child->getAttribute("title"));

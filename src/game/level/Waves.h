@@ -87,7 +87,9 @@ class cWave
     explicit cWave(iWaveHost* host);
 
     // Reads the groups of a wave element; the health factor is set before.
-    void load(const Engine::cXML& element);
+    // A group of an unknown unit or of no enemies is skipped with a warning
+    // naming `where` (the level file and the wave) and the group.
+    void load(const Engine::cXML& element, const std::string& where = {});
     // True when every group has spawned all its enemies.
     bool update(float dt);
     void setScoreFactor(float f);

@@ -346,7 +346,7 @@ bool cWorld::loadLevelFrom(const Engine::cXML& root, const std::string& level,
     if (const Engine::cXML* places = child(background, "tower_places"))
         loadPlaces(*places);
 
-    loadWaves(*child(root, "waves"));
+    loadWaves(*child(root, "waves"), file);
     if (m_waves->getCount() == 0) {
         refuse(file, "no wave has a group of known units");
         return false;
@@ -404,7 +404,7 @@ void cWorld::loadPlaces(const Engine::cXML& places)
         Engine::releaseXml(description);
 }
 
-void cWorld::loadWaves(const Engine::cXML& waves)
+void cWorld::loadWaves(const Engine::cXML& waves, const std::string& file)
 {
     const unsigned count = waves.getChildCount();
     if (g_gameState != nullptr)
@@ -413,9 +413,12 @@ void cWorld::loadWaves(const Engine::cXML& waves)
     for (const auto& [name, element] : waves.children()) {
         auto wave = std::make_unique<cWave>(m_host.get());
         wave->setHealthFactor(g_gameState != nullptr ? g_gameState->getWaveFactor(i) : 1.0f);
-        wave->load(*element);
+        const std::string where = file + ", wave " + std::to_string(i + 1) + " ('" + name + "')";
+        wave->load(*element, where);
         if (!wave->getGroups().empty())
             m_waves->addWave(std::move(wave));
+        else
+            Engine::debugPrintString("(WW) " + where + ": no group is left; the wave is left out.");
         ++i;
     }
 }

@@ -121,7 +121,7 @@ class cWorld
     // Refuses a level the battle cannot run; logs the reason.
     bool checkLevel(const Engine::cXML& root, const std::string& file) const;
     void loadPlaces(const Engine::cXML& places);
-    void loadWaves(const Engine::cXML& waves);
+    void loadWaves(const Engine::cXML& waves, const std::string& file);
     void stopAmbientSound();
 
     uint32_t m_gameOverColor = 0xFFFFFFFFu;

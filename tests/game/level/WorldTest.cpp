@@ -7,6 +7,7 @@
 #include "game/castle/Castle.h"
 #include "game/level/TowerPlace.h"
 #include "game/path/SplinePath.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 #include "system/GameState.h"
 #include "xml/XML.h"
 
@@ -121,6 +122,26 @@ TEST_F(WorldTest, LevelBuildsPathsPlacesCastleAndWaves)
     EXPECT_EQ(world.getWaveEnemyCount(0), 4);
     EXPECT_EQ(world.getWaveEnemyCount(1), 2);
     EXPECT_EQ(world.getWaveEnemyCount(2), 0);
+}
+
+TEST_F(WorldTest, EveryDroppedGroupAndWaveIsLoggedOnceNamingTheFileAndTheElement)
+{
+    widgetTest::cTrace trace;
+    ASSERT_TRUE(load(level(background(std::string("<castle/><pathes>") + pathA + "</pathes>"),
+                           "<waves><w1><enemies><g enemy_id=\"goblin\" path_id=\"1\" count=\"2\"/>"
+                           "<zero enemy_id=\"goblin\" count=\"0\"/></enemies></w1>"
+                           "<w2><enemies><dr enemy_id=\"dragon\" count=\"1\"/></enemies></w2>"
+                           "</waves>")));
+    EXPECT_EQ(world.getWavesCount(), 1);
+    const char* const lines[] = {
+        "(WW) game/worlds/test.xml, wave 1 ('w1'), group 'zero': count 0; the group is skipped.",
+        "(WW) game/worlds/test.xml, wave 2 ('w2'), group 'dr': unknown enemy_id 'dragon'; the "
+        "group is skipped.",
+        "(WW) game/worlds/test.xml, wave 2 ('w2'): no group is left; the wave is left out.",
+    };
+    for (const char* line : lines)
+        EXPECT_EQ(trace.count("debug", line), 1u) << line << "\n" << trace.text();
+    EXPECT_EQ(trace.count("debug", "game/worlds/test.xml"), 3u) << trace.text();
 }
 
 TEST_F(WorldTest, LevelsTheBattleCannotRunAreRefused)
