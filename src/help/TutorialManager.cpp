@@ -3,6 +3,7 @@
 #include "help/TutorialManager.h"
 
 #include "Platform.h"
+#include "Profile.h"
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "game/Game.h"
@@ -324,9 +325,18 @@ void cTutorialManager::load()
         return;
     bool damaged = false;
     m_completed = fromText(text, &damaged);
-    if (damaged)
-        Engine::debugPrint("(WW) The profile's \"tutorial_complited\" holds characters other "
-                           "than '0' and '1'; they count as not completed.");
+    if (!damaged)
+        return;
+    std::string file = "the profile";
+    if (const Engine::cProfile* profile = Engine::cProfile::instance()) {
+        try {
+            file = profile->getFilePath();
+        } catch (const char*) {
+            // A profile without an id: the plain words name it.
+        }
+    }
+    Engine::debugPrintString("(WW) " + file + ", key \"" + getStateKey(kTutorialCompleted) +
+                             "\": characters other than '0' and '1' count as not completed.");
 }
 
 void cTutorialManager::save() const

@@ -16,6 +16,8 @@
 #include "ui/guiManager.h"
 #include "ui/guiObject.h"
 
+#include "Profile.h"
+
 #include <gtest/gtest.h>
 
 #include <bitset>
@@ -164,7 +166,12 @@ TEST_F(TutorialsInBattle, ProfileKeepsCompletionsAndSavesOnlyTheFirstTime)
     EXPECT_TRUE(manager->isTutorialComplete(30));
     EXPECT_FALSE(manager->isTutorialComplete(0));
     EXPECT_FALSE(manager->isTutorialComplete(3));
-    EXPECT_GE(world.debugLinesWith("tutorial_complited"), 1);
+    ASSERT_NE(Engine::cProfile::instance(), nullptr);
+    EXPECT_EQ(world.debugLinesWith("(WW) " + Engine::cProfile::instance()->getFilePath() +
+                                   ", key \"tutorial_complited\": characters other than '0' and "
+                                   "'1' count as not completed."),
+              2)
+        << "the profile's load and the manager's";
 }
 
 TEST_F(TutorialsInBattle, FactoryBuildsTheKnownIdsOnly)

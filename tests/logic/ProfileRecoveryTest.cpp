@@ -203,6 +203,8 @@ TEST(ProfileRecovery, DamagedIndexIsRestoredFromItsBackupAndTheValueFiles)
                   (std::map<std::string, uint32_t>{{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}}));
         EXPECT_EQ(profile.getNextId(), 5u);
     }
+    EXPECT_GE(world.diagnosticsWith("profiles.xml' does not parse: "), 1)
+        << "the parser's reason comes with the file's name";
     EXPECT_EQ(starsOf("D"), 40);
     cProfile fresh("E");
     EXPECT_EQ(fresh.getCurrentProfileId(), "00000005");

@@ -81,8 +81,8 @@ sDocument read(const std::string& path)
     if (parsed && error.empty())
         document.state = eState::valid;
     else
-        debugPrintString(error.empty() ? "(EE) Profile file '" + path + "' does not parse."
-                                       : error);
+        debugPrintString("(EE) Profile file '" + path + "' does not parse" +
+                         (error.empty() ? std::string(".") : ": " + error));
     document.root = std::move(root);
     return document;
 }

@@ -6,6 +6,7 @@
 #include "game/bullets/BulletBase.h"
 #include "game/bullets/BulletsManager.h"
 #include "game/path/SplinePath.h"
+#include "game/towers/TowersManager.h"
 #include "game/units/EnemyBase.h"
 #include "xml/XML.h"
 
@@ -91,12 +92,18 @@ cKatysha::cKatysha(cTowerBase* tower, const Engine::cXML* element)
 {
     // A salvo ends after its middle shell and the pairs around it: the
     // count must be odd. An even count gets one more shell, none gets one.
+    const std::string where = std::string("(WW) ") + cTowersManager::kTowersPath +
+                              ", gun 'katysha' of projectile '" + m_bulletName + "'";
+    std::string evenCounts;
     for (unsigned& shells : m_shells.values) {
         if (shells % 2 == 1)
             continue;
-        Engine::debugPrint("(WW) A rocket salvo of %u shells fires %u", shells, shells + 1);
+        evenCounts += (evenCounts.empty() ? "" : ", ") + std::to_string(shells);
         ++shells;
     }
+    if (!evenCounts.empty())
+        Engine::debugPrintString(where + ": shells " + evenCounts +
+                                 " are not odd; each salvo fires one shell more.");
     if (element != nullptr) {
         shotxml::text(element, "fire_name", m_fireEffectName);
         std::string area;
@@ -108,9 +115,8 @@ cKatysha::cKatysha(cTowerBase* tower, const Engine::cXML* element)
     const Engine::cXML* bullet =
         bullets != nullptr ? bullets->findDescription(m_bulletName) : nullptr;
     if (bullet == nullptr) {
-        Engine::debugPrint("(WW) The rocket salvo's projectile \"%s\" is missing: it fires "
-                           "nothing",
-                           m_bulletName.c_str());
+        Engine::debugPrintString(where + ": the projectile is not in " + cBulletsManager::kPath +
+                                 "; it fires nothing.");
         return;
     }
     m_spacing = readSubLevelFloats(bullet, "range", 10.0f);

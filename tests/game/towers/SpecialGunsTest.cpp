@@ -3,6 +3,7 @@
 // counts; the toxic cloud's damage, weakness, pursuit and lingering; the
 // flamethrower's flame that outlasts its target.
 #include "support/game/BulletTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "game/path/SplinePath.h"
 #include "game/towers/SpecialGuns.h"
@@ -125,14 +126,24 @@ TEST_F(SpecialGunsTest, EvenShellsAndMissingProjectileStillEndTheSalvo)
         const char* gun;
         unsigned shells;
         size_t shots;
+        const char* line;
     };
     const sCase cases[] = {
-        {"<gun type='katysha' bullet_name='rocket' shells='4' aiming_time='0'/>", 5, 5},
-        {"<gun type='katysha' bullet_name='rocket' shells='0' aiming_time='0'/>", 1, 1},
-        {"<gun type='katysha' bullet_name='missing' shells='3' aiming_time='0'/>", 3, 0},
+        {"<gun type='katysha' bullet_name='rocket' shells='4' aiming_time='0'/>", 5, 5,
+         "(WW) game/towers.xml, gun 'katysha' of projectile 'rocket': shells 4 are not odd; "
+         "each salvo fires one shell more."},
+        {"<gun type='katysha' bullet_name='rocket' shells='0' aiming_time='0'/>", 1, 1,
+         "(WW) game/towers.xml, gun 'katysha' of projectile 'rocket': shells 0 are not odd"},
+        {"<gun type='katysha' bullet_name='missing' shells='3' aiming_time='0'/>", 3, 0,
+         "(WW) game/towers.xml, gun 'katysha' of projectile 'missing': the projectile is not in "
+         "game/bullets.xml; it fires nothing."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gun);
+        widgetTest::cTrace trace;
+        auto made = makeGun<cKatysha>(c.gun);
+        EXPECT_EQ(trace.count("debug", c.line), 1u) << trace.text();
+        EXPECT_EQ(trace.count("debug", "(WW)"), 1u) << trace.text();
         battle.bullets->clear();
         auto katysha = makeGun<cKatysha>(c.gun);
         EXPECT_EQ(katysha->getShells(), c.shells);
