@@ -1,8 +1,11 @@
 // The heavy battle of one step: 300 enemies, 40 towers of every kind with
 // their guns (target search, turning, firing) and 200 projectiles in flight
-// (flight and hits), one 1/60 s step headless. Goals: at most 500 us of CPU a
-// step, and no allocation in a step, new shots included: the counters give
-// the allocations a step made on average and the shots it fired.
+// (flight and hits), one 1/60 s step headless; the same battle with a crowd of
+// 100, 1,000 and 3,000 enemies. Goals: at most 500 us of CPU a step with 300
+// enemies, the cost per enemy (the counter per_enemy) at 3,000 within 1.5
+// times that at 300, and no allocation in a step, new shots included: the
+// counters give the allocations a step made on average and the shots it
+// fired.
 #include "BenchHeap.h"
 #include "support/BuildPaths.h"
 #include "support/game/BattleCrowd.h"
@@ -11,7 +14,8 @@
 
 static void BM_BattleStep(benchmark::State& state)
 {
-    battlecrowd::cCrowdBattle battle(std::string(zdtest::sourceDir()) + "/data");
+    const int enemies = int(state.range(0));
+    battlecrowd::cCrowdBattle battle(std::string(zdtest::sourceDir()) + "/data", enemies);
     // Guns find their targets and the lists grow to their working sizes.
     for (int i = 0; i < 120; ++i) {
         battle.step();
@@ -36,5 +40,10 @@ static void BM_BattleStep(benchmark::State& state)
         double(battle.bullets->getCreatedCount() - made - refilled) / steps;
     state.counters["bullets"] = double(battle.bullets->getCount());
     state.counters["towers"] = double(battle.towers.size());
+    state.counters["enemies"] = double(battle.crowd.manager->getEnemies().size());
+    // Seconds of a step per enemy.
+    state.counters["per_enemy"] =
+        benchmark::Counter(double(enemies), benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BattleStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleStep)->Arg(300)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);

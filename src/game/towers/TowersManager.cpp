@@ -503,20 +503,36 @@ cTowerBase* cTowersManager::findTowerForEnemy(const Engine::cVector2& p, float r
     if (!(range > 0.0f))
         return nullptr;
     const float halfSector = halfSectorDegrees * std::numbers::pi_v<float> / 180.0f;
+    // A tower is in the sector when the angle between the direction and the
+    // way to it is at most the half sector: its dot product with the
+    // direction's unit vector is at least its length times the half sector's
+    // cosine. A half sector of pi or more takes every way round; a negative
+    // one none; an undefined one (or direction) every tower, as the angles'
+    // comparison did.
+    if (halfSector < 0.0f)
+        return nullptr;
+    const bool everyWay = !(halfSector < std::numbers::pi_v<float>);
+    const float cosHalf = std::cos(halfSector);
+    const Engine::cVector2 ahead(std::cos(direction), std::sin(direction));
     cTowerBase* found = nullptr;
     for (const std::unique_ptr<cTowerBase>& tower : m_towers) {
         if (!tower->canBeHit())
             continue;
         const Engine::cVector2 v = tower->getPosition() - p;
-        // The signed shortest difference: a tower just across the +-pi seam
-        // is as near the direction as one just before it.
-        const float difference = shortestAngle(direction, v.angle());
-        if (std::fabs(difference) > halfSector)
-            continue;
         const float ex = v.x / range;
         const float ey = v.y / (range * 0.7f);
         if (ex * ex + ey * ey > 1.0f)
             continue;
+        if (!everyWay) {
+            if (v.x == 0.0f && v.y == 0.0f) {
+                // A tower on the point itself has the angle 0: the signed
+                // shortest difference from the direction decides.
+                if (std::fabs(shortestAngle(direction, 0.0f)) > halfSector)
+                    continue;
+            } else if (v.x * ahead.x + v.y * ahead.y < v.length() * cosHalf) {
+                continue;
+            }
+        }
         found = tower.get();
         range = v.length();
         if (!(range > 0.0f))

@@ -27,15 +27,30 @@ constexpr float kEllipseY = 0.7f;
 const char* const kBossEffects[] = {"enemy_boss_cranial", "enemy_boss_boot", "enemy_boss_shield",
                                     "enemy_boss_sword"};
 
-bool insideEllipse(const Engine::cVector2& centre, float radius, const cEnemyBase& enemy)
+bool insideEllipse(const Engine::cVector2& centre, float radius, const sEnemyPlace& place)
 {
-    const float r = radius + enemy.getRadius();
+    const float r = radius + place.record->selfRadius;
     if (!(r > 0.0f))
         return false;
-    const Engine::cVector2 d = enemy.getPosition() - centre;
+    const Engine::cVector2 d = Engine::cVector2(place.x, place.y) - centre;
     const float x = d.x / r;
     const float y = d.y / (kEllipseY * r);
     return x * x + y * y <= 1.0f;
+}
+
+// Runs visit(place) on the places of one y-sorted run whose y lies in
+// [low, high] and x in [left, right], in list order.
+template <typename Visit>
+void visitBand(const std::vector<sEnemyPlace>& places, size_t begin, size_t end, float low,
+               float high, float left, float right, Visit&& visit)
+{
+    auto it = std::partition_point(places.begin() + std::ptrdiff_t(begin),
+                                   places.begin() + std::ptrdiff_t(end),
+                                   [low](const sEnemyPlace& place) { return place.y < low; });
+    const auto stop = places.begin() + std::ptrdiff_t(end);
+    for (; it != stop && it->y <= high; ++it)
+        if (it->x >= left && it->x <= right)
+            visit(*it);
 }
 
 float coefficientOf(const std::vector<float>& coefficients, int unitId)
@@ -110,6 +125,8 @@ void cEnemiesManager::clear()
     m_live.clear();
     m_queued.clear();
     m_firstFlying = 0;
+    m_airBegin = 0;
+    m_places.clear();
     resetShootCounters();
 }
 
@@ -171,6 +188,37 @@ void cEnemiesManager::sortForDrawing()
             m_live[j] = std::move(m_live[j - 1]);
         m_live[j] = std::move(moving);
     }
+    m_airBegin = m_live.size();
+    while (m_airBegin > 0 && m_live[m_airBegin - 1]->getUnitKind() == kUnitAir)
+        --m_airBegin;
+    m_places.resize(m_live.size());
+    for (size_t i = 0; i < m_live.size(); ++i) {
+        cEnemyBase& enemy = *m_live[i];
+        const Engine::cVector2 at = enemy.getPosition();
+        m_places[i] = {at.x, at.y, &enemy.getRecord(), &enemy};
+    }
+}
+
+template <typename Visit>
+void cEnemiesManager::visitNear(const Engine::cVector2& centre, float radius, Visit&& visit) const
+{
+    // Nobody outside the box around the widest ellipse can be inside the
+    // ellipse; the margins keep the box wider than rounding could make the
+    // ellipse test. Each of the two sorted runs (ground, then flyers) is
+    // searched for its band of y, so the enemies come in list order.
+    const float halfX = radius + getLargestSelfRadius();
+    if (!(halfX >= 0.0f))
+        return;
+    const float halfY = kEllipseY * halfX;
+    const float marginX = 1e-3f * (halfX + std::abs(centre.x)) + 1e-3f;
+    const float marginY = 1e-3f * (halfY + std::abs(centre.y)) + 1e-3f;
+    const float low = centre.y - halfY - marginY;
+    const float high = centre.y + halfY + marginY;
+    const float left = centre.x - halfX - marginX;
+    const float right = centre.x + halfX + marginX;
+    const size_t air = std::min(m_airBegin, m_places.size());
+    visitBand(m_places, 0, air, low, high, left, right, visit);
+    visitBand(m_places, air, m_places.size(), low, high, left, right, visit);
 }
 
 void cEnemiesManager::removeLabelOf(const cEnemyBase* enemy)
@@ -187,12 +235,13 @@ void cEnemiesManager::damageInArea(float x, float y, float radius,
 {
     out.clear();
     const Engine::cVector2 centre(x, y);
-    for (const auto& enemy : m_live) {
-        if (coefficientOf(coefficients, enemy->getUnitId()) <= 0.0f || !enemy->isAlive())
-            continue;
-        if (insideEllipse(centre, radius, *enemy))
-            out.push_back(enemy.get());
-    }
+    visitNear(centre, radius, [&](const sEnemyPlace& place) {
+        if (!insideEllipse(centre, radius, place))
+            return;
+        cEnemyBase& enemy = *place.enemy;
+        if (coefficientOf(coefficients, enemy.getUnitId()) > 0.0f && enemy.isAlive())
+            out.push_back(&enemy);
+    });
 }
 
 void cEnemiesManager::damageInCone(float originX, float originY, float aimX, float aimY,
@@ -201,23 +250,25 @@ void cEnemiesManager::damageInCone(float originX, float originY, float aimX, flo
     out.clear();
     const Engine::cVector2 origin(originX, originY);
     const Engine::cVector2 aim = Engine::cVector2(aimX, aimY) - origin;
-    for (const auto& enemy : m_live) {
-        if (!insideEllipse(origin, radius, *enemy))
-            continue;
-        const Engine::cVector2 toEnemy = enemy->getPosition() - origin;
+    visitNear(origin, radius, [&](const sEnemyPlace& place) {
+        if (!insideEllipse(origin, radius, place))
+            return;
+        cEnemyBase& enemy = *place.enemy;
+        const Engine::cVector2 toEnemy = enemy.getPosition() - origin;
         if (angle >= kWideCone) {
             const float between = std::fmod(aim.angle(toEnemy), 2.0f * kPi);
             if (angle >= std::abs(between))
-                out.push_back(enemy.get());
-            continue;
+                out.push_back(&enemy);
+            return;
         }
         const float distance = toEnemy.length();
         Engine::cVector2 along = aim;
         along.setLength(distance);
         const float chord = (along - toEnemy).length();
-        if (chord <= distance * 2.0f * std::cos((kPi - angle) / 2.0f) + enemy->getRadius())
-            out.push_back(enemy.get());
-    }
+        if (chord <=
+            distance * 2.0f * std::cos((kPi - angle) / 2.0f) + enemy.getRecord().selfRadius)
+            out.push_back(&enemy);
+    });
 }
 
 cEnemyBase* cEnemiesManager::findTargetForGun(const sGunAim& gun, const tEnemyList& excluded,
@@ -227,29 +278,32 @@ cEnemyBase* cEnemiesManager::findTargetForGun(const sGunAim& gun, const tEnemyLi
     float candidateWeight = 0.0f;
     unsigned candidateLeft = std::numeric_limits<unsigned>::max();
     bool urgentFound = false;
-    for (const auto& enemy : m_live) {
-        const float weight = coefficientOf(gun.weights, enemy->getUnitId());
-        if (weight <= 0.0f || !enemy->isAlive())
-            continue;
-        const int left = enemy->getRemainingPath();
-        const bool urgent = gun.rate > 0.0f && 3.0f * enemy->getSpeed() / gun.rate > float(left);
+    // The cheap tests first: the band, the ellipse, the weight; the path left
+    // and the urgency only for those in range.
+    visitNear(gun.centre, gun.range, [&](const sEnemyPlace& place) {
+        if (!insideEllipse(gun.centre, gun.range, place))
+            return;
+        cEnemyBase& enemy = *place.enemy;
+        const float weight = coefficientOf(gun.weights, enemy.getUnitId());
+        if (weight <= 0.0f || !enemy.isAlive())
+            return;
+        const int left = enemy.getRemainingPath();
+        const bool urgent = gun.rate > 0.0f && 3.0f * enemy.getSpeed() / gun.rate > float(left);
         if (urgentFound && !urgent)
-            continue;
-        if (!insideEllipse(gun.centre, gun.range, *enemy))
-            continue;
-        if (std::find(excluded.begin(), excluded.end(), enemy.get()) != excluded.end())
-            continue;
+            return;
+        if (std::find(excluded.begin(), excluded.end(), &enemy) != excluded.end())
+            return;
         const unsigned leftCount = unsigned(std::max(left, 0));
         if (urgent && !urgentFound) {
             urgentFound = true;
         } else if (!(weight > candidateWeight ||
                      (weight == candidateWeight && leftCount < candidateLeft))) {
-            continue;
+            return;
         }
-        candidate = enemy.get();
+        candidate = &enemy;
         candidateWeight = weight;
         candidateLeft = leftCount;
-    }
+    });
     if (candidate != nullptr)
         return candidate;
     if (allowSharedTarget && !excluded.empty())

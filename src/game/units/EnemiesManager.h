@@ -4,9 +4,11 @@
 // (ellipse, cone, a gun's target), runs the freeze spell and shows the name
 // labels of named enemies. The battle makes one manager per mission start.
 //
-// Every query walks the live list; there is no spatial index (a few hundred
-// enemies at most). Per-step work allocates nothing once the lists have grown:
-// the queries fill a vector the caller keeps.
+// The range queries search the places of the live list, which is sorted by y
+// for drawing, for the band of y their ellipse can reach, and test only the
+// enemies in it whose x is within reach too; between two updates nothing
+// moves the enemies, so the order and the places hold. Per-step work allocates
+// nothing once the lists have grown: the queries fill a vector the caller keeps.
 #pragma once
 
 #include "game/units/EnemyBase.h"
@@ -40,6 +42,15 @@ struct sGunAim {
 };
 
 using tEnemyList = std::vector<cEnemyBase*>;
+
+// Where a live enemy stood at the last sort and its unit's record, side by
+// side with the others so that range queries read few cache lines.
+struct sEnemyPlace {
+    float x = 0.0f;
+    float y = 0.0f;
+    const sUnitRecord* record = nullptr;
+    cEnemyBase* enemy = nullptr;
+};
 using tOwnedEnemies = std::vector<std::unique_ptr<cEnemyBase>>;
 
 class cEnemiesManager
@@ -96,12 +107,21 @@ class cEnemiesManager
     void sortForDrawing();
     void drawRange(size_t begin, size_t end);
     void removeLabelOf(const cEnemyBase* enemy);
+    // Runs visit(place) on the place of every live enemy within reach of an
+    // ellipse of this radius around the centre (and of a few more), in list
+    // order.
+    template <typename Visit>
+    void visitNear(const Engine::cVector2& centre, float radius, Visit&& visit) const;
 
     iEnemyBattle* m_battle;
     tOwnedEnemies m_live;
     tOwnedEnemies m_queued;
     std::vector<sNameLabel> m_labels;
     size_t m_firstFlying = 0;
+    // Where the flyers begin in the live list, as of the last sort.
+    size_t m_airBegin = 0;
+    // The live list's places in its order, as of the last sort.
+    std::vector<sEnemyPlace> m_places;
     std::array<std::unique_ptr<cEmitter>, 4> m_bossEffects;
     std::unique_ptr<gfxFont> m_nameFont;
     std::unique_ptr<gfxFont> m_titleFont;

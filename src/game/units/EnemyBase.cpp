@@ -52,7 +52,8 @@ bool loopsCastleAttack(int unitId)
 float cEnemyBase::s_fireDamageTotal = 0.0f;
 
 cEnemyBase::cEnemyBase(tUnitId unitId, cEnemiesManager* manager)
-    : m_unitId(unitId), m_kind(::getUnitKind(unitId)), m_manager(manager)
+    : m_unitId(unitId), m_kind(::getUnitKind(unitId)),
+      m_record(isValidUnitId(unitId) ? &getUnitRecord(unitId) : nullptr), m_manager(manager)
 {
 }
 

@@ -100,7 +100,12 @@ class cEnemyBase : public iTarget
     float getSlowCoefficient() const;
     // The damage multiplier while weakened, else 1.
     float getWeaknessMultiplier() const;
-    const sUnitRecord& getRecord() const { return getUnitRecord(m_unitId); }
+    // Ids outside 0 to 8 have no record of their own: each read gets the
+    // start values afresh.
+    const sUnitRecord& getRecord() const
+    {
+        return m_record != nullptr ? *m_record : getUnitRecord(m_unitId);
+    }
     const cEmitter* getBackEmitter() const { return m_backEmitter.get(); }
     // All fire damage enemies took since the program started (the developer
     // overlay shows it).
@@ -128,6 +133,8 @@ class cEnemyBase : public iTarget
     std::unique_ptr<cEmitter> m_backEmitter;
     tUnitId m_unitId;
     eUnitKind m_kind;
+    // The record of the unit id, looked up once.
+    const sUnitRecord* m_record;
     int8_t m_boss = 0;
     std::optional<sCountDown> m_castleAttack;
     std::optional<sTimedStatus> m_slow;

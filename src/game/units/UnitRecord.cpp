@@ -1,5 +1,7 @@
 #include "game/units/UnitRecord.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -34,6 +36,14 @@ sUnitRecord& getUnitRecord(int unitId)
         return none;
     }
     return records()[size_t(unitId)];
+}
+
+float getLargestSelfRadius()
+{
+    float largest = kStartSelfRadius;
+    for (const sUnitRecord& record : records())
+        largest = std::max(largest, record.selfRadius);
+    return largest;
 }
 
 void resetUnitRecords()

@@ -27,8 +27,11 @@ inline bool isValidUnitId(int id)
     return id >= 0 && id < kUnitIdCount;
 }
 
+// The self radius of a unit element that gives none.
+inline constexpr float kStartSelfRadius = 45.0f;
+
 struct sUnitRecord {
-    float selfRadius = 45.0f;
+    float selfRadius = kStartSelfRadius;
     float trackDelta = 10.0f;
     Engine::cVector2 healthDelta;
     std::string trackName;
@@ -52,6 +55,9 @@ struct sUnitRecord {
 // The record of a unit id; ids outside 0 to 8 give a shared record of start
 // values that no unit element writes.
 sUnitRecord& getUnitRecord(int unitId);
+// The largest self radius of any unit id (the start value included, which
+// ids outside 0 to 8 have); range queries widen their bands by it.
+float getLargestSelfRadius();
 // Back to the start values, for tests that read units from fresh documents.
 void resetUnitRecords();
 

@@ -9,6 +9,7 @@
 #include "game/castle/Castle.h"
 #include "game/level/TowerPlace.h"
 #include "game/level/World.h"
+#include "game/towers/Angles.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
@@ -230,6 +231,67 @@ TEST_F(TowersManagerTest, EnemiesFindTowersInTheirSectorAcrossTheSeam)
     across->hit(1.0f);
     EXPECT_EQ(towers()->findTowerForEnemy(enemy, 100.0f, seamAngle, 10.0f), behind)
         << "a tower hit a moment ago is not chosen";
+}
+
+// The choice as it was: the signed shortest angle to every tower against the
+// half sector, then the shrinking range ellipse.
+cTowerBase* angleChoice(const cTowersManager& manager, const Engine::cVector2& p, float range,
+                        float direction, float halfSectorDegrees)
+{
+    if (!(range > 0.0f))
+        return nullptr;
+    const float halfSector = halfSectorDegrees * std::numbers::pi_v<float> / 180.0f;
+    cTowerBase* found = nullptr;
+    for (const std::unique_ptr<cTowerBase>& tower : manager.getTowers()) {
+        if (!tower->canBeHit())
+            continue;
+        const Engine::cVector2 v = tower->getPosition() - p;
+        if (std::fabs(shortestAngle(direction, v.angle())) > halfSector)
+            continue;
+        const float ex = v.x / range;
+        const float ey = v.y / (range * 0.7f);
+        if (ex * ex + ey * ey > 1.0f)
+            continue;
+        found = tower.get();
+        range = v.length();
+        if (!(range > 0.0f))
+            break;
+    }
+    return found;
+}
+
+TEST_F(TowersManagerTest, SectorsByCosineChooseAsTheAnglesDid)
+{
+    // Towers scattered over a field, one on a point the enemies stand on and
+    // one hit a moment ago; enemies around and between them look every way
+    // with every sector.
+    for (int i = 0; i < 30; ++i) {
+        cTowerBase* tower = towers()->buildTower(createTower(i % 4, root(i % 4), nullptr));
+        tower->setPosition({40.0f + float((i * 73) % 400), 30.0f + float((i * 151) % 300)});
+        if (i == 7)
+            tower->hit(1.0f);
+    }
+    towers()->buildTower(createTower(0, root(0), nullptr))->setPosition({200.0f, 150.0f});
+    const float sectors[] = {-5.0f, 0.0f,   1.0f,   10.0f,  30.0f,  45.0f,
+                             90.0f, 135.0f, 179.0f, 180.0f, 270.0f, std::nanf("")};
+    const float ranges[] = {0.0f, 25.0f, 60.0f, 150.0f, 1000.0f};
+    int chosen = 0;
+    int cases = 0;
+    for (float x = 0.0f; x <= 440.0f; x += 20.0f)
+        for (float y = 0.0f; y <= 330.0f; y += 15.0f)
+            for (int d = -13; d <= 13; ++d) {
+                const float direction = float(d) * seamAngle / 12.0f + (x == 200.0f ? 0.0f : 0.01f);
+                const Engine::cVector2 p(x, y);
+                const float halfSector = sectors[size_t(cases) % std::size(sectors)];
+                const float range = ranges[size_t(cases / 3) % std::size(ranges)];
+                cTowerBase* expected = angleChoice(*towers(), p, range, direction, halfSector);
+                ASSERT_EQ(towers()->findTowerForEnemy(p, range, direction, halfSector), expected)
+                    << "at (" << x << ", " << y << ") looking " << direction << " within "
+                    << halfSector << " degrees, range " << range;
+                chosen += expected != nullptr;
+                ++cases;
+            }
+    EXPECT_GT(chosen, cases / 5);
 }
 
 TEST_F(TowersManagerTest, TheSaveAtAWaveStartHoldsTowersAndRuinsAndResumesThemEqual)

@@ -1,5 +1,6 @@
 // A heavy battle for the speed and allocation checks of one battle step: the
-// enemies' crowd (300 enemies that never die on four long paths), 40 towers
+// enemies' crowd (300 enemies, or as many as asked, that never die on four
+// long paths), 40 towers
 // of every kind built from the shipped tower hierarchy and tower
 // descriptions with their guns, the shipped projectiles, and 200 of them in
 // flight. The battle the guns and projectiles see answers from these parts
@@ -30,8 +31,9 @@ class cCrowdBattle : public iBulletsBattle
     static constexpr int kTowers = 40;
     static constexpr int kFlying = 200;
 
-    explicit cCrowdBattle(const std::string& dataDir)
-        : m_bulletsFile(dataDir + "/game/bullets.xml"), m_towersFile(dataDir + "/game/towers.xml"),
+    explicit cCrowdBattle(const std::string& dataDir, int enemies = enemycrowd::cCrowd::kEnemies)
+        : crowd(enemies), m_bulletsFile(dataDir + "/game/bullets.xml"),
+          m_towersFile(dataDir + "/game/towers.xml"),
           m_hierarchyFile(dataDir + "/game/towers_hierarchy.xml")
     {
         setBulletsBattle(this);

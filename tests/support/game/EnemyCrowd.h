@@ -1,7 +1,7 @@
-// A crowd for the enemies' speed and allocation checks: 300 enemies of four
-// units (one a flyer) spread over four long paths, with a battle that answers
-// without doing anything, and the per-step work a battle asks of them: the
-// manager's update, area and cone queries, gun targets and status effects.
+// A crowd for the enemies' speed and allocation checks: 300 enemies (or as
+// many as asked) of four units (one a flyer) spread over four long paths, with a battle that
+// answers without doing anything, and the per-step work a battle asks of them: the manager's
+// update, area and cone queries, gun targets and status effects.
 #pragma once
 
 #include "game/path/SplinePath.h"
@@ -11,6 +11,7 @@
 #include "math/Random.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -83,14 +84,17 @@ class cCrowd
     static constexpr int kEnemies = 300;
     static constexpr int kGuns = 12;
 
-    cCrowd() : document(kUnits, std::char_traits<char>::length(kUnits))
+    explicit cCrowd(int enemies = kEnemies)
+        : document(kUnits, std::char_traits<char>::length(kUnits))
     {
         resetUnitRecords();
         Engine::randSeed(7);
         getUnitsCatalogueObject().load(document, "game/units.xml");
         manager = std::make_unique<cEnemiesManager>(&battle);
         const int units[] = {0, 2, 4, 7};
-        for (int i = 0; i < kEnemies; ++i)
+        // Three samples apart on each path: 3,000 enemies still start in the
+        // first 2,250 samples, far from the end.
+        for (int i = 0; i < enemies; ++i)
             manager->spawnEnemy(units[i % 4], 0xFFFFFFFF, i % 4, float(i / 4) * 3.0f);
         manager->update(0.0f);
         for (int g = 0; g < kGuns; ++g) {
@@ -102,7 +106,7 @@ class cCrowd
             gun.weights = std::vector<float>(9, 1.0f);
             guns.push_back(gun);
         }
-        found.reserve(kEnemies);
+        found.reserve(size_t(std::max(enemies, 0)));
         excluded.reserve(4);
     }
     ~cCrowd()
