@@ -87,18 +87,25 @@ TEST_F(AtomicFile, RewritingInPlaceStartsFromTheOldContent)
     expectOnlyTarget();
 }
 
-TEST_F(AtomicFile, NewFilesAppearAtOnceOnlyWhenAsked)
+TEST_F(AtomicFile, ANewFileAppearsOnlyByTheRename)
 {
-    const std::string seen = folder.path() + "/seen.xml";
-    const std::string unseen = folder.path() + "/unseen.xml";
-    cAtomicFile first(seen, cAtomicFile::eStart::empty);
-    cAtomicFile second(unseen, cAtomicFile::eStart::emptyUnseen);
-    EXPECT_TRUE(fileTest::fileExists(seen));
-    EXPECT_EQ(readBytes(seen), "");
-    EXPECT_FALSE(fileTest::fileExists(unseen));
-    second.write("x", 1);
-    second.close();
-    EXPECT_EQ(readBytes(unseen), "x");
+    // A save killed before its rename must leave no empty file behind.
+    const std::string fresh = folder.path() + "/fresh.xml";
+    {
+        cAtomicFile file(fresh, cAtomicFile::eStart::empty);
+        file.write("x", 1);
+        EXPECT_FALSE(fileTest::fileExists(fresh));
+        file.close();
+    }
+    EXPECT_EQ(readBytes(fresh), "x");
+    const std::string dropped = folder.path() + "/dropped.xml";
+    try {
+        cAtomicFile file(dropped, cAtomicFile::eStart::empty);
+        EXPECT_FALSE(fileTest::fileExists(dropped));
+        throw std::runtime_error("the saver failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(fileTest::fileExists(dropped));
 }
 
 TEST_F(AtomicFile, AFolderThatCannotBeWrittenThrows)

@@ -350,6 +350,34 @@ TEST_F(FileManager, AFailedSaveKeepsThePreviousFile)
     EXPECT_EQ(fileTest::folderNames(user + "profiles"), std::vector<std::string>{"profiles.xml"});
 }
 
+TEST_F(FileManager, TheStartRemovesTheTemporaryFilesOfSavesCutShort)
+{
+    start();
+    save("profiles/profiles.xml", "index");
+    save("events.xml", "events");
+    // What a program killed before its renames leaves, beside files that only
+    // look alike.
+    const std::vector<std::string> leftovers = {
+        "profiles/.profiles.xml.Ab3xYz", "profiles/.00000001.xml.q0Q0q0", ".events.xml.ZZZZZZ"};
+    const std::vector<std::string> kept = {".keep", "profiles/.x.abcde", "profiles/.x.abc-ef",
+                                           "profiles/x.abcdef"};
+    for (const std::string& name : leftovers)
+        writeBytes(user + name, "part");
+    for (const std::string& name : kept)
+        writeBytes(user + name, "mine");
+    services.debugLines.clear();
+    start();
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(fileTest::fileExists(user + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(readBytes(user + name), "mine") << name;
+    EXPECT_EQ(contentOf("profiles/profiles.xml"), "index");
+    size_t lines = 0;
+    for (const std::string& line : services.debugLines)
+        lines += line.find("left by a save that was cut short") != std::string::npos;
+    EXPECT_EQ(lines, leftovers.size());
+}
+
 TEST_F(FileManager, OpeningForWritingRewritesInPlace)
 {
     writeBytes(data + "plain.txt", "0123456789");

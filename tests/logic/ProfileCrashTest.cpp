@@ -216,8 +216,10 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
         // again from the value files, and no save failed.
         EXPECT_EQ(world.diagnosticsWith("(WW)"), warnings) << "kill " << kill;
         EXPECT_EQ(world.diagnosticsWith("(EE)"), errors) << "kill " << kill;
-        for (const std::string& name : world.names())
+        for (const std::string& name : world.names()) {
             EXPECT_EQ(name.find("1.7"), std::string::npos) << "damaged file set aside: " << name;
+            EXPECT_NE(name[0], '.') << "the start removes the temporary files of cut saves";
+        }
     }
     // Otherwise every kill fell between two saves and proved nothing.
     EXPECT_GT(killsDuringASave, 0);

@@ -256,6 +256,32 @@ TEST(ProfileRecovery, IndexWithoutUsableBackupIsRebuiltFromTheValueFiles)
     }
 }
 
+TEST(ProfileRecovery, AnEmptyOrUnreadableNameRecordIsWrittenAgain)
+{
+    const char* const damaged[] = {"", "<profile name=", "<profile/>"};
+    for (const char* record : damaged) {
+        SCOPED_TRACE(record);
+        cProfileWorld world;
+        saveTwice();
+        ASSERT_NE(world.text("00000001.name").find("name=\"P\""), std::string::npos);
+        world.plant("00000001.name", record);
+        {
+            cProfile profile("P");
+            ASSERT_TRUE(profile.save());
+            profile.setSaveDisabled(true);
+        }
+        EXPECT_NE(world.text("00000001.name").find("<profile name=\"P\""), std::string::npos)
+            << world.text("00000001.name");
+        // With the index gone the profile is found under its name again.
+        world.erase("profiles.xml");
+        world.erase("profiles.xml.backup");
+        world.restart();
+        cProfile again("Other");
+        again.setSaveDisabled(true);
+        EXPECT_EQ(again.getHeaders().count("P"), 1u);
+    }
+}
+
 TEST(ProfileRecovery, ValueFilesWithoutARecordedNameAreListedByTheirId)
 {
     cProfileWorld world;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +34,25 @@ std::string nameOf(const std::string& path)
 [[noreturn]] void cannotOpen(const std::string& path)
 {
     throw cNarrowString("Can't open file \"" + path + "\".");
+}
+
+// The six characters mkstemp puts in place of "XXXXXX".
+constexpr size_t kTemporarySuffix = 6;
+
+// ".<name>.XXXXXX", as makeTemporary names it.
+bool isTemporaryName(const std::string& name)
+{
+    if (name.size() < kTemporarySuffix + 3 || name[0] != '.')
+        return false;
+    const size_t dot = name.size() - kTemporarySuffix - 1;
+    if (name[dot] != '.')
+        return false;
+    for (size_t i = dot + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
 }
 
 // mkstemp makes the file with owner-only permissions (0600).
@@ -99,14 +119,28 @@ cAtomicFile::cAtomicFile(const std::string& targetPath, eStart start)
             ::unlink(m_tempPath.c_str());
             cannotOpen(m_target);
         }
-        return;
     }
-    if (start == eStart::emptyUnseen)
-        return;
-    // A new file appears at once, as an emptied file would: whoever looks for
-    // it before the save completes finds an empty file, never a missing one.
-    const int fd = openRetrying(m_target, O_WRONLY | O_CREAT | O_EXCL, 0600);
-    closeDescriptor(fd);
+    // A new file appears only by the rename: a save cut short before it
+    // leaves no empty target behind for the next start to take as damaged.
+}
+
+int cAtomicFile::removeLeftovers(const std::string& folder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (!isTemporaryName(name) || it->is_symlink(kindError) || !it->is_regular_file(kindError))
+            continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+            fileServices().debugPrint("Removed '" + it->path().string() +
+                                      "', left by a save that was cut short.");
+        }
+    }
+    return removed;
 }
 
 cAtomicFile::~cAtomicFile()

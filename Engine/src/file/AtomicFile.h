@@ -18,8 +18,7 @@ class cAtomicFile : public iFile
 {
   public:
     enum class eStart {
-        empty,       // new content; a missing target appears at once, empty
-        emptyUnseen, // new content; nothing appears at the target before close
+        empty,       // new content; a new target appears only by the rename
         copyOfTarget // rewriting in place: starts with the target's content
     };
 
@@ -37,6 +36,11 @@ class cAtomicFile : public iFile
 
     // True once close has replaced the target.
     bool isCommitted() const { return m_committed; }
+
+    // Deletes the temporary files (".<name>.XXXXXX") that saves cut short
+    // left in the folder and its subfolders, one log line each; returns how
+    // many went. Links are not followed.
+    static int removeLeftovers(const std::string& folder);
 
   private:
     std::string m_target;

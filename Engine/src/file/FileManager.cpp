@@ -4,6 +4,7 @@
 
 #include "EngineString.h"
 #include "TextConversions.h"
+#include "file/AtomicFile.h"
 #include "file/FilePaths.h"
 #include "file/FileServices.h"
 #include "file/PackFinder.h"
@@ -78,6 +79,9 @@ void cFileManager::build(const std::u16string& programFolder, const tPackFilter&
 
     m_userRoot = asFolder(fileServices().appDataFolder()) + readUserFolderName() + u"/";
     createFolders(wideToUtf8(m_userRoot));
+    // Saves go through temporary files beside their targets; a program
+    // stopped part way through a save leaves its temporary file behind.
+    cAtomicFile::removeLeftovers(wideToUtf8(m_userRoot));
 
     // From here on the data folder's entries wait in the data index; the user
     // folder's loose files go first into the file index, so they win.

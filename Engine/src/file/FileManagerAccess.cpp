@@ -219,7 +219,7 @@ void cFileManager::moveOnDisk(const std::string& source, const std::string& dest
     if (::rename(source.c_str(), destination.c_str()) == 0)
         return;
     cRealFile in(source, fileAccessRead, fileOpenExisting);
-    cAtomicFile out(destination, cAtomicFile::eStart::emptyUnseen);
+    cAtomicFile out(destination, cAtomicFile::eStart::empty);
     std::vector<char> buffer(moveChunk);
     for (int left = in.getSize(); left > 0;) {
         const int got = in.read(buffer.data(), std::min(left, moveChunk));

@@ -191,13 +191,18 @@ void cProfile::writeProfile()
 // The value file keeps to its fixed layout, so the profile's name is recorded
 // beside it, in the attribute "name" of a one-element document (value files
 // written by earlier versions carry the same attribute on their root). A name never changes and an
-// ID is never given twice, so the record is written once.
+// ID is never given twice, so a record that names the profile stays; one left
+// empty or unreadable (a save killed part way) is written again.
 void cProfile::writeNameRecord() const
 {
     const uint32_t id = m_headers.at(m_name);
     const std::string path = profileFiles::namePath(id);
-    if (profileFiles::exists(path))
-        return;
+    if (profileFiles::exists(path)) {
+        const profileFiles::sDocument record = profileFiles::read(path);
+        if (record.state == profileFiles::eState::valid &&
+            !record.root->getAttribute("name").empty())
+            return;
+    }
     try {
         profileFiles::write(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<profile name=\"" +
                                       profileFiles::attributeText(utf8ToWide(m_name)) + "\" />");
