@@ -1,8 +1,6 @@
-// The kit's archive primitives, node pool, name hash, random generator and
-// motion noise.
+// The kit's archive primitives, name hash, random generator and motion noise.
 #include "blazeparticles/BlazeParticles.h"
 #include "particles/KitArchive.h"
-#include "particles/KitNodePool.h"
 #include "particles/KitRandom.h"
 
 #include <gtest/gtest.h>
@@ -74,30 +72,6 @@ TEST(KitArchive, LengthsAndCountsBeyondTheBytesPresentAreRefused)
     const uint8_t one[] = {1, 0, 0, 0, 9, 9, 9, 9};
     Kit::CArchive exact(one, sizeof one);
     EXPECT_EQ(exact.ReadCount(4, "values"), 1u);
-}
-
-TEST(KitNodePool, The65thNodeTakesASecondBlockAndFreedNodesAreReused)
-{
-    Kit::CNodePool pool(256);
-    std::vector<void*> nodes;
-    for (int i = 0; i < 64; ++i)
-        nodes.push_back(pool.Allocate());
-    EXPECT_EQ(pool.GetBlockCount(), 1u);
-    // A block's nodes come in ascending address order.
-    for (size_t i = 1; i < nodes.size(); ++i)
-        EXPECT_GT(nodes[i], nodes[i - 1]);
-    nodes.push_back(pool.Allocate());
-    EXPECT_EQ(pool.GetBlockCount(), 2u);
-    void* freed = nodes.back();
-    pool.Free(freed);
-    EXPECT_EQ(pool.Allocate(), freed);
-    // Blocks stay while nodes are in use, and go once all are freed.
-    pool.FreeBlocks();
-    EXPECT_EQ(pool.GetBlockCount(), 2u);
-    for (void* node : nodes)
-        pool.Free(node);
-    pool.FreeBlocks();
-    EXPECT_EQ(pool.GetBlockCount(), 0u);
 }
 
 TEST(KitNameHash, MatchesTheOneAtATimeHashWithSignedCharacters)

@@ -206,8 +206,7 @@ std::string effectTrace(const std::string& name, const std::string& description)
     const float dt = 1.0f / 60.0f;
     for (int k = 0; k < 120; ++k) {
         const float t = float(k) * dt;
-        emitter->Move(t, dt, 300.0f + 80.0f * std::sin(t * 2.0f), 200.0f + 40.0f * t, 0.0f,
-                      k < 90);
+        emitter->Move(t, dt, 300.0f + 80.0f * std::sin(t * 2.0f), 200.0f + 40.0f * t, 0.0f, k < 90);
         if (k % 30 != 29)
             continue;
         kit.gpu->clearRecords();
@@ -288,8 +287,9 @@ TEST(ParticleReferenceTrace, ShippedAndMadeEffectsFollowTheRecordedTrace)
             double a = 0.0, b = 0.0;
             want >> a;
             got >> b;
-            EXPECT_NEAR(b, a, 1e-6 * std::fabs(a) + 0.05)
-                << "sum " << i << "\n" << wantLine << "\n" << gotLine;
+            EXPECT_NEAR(b, a, 1e-6 * std::fabs(a) + 0.05) << "sum " << i << "\n"
+                                                          << wantLine << "\n"
+                                                          << gotLine;
         }
         ++lines;
     }

@@ -26,6 +26,15 @@ struct sEffectRun {
     }
     CBlazeParticleEmitter& get() { return static_cast<CBlazeParticleEmitter&>(*emitter); }
     CRuntimeLayer& layer(size_t index = 0) { return get().GetLayer(index); }
+    int count(size_t index = 0) { return layer(index).particles.Count(); }
+    // The particles of a layer, newest first.
+    std::vector<const sParticle*> particles(size_t index = 0)
+    {
+        std::vector<const sParticle*> all;
+        layer(index).particles.VisitNewestFirst([&all](const sParticle& p) { all.push_back(&p); });
+        return all;
+    }
+    const sParticle& newest() { return *particles().front(); }
     // Step k runs at t = k dt.
     void step(int k, float dt = 0.02f, bool emit = true)
     {
@@ -57,8 +66,8 @@ TEST(Simulation, OneParticleMovesAtConstantSpeedAndFadesLinearly)
     int next = 0;
     for (int k = 0; k <= 49; ++k) {
         run.step(k);
-        ASSERT_EQ(run.layer().count, 1) << k;
-        const sParticle& p = *run.layer().newest;
+        ASSERT_EQ(run.count(), 1) << k;
+        const sParticle& p = run.newest();
         if (next < 5 && table[next].step == k) {
             EXPECT_NEAR(p.pos[0], table[next].x, 1e-3f) << k;
             EXPECT_NEAR(p.pos[1], 200.0f, 1e-4f) << k;
@@ -71,10 +80,10 @@ TEST(Simulation, OneParticleMovesAtConstantSpeedAndFadesLinearly)
     // The update at which its age reaches its life ends it (not drawn any
     // more); the next one frees it.
     run.step(50);
-    ASSERT_EQ(run.layer().count, 1);
-    EXPECT_FALSE(run.layer().newest->alive);
+    ASSERT_EQ(run.count(), 1);
+    EXPECT_FALSE(run.newest().alive);
     run.step(51);
-    EXPECT_EQ(run.layer().count, 0);
+    EXPECT_EQ(run.count(), 0);
     EXPECT_FALSE(run.emitter->HasParticles());
 }
 
@@ -85,8 +94,8 @@ TEST(Simulation, RateCarriesTheRemainderBetweenSteps)
     const int expected[] = {0, 1, 0, 1, 0, 1};
     for (int k = 0; k < 6; ++k) {
         run.step(k, 0.05f);
-        EXPECT_EQ(run.layer().count - previous, expected[k]) << k;
-        previous = run.layer().count;
+        EXPECT_EQ(run.count() - previous, expected[k]) << k;
+        previous = run.count();
     }
 }
 
@@ -114,7 +123,7 @@ TEST(Simulation, TwoWayLineSendsHalfTheParticlesTheOtherWay)
                                "burst 1000\nlife 500\nvelocity 10\n"));
     run.step(0);
     int down = 0, up = 0;
-    for (const sParticle* p = run.layer().newest; p != nullptr; p = p->older) {
+    for (const sParticle* p : run.particles()) {
         // Across the line: direction (0, 1) or (0, -1).
         EXPECT_NEAR(std::fabs(p->dir[1]), 1.0f, 1e-3f);
         EXPECT_NEAR(p->pos[1] - 200.0f, p->dir[1] * 0.2f, 1e-3f);
@@ -132,13 +141,13 @@ TEST(Simulation, RegularPointsOnAnEllipseOutline)
                                "20\n",
                                "burst 1\nlife 500\n"));
     run.step(0);
-    ASSERT_EQ(run.layer().count, 4);
+    ASSERT_EQ(run.count(), 4);
     // Oldest first: b = 0, 1.57075, 3.1415, 4.71225 on a circle of radius 10.
     const float expected[4][2] = {{110, 200}, {100, 210}, {90, 200}, {100, 190}};
-    int i = 0;
-    for (const sParticle* p = run.layer().oldest; p != nullptr; p = p->newer, ++i) {
-        EXPECT_NEAR(p->pos[0], expected[i][0], 1e-2f) << i;
-        EXPECT_NEAR(p->pos[1], expected[i][1], 1e-2f) << i;
+    const std::vector<const sParticle*> particles = run.particles();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(particles[size_t(3 - i)]->pos[0], expected[i][0], 1e-2f) << i;
+        EXPECT_NEAR(particles[size_t(3 - i)]->pos[1], expected[i][1], 1e-2f) << i;
     }
 }
 
@@ -147,13 +156,13 @@ TEST(Simulation, ImmortalLayersNeverAgeAndGravityBendsTheDirection)
     sEffectRun run(layerEffect("", "burst 1\nimmortal 1\nlife 50\nweight 1\n"
                                    "visibility_life 0:1 1:0\nsize_life 0:2 1:0\n"));
     run.step(0);
-    const sParticle& p = *run.layer().newest;
     // 25 x weight x 50 dt per update, in y.
-    EXPECT_NEAR(p.dir[1], 25.0f, 1e-4f);
+    EXPECT_NEAR(run.newest().dir[1], 25.0f, 1e-4f);
     run.step(1);
-    EXPECT_NEAR(p.dir[1], 50.0f, 1e-4f);
+    EXPECT_NEAR(run.newest().dir[1], 50.0f, 1e-4f);
     for (int k = 2; k < 200; ++k)
         run.step(k);
+    const sParticle& p = run.newest();
     EXPECT_TRUE(p.alive);
     EXPECT_FLOAT_EQ(p.visibility, 1.0f);
     EXPECT_FLOAT_EQ(p.width, 2.0f);
@@ -173,13 +182,13 @@ TEST(Simulation, SubEmittersSpawnAtBirthAndAtDeath)
         run.step(k);
     // At death (10 ticks, step 10 or 11 as the float time falls) each
     // particle adds a child bursting 4.
-    EXPECT_EQ(run.layer().count, 2);
-    EXPECT_FALSE(run.layer().newest->alive);
+    EXPECT_EQ(run.count(), 2);
+    EXPECT_FALSE(run.newest().alive);
     EXPECT_EQ(run.emitter->GetNumParticles(), 2 + 2 * 3 + 2 * 4);
     // Dead particles stay while their children still have particles.
     for (int k = 12; k < 60; ++k)
         run.step(k);
-    EXPECT_EQ(run.layer().count, 2);
+    EXPECT_EQ(run.count(), 2);
     run.emitter->Reset();
     EXPECT_EQ(run.emitter->GetNumParticles(), 0);
 }
@@ -201,7 +210,7 @@ TEST(Simulation, ComplexEffectsRepeatExactlyWithTheSameSeed)
             run.step(k, 1.0f / 60.0f);
             if (k % 20 == 19) {
                 values.push_back(float(run.emitter->GetNumParticles()));
-                for (const sParticle* p = run.layer().newest; p != nullptr; p = p->older) {
+                for (const sParticle* p : run.particles()) {
                     values.push_back(p->pos[0]);
                     values.push_back(p->pos[1]);
                     values.push_back(p->color.r);
@@ -222,14 +231,14 @@ TEST(Simulation, TheParticleLimitBoundsBurstsAndImmortalLayers)
         sEffectRun burst(layerEffect("", "burst 5000\nlife 500\n"));
         burst.kit.library->SetParticleLimit(300);
         burst.step(0);
-        EXPECT_EQ(burst.layer().count, 300);
+        EXPECT_EQ(burst.count(), 300);
     }
 
     sEffectRun immortal(layerEffect("", "rate 10000\nimmortal 1\n"));
     immortal.kit.library->SetParticleLimit(500);
     for (int k = 0; k < 100; ++k)
         immortal.step(k);
-    EXPECT_EQ(immortal.layer().count, 500);
+    EXPECT_EQ(immortal.count(), 500);
     EXPECT_EQ(GetLiveParticleCount(), 500);
 }
 

@@ -1,7 +1,6 @@
 #include "particles/Emitter.h"
 
 #include "particles/BlazeFile.h"
-#include "particles/KitNodePool.h"
 #include "particles/KitRandom.h"
 #include "particles/ParticleLibrary.h"
 
@@ -17,12 +16,6 @@ namespace
 
 constexpr float kHalfPi = 1.57075f;
 
-Kit::CNodePool& particleNodePool()
-{
-    static Kit::CNodePool pool(sizeof(sParticle));
-    return pool;
-}
-
 void multiply3(const float* a, const float* b, float* out)
 {
     float result[9];
@@ -34,16 +27,6 @@ void multiply3(const float* a, const float* b, float* out)
 }
 
 } // namespace
-
-int GetLiveParticleCount()
-{
-    return int(particleNodePool().GetLiveNodes());
-}
-
-void ReleaseParticlePool()
-{
-    particleNodePool().FreeBlocks();
-}
 
 // The layer's birth values at the current tick, scaled by the emitter.
 struct CBlazeParticleEmitter::sBirth {
@@ -72,29 +55,22 @@ CBlazeParticleEmitter::~CBlazeParticleEmitter()
     FreeAll();
 }
 
-void CBlazeParticleEmitter::FreeParticle(CRuntimeLayer& layer, sParticle* particle)
+void CBlazeParticleEmitter::FreeParticle(CRuntimeLayer& layer, int slot)
 {
-    if (particle->newer != nullptr)
-        particle->newer->older = particle->older;
-    else
-        layer.newest = particle->older;
-    if (particle->older != nullptr)
-        particle->older->newer = particle->newer;
-    else
-        layer.oldest = particle->newer;
-    for (int i = 0; i < particle->childCount; ++i)
-        delete particle->children[i].emitter;
-    delete[] particle->children;
-    particleNodePool().Free(particle);
-    --layer.count;
+    sParticle& particle = layer.particles.At(slot);
+    for (int i = 0; i < particle.childCount; ++i)
+        delete particle.children[i].emitter;
+    delete[] particle.children;
+    layer.particles.Remove(slot);
 }
 
 void CBlazeParticleEmitter::FreeAll()
 {
     for (CRuntimeLayer& layer : m_layers) {
-        while (layer.newest != nullptr)
-            FreeParticle(layer, layer.newest);
-        layer.count = 0;
+        // Newest first, as particles always went.
+        CParticleStore& store = layer.particles;
+        while (store.Count() > 0)
+            FreeParticle(layer, store.End() - 1);
         layer.remainder = 0.0f;
         layer.burstDone = false;
     }
@@ -155,53 +131,28 @@ void CBlazeParticleEmitter::LayerStep(CRuntimeLayer& runtime, float t, float dt,
     if (m_active && !(layer.m_burst && runtime.burstDone)) {
         const float T = kTimeScale * t;
         const CBlazeKeyList* l = layer.m_lists;
-        sBirth b;
-        b.life = l[kLyLife].Evaluate(T) * m_params[kEmLifeScale];
-        float rate = l[kLyRate].Evaluate(T) * m_params[kEmRateScale];
-        b.visibility = l[kLyVisibility].Evaluate(T) * m_params[kEmVisibilityScale];
-        b.collider = l[kLyCollider].Evaluate(T) * m_params[kEmColliderScale];
-        b.spin = l[kLySpin].Evaluate(T) * m_params[kEmSpinScale];
-        b.meshSpin = l[kLyMeshSpin].Evaluate(T) * m_params[kEmMeshSpinScale];
-        b.velocity = l[kLyVelocity].Evaluate(T) * m_params[kEmVelocityScale];
-        b.size = l[kLySize].Evaluate(T) * m_params[kEmSizeScale];
-        b.motion = l[kLyMotion].Evaluate(T) * m_params[kEmMotionScale];
-        b.weight = l[kLyWeight].Evaluate(T) * m_params[kEmWeightScale];
-        b.inheritance = l[kLyInheritance].Evaluate(T) * m_params[kEmInheritanceScale];
-        b.lowerElevation = l[kLyLowerElevation].Evaluate(T);
-        b.upperElevation = l[kLyUpperElevation].Evaluate(T);
-        b.orbit = l[kLyOrbit].Evaluate(T) * m_params[kEmOrbitScale];
-        b.attraction = l[kLyAttraction].Evaluate(T) * m_params[kEmAttractionScale];
-        b.lifeVar = l[kLyLifeVar].Evaluate(T);
-        b.sizeVar = l[kLySizeVar].Evaluate(T);
-        const float rateVar = l[kLyRateVar].Evaluate(T);
-        b.velocityVar = l[kLyVelocityVar].Evaluate(T);
-        b.motionVar = l[kLyMotionVar].Evaluate(T);
-        b.colliderVar = l[kLyColliderVar].Evaluate(T);
-        b.inheritanceVar = l[kLyInheritanceVar].Evaluate(T);
-        b.visibilityVar = l[kLyVisibilityVar].Evaluate(T);
-        b.spinVar = l[kLySpinVar].Evaluate(T);
-        b.weightVar = l[kLyWeightVar].Evaluate(T);
-        b.meshSpinVar = l[kLyMeshSpinVar].Evaluate(T);
-        b.orbitVar = l[kLyOrbitVar].Evaluate(T);
-        b.attractionVar = l[kLyAttractionVar].Evaluate(T);
-        if (layer.m_uniformSize) {
-            b.height = b.size;
-            b.heightVar = b.sizeVar;
-        } else {
-            b.height = l[kLyHeight].Evaluate(T) * m_params[kEmSizeScale];
-            b.heightVar = l[kLyHeightVar].Evaluate(T);
-        }
+        // Every step draws the signs and the rate; the birth values are
+        // evaluated only when a particle is born.
+        float spin = 0.0f, orbit = 0.0f;
         Kit::CRandom& random = Kit::GetRandom();
-        if (layer.m_randomSpinSign && b.spin != 0.0f && (random.Next() & 1) != 0)
-            b.spin = -b.spin;
-        if (layer.m_randomOrbitSign && b.orbit != 0.0f && (random.Next() & 1) != 0)
-            b.orbit = -b.orbit;
+        if (layer.m_randomSpinSign) {
+            spin = l[kLySpin].Evaluate(T) * m_params[kEmSpinScale];
+            if (spin != 0.0f && (random.Next() & 1) != 0)
+                spin = -spin;
+        }
+        if (layer.m_randomOrbitSign) {
+            orbit = l[kLyOrbit].Evaluate(T) * m_params[kEmOrbitScale];
+            if (orbit != 0.0f && (random.Next() & 1) != 0)
+                orbit = -orbit;
+        }
 
         int64_t count = 0;
         if (layer.m_burst) {
             count = layer.m_burstCount;
             runtime.burstDone = true;
         } else {
+            const float rate = l[kLyRate].Evaluate(T) * m_params[kEmRateScale];
+            const float rateVar = l[kLyRateVar].Evaluate(T);
             const float n = Kit::Variation(rate, rateVar) * dt + runtime.remainder;
             if (std::isfinite(n) && n > 0.0f) {
                 const double whole = std::trunc(double(n));
@@ -213,29 +164,73 @@ void CBlazeParticleEmitter::LayerStep(CRuntimeLayer& runtime, float t, float dt,
                 runtime.remainder = 0.0f;
             }
         }
-
-        if (emit && (b.life != 0.0f || b.lifeVar != 0.0f) && count > 0) {
-            const CBlazeParticleEmitterPrototype& p = m_prototype;
-            int64_t perEvent = 1;
-            if (p.m_shape != kShapePoint && p.m_regularPoints) {
-                perEvent = (p.m_shape == kShapeLine || p.m_shape == kShapeEllipse)
-                               ? int64_t(p.m_points)
-                               : int64_t(p.m_points) * p.m_rows;
-                if (p.m_twoWayA && p.m_twoWayB && p.m_shape != kShapeRectangle)
-                    perEvent *= 2;
-            }
-            // Bursts, high rates and immortal layers stop at the library's
-            // particle limit instead of growing the pool without bound.
-            const int64_t limit = m_pLibrary->GetParticleLimit();
-            for (int64_t event = 0; event < count; ++event) {
-                if (GetLiveParticleCount() + perEvent > limit)
-                    break;
-                for (int64_t j = 0; j < perEvent; ++j)
-                    Emit(runtime, b, int(j), t);
-            }
-        }
+        if (emit && count > 0)
+            EmitBirths(runtime, count, spin, orbit, t);
     }
     UpdateParticles(runtime, t, dt);
+}
+
+// The birth values at this tick, and count emission events.
+void CBlazeParticleEmitter::EmitBirths(CRuntimeLayer& runtime, int64_t count, float spin,
+                                       float orbit, float t)
+{
+    const CBlazeParticleLayer& layer = *runtime.layer;
+    const float T = kTimeScale * t;
+    const CBlazeKeyList* l = layer.m_lists;
+    sBirth b;
+    b.life = l[kLyLife].Evaluate(T) * m_params[kEmLifeScale];
+    b.lifeVar = l[kLyLifeVar].Evaluate(T);
+    if (b.life == 0.0f && b.lifeVar == 0.0f)
+        return;
+    b.visibility = l[kLyVisibility].Evaluate(T) * m_params[kEmVisibilityScale];
+    b.collider = l[kLyCollider].Evaluate(T) * m_params[kEmColliderScale];
+    b.spin = layer.m_randomSpinSign ? spin : l[kLySpin].Evaluate(T) * m_params[kEmSpinScale];
+    b.meshSpin = l[kLyMeshSpin].Evaluate(T) * m_params[kEmMeshSpinScale];
+    b.velocity = l[kLyVelocity].Evaluate(T) * m_params[kEmVelocityScale];
+    b.size = l[kLySize].Evaluate(T) * m_params[kEmSizeScale];
+    b.motion = l[kLyMotion].Evaluate(T) * m_params[kEmMotionScale];
+    b.weight = l[kLyWeight].Evaluate(T) * m_params[kEmWeightScale];
+    b.inheritance = l[kLyInheritance].Evaluate(T) * m_params[kEmInheritanceScale];
+    b.lowerElevation = l[kLyLowerElevation].Evaluate(T);
+    b.upperElevation = l[kLyUpperElevation].Evaluate(T);
+    b.orbit = layer.m_randomOrbitSign ? orbit : l[kLyOrbit].Evaluate(T) * m_params[kEmOrbitScale];
+    b.attraction = l[kLyAttraction].Evaluate(T) * m_params[kEmAttractionScale];
+    b.sizeVar = l[kLySizeVar].Evaluate(T);
+    b.velocityVar = l[kLyVelocityVar].Evaluate(T);
+    b.motionVar = l[kLyMotionVar].Evaluate(T);
+    b.colliderVar = l[kLyColliderVar].Evaluate(T);
+    b.inheritanceVar = l[kLyInheritanceVar].Evaluate(T);
+    b.visibilityVar = l[kLyVisibilityVar].Evaluate(T);
+    b.spinVar = l[kLySpinVar].Evaluate(T);
+    b.weightVar = l[kLyWeightVar].Evaluate(T);
+    b.meshSpinVar = l[kLyMeshSpinVar].Evaluate(T);
+    b.orbitVar = l[kLyOrbitVar].Evaluate(T);
+    b.attractionVar = l[kLyAttractionVar].Evaluate(T);
+    if (layer.m_uniformSize) {
+        b.height = b.size;
+        b.heightVar = b.sizeVar;
+    } else {
+        b.height = l[kLyHeight].Evaluate(T) * m_params[kEmSizeScale];
+        b.heightVar = l[kLyHeightVar].Evaluate(T);
+    }
+    const CBlazeParticleEmitterPrototype& p = m_prototype;
+    int64_t perEvent = 1;
+    if (p.m_shape != kShapePoint && p.m_regularPoints) {
+        perEvent = (p.m_shape == kShapeLine || p.m_shape == kShapeEllipse)
+                       ? int64_t(p.m_points)
+                       : int64_t(p.m_points) * p.m_rows;
+        if (p.m_twoWayA && p.m_twoWayB && p.m_shape != kShapeRectangle)
+            perEvent *= 2;
+    }
+    // Bursts, high rates and immortal layers stop at the library's
+    // particle limit instead of growing the pool without bound.
+    const int64_t limit = m_pLibrary->GetParticleLimit();
+    for (int64_t event = 0; event < count; ++event) {
+        if (GetLiveParticleCount() + perEvent > limit)
+            break;
+        for (int64_t j = 0; j < perEvent; ++j)
+            Emit(runtime, b, int(j), t);
+    }
 }
 
 void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j, float t)
@@ -244,15 +239,8 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
     const CBlazeParticleEmitterPrototype& p = m_prototype;
     Kit::CRandom& random = Kit::GetRandom();
 
-    auto* particle = static_cast<sParticle*>(particleNodePool().Allocate());
-    std::memset(particle, 0, sizeof(sParticle));
+    sParticle* particle = &runtime.particles.Add();
     particle->pLayer = &runtime;
-    particle->older = runtime.newest;
-    if (runtime.newest != nullptr)
-        runtime.newest->newer = particle;
-    else
-        runtime.oldest = particle;
-    runtime.newest = particle;
 
     const float E[3] = {m_pos[0], m_pos[1], m_pos[2]};
     const float R = m_params[kEmShapeAngle];
@@ -340,7 +328,6 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
             d = -d;
     }
 
-    ++runtime.count;
     particle->alive = true;
     particle->pos[0] = x;
     particle->pos[1] = y;
@@ -444,9 +431,14 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
     const CBlazeParticleShape* shape = layer.m_pShape;
     const bool animated = shape != nullptr && shape->m_frames.size() >= 2;
 
-    sParticle* next;
-    for (sParticle* p = runtime.newest; p != nullptr; p = next) {
-        next = p->older;
+    const bool randomColor = layer.m_gradient.IsRandomPick();
+    const bool orbiting = layer.m_OrientationType != 1;
+    CParticleStore& store = runtime.particles;
+    // Newest first; a freed particle leaves a hole the walk skips.
+    for (int slot = store.End() - 1; slot >= store.First(); --slot) {
+        sParticle* p = &store.At(slot);
+        if (p->freed)
+            continue;
         const float age = T - p->birthTick;
         const float lifeFraction = p->life > 0.0f ? age / p->life : 1.0f;
         const float f = layer.m_immortal ? 0.0f : lifeFraction;
@@ -460,7 +452,7 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
                     working = t - p->children[i].spawnTime < 0.1f ||
                               p->children[i].emitter->HasParticles();
                 if (!working) {
-                    FreeParticle(runtime, p);
+                    FreeParticle(runtime, slot);
                     continue;
                 }
             }
@@ -469,7 +461,7 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         const float heightLife = layer.m_uniformSize ? sizeLife : l[kLyHeightLife].Evaluate(f);
         const float weightLife = l[kLyWeightLife].Evaluate(f);
 
-        if (layer.m_gradient.IsRandomPick()) {
+        if (randomColor) {
             if (!p->colorPicked) {
                 p->color = layer.m_gradient.Evaluate(Kit::GetRandom().Unit());
                 p->colorPicked = true;
@@ -524,7 +516,7 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
                 const float ry = c * dy + s * dx;
                 dx = rx;
                 dy = ry;
-                if (layer.m_OrientationType != 1)
+                if (orbiting)
                     p->rotation += a;
             }
             if (p->attraction != 0.0f) {
@@ -545,10 +537,10 @@ void CBlazeParticleEmitter::SetOrientationMatrix(const float* m)
     const float rotation[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
     std::memcpy(m_orientationMatrix, rotation, sizeof rotation);
     for (CRuntimeLayer& layer : m_layers) {
-        for (sParticle* p = layer.newest; p != nullptr; p = p->older) {
-            for (int i = 0; i < p->childCount; ++i)
-                p->children[i].emitter->SetOrientationMatrix(m);
-        }
+        layer.particles.VisitNewestFirst([m](sParticle& p) {
+            for (int i = 0; i < p.childCount; ++i)
+                p.children[i].emitter->SetOrientationMatrix(m);
+        });
     }
 }
 
@@ -609,7 +601,7 @@ void CBlazeParticleEmitter::GetTint(float* r, float* g, float* b, float* a)
 bool CBlazeParticleEmitter::HasParticles()
 {
     for (const CRuntimeLayer& layer : m_layers) {
-        if (layer.count > 0)
+        if (layer.particles.Count() > 0)
             return true;
     }
     return false;
@@ -619,14 +611,14 @@ int CBlazeParticleEmitter::GetNumParticles()
 {
     int total = 0;
     for (const CRuntimeLayer& layer : m_layers) {
-        total += layer.count;
+        total += layer.particles.Count();
         // Only the particles of a layer with sub-emitters carry children.
         if (layer.layer->m_subEmitters.empty())
             continue;
-        for (const sParticle* p = layer.newest; p != nullptr; p = p->older) {
-            for (int i = 0; i < p->childCount; ++i)
-                total += p->children[i].emitter->GetNumParticles();
-        }
+        layer.particles.VisitNewestFirst([&total](const sParticle& p) {
+            for (int i = 0; i < p.childCount; ++i)
+                total += p.children[i].emitter->GetNumParticles();
+        });
     }
     return total;
 }

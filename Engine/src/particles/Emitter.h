@@ -2,12 +2,13 @@
 // every frame. It evaluates its parameters in ticks of 1/50 second, emits
 // particles for each layer from its emission shape, moves and ages them,
 // drives the sub-emitters its particles carry, and frees particles at the
-// end of their life. Particles come from one process-wide pool; drawing is in
-// EmitterRender.cpp.
+// end of their life. Each layer keeps its particles in one array
+// (ParticleStore.h); drawing is in EmitterRender.cpp.
 #pragma once
 
 #include "blazeparticles/BlazeParticles.h"
 #include "particles/EmitterPrototype.h"
+#include "particles/ParticleStore.h"
 
 #include <memory>
 #include <vector>
@@ -19,44 +20,6 @@ class CBlazeParticleEmitter;
 class CBlazeParticleLibrary;
 struct CRuntimeLayer;
 
-struct sChildEmitter {
-    float spawnTime;
-    CBlazeParticleEmitter* emitter;
-};
-
-struct sParticle {
-    CRuntimeLayer* pLayer;
-    float pos[3];
-    // Position relative to the emitter at birth, and the emitter's position
-    // then (the centre of orbit and attraction).
-    float rel[3];
-    float center[3];
-    float dir[3];
-    float noisePhase;
-    float rotation;
-    // Current values.
-    float speed, width, height, spin, meshSpin, particleScale, motion, inheritance, orbit,
-        attraction, visibility;
-    // Birth values.
-    float bVisibility, birthTick, bVelocity, bSpin, bMeshSpin, bMotion, bWidth, bHeight, bWeight,
-        bInheritance, bOrbit, bAttraction, bCollider, life;
-    sColor color;
-    sColor emitterColor;
-    float colorShare;
-    const sMeshEntry* mesh;
-    float meshAxis[3];
-    float meshAngle;
-    float meshScale;
-    bool alive;
-    bool colorPicked;
-    int frame;
-    int startFrame;
-    int childCount;
-    sChildEmitter* children;
-    sParticle* newer;
-    sParticle* older;
-};
-
 struct CRuntimeLayer {
     const CBlazeParticleLayer* layer = nullptr;
     CBlazeParticleEmitter* emitter = nullptr;
@@ -65,18 +28,12 @@ struct CRuntimeLayer {
     float remainder = 0.0f;
     float localRotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     float orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    int count = 0;
-    sParticle* newest = nullptr;
-    sParticle* oldest = nullptr;
+    CParticleStore particles;
     // The frame of the quads being filled (drawing).
     float left = 0.0f, top = 0.0f, right = 1.0f, bottom = 1.0f;
     float frameWidth = 64.0f, frameHeight = 64.0f;
     float hotX = 0.0f, hotY = 0.0f;
 };
-
-// Frees the particle pool's blocks when no particle is alive (the last
-// library going away).
-void ReleaseParticlePool();
 
 class CBlazeParticleEmitter : public IBlazeParticleEmitter
 {
@@ -124,20 +81,21 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
 
   private:
     struct sBirth;
+    struct sQuadPass;
 
     void LayerStep(CRuntimeLayer& layer, float t, float dt, bool emit);
+    void EmitBirths(CRuntimeLayer& layer, int64_t count, float spin, float orbit, float t);
     void UpdateOrientation(CRuntimeLayer& layer);
     void Emit(CRuntimeLayer& layer, const sBirth& birth, int j, float t);
     void UpdateParticles(CRuntimeLayer& layer, float t, float dt);
     void AddChildren(sParticle& particle, int spawnTime, float t);
-    void FreeParticle(CRuntimeLayer& layer, sParticle* particle);
+    void FreeParticle(CRuntimeLayer& layer, int slot);
     void FreeAll();
 
     // Drawing (EmitterRender.cpp).
     int DrawLayer(CRuntimeLayer& layer, int max, bool randomSubset);
     void SelectFrame(CRuntimeLayer& layer, int frame);
-    void FillQuad(CRuntimeLayer& layer, const sParticle& particle, uint8_t* vertices,
-                  int colorFormat);
+    static void WriteQuad(const sQuadPass& pass, const sParticle& particle, uint8_t* vertices);
 
     const CBlazeParticleEmitterPrototype& m_prototype;
     CBlazeParticleEmitter* m_pParent;

@@ -111,26 +111,43 @@ void CBlazeParticleEmitter::SelectFrame(CRuntimeLayer& runtime, int frame)
     runtime.hotY = layer.m_hotSpotY;
 }
 
+// What every quad of a layer shares in one drawing pass.
+struct CBlazeParticleEmitter::sQuadPass {
+    const CRuntimeLayer* runtime;
+    float tint[4];
+    int colorFormat;
+    bool shortVertices;
+    // Follow the emitter by this share (0: particles stay where they are).
+    float follow;
+    float emitterPos[3];
+    bool flat;
+    float scale;
+    float offset[3];
+    const float* transform; // null for the identity
+};
+
 int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool randomSubset)
 {
     const CBlazeParticleLayer& layer = *runtime.layer;
-    if (runtime.count == 0 || max == 0)
+    const CParticleStore& store = runtime.particles;
+    const int count = store.Count();
+    if (count == 0 || max == 0)
         return 0;
     CBlazeParticleLibrary& library = *m_pLibrary;
     BlazeGraphics::IDevice& device = *library.GetDevice();
 
     int drawn = 0;
     if (!layer.m_subEmitters.empty()) {
-        int64_t total = runtime.count;
+        int64_t total = count;
         if (max > 0) {
-            for (sParticle* p = runtime.newest; p != nullptr; p = p->older) {
-                for (int i = 0; i < p->childCount; ++i)
-                    total += p->children[i].emitter->GetNumParticles();
-            }
+            store.VisitNewestFirst([&total](const sParticle& p) {
+                for (int i = 0; i < p.childCount; ++i)
+                    total += p.children[i].emitter->GetNumParticles();
+            });
         }
-        for (sParticle* p = runtime.newest; p != nullptr; p = p->older) {
-            for (int i = 0; i < p->childCount; ++i) {
-                CBlazeParticleEmitter& child = *p->children[i].emitter;
+        store.VisitNewestFirst([&](const sParticle& p) {
+            for (int i = 0; i < p.childCount; ++i) {
+                CBlazeParticleEmitter& child = *p.children[i].emitter;
                 if (max < 0) {
                     drawn += child.Render(-1, randomSubset);
                 } else {
@@ -139,7 +156,7 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
                         drawn += child.Render(share, randomSubset);
                 }
             }
-        }
+        });
     }
 
     if (library.m_cachedAdditive != layer.m_additive ||
@@ -153,50 +170,73 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
         layer.m_sourceAlpha ? BlazeGraphics::kBlendSrcAlpha : BlazeGraphics::kBlendOne,
         layer.m_additive ? BlazeGraphics::kBlendOne : BlazeGraphics::kBlendInvSrcAlpha);
 
+    // The walk over the slots: from the oldest up, or from the newest down.
     const bool newestFirst = !layer.m_additive && layer.m_newestFirst;
-    sParticle* start = newestFirst ? runtime.newest : runtime.oldest;
+    const int step = newestFirst ? -1 : 1;
+    const int stop = newestFirst ? store.First() - 1 : store.End();
+    int from = newestFirst ? store.End() - 1 : store.First();
     int limit = -1;
     // A limit the layer does not reach draws every particle, as without one.
-    if (max > 0 && !randomSubset && max < runtime.count) {
+    if (max > 0 && !randomSubset && max < count) {
         limit = max;
         if (!newestFirst) {
             // The walk from old to new starts at the max-th newest particle.
-            start = runtime.newest;
-            for (int i = 1; i < max && start->older != nullptr; ++i)
-                start = start->older;
+            int seen = 0;
+            for (int slot = store.End() - 1; slot >= store.First() && seen < max; --slot) {
+                if (!store.At(slot).freed) {
+                    from = slot;
+                    ++seen;
+                }
+            }
         }
     }
-    const bool pickRandomly = max > 0 && randomSubset && max < runtime.count;
-    const int colorFormat = device.GetColorFormat();
-    const int vertexSize = library.GetVertexSize();
+    const bool pickRandomly = max > 0 && randomSubset && max < count;
+
+    const CBlazeParticleEmitter& top = *m_pTop;
+    sQuadPass pass;
+    pass.runtime = &runtime;
+    std::copy(std::begin(m_tint), std::end(m_tint), pass.tint);
+    pass.colorFormat = device.GetColorFormat();
+    pass.shortVertices = library.GetVertexSize() == 24;
+    pass.follow = layer.m_followEmitter;
+    std::copy(std::begin(m_pos), std::end(m_pos), pass.emitterPos);
+    pass.flat = !top.m_is3D || ((layer.m_OrientationType != 1 && layer.m_OrientationType != 2) &&
+                                !runtime.hasLocalRotation);
+    pass.scale = m_scale;
+    std::copy(std::begin(top.m_offset), std::end(top.m_offset), pass.offset);
+    pass.transform = top.m_transformIsIdentity ? nullptr : top.m_transform;
+
+    const size_t vertexSize = size_t(library.GetVertexSize());
     const int capacityVertices = library.GetMaxParticles() * 4;
     const CBlazeParticleShape* shape = layer.m_pShape;
-
+    uint8_t* const staging = library.GetStaging();
     bool first = true;
     int previousFrame = -1;
     int candidates = 0;
-    for (sParticle* p = start; p != nullptr; p = newestFirst ? p->older : p->newer) {
+    for (int slot = from; slot != stop; slot += step) {
+        const sParticle& p = store.At(slot);
+        if (p.freed)
+            continue;
         if (limit >= 0 && candidates >= limit)
             break;
         ++candidates;
-        if (pickRandomly && int(Kit::GetRandom().Next() % uint32_t(runtime.count)) >= max)
+        if (pickRandomly && int(Kit::GetRandom().Next() % uint32_t(count)) >= max)
             continue;
-        if (!p->alive || !(p->visibility > 0.01f))
+        if (!p.alive || !(p.visibility > 0.01f))
             continue;
-        if (first || p->frame != previousFrame) {
+        if (first || p.frame != previousFrame) {
             BlazeGraphics::ITexture* texture = nullptr;
-            if (shape != nullptr && p->frame >= 0 && size_t(p->frame) < shape->m_frames.size())
-                texture = shape->m_frames[size_t(p->frame)].GetTexture();
+            if (shape != nullptr && p.frame >= 0 && size_t(p.frame) < shape->m_frames.size())
+                texture = shape->m_frames[size_t(p.frame)].GetTexture();
             if (texture != library.m_currentTexture) {
                 library.DrawStaged();
                 library.m_currentTexture = texture;
             }
-            SelectFrame(runtime, p->frame);
-            previousFrame = p->frame;
+            SelectFrame(runtime, p.frame);
+            previousFrame = p.frame;
             first = false;
         }
-        FillQuad(runtime, *p, library.GetStaging() + size_t(library.m_pending) * vertexSize,
-                 colorFormat);
+        WriteQuad(pass, p, staging + size_t(library.m_pending) * vertexSize);
         library.m_pending += 4;
         ++drawn;
         if (library.m_pending >= capacityVertices)
@@ -205,10 +245,9 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
     return drawn;
 }
 
-void CBlazeParticleEmitter::FillQuad(CRuntimeLayer& runtime, const sParticle& p, uint8_t* out,
-                                     int colorFormat)
+void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p, uint8_t* out)
 {
-    const CBlazeParticleLayer& layer = *runtime.layer;
+    const CRuntimeLayer& runtime = *pass.runtime;
     const float s = p.colorShare;
     sColor c = p.color;
     if (s == 1.0f) {
@@ -219,26 +258,22 @@ void CBlazeParticleEmitter::FillQuad(CRuntimeLayer& runtime, const sParticle& p,
         c.b = (1.0f - s) * c.b + s * p.emitterColor.b;
         c.a = (1.0f - s) * c.a + s * p.emitterColor.a;
     }
-    const uint32_t color = packColor(c.r * m_tint[0], c.g * m_tint[1], c.b * m_tint[2],
-                                     p.visibility * m_tint[3] * c.a, colorFormat);
+    const uint32_t color = packColor(c.r * pass.tint[0], c.g * pass.tint[1], c.b * pass.tint[2],
+                                     p.visibility * pass.tint[3] * c.a, pass.colorFormat);
 
     float P[3] = {p.pos[0], p.pos[1], p.pos[2]};
-    const float k = layer.m_followEmitter;
+    const float k = pass.follow;
     if (k != 0.0f) {
         for (int i = 0; i < 3; ++i) {
-            const float q = m_pos[i] + p.rel[i];
+            const float q = pass.emitterPos[i] + p.rel[i];
             P[i] = k == 1.0f ? q : P[i] + (q - P[i]) * k;
         }
     }
     const float W = runtime.frameWidth * p.width;
     const float H = runtime.frameHeight * p.height;
     const float hx = runtime.hotX, hy = runtime.hotY;
-    const CBlazeParticleEmitter& top = *m_pTop;
-    const bool flat =
-        !top.m_is3D || ((layer.m_OrientationType != 1 && layer.m_OrientationType != 2) &&
-                        !runtime.hasLocalRotation);
     float corners[4][3];
-    if (flat) {
+    if (pass.flat) {
         float U[2] = {W, 0.0f}, V[2] = {0.0f, H};
         if (p.rotation != 0.0f) {
             const float cr = std::cos(p.rotation), sr = std::sin(p.rotation);
@@ -250,19 +285,19 @@ void CBlazeParticleEmitter::FillQuad(CRuntimeLayer& runtime, const sParticle& p,
         const float C[2] = {P[0] - hx * U[0] - hy * V[0], P[1] - hx * U[1] - hy * V[1]};
         // The corners C - U - V, C + U - V, C + U + V and C - U + V, scaled
         // and moved; written out so that every quad costs a few additions.
-        const float scale = m_scale;
+        const float scale = pass.scale;
         const float xs[4] = {C[0] - U[0] - V[0], C[0] + U[0] - V[0], C[0] + U[0] + V[0],
                              C[0] - U[0] + V[0]};
         const float ys[4] = {C[1] - U[1] - V[1], C[1] + U[1] - V[1], C[1] + U[1] + V[1],
                              C[1] - U[1] + V[1]};
-        const float z = P[2] * scale + top.m_offset[2];
+        const float z = P[2] * scale + pass.offset[2];
         for (int i = 0; i < 4; ++i) {
-            corners[i][0] = xs[i] * scale + top.m_offset[0];
-            corners[i][1] = ys[i] * scale + top.m_offset[1];
+            corners[i][0] = xs[i] * scale + pass.offset[0];
+            corners[i][1] = ys[i] * scale + pass.offset[1];
             corners[i][2] = z;
         }
-        if (!top.m_transformIsIdentity) {
-            const float* m = top.m_transform;
+        if (pass.transform != nullptr) {
+            const float* m = pass.transform;
             for (float* corner : corners) {
                 const float x = corner[0], y = corner[1], w = corner[2];
                 corner[0] = m[0] * x + m[1] * y + m[2] * w + m[3];
@@ -289,7 +324,7 @@ void CBlazeParticleEmitter::FillQuad(CRuntimeLayer& runtime, const sParticle& p,
         for (int i = 0; i < 4; ++i) {
             for (int a = 0; a < 3; ++a)
                 corners[i][a] =
-                    (C[a] + signs[i][0] * U[a] + signs[i][1] * V[a]) * m_scale + top.m_offset[a];
+                    (C[a] + signs[i][0] * U[a] + signs[i][1] * V[a]) * pass.scale + pass.offset[a];
         }
     }
     const float uv[4][2] = {{runtime.left, runtime.top},
@@ -297,10 +332,10 @@ void CBlazeParticleEmitter::FillQuad(CRuntimeLayer& runtime, const sParticle& p,
                             {runtime.right, runtime.bottom},
                             {runtime.left, runtime.bottom}};
     // Copies of a constant size compile to plain stores.
-    if (m_pLibrary->GetVertexSize() == 28)
-        writeVertices<16>(out, corners, color, uv);
-    else
+    if (pass.shortVertices)
         writeVertices<12>(out, corners, color, uv);
+    else
+        writeVertices<16>(out, corners, color, uv);
 }
 
 } // namespace BlazeParticles

@@ -18,6 +18,24 @@ void CBlazeKeyList::Read(Kit::CArchive& archive)
             extra = archive.ReadFloat();
     }
     m_smooth = archive.ReadDword() != 0;
+    Bake();
+}
+
+void CBlazeKeyList::Bake()
+{
+    m_count = int(m_keys.size());
+    m_table.resize(m_keys.size() * 2);
+    m_ordered = true;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        m_table[i] = m_keys[i].time;
+        m_table[m_keys.size() + i] = m_keys[i].value;
+        // Rising times (equal ones allowed) and no NaN: the quick search in
+        // Evaluate finds the segment the full search would.
+        if (i > 0 && !(m_keys[i - 1].time <= m_keys[i].time))
+            m_ordered = false;
+    }
+    m_frontTime = m_keys.front().time;
+    m_front = m_keys.front().value;
 }
 
 float CBlazeKeyList::EvaluateSearch(float x) const
@@ -48,6 +66,7 @@ void CBlazeKeyList::Scale(float factor)
 {
     for (sKey& key : m_keys)
         key.value *= factor;
+    Bake();
 }
 
 void CBlazeColorKeyList::Read(Kit::CArchive& archive)
@@ -67,7 +86,7 @@ void CBlazeColorKeyList::Read(Kit::CArchive& archive)
     m_randomPick = archive.ReadDword() != 0;
 }
 
-sColor CBlazeColorKeyList::Evaluate(float x) const
+sColor CBlazeColorKeyList::EvaluateSearch(float x) const
 {
     const size_t n = m_keys.size();
     const sColorKey& first = m_keys.front();

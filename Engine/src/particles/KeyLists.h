@@ -6,6 +6,7 @@
 
 #include "particles/KitArchive.h"
 
+#include <cmath>
 #include <vector>
 
 namespace BlazeParticles
@@ -21,14 +22,29 @@ struct sKey {
 class CBlazeKeyList
 {
   public:
-    CBlazeKeyList() : m_keys(1, sKey{0.0f, 0.0f, {}}) {}
-    explicit CBlazeKeyList(float value) : m_keys(1, sKey{0.0f, value, {}}) {}
+    CBlazeKeyList() : m_keys(1, sKey{0.0f, 0.0f, {}}) { Bake(); }
+    explicit CBlazeKeyList(float value) : m_keys(1, sKey{0.0f, value, {}}) { Bake(); }
 
     void Read(Kit::CArchive& archive);
     float Evaluate(float x) const
     {
-        if (m_keys.size() == 1 || x <= m_keys.front().time)
-            return m_keys.front().value;
+        if (m_count == 1 || x <= m_frontTime)
+            return m_front;
+        const float* times = m_table.data();
+        const float* values = times + m_count;
+        const int last = m_count - 1;
+        if (x >= times[last])
+            return values[last];
+        if (m_ordered && !std::isnan(x)) {
+            // Times rise: the first key after x closes the segment holding it.
+            int i = 1;
+            while (!(x <= times[i]))
+                ++i;
+            float f = (x - times[i - 1]) / (times[i] - times[i - 1]);
+            if (m_smooth)
+                f = f * f * (3.0f - 2.0f * f);
+            return values[i - 1] + (values[i] - values[i - 1]) * f;
+        }
         return EvaluateSearch(x);
     }
     // Multiplies every value (older files store the shape width halved).
@@ -39,9 +55,16 @@ class CBlazeKeyList
     bool IsSmooth() const { return m_smooth; }
 
   private:
+    // The keys as evaluation reads them: every time, then every value.
+    void Bake();
     float EvaluateSearch(float x) const;
 
     std::vector<sKey> m_keys;
+    std::vector<float> m_table;
+    int m_count = 1;
+    float m_frontTime = 0.0f;
+    float m_front = 0.0f;
+    bool m_ordered = true;
     bool m_smooth = false;
 };
 
@@ -59,7 +82,13 @@ class CBlazeColorKeyList
     CBlazeColorKeyList() : m_keys(1, sColorKey{0.0f, 1.0f, 1.0f, 1.0f, 1.0f}) {}
 
     void Read(Kit::CArchive& archive);
-    sColor Evaluate(float x) const;
+    sColor Evaluate(float x) const
+    {
+        const sColorKey& first = m_keys.front();
+        if (m_keys.size() == 1 || x <= first.time)
+            return {first.r, first.g, first.b, first.a};
+        return EvaluateSearch(x);
+    }
 
     int GetCount() const { return int(m_keys.size()); }
     const std::vector<sColorKey>& GetKeys() const { return m_keys; }
@@ -67,6 +96,8 @@ class CBlazeColorKeyList
     bool IsRandomPick() const { return m_randomPick; }
 
   private:
+    sColor EvaluateSearch(float x) const;
+
     std::vector<sColorKey> m_keys;
     int m_repeat = 1;
     bool m_randomPick = false;

@@ -57,9 +57,10 @@ float Variation(float value, float amount)
 namespace
 {
 
+// The gradient of each of the 512 cells the noise repeats over: the table of
+// gradients read through the shuffled permutation, once at start-up.
 struct sNoiseTable {
     float gradient[512];
-    int permutation[512];
 
     sNoiseTable()
     {
@@ -68,9 +69,11 @@ struct sNoiseTable {
             x = x * 214013u + 2531011u;
             return (x >> 16) & 0x7FFF;
         };
+        float values[512];
+        int permutation[512];
         for (int i = 0; i < 512; ++i) {
             permutation[i] = i;
-            gradient[i] = float(int(output() % 1024) - 512) / 512.0f;
+            values[i] = float(int(output() % 1024) - 512) / 512.0f;
         }
         for (int k = 511; k >= 1; --k) {
             const int other = int(output() % 512);
@@ -78,6 +81,8 @@ struct sNoiseTable {
             permutation[k] = permutation[other];
             permutation[other] = kept;
         }
+        for (int i = 0; i < 512; ++i)
+            gradient[i] = values[permutation[i]];
     }
 };
 
@@ -87,64 +92,73 @@ const sNoiseTable& noiseTable()
     return table;
 }
 
-double cellGradient(int64_t cell)
+// Points are shifted by this many cells before the table is read.
+constexpr int64_t kCellShift = 10000;
+
+float cellGradient(const sNoiseTable& table, int64_t cell)
 {
-    const sNoiseTable& table = noiseTable();
-    const int64_t index = ((cell % 512) + 512) % 512;
-    return table.gradient[table.permutation[index]];
+    // Two's complement: the low nine bits are the cell modulo 512, also below 0.
+    return table.gradient[(cell + kCellShift) & 511];
 }
 
-// The integral over [0, f] of the noise in a cell with end gradients g0, g1.
-double cellIntegral(double g0, double g1, double f)
+// The integral of the noise over [a, b] inside one cell with end gradients g0
+// and g1 (0 <= a <= b <= 1). The integrand's antiderivative is
+// g0 (f^2/2 - 3/4 f^4 + 2/5 f^5) + g1 (-f^3 + 5/4 f^4 - 2/5 f^5); its difference
+// is written with the factor (b - a) taken out, so that short spans (the
+// usual case: a frame's step) lose no digits to cancellation in floats.
+float cellSpan(float g0, float g1, float a, float b)
 {
-    const double f2 = f * f, f3 = f2 * f, f4 = f3 * f, f5 = f4 * f;
-    return g0 * (f2 / 2.0 - 0.75 * f4 + 0.4 * f5) + g1 * (-f3 + 1.25 * f4 - 0.4 * f5);
+    const float s = a + b, q = a * a + b * b, p = a * b;
+    const float cubic = s * q;                   // a^3 + a^2 b + a b^2 + b^3
+    const float quartic = q * q - p * p + p * q; // a^4 + a^3 b + ... + b^4
+    const float d = b - a;
+    return d * (g0 * (0.5f * s - 0.75f * cubic + 0.4f * quartic) +
+                g1 * (-(q + p) + 1.25f * cubic - 0.4f * quartic));
 }
 
-// floor for values well inside 64 bits.
-int64_t floorToCell(double value)
+// Whole cells of a finite point well inside 64 bits, and its place in its cell.
+int64_t cellOf(float value, float& fraction)
 {
-    const auto truncated = static_cast<int64_t>(value);
-    return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+    auto cell = static_cast<int64_t>(value);
+    if (static_cast<float>(cell) > value)
+        --cell;
+    // Exact: a float minus its whole part needs no more digits than it has.
+    fraction = value - static_cast<float>(cell);
+    return cell;
 }
 
 } // namespace
 
 float NoiseGradient(int64_t cell)
 {
-    return float(cellGradient(cell));
+    return noiseTable().gradient[((cell % 512) + 512) % 512];
 }
 
 float Noise(float a, float b)
 {
-    // Every particle with motion asks twice a frame: plain comparisons and
-    // integer rounding instead of the library's fmin, fmax and floor, with
-    // the same results for every finite interval.
+    // Every particle with motion asks two or three times a frame: single
+    // precision, one table read per cell, plain comparisons and integer
+    // rounding instead of the library's fmin, fmax and floor.
     if (!std::isfinite(a) || !std::isfinite(b))
         return 0.0f;
-    const double lo = double(a < b ? a : b) + 10000.0;
-    const double hi = double(a < b ? b : a) + 10000.0;
+    const float lo = a < b ? a : b;
+    const float hi = a < b ? b : a;
     // Cells are numbered in 64 bits: beyond them there is no cell to take.
-    constexpr double kLastCell = 4.0e18;
+    constexpr float kLastCell = 4.0e18f;
     if (!(hi > lo) || lo < -kLastCell || hi > kLastCell)
         return 0.0f;
-    const int64_t first = floorToCell(lo);
-    const int64_t last = floorToCell(hi);
-    const auto firstCell = static_cast<double>(first);
-    const auto lastCell = static_cast<double>(last);
-    const double f0 = lo - firstCell;
-    const double f1 = hi - lastCell;
-    if (first == last) {
-        const double g0 = cellGradient(first), g1 = cellGradient(first + 1);
-        return float(cellIntegral(g0, g1, f1) - cellIntegral(g0, g1, f0));
-    }
+    const sNoiseTable& table = noiseTable();
+    float f0 = 0.0f, f1 = 0.0f;
+    const int64_t first = cellOf(lo, f0);
+    const int64_t last = cellOf(hi, f1);
+    const float g0 = cellGradient(table, first), g1 = cellGradient(table, first + 1);
+    if (first == last)
+        return cellSpan(g0, g1, f0, f1);
     // The tail of the first cell, the whole cells between (their 0.15 (g0 - g1)
     // terms telescope), and the head of the last cell.
-    const double g0 = cellGradient(first), g1 = cellGradient(first + 1);
-    double sum = 0.15 * (g0 - g1) - cellIntegral(g0, g1, f0);
-    sum += 0.15 * (cellGradient(first + 1) - cellGradient(last));
-    sum += cellIntegral(cellGradient(last), cellGradient(last + 1), f1);
-    return float(sum);
+    const float gl = last == first + 1 ? g1 : cellGradient(table, last);
+    const float gl1 = cellGradient(table, last + 1);
+    return cellSpan(g0, g1, f0, 1.0f) + 0.15f * (g1 - gl) + cellSpan(gl, gl1, 0.0f, f1);
 }
 
 } // namespace Kit

@@ -1,0 +1,112 @@
+// A layer's particle store: births in order, holes that close up without
+// changing the order, and arrays that go back to the process-wide pool.
+#include "particles/ParticleStore.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace BlazeParticles;
+
+namespace
+{
+
+// The tags (life) of a store's particles, oldest first.
+std::vector<int> storeTags(CParticleStore& store)
+{
+    std::vector<int> tags;
+    store.VisitNewestFirst([&tags](sParticle& p) { tags.insert(tags.begin(), int(p.life)); });
+    return tags;
+}
+
+void addTagged(CParticleStore& store, int from, int to)
+{
+    for (int tag = from; tag < to; ++tag)
+        store.Add().life = float(tag);
+}
+
+// The slot of the particle with this tag.
+int slotOfTag(CParticleStore& store, int tag)
+{
+    for (int slot = store.First(); slot < store.End(); ++slot) {
+        if (!store.At(slot).freed && int(store.At(slot).life) == tag)
+            return slot;
+    }
+    return -1;
+}
+
+std::vector<int> tagRange(int from, int to)
+{
+    std::vector<int> tags;
+    for (int tag = from; tag < to; ++tag)
+        tags.push_back(tag);
+    return tags;
+}
+
+} // namespace
+
+TEST(ParticleStore, HolesCloseUpInPlaceOrTheArrayDoublesAndTheOrderStays)
+{
+    const int live = GetLiveParticleCount();
+    CParticleStore store;
+    addTagged(store, 0, 16);
+    EXPECT_EQ(store.Capacity(), 16);
+    // Past a full array without holes: one twice the size.
+    addTagged(store, 16, 17);
+    EXPECT_EQ(store.Capacity(), 32);
+    EXPECT_EQ(storeTags(store), tagRange(0, 17));
+    EXPECT_EQ(GetLiveParticleCount(), live + 17);
+
+    // The oldest going first leaves no hole behind: the used slots shrink.
+    for (int tag = 0; tag < 5; ++tag)
+        store.Remove(slotOfTag(store, tag));
+    EXPECT_EQ(store.First(), 5);
+    EXPECT_EQ(store.End(), 17);
+    // Deaths in the middle leave holes the walk skips.
+    for (int tag : {6, 8, 9, 12})
+        store.Remove(slotOfTag(store, tag));
+    EXPECT_EQ(store.Count(), 8);
+    EXPECT_EQ(storeTags(store), (std::vector<int>{5, 7, 10, 11, 13, 14, 15, 16}));
+
+    // Filling the array up with at most half of it in use: the particles
+    // close up in place, in order, and the array stays.
+    addTagged(store, 17, 32);
+    for (int tag = 17; tag < 25; ++tag)
+        store.Remove(slotOfTag(store, tag));
+    EXPECT_EQ(store.End(), 32);
+    addTagged(store, 32, 33);
+    EXPECT_EQ(store.Capacity(), 32);
+    std::vector<int> expected = {5, 7, 10, 11, 13, 14, 15, 16};
+    for (int tag = 25; tag < 33; ++tag)
+        expected.push_back(tag);
+    EXPECT_EQ(storeTags(store), expected);
+    EXPECT_EQ(store.First(), 0);
+    EXPECT_EQ(store.End(), 16);
+    EXPECT_EQ(GetLiveParticleCount(), live + 16);
+
+    store.Clear();
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(GetLiveParticleCount(), live);
+}
+
+TEST(ParticleStore, ArraysGoBackToThePoolAndAreTakenAgain)
+{
+    ReleaseParticlePool();
+    const size_t pooled = GetPooledParticleArrays();
+    {
+        CParticleStore store;
+        addTagged(store, 0, 40);
+        // 16 and 32 went back when the store grew to 64.
+        EXPECT_EQ(GetPooledParticleArrays(), pooled + 2);
+    }
+    EXPECT_EQ(GetPooledParticleArrays(), pooled + 3);
+    {
+        // A new store grows through the pooled arrays without the heap.
+        CParticleStore store;
+        addTagged(store, 0, 40);
+        EXPECT_EQ(storeTags(store), tagRange(0, 40));
+        EXPECT_EQ(GetPooledParticleArrays(), pooled + 2);
+    }
+    ReleaseParticlePool();
+    EXPECT_EQ(GetPooledParticleArrays(), 0u);
+}
