@@ -27,13 +27,16 @@ float currentFrameRate()
     return gfxRenderer::exists() ? gfxRenderer::getInstance()->getFps() : 60.0f;
 }
 
-// The cost counters are diagnostics only, so they may read the processor's
-// clock directly instead of the game's frame clock.
-int64_t microsecondsSince(std::chrono::steady_clock::time_point start)
+std::function<int64_t()>& clockSource()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
+    static std::function<int64_t()> source;
+    return source;
+}
+
+bool& timingSwitch()
+{
+    static bool on = false;
+    return on;
 }
 
 } // namespace
@@ -74,13 +77,15 @@ bool cEmitter::update(float step)
     const float s = std::min(step, kMaxStep);
     m_time += s;
 
-    const auto start = std::chrono::steady_clock::now();
+    const bool timed = isTiming();
+    const int64_t start = timed ? clockMicroseconds() : 0;
     m_emitter->Prepare(m_time, s);
     if (m_emitPosition)
         m_emitter->Move(m_time, s, m_emitPosition->x, m_emitPosition->y, 0.0f, m_state == 0);
     else
         m_emitter->Update(m_time, s);
-    counters().updateMicroseconds += microsecondsSince(start);
+    if (timed)
+        counters().updateMicroseconds += clockMicroseconds() - start;
 
     m_particlesToDraw = m_emitter->GetNumParticles();
     if (currentFrameRate() < kThinningFps)
@@ -121,12 +126,15 @@ int64_t cEmitter::draw(int count)
 {
     if (!m_emitter)
         return 0;
-    const auto start = std::chrono::steady_clock::now();
+    const bool timed = isTiming();
+    const int64_t start = timed ? clockMicroseconds() : 0;
     if (count < 0)
         m_emitter->Render(m_particlesToDraw, false);
     else
         m_emitter->Render(count, true);
-    const int64_t spent = microsecondsSince(start);
+    if (!timed)
+        return 0;
+    const int64_t spent = clockMicroseconds() - start;
     counters().drawMicroseconds += spent;
     return spent;
 }
@@ -196,4 +204,43 @@ sEmitterCounters& cEmitter::counters()
 {
     static sEmitterCounters counters;
     return counters;
+}
+
+void cEmitter::setTiming(bool on)
+{
+    timingSwitch() = on;
+}
+
+bool cEmitter::isTiming()
+{
+    return timingSwitch();
+}
+
+void cEmitter::setClockSource(std::function<int64_t()> source)
+{
+    clockSource() = std::move(source);
+}
+
+int64_t cEmitter::clockMicroseconds()
+{
+    if (clockSource())
+        return clockSource()();
+    // The counters are diagnostics only, so they may read the processor's
+    // clock directly instead of the game's frame clock.
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+cEmitterPassTimer::cEmitterPassTimer(int64_t& counter)
+    : m_counter(cEmitter::isTiming() ? nullptr : &counter)
+{
+    if (m_counter != nullptr)
+        m_start = cEmitter::clockMicroseconds();
+}
+
+cEmitterPassTimer::~cEmitterPassTimer()
+{
+    if (m_counter != nullptr)
+        *m_counter += cEmitter::clockMicroseconds() - m_start;
 }

@@ -22,7 +22,9 @@ class IBlazeParticleEmitter;
 
 class cExplodingManager;
 
-// What every emitter adds up during a frame; the frame update resets them.
+// What the emitters add up during a frame; the frame update resets them. The
+// times are read from the clock once per pass of the effects manager over its
+// emitters, or per emitter while timing is switched on (cEmitter::setTiming).
 struct sEmitterCounters {
     int64_t updateMicroseconds = 0;
     int64_t drawMicroseconds = 0;
@@ -52,7 +54,8 @@ class cEmitter
     // Starts the effect again from its beginning; live particles vanish.
     virtual void restart();
     // Stages count particles for drawing (a negative count: as many as the
-    // last update allows); returns the microseconds spent.
+    // last update allows); returns the microseconds spent while timing is on,
+    // else 0.
     virtual int64_t draw(int count);
     virtual void reloadResources() {}
 
@@ -95,6 +98,14 @@ class cEmitter
     // replaced; tests and headless runs install their own). Null restores it.
     static void setFrameRateSource(std::function<float()> source);
     static sEmitterCounters& counters();
+    // Timing every emitter's update and draw (for a diagnostics view that
+    // shows them) instead of the manager's passes; off at start.
+    static void setTiming(bool on);
+    static bool isTiming();
+    // The clock the counters read, in microseconds (a steady clock unless
+    // replaced; tests install their own). Null restores it.
+    static void setClockSource(std::function<int64_t()> source);
+    static int64_t clockMicroseconds();
 
   private:
     friend class cExplodingManager;
@@ -122,4 +133,19 @@ class cEmitter
     bool m_ignoreGamePause;
     float m_randomMin = 0.0f;
     float m_randomMax = 0.0f;
+};
+
+// Times one pass of the effects manager over its emitters into a counter,
+// unless the emitters time themselves.
+class cEmitterPassTimer
+{
+  public:
+    explicit cEmitterPassTimer(int64_t& counter);
+    ~cEmitterPassTimer();
+    cEmitterPassTimer(const cEmitterPassTimer&) = delete;
+    cEmitterPassTimer& operator=(const cEmitterPassTimer&) = delete;
+
+  private:
+    int64_t* m_counter;
+    int64_t m_start = 0;
 };

@@ -393,6 +393,7 @@ void cExplodingManager::update(float dt)
     cEmitter::counters() = {};
     if (dt == 0.0f)
         return;
+    const cEmitterPassTimer timer(cEmitter::counters().updateMicroseconds);
     const sEffectsSpeed speed = currentSpeed();
     auto stepOf = [&](const cEmitter& emitter) {
         if (speed.paused)
@@ -421,6 +422,7 @@ void cExplodingManager::update(float dt)
 
 void cExplodingManager::draw()
 {
+    const cEmitterPassTimer timer(cEmitter::counters().drawMicroseconds);
     for (cEmitter* emitter : m_ownedEmitters)
         emitter->draw(-1);
 }

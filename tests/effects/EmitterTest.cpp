@@ -42,6 +42,20 @@ cVector2 particlesCentre(sEffectsFixture& fx, cEmitter& emitter)
     return n == 0 ? cVector2(-1.0f, -1.0f) : cVector2(sum.x / float(n), sum.y / float(n));
 }
 
+// A clock that moves 10 microseconds at every reading and counts them.
+struct sCountingClock {
+    sCountingClock()
+    {
+        cEmitter::setClockSource([this] { return 10 * ++readings; });
+    }
+    ~sCountingClock()
+    {
+        cEmitter::setClockSource(nullptr);
+        cEmitter::setTiming(false);
+    }
+    int64_t readings = 0;
+};
+
 } // namespace
 
 TEST(Emitter, ParticlesAreBornAtTheEmissionPointOrWhereTheTransformPutsThem)
@@ -107,6 +121,34 @@ TEST(Emitter, RestartingClearsTheParticlesAndTheCountersAddUpPerFrame)
     const float time = b->getTime();
     EXPECT_FALSE(b->update(0.1f));
     EXPECT_EQ(b->getTime(), time);
+}
+
+TEST(Emitter, TheClockIsReadOncePerManagerPassUnlessEveryEmitterIsTimed)
+{
+    sEffectsFixture fx(R"(<e name="flow" filename="flow.blaze" loop="-1"/>)",
+                       {{"flow.blaze", streamEffect("flow", 100)}});
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(fx.manager->addEmitter("flow", nullptr), nullptr);
+    std::unique_ptr<cEmitter> own(fx.manager->createEmitter("flow", nullptr));
+    sCountingClock clock;
+    fx.manager->update(0.02f);
+    fx.manager->draw();
+    // One reading at each end of the update and of the draw pass; an
+    // emitter its owner draws is not timed.
+    EXPECT_EQ(own->draw(-1), 0);
+    EXPECT_EQ(clock.readings, 4);
+    EXPECT_EQ(cEmitter::counters().updateMicroseconds, 10);
+    EXPECT_EQ(cEmitter::counters().drawMicroseconds, 10);
+
+    // Timing switched on: every emitter's update and draw, and no pass.
+    cEmitter::setTiming(true);
+    clock.readings = 0;
+    fx.manager->update(0.02f);
+    fx.manager->draw();
+    EXPECT_EQ(own->draw(-1), 10);
+    EXPECT_EQ(clock.readings, 2 * 6 + 2 * 5 + 2);
+    EXPECT_EQ(cEmitter::counters().updateMicroseconds, 6 * 10);
+    EXPECT_EQ(cEmitter::counters().drawMicroseconds, 6 * 10);
 }
 
 #endif

@@ -84,6 +84,11 @@ void CBlazeColorKeyList::Read(Kit::CArchive& archive)
     }
     m_repeat = archive.ReadInt();
     m_randomPick = archive.ReadDword() != 0;
+    m_plain = !(m_repeat > 1 && m_keys.back().time - m_keys.front().time > 0.0f);
+    for (size_t i = 1; i < m_keys.size(); ++i) {
+        if (!(m_keys[i - 1].time <= m_keys[i].time))
+            m_plain = false;
+    }
 }
 
 sColor CBlazeColorKeyList::EvaluateSearch(float x) const

@@ -84,10 +84,23 @@ class CBlazeColorKeyList
     void Read(Kit::CArchive& archive);
     sColor Evaluate(float x) const
     {
-        const sColorKey& first = m_keys.front();
-        if (m_keys.size() == 1 || x <= first.time)
-            return {first.r, first.g, first.b, first.a};
-        return EvaluateSearch(x);
+        const sColorKey* keys = m_keys.data();
+        if (m_keys.size() == 1 || x <= keys[0].time)
+            return {keys[0].r, keys[0].g, keys[0].b, keys[0].a};
+        if (!m_plain || std::isnan(x))
+            return EvaluateSearch(x);
+        const sColorKey& last = m_keys.back();
+        if (x >= last.time)
+            return {last.r, last.g, last.b, last.a};
+        // Times rise: the first key after x closes the segment holding it.
+        size_t i = 1;
+        while (!(x <= keys[i].time))
+            ++i;
+        const sColorKey& a = keys[i - 1];
+        const sColorKey& b = keys[i];
+        const float f = (x - a.time) / (b.time - a.time);
+        return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
+                a.a + (b.a - a.a) * f};
     }
 
     int GetCount() const { return int(m_keys.size()); }
@@ -101,6 +114,8 @@ class CBlazeColorKeyList
     std::vector<sColorKey> m_keys;
     int m_repeat = 1;
     bool m_randomPick = false;
+    // Played once with rising key times: Evaluate needs no full search.
+    bool m_plain = true;
 };
 
 } // namespace BlazeParticles

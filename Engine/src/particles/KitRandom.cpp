@@ -58,19 +58,19 @@ namespace
 {
 
 // The gradient of each of the 512 cells the noise repeats over: the table of
-// gradients read through the shuffled permutation, once at start-up.
+// gradients read through the shuffled permutation, made by the compiler.
 struct sNoiseTable {
-    float gradient[512];
+    float gradient[512] = {};
 
-    sNoiseTable()
+    constexpr sNoiseTable()
     {
         uint32_t x = 548485;
         auto output = [&x] {
             x = x * 214013u + 2531011u;
             return (x >> 16) & 0x7FFF;
         };
-        float values[512];
-        int permutation[512];
+        float values[512] = {};
+        int permutation[512] = {};
         for (int i = 0; i < 512; ++i) {
             permutation[i] = i;
             values[i] = float(int(output() % 1024) - 512) / 512.0f;
@@ -86,19 +86,15 @@ struct sNoiseTable {
     }
 };
 
-const sNoiseTable& noiseTable()
-{
-    static const sNoiseTable table;
-    return table;
-}
+constexpr sNoiseTable kNoiseTable;
 
 // Points are shifted by this many cells before the table is read.
 constexpr int64_t kCellShift = 10000;
 
-float cellGradient(const sNoiseTable& table, int64_t cell)
+float cellGradient(int64_t cell)
 {
     // Two's complement: the low nine bits are the cell modulo 512, also below 0.
-    return table.gradient[(cell + kCellShift) & 511];
+    return kNoiseTable.gradient[(cell + kCellShift) & 511];
 }
 
 // The integral of the noise over [a, b] inside one cell with end gradients g0
@@ -106,7 +102,7 @@ float cellGradient(const sNoiseTable& table, int64_t cell)
 // g0 (f^2/2 - 3/4 f^4 + 2/5 f^5) + g1 (-f^3 + 5/4 f^4 - 2/5 f^5); its difference
 // is written with the factor (b - a) taken out, so that short spans (the
 // usual case: a frame's step) lose no digits to cancellation in floats.
-float cellSpan(float g0, float g1, float a, float b)
+inline float cellSpan(float g0, float g1, float a, float b)
 {
     const float s = a + b, q = a * a + b * b, p = a * b;
     const float cubic = s * q;                   // a^3 + a^2 b + a b^2 + b^3
@@ -131,7 +127,7 @@ int64_t cellOf(float value, float& fraction)
 
 float NoiseGradient(int64_t cell)
 {
-    return noiseTable().gradient[((cell % 512) + 512) % 512];
+    return kNoiseTable.gradient[((cell % 512) + 512) % 512];
 }
 
 float Noise(float a, float b)
@@ -147,17 +143,16 @@ float Noise(float a, float b)
     constexpr float kLastCell = 4.0e18f;
     if (!(hi > lo) || lo < -kLastCell || hi > kLastCell)
         return 0.0f;
-    const sNoiseTable& table = noiseTable();
     float f0 = 0.0f, f1 = 0.0f;
     const int64_t first = cellOf(lo, f0);
     const int64_t last = cellOf(hi, f1);
-    const float g0 = cellGradient(table, first), g1 = cellGradient(table, first + 1);
+    const float g0 = cellGradient(first), g1 = cellGradient(first + 1);
     if (first == last)
         return cellSpan(g0, g1, f0, f1);
     // The tail of the first cell, the whole cells between (their 0.15 (g0 - g1)
     // terms telescope), and the head of the last cell.
-    const float gl = last == first + 1 ? g1 : cellGradient(table, last);
-    const float gl1 = cellGradient(table, last + 1);
+    const float gl = last == first + 1 ? g1 : cellGradient(last);
+    const float gl1 = cellGradient(last + 1);
     return cellSpan(g0, g1, f0, 1.0f) + 0.15f * (g1 - gl) + cellSpan(gl, gl1, 0.0f, f1);
 }
 
