@@ -1,6 +1,6 @@
 // The effect layer per frame: 30 emitters of the effects manager holding
 // 3,000 live particles, advanced with the game's speed rules, staged and
-// drawn on the null device (goal: at most 300 us a frame). The kit's own
+// drawn on the null device (goal: at most 200 us a frame). The kit's own
 // frame, with its heap count, is measured in particles_bench.cpp.
 #if defined(ZD_HAVE_EFFECTGEN)
 

@@ -1,5 +1,5 @@
 // The particle kit per frame: 3,000 live particles over 30 emitters, moved
-// and turned into quads on the null device (goal: at most 300 us a frame, no
+// and turned into quads on the null device (goal: at most 200 us a frame, no
 // heap allocation once the particle pool has grown). The allocation counter
 // shows the heap calls of the measured frames.
 #if defined(ZD_HAVE_EFFECTGEN)

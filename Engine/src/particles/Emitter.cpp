@@ -26,6 +26,22 @@ void multiply3(const float* a, const float* b, float* out)
     std::memcpy(out, result, sizeof result);
 }
 
+// A curve over the particles' lives as the update reads it: a list of one key
+// is a value, read once a step instead of once a particle.
+class CLifeCurve
+{
+  public:
+    explicit CLifeCurve(const CBlazeKeyList& list)
+        : m_list(list.GetCount() == 1 ? nullptr : &list), m_value(list.Evaluate(0.0f))
+    {
+    }
+    float At(float f) const { return m_list == nullptr ? m_value : m_list->Evaluate(f); }
+
+  private:
+    const CBlazeKeyList* m_list;
+    float m_value;
+};
+
 } // namespace
 
 // The layer's birth values at the current tick, scaled by the emitter.
@@ -240,7 +256,6 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
     Kit::CRandom& random = Kit::GetRandom();
 
     sParticle* particle = &runtime.particles.Add();
-    particle->pLayer = &runtime;
 
     const float E[3] = {m_pos[0], m_pos[1], m_pos[2]};
     const float R = m_params[kEmShapeAngle];
@@ -398,12 +413,12 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
     const CBlazeParticleShape* shape = layer.m_pShape;
     if (shape != nullptr && shape->m_randomStart && !shape->m_frames.empty())
         particle->startFrame = int(random.Next() % shape->m_frames.size());
-    AddChildren(*particle, 0, t);
+    AddChildren(layer, *particle, 0, t);
 }
 
-void CBlazeParticleEmitter::AddChildren(sParticle& particle, int spawnTime, float t)
+void CBlazeParticleEmitter::AddChildren(const CBlazeParticleLayer& layer, sParticle& particle,
+                                        int spawnTime, float t)
 {
-    const CBlazeParticleLayer& layer = *particle.pLayer->layer;
     int added = 0;
     for (const auto& sub : layer.m_subEmitters)
         added += sub->m_subEmitterSpawnTime == spawnTime ? 1 : 0;
@@ -433,6 +448,11 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
 
     const bool randomColor = layer.m_gradient.IsRandomPick();
     const bool orbiting = layer.m_OrientationType != 1;
+    const CLifeCurve sizeCurve(l[kLySizeLife]), heightCurve(l[kLyHeightLife]),
+        weightCurve(l[kLyWeightLife]), velocityCurve(l[kLyVelocityLife]), spinCurve(l[kLySpinLife]),
+        meshSpinCurve(l[kLyMeshSpinLife]), motionCurve(l[kLyMotionLife]),
+        inheritanceCurve(l[kLyInheritanceLife]), visibilityCurve(l[kLyVisibilityLife]),
+        orbitCurve(l[kLyOrbitLife]), attractionCurve(l[kLyAttractionLife]);
     CParticleStore& store = runtime.particles;
     // Newest first; a freed particle leaves a hole the walk skips.
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
@@ -444,7 +464,7 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         const float f = layer.m_immortal ? 0.0f : lifeFraction;
         if (f >= 1.0f) {
             if (p->alive) {
-                AddChildren(*p, 1, t);
+                AddChildren(layer, *p, 1, t);
                 p->alive = false;
             } else {
                 bool working = false;
@@ -457,9 +477,9 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
                 }
             }
         }
-        const float sizeLife = l[kLySizeLife].Evaluate(f);
-        const float heightLife = layer.m_uniformSize ? sizeLife : l[kLyHeightLife].Evaluate(f);
-        const float weightLife = l[kLyWeightLife].Evaluate(f);
+        const float sizeLife = sizeCurve.At(f);
+        const float heightLife = layer.m_uniformSize ? sizeLife : heightCurve.At(f);
+        const float weightLife = weightCurve.At(f);
 
         if (randomColor) {
             if (!p->colorPicked) {
@@ -469,16 +489,16 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         } else {
             p->color = layer.m_gradient.Evaluate(lifeFraction);
         }
-        p->speed = p->bVelocity * l[kLyVelocityLife].Evaluate(f);
+        p->speed = p->bVelocity * velocityCurve.At(f);
         p->width = p->bWidth * sizeLife * p->particleScale;
         p->height = p->bHeight * heightLife * p->particleScale;
-        p->spin = p->bSpin * l[kLySpinLife].Evaluate(f);
-        p->meshSpin = p->bMeshSpin * l[kLyMeshSpinLife].Evaluate(f);
-        p->motion = p->bMotion * l[kLyMotionLife].Evaluate(f);
-        p->inheritance = p->bInheritance * l[kLyInheritanceLife].Evaluate(f);
-        p->visibility = p->bVisibility * l[kLyVisibilityLife].Evaluate(f);
-        p->orbit = p->bOrbit * l[kLyOrbitLife].Evaluate(f);
-        p->attraction = p->bAttraction * l[kLyAttractionLife].Evaluate(f);
+        p->spin = p->bSpin * spinCurve.At(f);
+        p->meshSpin = p->bMeshSpin * meshSpinCurve.At(f);
+        p->motion = p->bMotion * motionCurve.At(f);
+        p->inheritance = p->bInheritance * inheritanceCurve.At(f);
+        p->visibility = p->bVisibility * visibilityCurve.At(f);
+        p->orbit = p->bOrbit * orbitCurve.At(f);
+        p->attraction = p->bAttraction * attractionCurve.At(f);
         p->frame = animated ? shape->GetFrameIndex(age / kTimeScale, p->startFrame) : 0;
 
         const float g = p->bWeight * weightLife * 25.0f;

@@ -88,13 +88,14 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     void UpdateOrientation(CRuntimeLayer& layer);
     void Emit(CRuntimeLayer& layer, const sBirth& birth, int j, float t);
     void UpdateParticles(CRuntimeLayer& layer, float t, float dt);
-    void AddChildren(sParticle& particle, int spawnTime, float t);
+    void AddChildren(const CBlazeParticleLayer& layer, sParticle& particle, int spawnTime, float t);
     void FreeParticle(CRuntimeLayer& layer, int slot);
     void FreeAll();
 
     // Drawing (EmitterRender.cpp).
     int DrawLayer(CRuntimeLayer& layer, int max, bool randomSubset);
     void SelectFrame(CRuntimeLayer& layer, int frame);
+    template <size_t PositionBytes>
     static void WriteQuad(const sQuadPass& pass, const sParticle& particle, uint8_t* vertices);
 
     const CBlazeParticleEmitterPrototype& m_prototype;

@@ -17,19 +17,22 @@ namespace BlazeParticles
 namespace
 {
 
-uint32_t channel(float value)
+inline uint32_t channel(float value)
 {
     // Out-of-range colours would bleed into the neighbouring channels; NaN
-    // fails the first comparison and becomes 0.
-    const float clamped = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+    // fails the first comparison and becomes 0. (Two plain comparisons: the
+    // compiler makes them a maximum and a minimum without branches.)
+    float clamped = value > 0.0f ? value : 0.0f;
+    clamped = clamped < 1.0f ? clamped : 1.0f;
     return uint32_t(clamped * 255.0f + 0.5f);
 }
 
-uint32_t packColor(float r, float g, float b, float a, int colorFormat)
+inline uint32_t packColor(float r, float g, float b, float a, int colorFormat)
 {
+    const uint32_t red = channel(r), green = channel(g), blue = channel(b), alpha = channel(a);
     if (colorFormat == 0)
-        return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
-    return channel(a) << 24 | channel(b) << 16 | channel(g) << 8 | channel(r);
+        return alpha << 24 | red << 16 | green << 8 | blue;
+    return alpha << 24 | blue << 16 | green << 8 | red;
 }
 
 // Rotates v about the unit axis k by the angle.
@@ -43,21 +46,20 @@ void rotateAbout(float* v, const float* k, float angle)
         v[i] = v[i] * c + cross[i] * s + k[i] * dot * (1.0f - c);
 }
 
-// Four vertices: position (x, y, z, with rhw 1 when PositionBytes is 16),
-// packed colour, texture coordinates.
+// One vertex: position (x, y, z, with rhw 1 when PositionBytes is 16), packed
+// colour, texture coordinates. Copies of a constant size compile to plain
+// stores.
 template <size_t PositionBytes>
-void writeVertices(uint8_t* out, const float (&corners)[4][3], uint32_t color,
-                   const float (&uv)[4][2])
+uint8_t* putVertex(uint8_t* out, float x, float y, float z, uint32_t color, float u, float v)
 {
-    for (int i = 0; i < 4; ++i) {
-        const float position[4] = {corners[i][0], corners[i][1], corners[i][2], 1.0f};
-        std::memcpy(out, position, PositionBytes);
-        out += PositionBytes;
-        std::memcpy(out, &color, 4);
-        out += 4;
-        std::memcpy(out, uv[i], 8);
-        out += 8;
-    }
+    const float position[4] = {x, y, z, 1.0f};
+    std::memcpy(out, position, PositionBytes);
+    out += PositionBytes;
+    std::memcpy(out, &color, 4);
+    out += 4;
+    const float uv[2] = {u, v};
+    std::memcpy(out, uv, 8);
+    return out + 8;
 }
 
 } // namespace
@@ -236,7 +238,11 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
             previousFrame = p.frame;
             first = false;
         }
-        WriteQuad(pass, p, staging + size_t(library.m_pending) * vertexSize);
+        uint8_t* out = staging + size_t(library.m_pending) * vertexSize;
+        if (pass.shortVertices)
+            WriteQuad<12>(pass, p, out);
+        else
+            WriteQuad<16>(pass, p, out);
         library.m_pending += 4;
         ++drawn;
         if (library.m_pending >= capacityVertices)
@@ -245,6 +251,7 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
     return drawn;
 }
 
+template <size_t PositionBytes>
 void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p, uint8_t* out)
 {
     const CRuntimeLayer& runtime = *pass.runtime;
@@ -272,7 +279,9 @@ void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
     const float W = runtime.frameWidth * p.width;
     const float H = runtime.frameHeight * p.height;
     const float hx = runtime.hotX, hy = runtime.hotY;
-    float corners[4][3];
+    // Corners in the order C - U - V, C + U - V, C + U + V, C - U + V.
+    const float us[4] = {runtime.left, runtime.right, runtime.right, runtime.left};
+    const float vs[4] = {runtime.top, runtime.top, runtime.bottom, runtime.bottom};
     if (pass.flat) {
         float U[2] = {W, 0.0f}, V[2] = {0.0f, H};
         if (p.rotation != 0.0f) {
@@ -283,59 +292,50 @@ void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
             V[1] = cr * H;
         }
         const float C[2] = {P[0] - hx * U[0] - hy * V[0], P[1] - hx * U[1] - hy * V[1]};
-        // The corners C - U - V, C + U - V, C + U + V and C - U + V, scaled
-        // and moved; written out so that every quad costs a few additions.
+        // Written out so that every quad costs a few additions.
         const float scale = pass.scale;
         const float xs[4] = {C[0] - U[0] - V[0], C[0] + U[0] - V[0], C[0] + U[0] + V[0],
                              C[0] - U[0] + V[0]};
         const float ys[4] = {C[1] - U[1] - V[1], C[1] + U[1] - V[1], C[1] + U[1] + V[1],
                              C[1] - U[1] + V[1]};
         const float z = P[2] * scale + pass.offset[2];
+        if (pass.transform == nullptr) {
+            for (int i = 0; i < 4; ++i)
+                out = putVertex<PositionBytes>(out, xs[i] * scale + pass.offset[0],
+                                               ys[i] * scale + pass.offset[1], z, color, us[i],
+                                               vs[i]);
+            return;
+        }
+        const float* m = pass.transform;
         for (int i = 0; i < 4; ++i) {
-            corners[i][0] = xs[i] * scale + pass.offset[0];
-            corners[i][1] = ys[i] * scale + pass.offset[1];
-            corners[i][2] = z;
+            const float x = xs[i] * scale + pass.offset[0], y = ys[i] * scale + pass.offset[1];
+            out = putVertex<PositionBytes>(
+                out, m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
+                m[8] * x + m[9] * y + m[10] * z + m[11], color, us[i], vs[i]);
         }
-        if (pass.transform != nullptr) {
-            const float* m = pass.transform;
-            for (float* corner : corners) {
-                const float x = corner[0], y = corner[1], w = corner[2];
-                corner[0] = m[0] * x + m[1] * y + m[2] * w + m[3];
-                corner[1] = m[4] * x + m[5] * y + m[6] * w + m[7];
-                corner[2] = m[8] * x + m[9] * y + m[10] * w + m[11];
-            }
-        }
-    } else {
-        float R0[3] = {runtime.orientation[0], runtime.orientation[1], runtime.orientation[2]};
-        float R1[3] = {runtime.orientation[3], runtime.orientation[4], runtime.orientation[5]};
-        const float R2[3] = {runtime.orientation[6], runtime.orientation[7],
-                             runtime.orientation[8]};
-        if (p.rotation != 0.0f) {
-            rotateAbout(R0, R2, p.rotation);
-            rotateAbout(R1, R2, p.rotation);
-        }
-        float U[3], V[3], C[3];
-        for (int i = 0; i < 3; ++i) {
-            U[i] = R0[i] * W;
-            V[i] = R1[i] * H;
-            C[i] = P[i] - hx * U[i] - hy * V[i];
-        }
-        const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (int i = 0; i < 4; ++i) {
-            for (int a = 0; a < 3; ++a)
-                corners[i][a] =
-                    (C[a] + signs[i][0] * U[a] + signs[i][1] * V[a]) * pass.scale + pass.offset[a];
-        }
+        return;
     }
-    const float uv[4][2] = {{runtime.left, runtime.top},
-                            {runtime.right, runtime.top},
-                            {runtime.right, runtime.bottom},
-                            {runtime.left, runtime.bottom}};
-    // Copies of a constant size compile to plain stores.
-    if (pass.shortVertices)
-        writeVertices<12>(out, corners, color, uv);
-    else
-        writeVertices<16>(out, corners, color, uv);
+    float R0[3] = {runtime.orientation[0], runtime.orientation[1], runtime.orientation[2]};
+    float R1[3] = {runtime.orientation[3], runtime.orientation[4], runtime.orientation[5]};
+    const float R2[3] = {runtime.orientation[6], runtime.orientation[7], runtime.orientation[8]};
+    if (p.rotation != 0.0f) {
+        rotateAbout(R0, R2, p.rotation);
+        rotateAbout(R1, R2, p.rotation);
+    }
+    float U[3], V[3], C[3];
+    for (int i = 0; i < 3; ++i) {
+        U[i] = R0[i] * W;
+        V[i] = R1[i] * H;
+        C[i] = P[i] - hx * U[i] - hy * V[i];
+    }
+    const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        float corner[3];
+        for (int a = 0; a < 3; ++a)
+            corner[a] =
+                (C[a] + signs[i][0] * U[a] + signs[i][1] * V[a]) * pass.scale + pass.offset[a];
+        out = putVertex<PositionBytes>(out, corner[0], corner[1], corner[2], color, us[i], vs[i]);
+    }
 }
 
 } // namespace BlazeParticles

@@ -1,9 +1,10 @@
-// The kit's random numbers and motion noise. One generator serves the whole
+// The kit's random numbers. One generator serves the whole
 // kit (birth values, emission positions, start frames, mesh choices, random
 // subsets to draw); it is seeded from the processor clock on first use unless
-// a test seeds it. The noise is a fixed one-dimensional gradient noise,
-// integrated over an interval, that makes particles wobble smoothly.
+// a test seeds it. The motion noise is in KitNoise.h.
 #pragma once
+
+#include "particles/KitNoise.h"
 
 #include <cstdint>
 
@@ -32,10 +33,5 @@ CRandom& GetRandom();
 // value spread by amount: 0 gives the value; above 1 a value in
 // [0, 2 amount value]; otherwise in [value (1 - amount), value (1 + amount)].
 float Variation(float value, float amount);
-
-// The integral of the motion noise between a and b.
-float Noise(float a, float b);
-// The gradient of cell i of the noise table (tests).
-float NoiseGradient(int64_t cell);
 
 } // namespace BlazeParticles::Kit

@@ -18,7 +18,6 @@ namespace BlazeParticles
 {
 
 class CBlazeParticleEmitter;
-struct CRuntimeLayer;
 struct sMeshEntry;
 
 struct sChildEmitter {
@@ -27,38 +26,38 @@ struct sChildEmitter {
 };
 
 struct sParticle {
-    CRuntimeLayer* pLayer;
-    float pos[3];
-    // Position relative to the emitter at birth, and the emitter's position
-    // then (the centre of orbit and attraction).
-    float rel[3];
-    float center[3];
-    float dir[3];
-    float noisePhase;
-    float rotation;
-    // Current values.
-    float speed, width, height, spin, meshSpin, particleScale, motion, inheritance, orbit,
-        attraction, visibility;
-    // Birth values.
-    float bVisibility, birthTick, bVelocity, bSpin, bMeshSpin, bMotion, bWidth, bHeight, bWeight,
-        bInheritance, bOrbit, bAttraction, bCollider, life;
-    sColor color;
-    sColor emitterColor;
-    float colorShare;
-    const sMeshEntry* mesh;
-    float meshAxis[3];
-    float meshAngle;
-    float meshScale;
+    // What drawing reads comes first: a quad touches two cache lines.
+    // A hole in the store: the particle was freed.
+    bool freed;
     // False from the update that ends its life; it stays (not drawn) while
     // its children still have particles.
     bool alive;
     bool colorPicked;
-    // A hole in the store: the particle was freed.
-    bool freed;
     int frame;
+    float visibility;
+    float pos[3];
+    // Position relative to the emitter at birth, and the emitter's position
+    // then (the centre of orbit and attraction).
+    float rel[3];
+    float width, height, rotation;
+    sColor color;
+    sColor emitterColor;
+    float colorShare;
+    float center[3];
+    float dir[3];
+    float noisePhase;
+    // Current values.
+    float speed, spin, meshSpin, particleScale, motion, inheritance, orbit, attraction;
+    // Birth values.
+    float bVisibility, birthTick, bVelocity, bSpin, bMeshSpin, bMotion, bWidth, bHeight, bWeight,
+        bInheritance, bOrbit, bAttraction, bCollider, life;
     int startFrame;
     int childCount;
     sChildEmitter* children;
+    const sMeshEntry* mesh;
+    float meshAxis[3];
+    float meshAngle;
+    float meshScale;
 };
 
 // The live particles of every store.
