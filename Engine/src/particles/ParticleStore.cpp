@@ -8,6 +8,7 @@ namespace BlazeParticles
 {
 
 static_assert(std::is_trivially_copyable_v<sParticle>);
+static_assert(offsetof(sParticle, colorShare) + sizeof(float) <= 64);
 
 namespace
 {
@@ -31,7 +32,8 @@ class CArrayPool
         sFree* array = m_free[sizeClass];
         if (array == nullptr)
             return static_cast<sParticle*>(
-                ::operator new(sizeof(sParticle) * size_t(CapacityOf(sizeClass))));
+                ::operator new(sizeof(sParticle) * size_t(CapacityOf(sizeClass)),
+                               std::align_val_t(alignof(sParticle))));
         m_free[sizeClass] = array->next;
         --m_pooled;
         return reinterpret_cast<sParticle*>(array);
@@ -48,7 +50,7 @@ class CArrayPool
         for (sFree*& list : m_free) {
             while (list != nullptr) {
                 sFree* next = list->next;
-                ::operator delete(list);
+                ::operator delete(list, std::align_val_t(alignof(sParticle)));
                 list = next;
             }
         }

@@ -25,8 +25,8 @@ struct sChildEmitter {
     CBlazeParticleEmitter* emitter;
 };
 
-struct sParticle {
-    // What drawing reads comes first: a quad touches two cache lines.
+struct alignas(64) sParticle {
+    // What drawing reads comes first: most quads read one cache line.
     // A hole in the store: the particle was freed.
     bool freed;
     // False from the update that ends its life; it stays (not drawn) while
@@ -36,13 +36,13 @@ struct sParticle {
     int frame;
     float visibility;
     float pos[3];
+    float width, height, rotation;
+    sColor color;
+    float colorShare;
+    sColor emitterColor;
     // Position relative to the emitter at birth, and the emitter's position
     // then (the centre of orbit and attraction).
     float rel[3];
-    float width, height, rotation;
-    sColor color;
-    sColor emitterColor;
-    float colorShare;
     float center[3];
     float dir[3];
     float noisePhase;
