@@ -32,8 +32,7 @@ class CArrayPool
         sFree* array = m_free[sizeClass];
         if (array == nullptr)
             return static_cast<sParticle*>(
-                ::operator new(sizeof(sParticle) * size_t(CapacityOf(sizeClass)),
-                               std::align_val_t(alignof(sParticle))));
+                ::operator new(sizeof(sParticle) * size_t(CapacityOf(sizeClass))));
         m_free[sizeClass] = array->next;
         --m_pooled;
         return reinterpret_cast<sParticle*>(array);
@@ -50,7 +49,7 @@ class CArrayPool
         for (sFree*& list : m_free) {
             while (list != nullptr) {
                 sFree* next = list->next;
-                ::operator delete(list, std::align_val_t(alignof(sParticle)));
+                ::operator delete(list);
                 list = next;
             }
         }

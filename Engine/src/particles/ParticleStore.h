@@ -25,8 +25,10 @@ struct sChildEmitter {
     CBlazeParticleEmitter* emitter;
 };
 
-struct alignas(64) sParticle {
-    // What drawing reads comes first: most quads read one cache line.
+struct sParticle {
+    // What drawing reads comes first, in 60 bytes. (Aligning particles to
+    // cache lines made drawing no faster: a stride of 256 bytes crowds the
+    // particles into a quarter of the cache's sets.)
     // A hole in the store: the particle was freed.
     bool freed;
     // False from the update that ends its life; it stays (not drawn) while
