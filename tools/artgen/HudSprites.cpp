@@ -21,6 +21,7 @@ constexpr float kBarWidth = 32.0f;
 constexpr float kBarHeight = 5.0f;
 constexpr float kDigitWidth = 32.0f;
 constexpr float kDigitHeight = 48.0f;
+constexpr float kUpgradeMarkSize = 28.0f;
 
 void drawBarBack(Canvas& c)
 {
@@ -42,12 +43,26 @@ void drawHeart(Canvas& c)
     c.fill(heart, vertical(1, 13, shade(pal::ember, 0.3f), pal::emberDark));
 }
 
+// The "ready to upgrade" badge: a broad white arrow pointing up on a green
+// disc with a gold rim, readable over any field and any tower.
 void drawUpgradeMark(Canvas& c)
 {
-    const Shape arrow = polygon(
-        {{7, 0.5f}, {13.5f, 7}, {9.5f, 7}, {9.5f, 13.5f}, {4.5f, 13.5f}, {4.5f, 7}, {0.5f, 7}});
-    c.fill(grow(arrow, 0.8f), pal::ink);
-    c.fill(arrow, vertical(0, 14, shade(pal::grass, 0.4f), pal::grassDark));
+    const float m = kUpgradeMarkSize / 2.0f;
+    c.fill(circle({m, m}, m - 0.5f), pal::ink);
+    c.fill(circle({m, m}, m - 2.0f),
+           vertical(2, kUpgradeMarkSize - 2, shade(pal::gold, 0.35f), pal::goldDark));
+    c.fill(circle({m, m}, m - 4.0f),
+           radial({m - 3.0f, m - 4.0f}, m,
+                  {{0.0f, shade(pal::grass, 0.35f)}, {1.0f, pal::grassDark}}));
+    const Shape arrow = polygon({{m, 5.5f},
+                                 {m + 8.0f, m + 0.5f},
+                                 {m + 3.5f, m + 0.5f},
+                                 {m + 3.5f, kUpgradeMarkSize - 6.5f},
+                                 {m - 3.5f, kUpgradeMarkSize - 6.5f},
+                                 {m - 3.5f, m + 0.5f},
+                                 {m - 8.0f, m + 0.5f}});
+    c.fill(grow(arrow, 1.2f), withAlpha(pal::ink, 0.85f));
+    c.fill(arrow, vertical(5, kUpgradeMarkSize - 6, pal::snow, shade(pal::parchment, -0.05f)));
 }
 
 // Segments a to g of a seven-segment figure, as the usual bit mask per digit.
@@ -92,7 +107,7 @@ std::vector<SpriteDef> hudSprites()
         {"game/hud/bar_experience_max.png", bw, bh, [](Canvas& c) { drawBarFore(c, pal::gold); }},
         {"game/hud/bar_reload.png", bw, bh, [](Canvas& c) { drawBarFore(c, pal::mist); }},
         {"game/hud/heart.png", 16, 14, drawHeart},
-        {"game/hud/upgrade.png", 14, 14, drawUpgradeMark},
+        {"game/hud/upgrade.png", int(kUpgradeMarkSize), int(kUpgradeMarkSize), drawUpgradeMark},
     };
     for (int digit = 0; digit < 10; ++digit)
         out.push_back({"game/hud/digit_" + std::to_string(digit) + ".png", int(kDigitWidth),

@@ -43,14 +43,73 @@ Canvas platform(Color trim)
     return c;
 }
 
-// A small pennant on the platform's rim; the variant tells root and branches apart.
-Canvas mark(Color colour, int variant)
+// A pennant on a pole, its cloth pointing right (side 1) or left (side -1).
+void pennant(Canvas& c, Vec2 foot, float height, float side, Color colour)
 {
-    Canvas c(cell, cell);
-    c.fill(capsule({50, 20}, {50, 44}, 1.2f), woodDark);
-    const Shape flag = polygon({{51, 20}, {62, 24}, {51, 28}});
+    const Vec2 top{foot.x, foot.y - height};
+    c.fill(capsule(top, foot, 1.2f), woodDark);
+    const Shape flag = polygon(
+        {{top.x + side, top.y}, {top.x + side * 12.0f, top.y + 4}, {top.x + side, top.y + 8}});
     c.fill(grow(flag, 1.0f), ink);
     c.fill(flag, colour);
+}
+
+// A banner hanging from a bar, swallow-tailed, in the kind's colour with a
+// gold edge and a gold star.
+void banner(Canvas& c, float x, float top, float width, float height, Color colour)
+{
+    const float right = x + width;
+    const float bottom = top + height;
+    const Shape cloth = polygon({{x, top},
+                                 {right, top},
+                                 {right, bottom},
+                                 {x + width / 2.0f, bottom - width / 2.5f},
+                                 {x, bottom}});
+    c.fill(grow(cloth, 1.0f), ink);
+    c.fill(cloth, gold);
+    c.fill(grow(cloth, -1.2f), vertical(top, bottom, shade(colour, 0.2f), shade(colour, -0.25f)));
+    c.fill(star({x + width / 2.0f, top + height * 0.38f}, 2.6f, 1.2f, 5, -pi / 2.0f), gold);
+    c.fill(capsule({x - 1.5f, top}, {right + 1.5f, top}, 1.2f), woodDark);
+}
+
+// The front of a stone parapet along the platform's rim: one merlon per step
+// of the arc below the centre, capped in gold on the last sub-level.
+void parapet(Canvas& c, Color trim, bool golden)
+{
+    Shape merlons;
+    for (int i = 0; i < 5; ++i) {
+        const float angle = pi / 6.0f + static_cast<float>(i) * pi / 6.0f;
+        const Vec2 at{32.0f + 20.0f * std::cos(angle), 40.0f + 19.0f * std::sin(angle)};
+        const Shape merlon = roundedRect(at.x - 4.0f, at.y - 3.5f, 8, 6.5f, 1.2f);
+        merlons = i == 0 ? merlon : unite(merlons, merlon);
+    }
+    c.fill(grow(merlons, 1.2f), ink);
+    c.fill(merlons, vertical(46, 64, shade(stone, 0.3f), stoneDark));
+    for (int i = 0; i < 5; ++i) {
+        const float angle = pi / 6.0f + static_cast<float>(i) * pi / 6.0f;
+        const Vec2 at{32.0f + 20.0f * std::cos(angle), 40.0f + 19.0f * std::sin(angle)};
+        c.fill(roundedRect(at.x - 4.0f, at.y - 3.5f, 8, 2.0f, 1.0f), golden ? gold : trim);
+    }
+}
+
+// The platform's mark: a pennant on the rim, gold dots telling root and
+// branches apart, and what each sub-level adds: a stone parapet in front and a
+// second pennant at 1; at 2 a gold ring, gold caps and two hanging banners.
+Canvas mark(Color colour, int variant, int level)
+{
+    Canvas c(cell, cell);
+    if (level >= 2)
+        c.fill(outline(regularPolygon({32, 40}, 23, 8, pi / 8.0f), 2.0f), gold);
+    if (level >= 1)
+        parapet(c, colour, level >= 2);
+    if (level >= 2) {
+        banner(c, 2, 14, 9, 20, colour);
+        banner(c, 53, 14, 9, 20, colour);
+    } else {
+        pennant(c, {50, 44}, 24, 1.0f, colour);
+        if (level == 1)
+            pennant(c, {14, 44}, 24, -1.0f, colour);
+    }
     for (int i = 0; i < variant; ++i)
         c.fill(circle({14.0f + 6.0f * static_cast<float>(i), 46}, 2.5f), gold);
     return c;
@@ -58,7 +117,9 @@ Canvas mark(Color colour, int variant)
 
 // The canopy over the guns, on two posts, high enough that the gun turning
 // under it shows: a cone for the root, a spire or a dome for the branches.
-Canvas head(Color colour, int variant)
+// Sub-level 1 gilds the eaves; sub-level 2 gilds the roof's edge too and
+// crowns it with a large gold star.
+Canvas head(Color colour, int variant, int level)
 {
     Canvas c(cell, cell);
     const Shape posts = unite(capsule({17, 18}, {17, 44}, 1.6f), capsule({47, 18}, {47, 44}, 1.6f));
@@ -73,9 +134,18 @@ Canvas head(Color colour, int variant)
         roof = unite(ellipse({32, 14}, 16, 9), roundedRect(16, 13, 32, 5, 2));
     c.fill(grow(roof, 1.5f), ink);
     c.fill(roof, vertical(0, 18, shade(colour, 0.25f), shade(colour, -0.2f)));
-    c.fill(roundedRect(14, 16, 36, 4, 2), woodDark);
-    if (variant > 0)
-        c.fill(star({32, 11}, 4, 2, 5, -pi / 2.0f), gold);
+    if (level >= 2)
+        c.fill(intersect(outline(roof, 3.0f), roof), gold);
+    if (level >= 1) {
+        const Shape eaves = roundedRect(12, 16, 40, 5, 2);
+        c.fill(grow(eaves, 1.0f), ink);
+        c.fill(eaves, vertical(16, 21, shade(gold, 0.3f), goldDark));
+    } else {
+        c.fill(roundedRect(14, 16, 36, 4, 2), woodDark);
+    }
+    if (variant > 0 || level >= 2)
+        c.fill(star({32, 11}, level >= 2 ? 5.5f : 4.0f, level >= 2 ? 2.6f : 2.0f, 5, -pi / 2.0f),
+               gold);
     return c;
 }
 
@@ -167,8 +237,16 @@ void writeTowerSprites(const std::filesystem::path& dataDir)
     for (int kind = 0; kind < 4; ++kind) {
         for (int variant = 0; variant < 3; ++variant) {
             const int col = kind * 3 + variant;
-            page.composite(mark(kindColours[kind], variant), col * cell, cell);
-            page.composite(head(kindColours[kind], variant), col * cell, 2 * cell);
+            page.composite(mark(kindColours[kind], variant, 0), col * cell, cell);
+            page.composite(head(kindColours[kind], variant, 0), col * cell, 2 * cell);
+            // Sub-levels 1 and 2: the marks in rows 9 and 10, the heads in
+            // rows 11 and 12.
+            for (int level = 1; level < 3; ++level) {
+                page.composite(mark(kindColours[kind], variant, level), col * cell,
+                               (8 + level) * cell);
+                page.composite(head(kindColours[kind], variant, level), col * cell,
+                               (10 + level) * cell);
+            }
         }
     }
     for (int level = 0; level < 3; ++level)

@@ -38,6 +38,16 @@ std::unique_ptr<gfxSprite> spriteChild(const Engine::cXML* description, const ch
     return std::make_unique<gfxSprite>(child);
 }
 
+// The look a sub-level shows: its own, else the nearest one below it.
+template <size_t N>
+gfxSprite* lookOfSubLevel(const std::array<std::unique_ptr<gfxSprite>, N>& looks, unsigned subLevel)
+{
+    for (size_t s = std::min<size_t>(subLevel, N - 1) + 1; s-- > 0;)
+        if (looks[s])
+            return looks[s].get();
+    return nullptr;
+}
+
 sTowerHealthListener healthListener;
 
 void forget(const cTowerBase* tower)
@@ -66,8 +76,13 @@ cTowerBase::cTowerBase(const Engine::cXML* description, const Engine::cXML* burn
       m_hitDelay(getAppSettingFloat("tower_hit_delay", 0.0f))
 {
     m_platform = spriteChild(description, "platform");
-    m_platform2 = spriteChild(description, "platform2");
-    m_head = spriteChild(description, "head");
+    m_platform2[0] = spriteChild(description, "platform2");
+    m_head[0] = spriteChild(description, "head");
+    for (size_t s = 1; s < kSubLevelLooks; ++s) {
+        const std::string suffix = "_" + std::to_string(s);
+        m_platform2[s] = spriteChild(description, ("platform2" + suffix).c_str());
+        m_head[s] = spriteChild(description, ("head" + suffix).c_str());
+    }
     if (description != nullptr) {
         // An attribute ("1"), not a child element.
         int show = 0;
@@ -448,8 +463,8 @@ void cTowerBase::drawPlatform()
     m_glow->begin();
     if (m_platform)
         m_platform->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
-    if (m_platform2)
-        m_platform2->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
+    if (gfxSprite* mark = lookOfSubLevel(m_platform2, m_subLevel))
+        mark->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
     m_glow->end();
 }
 
@@ -460,8 +475,8 @@ void cTowerBase::draw()
         gun->draw(0);
         gun->draw(1);
     }
-    if (m_head)
-        m_head->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
+    if (gfxSprite* head = lookOfSubLevel(m_head, m_subLevel))
+        head->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
     m_burn->draw();
     m_glow->end();
     if (m_healingEffect != nullptr) {

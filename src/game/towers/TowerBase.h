@@ -24,6 +24,7 @@
 #include "help/Tutorial.h"
 #include "system/CountDown.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,11 +61,15 @@ class cTowerBase : public iTarget, public iArrowPosition
     // Tower types: the index of the root in the hierarchy.
     static constexpr int kCastleType = 4;
     static constexpr float kRadius = 5.0f;
+    // Sub-levels that may bring their own platform mark and head.
+    static constexpr size_t kSubLevelLooks = 3;
 
     // description: the tower's element of game/towers.xml (may be null: no
     // sprites, no guns); burn: the file's "burn" element (may be null). The
     // tower registers on the place (may be null), takes its bonus, stands at
-    // its position and starts at sub-level 0.
+    // its position and starts at sub-level 0. A sub-level s above 0 shows its
+    // own "platform2_s" and "head_s" when the element has them, else the
+    // look of the sub-level below.
     cTowerBase(const Engine::cXML* description, const Engine::cXML* burn, int type, cNode* node,
                cTowerPlace* place);
     cTowerBase(const cTowerBase&) = delete;
@@ -177,8 +182,10 @@ class cTowerBase : public iTarget, public iArrowPosition
     float m_lifetime = 0.0f;
     float m_attackSpeed = 0.0f;
     std::unique_ptr<gfxSprite> m_platform;
-    std::unique_ptr<gfxSprite> m_platform2;
-    std::unique_ptr<gfxSprite> m_head;
+    // By sub-level: "platform2" and "head" for the first, "platform2_1",
+    // "head_1" ... where a sub-level has a look of its own.
+    std::array<std::unique_ptr<gfxSprite>, kSubLevelLooks> m_platform2;
+    std::array<std::unique_ptr<gfxSprite>, kSubLevelLooks> m_head;
     std::vector<std::unique_ptr<iTowerGun>> m_guns;
     std::vector<cEnemyBase*> m_chosen;
     Engine::cVector2 m_rangeOffset;

@@ -12,7 +12,7 @@ using namespace Commanders;
 namespace
 {
 
-std::unique_ptr<Engine::cXML> parse(const std::string& text)
+std::unique_ptr<Engine::cXML> parseStorageXml(const std::string& text)
 {
     return std::make_unique<Engine::cXML>(text.c_str(), text.size());
 }
@@ -33,8 +33,8 @@ sCommanderUser social(const std::string& id)
 
 TEST(CommandersStorage, ReadsTheExperienceTableAndTheBots)
 {
-    const auto skills = parse("<s experience=' 0 100 250 '/>");
-    const auto bots = parse(kBots);
+    const auto skills = parseStorageXml("<s experience=' 0 100 250 '/>");
+    const auto bots = parseStorageXml(kBots);
     const cCommandersStorage storage(skills.get(), bots.get());
     EXPECT_EQ(storage.getExperienceTable(), (std::vector<int>{0, 100, 250}));
     ASSERT_EQ(storage.getBotUsers().size(), 2u);
@@ -67,7 +67,7 @@ TEST(CommandersStorage, ParseIntListStopsAtTheFirstWordThatIsNoNumber)
 TEST(CommandersStorage, CommandersBotsAndTheProfile)
 {
     magictest::cSpellsState state;
-    const auto bots = parse(kBots);
+    const auto bots = parseStorageXml(kBots);
     cCommandersStorage storage(nullptr, bots.get());
     storage.addCommander(social("11"));
     storage.addCommander(social("11"));

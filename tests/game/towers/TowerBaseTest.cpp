@@ -2,7 +2,9 @@
 // health or repair price, hits with their delay and immortality, experience
 // up to the threshold, upgrade state, healing, resurrection, the guns' target
 // sharing, and the tower's record of the battle save.
+#include "support/common/RendererTestSupport.h"
 #include "support/game/TowersTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/AppSettings.h"
 #include "game/level/TowerPlace.h"
@@ -309,6 +311,31 @@ TEST_F(TowerBaseTest, GunsFollowTheTowerAndLaterGunsSkipTargetsTakenBefore)
 
     tower.reset();
     EXPECT_EQ(place.getTower(), nullptr) << "a tower leaves its place when it goes";
+}
+
+TEST_F(TowerBaseTest, EachSubLevelShowsItsOwnMarkAndHeadOrTheOneBelow)
+{
+    rendererTest::cRendererFixture renderer{100};
+    // The sprites' widths tell them apart: sub-level 1 brings its own mark,
+    // sub-level 2 its own head.
+    auto element = towerstest::parse(
+        "<d><platform rect='0 0 10 10'/><platform2 rect='0 0 12 12'/>"
+        "<platform2_1 rect='0 0 20 20'/><head rect='0 0 14 14'/><head_2 rect='0 0 30 30'/></d>");
+    auto tower = std::make_unique<cTowerBase>(element.get(), nullptr, 0, root, nullptr);
+    auto drawnWidths = [&] {
+        widgetTest::cDrawCapture capture(*renderer.renderer, renderer.recorder());
+        tower->drawPlatform();
+        tower->draw();
+        std::vector<float> widths;
+        for (const auto& quad : capture.quads())
+            widths.push_back(quad.x1 - quad.x0);
+        return widths;
+    };
+    const std::vector<float> expected[] = {{10, 12, 14}, {10, 20, 14}, {10, 20, 30}};
+    for (int subLevel = 0; subLevel < 3; ++subLevel) {
+        tower->setSubLevel(subLevel);
+        EXPECT_EQ(drawnWidths(), expected[subLevel]) << "sub-level " << subLevel;
+    }
 }
 
 TEST_F(TowerBaseTest, TheReloadBarShowsTheFirstGunsReloadProgress)

@@ -173,12 +173,13 @@ inline std::string profileValue(const std::string& profile, const std::string& k
     return profile.substr(start, profile.find('"', start) - start);
 }
 
-// A tower of a saved battle: its kind, its node in the towers' hierarchy and
-// where it stands on the field.
+// A tower of a saved battle: its kind, its node in the towers' hierarchy,
+// where it stands on the field and its sub-level.
 struct sTowerOnPlace {
     int type;
     const char* node;
     float x, y;
+    uint32_t subLevel = 0;
 };
 
 // One tower of each kind and two more archers on the first mission's six
@@ -200,6 +201,7 @@ inline std::vector<sSavedTower> towersOnPlaces(const std::vector<sTowerOnPlace>&
         tower.place = static_cast<int32_t>(i);
         tower.x = towers[i].x;
         tower.y = towers[i].y;
+        tower.subLevel = towers[i].subLevel;
         tower.health = health;
         saved.push_back(tower);
     }
