@@ -98,9 +98,11 @@ cNode::cNode(const Engine::cXML& element, cNode* parent, int depth, float sellCo
     unsigned index = 0;
     for (auto it = element.childrenBegin(); it != element.children().end(); ++it, ++index) {
         if (index >= kMaxChildren) {
-            if (error.empty())
-                error = "node \"" + m_name + "\" has more than " + std::to_string(kMaxChildren) +
-                        " upgrade branches";
+            // Only two branches can be shown and bought; the rest of the tree
+            // stays usable.
+            Engine::debugPrintString(std::string("(WW) ") + cTowersHierarchy::kPath + ": node \"" +
+                                     m_name + "\" has more than " + std::to_string(kMaxChildren) +
+                                     " upgrade branches; the others are ignored.");
             break;
         }
         m_children[index] = std::make_unique<cNode>(*it->second, this, depth + 1, sellCoefficient,

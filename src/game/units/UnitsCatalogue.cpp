@@ -30,12 +30,45 @@ bool cUnitsCatalogue::fail(const std::string& fileName, const std::string& unit,
     return false;
 }
 
+// Why the unit cannot walk, shoot or be drawn; empty when it can. A carrier's
+// troops are checked apart, once the other units are known.
+std::string cUnitsCatalogue::faultOf(const Engine::cXML& unit)
+{
+    float speed = 0.0f;
+    fromWString(speed, unit.getAttribute("speed"));
+    if (!(speed > 0.0f) || !std::isfinite(speed))
+        return "needs a speed above 0";
+    unsigned shootPeriod = 1;
+    fromWString(shootPeriod, unit.getAttribute("shoot_period"));
+    if (shootPeriod == 0)
+        return "has shoot_period 0";
+    std::vector<float> scores;
+    parseFloatVector(scores, unit.getAttribute("scores"));
+    if (scores.size() < size_t(kBossValueCount))
+        return "lists fewer than " + std::to_string(kBossValueCount) + " scores";
+    Engine::cXML* base = nullptr;
+    if (!unit.getChild("base", base))
+        return "has no base animations";
+    for (const char* animation : kAnimationNames) {
+        Engine::cXML* child = nullptr;
+        if (!base->getChild(animation, child))
+            return std::string("has no '") + animation + "' animation";
+    }
+    return {};
+}
+
 bool cUnitsCatalogue::load(const Engine::cXML& root, const std::string& fileName)
 {
     clear();
     m_document = &root;
+    // A bad unit is left out; the battles that do without it still run.
+    const auto leaveOut = [&](const std::string& name, const std::string& why) {
+        Engine::debugPrintString("(WW) " + fileName + ": unit '" + name + "' " + why +
+                                 "; it is left out.");
+    };
 
     // First the names, so that a troop carrier can name a unit listed after it.
+    std::map<std::string, eUnitKind> kinds;
     const unsigned count = root.getChildCount();
     for (unsigned i = 0; i < count; ++i) {
         Engine::cXML* unit = nullptr;
@@ -44,59 +77,66 @@ bool cUnitsCatalogue::load(const Engine::cXML& root, const std::string& fileName
             continue;
         int id = -1;
         fromWString(id, unit->getAttribute("internal_id"));
-        // Ids past the table's last are no units of this game; ids that are
-        // not numbers or below 0 make a broken file.
+        // Ids past the table's last are no units of this game.
         if (id >= kUnitIdCount)
             continue;
-        if (!isValidUnitId(id))
-            return fail(fileName, name, "has an internal_id outside 0 to 8");
+        if (!isValidUnitId(id)) {
+            leaveOut(name, "has an internal_id outside 0 to 8");
+            continue;
+        }
         int kind = -1;
         fromWString(kind, unit->getAttribute("kind"));
-        if (kind < 0 || kind > 127)
-            return fail(fileName, name, "has no kind");
-        // A name met twice keeps its first id.
-        if (m_names.emplace(name, id).second)
-            m_kinds[size_t(id)] = eUnitKind(kind);
+        if (kind < 0 || kind > 127) {
+            leaveOut(name, "has no kind");
+            continue;
+        }
+        if (m_names.count(name) != 0)
+            continue;
+        const Engine::cXML* element = nullptr;
+        root.getChild(name, element);
+        // A name met twice keeps its first element.
+        if (element != unit)
+            continue;
+        if (const std::string fault = faultOf(*unit); !fault.empty()) {
+            leaveOut(name, fault);
+            continue;
+        }
+        m_names.emplace(name, id);
+        kinds.emplace(name, eUnitKind(kind));
+    }
+
+    // A carrier of a unit that is not there goes too, and so may a carrier of
+    // that carrier.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto it = m_names.begin(); it != m_names.end();) {
+            Engine::cXML* unit = nullptr;
+            Engine::cXML* carrier = nullptr;
+            std::string why;
+            if (root.getChild(it->first, unit) && unit->getChild("troop_carrier", carrier)) {
+                int troops = 0;
+                fromWString(troops, carrier->getAttribute("count"));
+                std::string contained;
+                fromWString(contained, carrier->getAttribute("contain_id"));
+                if (troops < 0)
+                    why = "carries a negative count of troops";
+                else if (troops != 0 && m_names.count(contained) == 0)
+                    why = "carries the unknown unit '" + contained + "'";
+            }
+            if (why.empty()) {
+                ++it;
+                continue;
+            }
+            leaveOut(it->first, why);
+            it = m_names.erase(it);
+            changed = true;
+        }
     }
     if (m_names.empty())
-        return fail(fileName, "", "missing: the file lists no units");
-
-    for (const auto& [name, id] : m_names) {
-        Engine::cXML* unit = nullptr;
-        root.getChild(name, unit);
-        float speed = 0.0f;
-        fromWString(speed, unit->getAttribute("speed"));
-        if (!(speed > 0.0f) || !std::isfinite(speed))
-            return fail(fileName, name, "needs a speed above 0");
-        unsigned shootPeriod = 1;
-        fromWString(shootPeriod, unit->getAttribute("shoot_period"));
-        if (shootPeriod == 0)
-            return fail(fileName, name, "has shoot_period 0");
-        std::vector<float> scores;
-        parseFloatVector(scores, unit->getAttribute("scores"));
-        if (scores.size() < size_t(kBossValueCount))
-            return fail(fileName, name,
-                        "lists fewer than " + std::to_string(kBossValueCount) + " scores");
-        Engine::cXML* base = nullptr;
-        if (!unit->getChild("base", base))
-            return fail(fileName, name, "has no base animations");
-        for (const char* animation : kAnimationNames) {
-            Engine::cXML* child = nullptr;
-            if (!base->getChild(animation, child))
-                return fail(fileName, name, std::string("has no '") + animation + "' animation");
-        }
-        Engine::cXML* carrier = nullptr;
-        if (unit->getChild("troop_carrier", carrier)) {
-            int troops = 0;
-            fromWString(troops, carrier->getAttribute("count"));
-            std::string contained;
-            fromWString(contained, carrier->getAttribute("contain_id"));
-            if (troops < 0)
-                return fail(fileName, name, "carries a negative count of troops");
-            if (troops != 0 && m_names.count(contained) == 0)
-                return fail(fileName, name, "carries the unknown unit '" + contained + "'");
-        }
-    }
+        return fail(fileName, "", "missing: the file lists no usable unit");
+    // Every id takes the kind of its first name.
+    for (auto it = m_names.rbegin(); it != m_names.rend(); ++it)
+        m_kinds[size_t(it->second)] = kinds[it->first];
     return true;
 }
 

@@ -2,12 +2,12 @@
 // ids, and the kind of every id. It is shared by the whole program and read
 // again whenever an enemies manager is made.
 //
-// The file is checked whole when it loads: a unit that could not walk, shoot or
-// be drawn (speed 0, shoot_period 0, fewer scores than boss values, a missing
-// idle, attack or death animation, an internal_id outside 0 to 8, a troop
-// carrier naming a unit the file lacks) makes the load fail with one logged
-// error naming the file and the unit, and leaves the catalogue empty, so the
-// battle refuses to start instead of crashing later.
+// Every unit is checked when the file loads: a unit that could not walk, shoot
+// or be drawn (speed 0, shoot_period 0, fewer scores than boss values, a
+// missing idle, attack or death animation, an internal_id outside 0 to 8, a
+// troop carrier naming a unit the file lacks) is left out with one logged
+// warning naming the file and the unit, so a wave naming it skips that group
+// instead of crashing later. A file left with no unit fails the load.
 #pragma once
 
 #include "game/units/UnitRecord.h"
@@ -27,8 +27,9 @@ class cUnitsCatalogue
   public:
     static constexpr const char* kPath = "game/units.xml";
 
-    // Reads the document's units; false (and an empty catalogue) on the first
-    // bad unit, with the reason in getError(). fileName names the file in it.
+    // Reads the document's units, leaving bad ones out; false (and an empty
+    // catalogue) when no unit is left, with the reason in getError().
+    // fileName names the file in the log lines.
     bool load(const Engine::cXML& root, const std::string& fileName);
     // Loads kPath through the resource manager and keeps the document.
     bool loadFile();
@@ -46,6 +47,7 @@ class cUnitsCatalogue
 
   private:
     bool fail(const std::string& fileName, const std::string& unit, const std::string& why);
+    static std::string faultOf(const Engine::cXML& unit);
 
     tUnitNames m_names;
     std::array<eUnitKind, kUnitIdCount> m_kinds{};

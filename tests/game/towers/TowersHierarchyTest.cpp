@@ -200,7 +200,6 @@ TEST_F(TowersHierarchyTest, FaultyFilesAreRefusedWholeWithALogLine)
         const char* fault;
     };
     const sCase cases[] = {
-        {roots(5, "<t tower_name='a'><c/><c/><c/></t>"), "more than 2 upgrade branches"},
         {roots(4, goodRoot), "4 tower types where 5 are needed"},
         {roots(6, goodRoot), "more than 5 tower types"},
         {roots(5, "<t tower_name='a' sub_levels='4'/>"), "\"sub_levels\" 4"},
@@ -226,6 +225,25 @@ TEST_F(TowersHierarchyTest, FaultyFilesAreRefusedWholeWithALogLine)
     const cTowersHierarchy none(nullptr);
     EXPECT_FALSE(none.isValid());
     EXPECT_EQ(none.getRootNode(0), nullptr);
+}
+
+TEST_F(TowersHierarchyTest, ANodeWithAThirdBranchKeepsTwoWithAWarning)
+{
+    std::string text = "<h><towers><t tower_name='a'><c tower_name='one'/><c tower_name='two'/>"
+                       "<c tower_name='three'/><c tower_name='four'/></t>";
+    for (int i = 1; i < 5; ++i)
+        text += "<t tower_name='x" + std::to_string(i) + "'/>";
+    auto hierarchy = load(text + "</towers></h>");
+    ASSERT_TRUE(hierarchy->isValid()) << hierarchy->getError();
+    const cNode* root = hierarchy->getRootNode(0);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->getChild(1), nullptr);
+    EXPECT_EQ(root->getChild(1)->getName(), "two");
+    EXPECT_EQ(root->getChild(2), nullptr);
+    EXPECT_EQ(trace.count("debug", "(WW) game/towers_hierarchy.xml: node \"a\" has more than 2 "
+                                   "upgrade branches; the others are ignored."),
+              1u)
+        << trace.text();
 }
 
 TEST_F(TowersHierarchyTest, RootsAndBranchesFollowElementNamesThenTheDocument)

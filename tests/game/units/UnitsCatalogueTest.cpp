@@ -1,7 +1,8 @@
 // The units catalogue: names to unit ids and kinds, the first of two equal
 // names kept, elements without internal_id left out, and every unit that
-// could not walk, shoot or be drawn refusing the whole file with an error
-// that names the file and the unit.
+// could not walk, shoot or be drawn left out with a warning that names the
+// file and the unit, the file refused only when no unit is left.
+#include "support/ui/guiWidgetsTestSupport.h"
 #include "support/xml/XMLTestSupport.h"
 
 #include "game/units/UnitsCatalogue.h"
@@ -61,7 +62,7 @@ TEST(UnitsCatalogueTest, SharedIdsAndCarrierOfALaterUnit)
     EXPECT_EQ(element->getAttribute("speed"), u"9");
 }
 
-TEST(UnitsCatalogueTest, BadUnitsRefuseTheFile)
+TEST(UnitsCatalogueTest, BadUnitsAreLeftOutWithAWarningAndTheRestLoads)
 {
     struct sCase {
         const char* what;
@@ -91,20 +92,34 @@ TEST(UnitsCatalogueTest, BadUnitsRefuseTheFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // A good unit beside the bad one: the whole file is refused all the same.
+        widgetTest::cTrace trace;
+        // A good unit beside the bad one loads; so does a carrier of the bad one
+        // not, which goes too.
         const auto doc = xmltest::parseText(
             "<units>" + c.units +
-            unit("zz_tank", "internal_id='1' kind='1' speed='3' scores='1 2 3 4 5'") + "</units>");
+            unit("zz_tank", "internal_id='1' kind='1' speed='3' scores='1 2 3 4 5'") +
+            unit("zz_ship", "internal_id='2' kind='0' speed='3' scores='1 2 3 4 5'",
+                 std::string(kUnitAnimations) + "<troop_carrier count='1' contain_id='goblin'/>") +
+            "</units>");
+        cUnitsCatalogue catalogue;
+        ASSERT_TRUE(catalogue.load(*doc, "game/units.xml")) << catalogue.getError();
+        EXPECT_EQ(catalogue.getNames(), (tUnitNames{{"zz_tank", 1}}));
+        EXPECT_EQ(catalogue.getKind(0), kUnitSoldier) << "no unit of its own";
+        EXPECT_EQ(catalogue.getKind(1), kUnitTechnics);
+        const std::string bad = c.units.substr(1, c.units.find(' ') - 1);
+        EXPECT_EQ(trace.count("debug", "(WW) game/units.xml: unit '" + bad + "' "), 1u)
+            << trace.text();
+        EXPECT_EQ(trace.count("debug", c.reason), 1u) << trace.text();
+        EXPECT_EQ(trace.count("debug", "(WW) game/units.xml: unit 'zz_ship' carries the unknown "
+                                       "unit 'goblin'; it is left out."),
+                  1u)
+            << trace.text();
+        // Nothing left: the file is refused.
         const auto docOnlyBad = xmltest::parseText("<units>" + c.units + "</units>");
-        for (const Engine::cXML* root : {doc.get(), docOnlyBad.get()}) {
-            cUnitsCatalogue catalogue;
-            EXPECT_FALSE(catalogue.load(*root, "game/units.xml"));
-            EXPECT_TRUE(catalogue.getNames().empty());
-            EXPECT_NE(catalogue.getError().find("game/units.xml"), std::string::npos)
-                << catalogue.getError();
-            EXPECT_NE(catalogue.getError().find(c.reason), std::string::npos)
-                << catalogue.getError();
-        }
+        cUnitsCatalogue none;
+        EXPECT_FALSE(none.load(*docOnlyBad, "game/units.xml"));
+        EXPECT_TRUE(none.getNames().empty());
+        EXPECT_NE(none.getError().find("game/units.xml"), std::string::npos) << none.getError();
     }
 }
 
