@@ -4,7 +4,7 @@
 #   zd::openal                            the OpenAL audio backend only
 #   zd::curl                              the HTTP transport (inside the engine)
 #   zd::media                             the engine's decoders and archives
-#   zd::rapidjson                         header-only, part of the engine's public JSON view
+#   zd::rapidjson                         header-only, inside the engine's JSON view
 # zd::deps gathers them all for the tests and the fuzzers, which reach past the seams.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)

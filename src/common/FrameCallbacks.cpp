@@ -16,6 +16,7 @@
 #include "events/EventStorage.h"
 #include "events/Notification.h"
 #include "events/RemindersManager.h"
+#include "friends/NetworkService.h"
 #include "friends/ServerScore.h"
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
@@ -146,6 +147,8 @@ void updateLoadedMode(float dt)
         if (g_serverScore != nullptr)
             g_serverScore->update();
     }
+    if (iNetworkService* service = iNetworkService::instance())
+        service->update();
     if (!blocked && g_dialogsManager != nullptr)
         blocked = g_dialogsManager->update(dt);
     if (infoPanelHolder && infoPanelHolder->isEnabled())

@@ -9,6 +9,7 @@
 #include "events/AchievementNames.h"
 #include "events/EventStorage.h"
 #include "events/RemindersManager.h"
+#include "friends/HttpNetworkService.h"
 #include "friends/ServerScore.h"
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
@@ -112,6 +113,8 @@ void runStep(int step)
         g_mainMenu = new cMainMenu();
         g_imageLoader = Engine::createImageLoader();
         g_serverScore = new cServerScore();
+        // The network registry exists only when a backup server is set.
+        createNetworkServiceIfConfigured();
         break;
     case 9:
         g_selectionManager = new cSelectionManager();
@@ -195,6 +198,7 @@ void deleteGameObjects()
     Engine::deleteImageLoader(g_imageLoader);
     g_imageLoader = nullptr;
     deleteAndClear(g_serverScore);
+    deleteNetworkService();
     deleteAndClear(g_gameGuide);
     s_step = 0;
     s_created = false;

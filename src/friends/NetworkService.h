@@ -1,8 +1,8 @@
 // The registry of named network components (the profile backup, the friends'
-// progress exchange), reached through one instance pointer that nothing sets
-// in this game. Every caller checks the pointer and the component it asks for
-// and does nothing while either is missing, so the backup after a better
-// mission score rests.
+// progress exchange), reached through one instance pointer. The game creates one,
+// an HTTP registry (HttpNetworkService.h), only when the setting "backup_server"
+// is set; every caller checks the pointer and the component it asks for and does
+// nothing while either is missing.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct sRequestParam {
     std::vector<uint8_t> data;
 };
 
+// Ordered by name: a request's parameters travel in this order.
 using tRequestParams = std::map<std::string, sRequestParam>;
 
 // What a completed request hands back: the kind it was sent with first.
@@ -24,6 +25,8 @@ struct sNetworkRequest {
     int32_t kind = 0;
 };
 
+// Called once per request, on the main thread, with the reply body (empty when
+// the request failed).
 using tRequestCompletion = void (*)(const sNetworkRequest* request, std::vector<uint8_t>* body,
                                     void* userData);
 
@@ -33,10 +36,25 @@ class iNetworkComponent
     virtual ~iNetworkComponent() = default;
 };
 
+// The friends' progress exchange of the tournaments.
+class iTournamentComponent : public iNetworkComponent
+{
+  public:
+    // Reports the player's progress (the game-state integer "main_mission_opened").
+    virtual void sendProgress(const std::string& key, const std::string& playerUid,
+                              int32_t progress) = 0;
+    // Asks for the progress of these friends.
+    virtual void requestProgress(const std::string& key, std::vector<std::string> friendUids) = 0;
+};
+
 class iNetworkService
 {
   public:
-    virtual ~iNetworkService() = default;
+    virtual ~iNetworkService()
+    {
+        if (slot() == this)
+            slot() = nullptr;
+    }
 
     // The component registered under that name, or null; the registry keeps it.
     virtual iNetworkComponent* getComponent(const std::string& name) = 0;
@@ -44,6 +62,8 @@ class iNetworkService
     // on the main thread.
     virtual void sendRequest(const std::string& url, int32_t kind, tRequestCompletion completion,
                              void* userData, tRequestParams params) = 0;
+    // The frame's poll.
+    virtual void update() {}
 
     static iNetworkService* instance() { return slot(); }
     // Not owned; null removes it.
@@ -57,4 +77,5 @@ class iNetworkService
     }
 };
 
-inline constexpr const char* profileBackupServiceName = "profileBackupService";
+inline constexpr const char* profileBackupServiceKey = "profileBackupService";
+inline constexpr const char* tournamentServiceKey = "tournament";

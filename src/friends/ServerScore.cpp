@@ -2,103 +2,316 @@
 #include "friends/ServerScore.h"
 
 #include "Platform.h"
-#include "common/AppSettings.h"
+#include "TextConversions.h"
 #include "common/GameObjects.h"
+#include "friends/SocialComponent.h"
+#include "interfaces/IResourceManager.h"
+#include "interfaces/ISettings.h"
 #include "net/IHttpTransport.h"
 #include "net/JsonResponse.h"
+#include "net/UrlEncoding.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
+#include "xml/XML.h"
 
-#include <climits>
+#include <algorithm>
 
-bool readScoreReply(const std::vector<uint8_t>& body, sScoreReply& reply)
+namespace
 {
-    reply = {};
-    rapidjson::Document document;
-    if (body.empty() || !Engine::parseJsonResponse(body, document) || !document.IsObject())
-        return false;
-    const auto rs = document.FindMember("rs");
-    const auto current = document.FindMember("current_score");
-    if (rs == document.MemberEnd() || !rs->value.IsInt() || rs->value.GetInt() != 1 ||
-        current == document.MemberEnd() || !current->value.IsInt())
-        return false;
-    reply.ok = true;
-    reply.currentScore = current->value.GetInt();
-    return true;
-}
 
-cServerScore::cServerScore() = default;
+const char* const requestsPath = "game/server_requests.xml";
 
-cServerScore::~cServerScore() = default;
-
-std::string cServerScore::getScoreUrl()
+// The first whitespace-delimited word of an attribute.
+std::string firstWord(const std::u16string& text)
 {
-    // Empty is the shipped value: no server, and nothing to warn about.
-    if (!hasAppSetting("score_server") || getAppSetting("score_server").empty())
+    const std::string utf8 = wideToUtf8(text);
+    const size_t start = utf8.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos)
         return {};
-    std::string server = getAppSettingString("score_server");
-    while (!server.empty() && server.back() == '/')
-        server.pop_back();
-    return server.empty() ? std::string() : server + "/update_level_score";
+    return utf8.substr(start, utf8.find_first_of(" \t\r\n", start) - start);
 }
 
-bool cServerScore::sendLevelScore(const std::string& userId, const std::string& missionId,
-                                  int score)
+void announceFailure(const sScoreRequest& request, cServerScore& client)
 {
-    const std::string url = getScoreUrl();
-    if (url.empty())
-        return false;
-    if (!m_transport) {
-        Engine::sHttpTransportOptions options = Engine::defaultHttpTransportOptions();
-        options.m_maxReplyBytes = kMaxScoreReplyBytes;
-        m_transport.reset(Engine::createHttpTransport(options));
+    switch (request.kind) {
+    case kUpdateLevelScore:
+        client.m_updateLevelScore.emit(false, 0, request.context);
+        break;
+    case kUpdateScore:
+        client.m_updateScore.emit(false, 0, request.context);
+        break;
+    case kGetUsersLevelScore:
+        client.m_getUsersLevelScore.emit(false, tUserScores(), request.context);
+        break;
+    case kGetUsersScore:
+        client.m_getUsersScore.emit(false, tUserScores(), request.context);
+        break;
+    case kGetTournamentId:
+        client.m_getTournamentId.emit(false, sTournamentIdReply(), request.context);
+        break;
+    default:
+        break;
     }
-    const std::string text = std::to_string(score);
-    Engine::debugPrint("SCORES:sending score %d for mission %s", score, missionId.c_str());
-    if (!m_transport->postForm(url.c_str(), 0, onResponse, this,
-                               {{"level_id", missionId.c_str()},
-                                {"score", text.c_str()},
-                                {"user_id", userId.c_str()}}))
+}
+
+// An array of {"user_id": string, "score": integer}; false for any other shape.
+bool readUserScores(const Engine::cJsonValue& root, tUserScores& scores)
+{
+    if (!root.isArray())
         return false;
-    ++m_pending;
+    scores.reserve(root.size());
+    for (size_t i = 0; i < root.size(); ++i) {
+        const Engine::cJsonValue entry = root.at(i);
+        if (!entry["user_id"].isString() || !entry["score"].isInt())
+            return false;
+        scores.emplace_back(entry["user_id"].getString(), entry["score"].getInt());
+    }
     return true;
+}
+
+} // namespace
+
+eServerRequest serverRequestFromName(const std::u16string& name)
+{
+    static const char16_t* const names[kServerRequestKinds] = {
+        u"UpdateLevelScore", u"UpdateScore", u"GetUsersLevelScore", u"GetUsersScore",
+        u"GetTournamentId"};
+    for (int32_t kind = 0; kind < kServerRequestKinds; ++kind) {
+        if (name == names[kind])
+            return static_cast<eServerRequest>(kind);
+    }
+    return kServerRequestKinds;
+}
+
+std::string cServerScore::getBaseAddress()
+{
+    std::string base;
+    if (Engine::iSettings* settings = Engine::iSettings::instance())
+        settings->getString("network", "score_server", base);
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base;
+}
+
+cServerScore::cServerScore() : cServerScore(Engine::defaultHttpTransportOptions()) {}
+
+cServerScore::cServerScore(const Engine::sHttpTransportOptions& transportOptions)
+{
+    const std::string base = getBaseAddress();
+    if (base.empty())
+        return;
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* document = resources != nullptr ? resources->getXML(requestsPath) : nullptr;
+    Engine::cXML* requests = nullptr;
+    if (document != nullptr && document->getChild("requests", requests)) {
+        // Entries of one name keep the file's order: the first of a kind wins.
+        for (const auto& [element, entry] : requests->children()) {
+            const eServerRequest kind = serverRequestFromName(entry->getAttribute("name"));
+            std::string path = firstWord(entry->getAttribute("url"));
+            if (kind == kServerRequestKinds || path.empty() || !m_addresses[kind].empty())
+                continue;
+            if (path.front() != '/')
+                path.insert(path.begin(), '/');
+            m_addresses[kind] = base + path;
+        }
+    } else {
+        Engine::debugPrintString(std::string("(WW) ") + requestsPath +
+                                 ": no \"requests\" element; every score request fails");
+    }
+    Engine::releaseXml(document);
+    Engine::sHttpTransportOptions options = transportOptions;
+    options.m_maxReplyBytes = std::min(options.m_maxReplyBytes, kMaxScoreReplyBytes);
+    m_transport.reset(Engine::createHttpTransport(options));
+}
+
+cServerScore::~cServerScore()
+{
+    // Open transfers are abandoned first: nothing is announced for them.
+    m_transport.reset();
+    for (const std::unique_ptr<sScoreRequest>& request : m_pending)
+        request->context = nullptr;
+    m_pending.clear();
+}
+
+const std::string& cServerScore::getAddress(int32_t kind) const
+{
+    static const std::string none;
+    return kind >= 0 && kind < kServerRequestKinds ? m_addresses[kind] : none;
+}
+
+sScoreRequest* cServerScore::addRequest(int32_t kind, void* context)
+{
+    auto request = std::make_unique<sScoreRequest>();
+    request->kind = kind;
+    request->context = context;
+    m_pending.push_back(std::move(request));
+    return m_pending.back().get();
+}
+
+void cServerScore::get(sScoreRequest* request, const std::string& url)
+{
+    request->refused = m_addresses[request->kind].empty() || !m_transport ||
+                       !m_transport->get(url.c_str(), request->kind, onResponse, request);
+}
+
+void cServerScore::postForm(sScoreRequest* request,
+                            const std::vector<std::pair<const char*, std::string>>& fields)
+{
+    const std::string& url = m_addresses[request->kind];
+    std::vector<Engine::sHttpFormField> form;
+    for (const auto& [name, value] : fields)
+        form.push_back({name, value.c_str()});
+    request->refused =
+        url.empty() || !m_transport ||
+        !m_transport->postForm(url.c_str(), request->kind, onResponse, request, form);
+}
+
+void cServerScore::requestUsersLevelScore(const std::vector<std::string>& userIds,
+                                          const std::string& missionId, void* context)
+{
+    sScoreRequest* request = addRequest(kGetUsersLevelScore, context);
+    std::string url = m_addresses[kGetUsersLevelScore];
+    Engine::appendQueryParameter(url, "level_id", missionId);
+    for (const std::string& id : userIds)
+        Engine::appendQueryParameter(url, "user_id", id);
+    get(request, url);
+}
+
+void cServerScore::requestUsersScore(const std::vector<std::string>& userIds, void* context)
+{
+    sScoreRequest* request = addRequest(kGetUsersScore, context);
+    std::string url = m_addresses[kGetUsersScore];
+    for (const std::string& id : userIds)
+        Engine::appendQueryParameter(url, "user_id", id);
+    get(request, url);
+}
+
+void cServerScore::requestTournamentId(void* context)
+{
+    sScoreRequest* request = addRequest(kGetTournamentId, context);
+    get(request, m_addresses[kGetTournamentId]);
+}
+
+void cServerScore::sendLevelScore(const std::string& userId, const std::string& missionId,
+                                  int32_t score, void* context)
+{
+    Engine::debugPrint("SCORES:sending score %d for mission %s", score, missionId.c_str());
+    postForm(addRequest(kUpdateLevelScore, context),
+             {{"level_id", missionId}, {"score", std::to_string(score)}, {"user_id", userId}});
+}
+
+void cServerScore::sendScore(const std::string& userId, int32_t score, void* context)
+{
+    postForm(addRequest(kUpdateScore, context),
+             {{"score", std::to_string(score)}, {"user_id", userId}});
 }
 
 void cServerScore::update()
 {
+    if (m_pending.empty())
+        return;
+    // Refused requests fail now, in sending order; what the signals send meanwhile
+    // waits for the next update.
+    std::vector<std::unique_ptr<sScoreRequest>> refused;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if ((*it)->refused) {
+            refused.push_back(std::move(*it));
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const std::unique_ptr<sScoreRequest>& request : refused)
+        onRequestFailed(*request);
     if (m_transport)
         m_transport->update();
 }
 
-void cServerScore::onResponse(Engine::sHttpRequest* request, std::vector<uint8_t>* body,
-                              void* userData)
+std::unique_ptr<sScoreRequest> cServerScore::takePending(const sScoreRequest* request)
 {
-    auto* client = static_cast<cServerScore*>(userData);
-    sScoreReply reply;
-    if (request != nullptr && request->m_succeeded && body != nullptr &&
-        readScoreReply(*body, reply)) {
-        Engine::debugPrint("SCORES:the server holds %d", reply.currentScore);
-    } else {
-        Engine::debugPrintString("(WW) SCORES:the score was not taken" +
-                                 (request != nullptr && !request->m_error.empty()
-                                      ? ": " + request->m_error
-                                      : std::string()));
+    const auto found =
+        std::find_if(m_pending.begin(), m_pending.end(),
+                     [request](const auto& pending) { return pending.get() == request; });
+    if (found == m_pending.end())
+        return nullptr;
+    std::unique_ptr<sScoreRequest> taken = std::move(*found);
+    m_pending.erase(found);
+    return taken;
+}
+
+void cServerScore::onResponse(Engine::sHttpRequest*, std::vector<uint8_t>* body, void* userData)
+{
+    cServerScore* client = instance();
+    if (client == nullptr)
+        return;
+    const std::unique_ptr<sScoreRequest> request =
+        client->takePending(static_cast<sScoreRequest*>(userData));
+    if (request != nullptr)
+        client->announceReply(request->kind, request->context,
+                              body != nullptr ? *body : std::vector<uint8_t>());
+}
+
+void cServerScore::announceReply(int32_t kind, void* context, const std::vector<uint8_t>& body)
+{
+    const sScoreRequest request{kind, context, false};
+    Engine::cJsonDocument document;
+    if (!Engine::parseJsonResponse(body, document) || !parseResponse(request, document.root()))
+        onRequestFailed(request);
+}
+
+bool cServerScore::parseResponse(const sScoreRequest& request, const Engine::cJsonValue& root)
+{
+    switch (request.kind) {
+    case kUpdateLevelScore:
+    case kUpdateScore: {
+        if (root["rs"].getInt() != 1 || !root["rs"].isInt() || !root["current_score"].isInt())
+            return false;
+        auto& signal = request.kind == kUpdateLevelScore ? m_updateLevelScore : m_updateScore;
+        signal.emit(true, root["current_score"].getInt(), request.context);
+        return true;
     }
-    --client->m_pending;
-    client->m_lastReply = reply;
-    if (client->m_replyCount < INT_MAX)
-        ++client->m_replyCount;
+    case kGetUsersLevelScore:
+    case kGetUsersScore: {
+        tUserScores scores;
+        if (!readUserScores(root, scores))
+            return false;
+        auto& signal = request.kind == kGetUsersLevelScore ? m_getUsersLevelScore : m_getUsersScore;
+        signal.emit(true, scores, request.context);
+        return true;
+    }
+    case kGetTournamentId: {
+        const Engine::cJsonValue id = root["tournament_id"];
+        const Engine::cJsonValue seconds = root["seconds_to_finish"];
+        if ((!id.isInt() && !id.isString()) || !seconds.isNumber())
+            return false;
+        m_tournamentId = id.isInt() ? std::to_string(id.getInt()) : id.getString();
+        m_secondsToFinish = static_cast<float>(seconds.getDouble());
+        m_getTournamentId.emit(true, sTournamentIdReply{m_tournamentId, m_secondsToFinish},
+                               request.context);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void cServerScore::onRequestFailed(const sScoreRequest& request)
+{
+    announceFailure(request, *this);
 }
 
 void sendMissionScore()
 {
-    if (g_serverScore == nullptr || g_gameState == nullptr)
+    if (g_serverScore == nullptr || g_gameState == nullptr || !isPlayerLoggedIn())
         return;
     if (g_gameState->isTournamentBattle()) {
         Engine::debugPrint("trying update mission score on tournament");
         return;
     }
+    const std::string userId = Social::getSocialComponent()->getPlayerUid();
+    if (userId.empty())
+        return;
     const std::string& mission = g_gameState->getMissionName();
     const int score = g_gameState->getInt(formatStateKeyString(kMissionScore, mission).c_str(), 0);
-    g_serverScore->sendLevelScore(Engine::getDeviceId(), mission, score);
+    g_serverScore->sendLevelScore(userId, mission, score, nullptr);
 }

@@ -1,69 +1,123 @@
-// The client of the score server: at the end of a mission the player's best
-// score of it goes to the online scores. The server is the app setting
-// "score_server", empty by default: then nothing is sent and no transport is
-// ever made. The score is a form POST to "<server>/update_level_score" with
-// the fields "level_id", "score" and "user_id" (this device's id: the game has
-// no social login to name the player otherwise); the reply, polled by the
-// frame's update, is {"rs": 1, "current_score": n} when the server took it.
-// Nothing in the game waits for it: a refused or failed send is logged and
-// forgotten.
+// The client of the score web service: sends the player's score for a mission
+// and asks for the mission scores of a list of users. The service's base address
+// is the user setting "score_server" of the section "network" (sys/settings.xml),
+// empty by default; game/server_requests.xml gives each request kind's path under
+// it. Without a base address no transport is made and nothing is sent: every
+// request then fails. Every request is announced exactly once, at a later update,
+// on the signal of its kind with the caller's context: as its reply, or as failed
+// (no address, refused by the transport, no network, an error status, a reply that
+// is not JSON, carries "errorCode" or has the wrong shape).
 #pragma once
 
+#include "Signal.h"
+#include "Singleton.h"
+
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine
 {
 class iHttpTransport;
+struct sHttpTransportOptions;
+class cJsonValue;
 struct sHttpRequest;
 } // namespace Engine
 
-// Replies larger than this are refused by the transport.
-inline constexpr size_t kMaxScoreReplyBytes = 16 * 1024;
-
-// What the server answered to one score.
-struct sScoreReply {
-    bool ok = false;
-    // The score the server now holds for the player; 0 when not ok.
-    int currentScore = 0;
+enum eServerRequest : int32_t {
+    kUpdateLevelScore = 0,
+    kUpdateScore = 1,
+    kGetUsersLevelScore = 2,
+    kGetUsersScore = 3,
+    kGetTournamentId = 4,
+    kServerRequestKinds = 5,
 };
 
-// True for an object with "rs" equal to 1 and an integer "current_score";
-// anything else (a server error reply included) is a refusal.
-bool readScoreReply(const std::vector<uint8_t>& body, sScoreReply& reply);
+// The request kind of a name in game/server_requests.xml; kServerRequestKinds
+// for any other name.
+eServerRequest serverRequestFromName(const std::u16string& name);
 
-class cServerScore
+// Replies larger than this are refused by the transport.
+inline constexpr size_t kMaxScoreReplyBytes = 256 * 1024;
+
+struct sScoreRequest {
+    int32_t kind = 0;
+    void* context = nullptr;
+    // The transport would not take it; it fails at the next update.
+    bool refused = false;
+};
+
+struct sTournamentIdReply {
+    std::string tournamentId;
+    float secondsToFinish = 0.0f;
+};
+
+// (user id, score) pairs in the order of the reply.
+using tUserScores = std::vector<std::pair<std::string, int32_t>>;
+
+class cServerScore : public Engine::cSingleton<cServerScore>
 {
   public:
+    // Reads the addresses; makes the transport only when a base address is set.
     cServerScore();
-    cServerScore(const cServerScore&) = delete;
-    cServerScore& operator=(const cServerScore&) = delete;
-    virtual ~cServerScore();
+    explicit cServerScore(const Engine::sHttpTransportOptions& options);
+    ~cServerScore() override;
 
-    // "<score_server>/update_level_score", or empty when no server is set.
-    static std::string getScoreUrl();
-    // Queues the score of the mission; false when no server is set or the
-    // transport refuses the request.
-    bool sendLevelScore(const std::string& userId, const std::string& missionId, int score);
-    // The frame's poll: completes the answered requests.
-    virtual void update();
+    // The setting's base address, without trailing slashes; empty when unset.
+    static std::string getBaseAddress();
+    // The full address of a request kind; empty when it has none.
+    const std::string& getAddress(int32_t kind) const;
 
-    // The last answer and how many arrived (failures included).
-    const sScoreReply& getLastReply() const { return m_lastReply; }
-    int getReplyCount() const { return m_replyCount; }
-    bool hasPendingRequests() const { return m_pending > 0; }
+    // GET <address>?level_id=<mission>&user_id=<id>... (values percent-encoded).
+    void requestUsersLevelScore(const std::vector<std::string>& userIds,
+                                const std::string& missionId, void* context);
+    // Form POST of level_id, score and user_id.
+    void sendLevelScore(const std::string& userId, const std::string& missionId, int32_t score,
+                        void* context);
+    // Form POST of score and user_id.
+    void sendScore(const std::string& userId, int32_t score, void* context);
+    // GET <address>?user_id=<id>...
+    void requestUsersScore(const std::vector<std::string>& userIds, void* context);
+    // GET <address>.
+    void requestTournamentId(void* context);
+
+    // The frame's poll: announces refused requests and completes answered ones.
+    void update();
+    // Announces a reply body (empty for a failed transfer) to a request of that kind
+    // with that context, as its arrival does: its payload, or a failure.
+    void announceReply(int32_t kind, void* context, const std::vector<uint8_t>& body);
+
+    bool hasPendingRequests() const { return !m_pending.empty(); }
+    const std::string& getTournamentId() const { return m_tournamentId; }
+    float getSecondsToFinish() const { return m_secondsToFinish; }
+
+    Engine::cSignal<bool, int32_t, void*> m_updateLevelScore;
+    Engine::cSignal<bool, int32_t, void*> m_updateScore;
+    Engine::cSignal<bool, const tUserScores&, void*> m_getUsersLevelScore;
+    Engine::cSignal<bool, const tUserScores&, void*> m_getUsersScore;
+    Engine::cSignal<bool, const sTournamentIdReply&, void*> m_getTournamentId;
 
   private:
+    sScoreRequest* addRequest(int32_t kind, void* context);
+    void get(sScoreRequest* request, const std::string& url);
+    void postForm(sScoreRequest* request, const std::vector<std::pair<const char*, std::string>>&);
     static void onResponse(Engine::sHttpRequest* request, std::vector<uint8_t>* body,
                            void* userData);
+    // True when the reply had the shape of its kind and was announced.
+    bool parseResponse(const sScoreRequest& request, const Engine::cJsonValue& root);
+    void onRequestFailed(const sScoreRequest& request);
+    std::unique_ptr<sScoreRequest> takePending(const sScoreRequest* request);
 
+    std::string m_tournamentId;
+    float m_secondsToFinish = 0.0f;
+    std::string m_addresses[kServerRequestKinds];
+    std::vector<std::unique_ptr<sScoreRequest>> m_pending;
     std::unique_ptr<Engine::iHttpTransport> m_transport;
-    int m_pending = 0;
-    sScoreReply m_lastReply;
-    int m_replyCount = 0;
 };
 
-// The end of a mission's send: outside tournament battles, the profile's best
-// score of the mission being played goes to the score server, when one is set.
+// The end of a mission's send: outside tournament battles, a logged-in player's
+// best score of the mission being played goes to the score server under the
+// player's social user id. Without a login nothing is sent.
 void sendMissionScore();

@@ -6,6 +6,8 @@
 
 #include "common/SocialListener.h"
 
+#include <string>
+
 namespace Social
 {
 
@@ -16,6 +18,8 @@ class iSocialComponent
     virtual bool isLoggedIn() = 0;
     // The likes count of the game's page.
     virtual int getLikesCount() = 0;
+    // The logged-in player's user id on the social network; empty without a login.
+    virtual std::string getPlayerUid() { return {}; }
 };
 
 inline iSocialComponent*& socialComponentSlot()

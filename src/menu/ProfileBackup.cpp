@@ -6,6 +6,7 @@
 #include "TextConversions.h"
 #include "events/EventStorage.h"
 #include "friends/NetworkService.h"
+#include "friends/ProfileBackupClient.h"
 #include "friends/SavedProfile.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
@@ -109,7 +110,7 @@ void runProfileBackup()
     if (service == nullptr)
         return;
     auto* client =
-        dynamic_cast<cProfileBackupClient*>(service->getComponent(profileBackupServiceName));
+        dynamic_cast<cProfileBackupClient*>(service->getComponent(profileBackupServiceKey));
     if (client == nullptr)
         return;
     const diz::cSavedProfile profile(backupFiles());

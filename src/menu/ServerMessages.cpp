@@ -57,26 +57,25 @@ std::vector<sGiftToken> parseGiftList(const std::string& list)
 
 bool readServerMessage(const std::vector<uint8_t>& body, sServerMessage& message)
 {
-    rapidjson::Document document;
+    Engine::cJsonDocument document;
     if (body.empty() || !Engine::parseJsonResponse(body, document))
         return false;
-    if (!document.IsObject() || document.MemberCount() != 1 || !document.HasMember("messages"))
+    const Engine::cJsonValue root = document.root();
+    if (!root.isObject() || root.size() != 1 || !root.hasMember("messages"))
         return false;
-    const rapidjson::Value& messages = document["messages"];
-    if (!messages.IsObject() || !messages.HasMember("msg") || !messages["msg"].IsString())
+    const Engine::cJsonValue messages = root["messages"];
+    if (!messages.isObject() || !messages["msg"].isString())
         return false;
-    for (auto member = messages.MemberBegin(); member != messages.MemberEnd(); ++member) {
-        const std::string name(member->name.GetString(), member->name.GetStringLength());
-        if ((name != "msg" && name != "gift") || !member->value.IsString()) {
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const std::string name = messages.memberName(i);
+        if ((name != "msg" && name != "gift") || !messages.memberValue(i).isString()) {
             Engine::debugPrintString("(WW) Server message refused: unexpected member '" +
                                      name.substr(0, 32) + "'");
             return false;
         }
     }
-    message.text.assign(messages["msg"].GetString(), messages["msg"].GetStringLength());
-    message.gift.clear();
-    if (messages.HasMember("gift"))
-        message.gift.assign(messages["gift"].GetString(), messages["gift"].GetStringLength());
+    message.text = messages["msg"].getString();
+    message.gift = messages["gift"].getString();
     return true;
 }
 

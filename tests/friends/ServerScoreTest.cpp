@@ -1,45 +1,100 @@
-// The end of a mission's score send: to a loopback HTTP server set as the
-// app setting "score_server", a form POST of the mission's best score; the
-// server's answers read as taken or refused. Without a server, or after a
-// tournament battle, nothing is sent.
+// The score server's client against a loopback HTTP server: every request kind's
+// replies (good, refused, wrong shape, not JSON, an error status, a time-out, a
+// request the transport refuses) announced once on its signal with the caller's
+// context, values percent-encoded, the addresses of game/server_requests.xml under
+// the "score_server" setting, and nothing sent without an address or a login.
+#include "support/file/FileTestSupport.h"
 #include "support/logic/ProfileTestSupport.h"
 #include "support/net/LoopbackServer.h"
 #include "support/platform/ScopedEnv.h"
 
-#include "Platform.h"
 #include "Profile.h"
-#include "TextConversions.h"
-#include "common/AppSettings.h"
 #include "common/GameObjects.h"
 #include "friends/ServerScore.h"
+#include "friends/SocialComponent.h"
+#include "logic/Settings.h"
+#include "net/IHttpTransport.h"
+#include "resource/ResourceManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
 namespace
 {
 
+const char* const kScoreRequests = R"(<server_requests>
+  <requests>
+    <request name="UpdateLevelScore" url="/level  ignored"/>
+    <request name="UpdateLevelScore" url="/second"/>
+    <request name="UpdateScore" url="update_score"/>
+    <request name="GetUsersLevelScore" url="/users_level"/>
+    <request name="GetUsersScore" url="/users"/>
+    <request name="GetTournamentId" url="/tournament"/>
+    <request name="Unknown" url="/nothing"/>
+  </requests>
+</server_requests>)";
+
+// One announcement of any signal.
+struct sScoreAnnouncement {
+    int32_t kind = -1;
+    bool ok = false;
+    int32_t score = 0;
+    tUserScores scores;
+    sTournamentIdReply tournament;
+    void* context = nullptr;
+};
+
+struct sScoreListener {
+    std::vector<sScoreAnnouncement> heard;
+
+    void onLevelScore(bool ok, int32_t score, void* context)
+    {
+        heard.push_back({kUpdateLevelScore, ok, score, {}, {}, context});
+    }
+    void onScore(bool ok, int32_t score, void* context)
+    {
+        heard.push_back({kUpdateScore, ok, score, {}, {}, context});
+    }
+    void onUsersLevel(bool ok, const tUserScores& scores, void* context)
+    {
+        heard.push_back({kGetUsersLevelScore, ok, 0, scores, {}, context});
+    }
+    void onUsers(bool ok, const tUserScores& scores, void* context)
+    {
+        heard.push_back({kGetUsersScore, ok, 0, scores, {}, context});
+    }
+    void onTournament(bool ok, const sTournamentIdReply& reply, void* context)
+    {
+        heard.push_back({kGetTournamentId, ok, 0, {}, reply, context});
+    }
+};
+
+class cLoggedInSocial : public Social::iSocialComponent
+{
+  public:
+    bool isLoggedIn() override { return loggedIn; }
+    int getLikesCount() override { return 0; }
+    std::string getPlayerUid() override { return loggedIn ? "fb 42&x" : ""; }
+    bool loggedIn = true;
+};
+
 class ServerScoreTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        m_savedSettings = appSettingsMap;
         // The transport asks the network check before it sends.
         env.set("ZIRUDORAVE_NETWORK", "on");
-        g_gameState = new cGameState();
-        if (!g_gameState->checkProfileFile())
-            g_gameState->loadProfile();
-        g_gameState->ensureProfile();
-        g_gameState->setMissionName("forest_2");
-        g_gameState->setInt(formatStateKeyString(kMissionScore, "forest_2").c_str(), 1234);
-        g_serverScore = new cServerScore();
+        fileTest::writeBytes(profiles.dataFolder() + "game/server_requests.xml", kScoreRequests);
+        profiles.restart();
+        resources = std::make_unique<Engine::cResourceManager>();
+        settings = std::make_unique<Engine::cSettings>("sys/settings.xml");
     }
     void TearDown() override
     {
@@ -49,93 +104,347 @@ class ServerScoreTest : public ::testing::Test
         g_gameState = nullptr;
         delete Engine::cProfile::instance();
         Engine::cProfile::clearValues();
-        appSettingsMap = m_savedSettings;
+        Social::setSocialComponent(nullptr);
+        settings.reset();
+        resources.reset();
     }
 
-    // Polls like the frame does until the answer is in, a few seconds at most.
-    bool answered()
+    // The client with the server's address as "score_server", its signals heard.
+    void makeClient(const std::string& base, const Engine::sHttpTransportOptions* options = nullptr)
+    {
+        settings->setString("network", "score_server", base);
+        g_serverScore = options != nullptr ? new cServerScore(*options) : new cServerScore();
+        g_serverScore->m_updateLevelScore.connect(&listener, &sScoreListener::onLevelScore);
+        g_serverScore->m_updateScore.connect(&listener, &sScoreListener::onScore);
+        g_serverScore->m_getUsersLevelScore.connect(&listener, &sScoreListener::onUsersLevel);
+        g_serverScore->m_getUsersScore.connect(&listener, &sScoreListener::onUsers);
+        g_serverScore->m_getTournamentId.connect(&listener, &sScoreListener::onTournament);
+    }
+    // Sends one request of the kind with the context.
+    void send(int32_t kind, void* context)
+    {
+        switch (kind) {
+        case kUpdateLevelScore:
+            g_serverScore->sendLevelScore("7", "forest_2", 1234, context);
+            break;
+        case kUpdateScore:
+            g_serverScore->sendScore("7", 99, context);
+            break;
+        case kGetUsersLevelScore:
+            g_serverScore->requestUsersLevelScore({"7", "9"}, "m1", context);
+            break;
+        case kGetUsersScore:
+            g_serverScore->requestUsersScore({"7", "9"}, context);
+            break;
+        default:
+            g_serverScore->requestTournamentId(context);
+        }
+    }
+    // Polls like the frame does until every request is announced, 10 s at most.
+    bool settled()
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (g_serverScore->hasPendingRequests() && std::chrono::steady_clock::now() < until) {
             g_serverScore->update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return !g_serverScore->hasPendingRequests();
+    }
+    void makeGameState()
+    {
+        g_gameState = new cGameState();
+        if (!g_gameState->checkProfileFile())
+            g_gameState->loadProfile();
+        g_gameState->ensureProfile();
+        g_gameState->setMissionName("forest_2");
+        g_gameState->setInt(formatStateKeyString(kMissionScore, "forest_2").c_str(), 1234);
     }
 
     cScopedEnv env;
     profileTest::cProfileWorld profiles;
-    std::map<std::string, std::u16string> m_savedSettings;
+    std::unique_ptr<Engine::cResourceManager> resources;
+    std::unique_ptr<Engine::cSettings> settings;
+    sScoreListener listener;
 };
 
-struct sReplyCase {
+struct sScoreCase {
     const char* name;
+    int32_t kind;
     int status;
     const char* body;
     bool ok;
-    int currentScore;
+    int32_t score;
+    tUserScores scores;
+    sTournamentIdReply tournament;
 };
 
 class ServerScoreReplyTest : public ServerScoreTest,
-                             public ::testing::WithParamInterface<sReplyCase>
+                             public ::testing::WithParamInterface<sScoreCase>
 {
 };
 
-TEST_P(ServerScoreReplyTest, TheBestScoreIsPostedAndTheAnswerRead)
+TEST_P(ServerScoreReplyTest, EachReplyIsAnnouncedOnceOnItsKindsSignal)
 {
-    const sReplyCase& reply = GetParam();
-    zdtest::cLoopbackServer server([&reply](const std::string&) {
+    const sScoreCase& c = GetParam();
+    zdtest::cLoopbackServer server([&c](const std::string&) {
         zdtest::sLoopbackReply out;
-        out.m_status = reply.status;
-        out.m_body = reply.body;
+        out.m_status = c.status;
+        out.m_body = c.body;
         return out;
     });
     ASSERT_TRUE(server.running());
-    appSettingsMap["score_server"] = utf8ToWide(server.url("/"));
-
-    sendMissionScore();
-    ASSERT_TRUE(answered());
-    ASSERT_EQ(server.requests().size(), 1u);
-    const std::string request = server.requests().front();
-    EXPECT_EQ(request.rfind("POST /update_level_score ", 0), 0u) << request;
-    const std::map<std::string, std::string> fields = {
-        {"level_id", "forest_2"}, {"score", "1234"}, {"user_id", Engine::getDeviceId()}};
-    for (const auto& [name, value] : fields)
-        EXPECT_NE(request.find("name=\"" + name + "\"\r\n\r\n" + value + "\r\n"), std::string::npos)
-            << name << "\n"
-            << request;
-    EXPECT_EQ(g_serverScore->getReplyCount(), 1);
-    EXPECT_EQ(g_serverScore->getLastReply().ok, reply.ok);
-    EXPECT_EQ(g_serverScore->getLastReply().currentScore, reply.currentScore);
+    makeClient(server.url("/"));
+    int context = 0;
+    send(c.kind, &context);
+    EXPECT_TRUE(listener.heard.empty()) << "announced only by a later update";
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(listener.heard.size(), 1u);
+    const sScoreAnnouncement& heard = listener.heard[0];
+    EXPECT_EQ(heard.kind, c.kind);
+    EXPECT_EQ(heard.context, &context);
+    EXPECT_EQ(heard.ok, c.ok);
+    EXPECT_EQ(heard.score, c.score);
+    EXPECT_EQ(heard.scores, c.scores);
+    EXPECT_EQ(heard.tournament.tournamentId, c.tournament.tournamentId);
+    EXPECT_EQ(heard.tournament.secondsToFinish, c.tournament.secondsToFinish);
+    if (c.kind == kGetTournamentId && c.ok)
+        EXPECT_EQ(g_serverScore->getTournamentId(), c.tournament.tournamentId);
 }
+
+const char* const kGoodScore = R"({"rs": 1, "current_score": 250})";
+const char* const kGoodList = R"([{"user_id": "7", "score": 900}, {"user_id": "9", "score": -3}])";
+const tUserScores kGoodPairs = {{"7", 900}, {"9", -3}};
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ServerScoreReplyTest,
-    ::testing::Values(sReplyCase{"Taken", 200, R"({"rs": 1, "current_score": 1500})", true, 1500},
-                      sReplyCase{"Refused", 200, R"({"rs": 0})", false, 0},
-                      sReplyCase{"ErrorCode", 200, R"({"errorCode": 5, "rs": 1,
-                                 "current_score": 9})",
-                                 false, 0},
-                      sReplyCase{"ScoreNotANumber", 200, R"({"rs": 1, "current_score": "9"})",
-                                 false, 0},
-                      sReplyCase{"NotJson", 200, "<html>ok</html>", false, 0},
-                      sReplyCase{"ServerError", 500, R"({"rs": 1, "current_score": 9})", false, 0}),
+    ::testing::Values(
+        sScoreCase{"LevelScoreTaken", kUpdateLevelScore, 200, kGoodScore, true, 250, {}, {}},
+        sScoreCase{"ScoreTaken", kUpdateScore, 200, kGoodScore, true, 250, {}, {}},
+        sScoreCase{"LevelScoreRs0", kUpdateLevelScore, 200, R"({"rs": 0})", false, 0, {}, {}},
+        sScoreCase{"ScoreWithoutCurrent", kUpdateScore, 200, R"({"rs": 1})", false, 0, {}, {}},
+        sScoreCase{"ScoreAsText",
+                   kUpdateLevelScore,
+                   200,
+                   R"({"rs": 1, "current_score": "9"})",
+                   false,
+                   0,
+                   {},
+                   {}},
+        sScoreCase{"ErrorCodeNumber",
+                   kUpdateLevelScore,
+                   200,
+                   R"({"errorCode": 5, "rs": 1, "current_score": 9})",
+                   false,
+                   0,
+                   {},
+                   {}},
+        sScoreCase{"ErrorCodeText",
+                   kUpdateScore,
+                   200,
+                   R"({"errorCode": "x", "rs": 1, "current_score": 9})",
+                   false,
+                   0,
+                   {},
+                   {}},
+        sScoreCase{"ScoreNotJson", kUpdateLevelScore, 200, "<html>ok</html>", false, 0, {}, {}},
+        sScoreCase{"ScoreStatus500", kUpdateLevelScore, 500, kGoodScore, false, 0, {}, {}},
+        sScoreCase{"UsersLevelList", kGetUsersLevelScore, 200, kGoodList, true, 0, kGoodPairs, {}},
+        sScoreCase{"UsersList", kGetUsersScore, 200, kGoodList, true, 0, kGoodPairs, {}},
+        sScoreCase{"UsersEmptyList", kGetUsersLevelScore, 200, "[]", true, 0, {}, {}},
+        sScoreCase{"UsersObject", kGetUsersLevelScore, 200, R"({"a": 1})", false, 0, {}, {}},
+        sScoreCase{"UsersIdNotText",
+                   kGetUsersScore,
+                   200,
+                   R"([{"user_id": 7, "score": 1}])",
+                   false,
+                   0,
+                   {},
+                   {}},
+        sScoreCase{"UsersScoreMissing",
+                   kGetUsersLevelScore,
+                   200,
+                   R"([{"user_id": "7"}])",
+                   false,
+                   0,
+                   {},
+                   {}},
+        sScoreCase{"UsersNotJson", kGetUsersScore, 200, "nope", false, 0, {}, {}},
+        sScoreCase{"UsersStatus500", kGetUsersLevelScore, 500, kGoodList, false, 0, {}, {}},
+        sScoreCase{"TournamentNumber",
+                   kGetTournamentId,
+                   200,
+                   R"({"tournament_id": 42, "seconds_to_finish": 3600.5})",
+                   true,
+                   0,
+                   {},
+                   {"42", 3600.5f}},
+        sScoreCase{"TournamentText",
+                   kGetTournamentId,
+                   200,
+                   R"({"tournament_id": "t-7", "seconds_to_finish": 10})",
+                   true,
+                   0,
+                   {},
+                   {"t-7", 10.0f}},
+        sScoreCase{"TournamentNoSeconds",
+                   kGetTournamentId,
+                   200,
+                   R"({"tournament_id": 42})",
+                   false,
+                   0,
+                   {},
+                   {}},
+        sScoreCase{"TournamentArray", kGetTournamentId, 200, "[]", false, 0, {}, {}},
+        sScoreCase{"TournamentStatus500",
+                   kGetTournamentId,
+                   500,
+                   R"({"tournament_id": 42, "seconds_to_finish": 1})",
+                   false,
+                   0,
+                   {},
+                   {}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(ServerScoreTest, WithoutAServerOrInATournamentNothingIsSent)
+TEST_F(ServerScoreTest, ASilentServerFailsEachKindOnceAtTheTransportsTimeOut)
 {
-    zdtest::cLoopbackServer server([](const std::string&) { return zdtest::sLoopbackReply{}; });
+    zdtest::cLoopbackServer server([](const std::string&) {
+        zdtest::sLoopbackReply out;
+        out.m_silent = true;
+        return out;
+    });
     ASSERT_TRUE(server.running());
-    appSettingsMap["score_server"] = u"";
-    EXPECT_EQ(cServerScore::getScoreUrl(), "");
+    Engine::sHttpTransportOptions options = Engine::defaultHttpTransportOptions();
+    options.m_totalTimeoutMs = 300;
+    makeClient(server.url(""), &options);
+    int contexts[kServerRequestKinds] = {};
+    for (int32_t kind = 0; kind < kServerRequestKinds; ++kind)
+        send(kind, &contexts[kind]);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(listener.heard.size(), static_cast<size_t>(kServerRequestKinds));
+    for (const sScoreAnnouncement& heard : listener.heard) {
+        EXPECT_FALSE(heard.ok);
+        EXPECT_EQ(heard.context, &contexts[heard.kind]);
+    }
+}
+
+TEST_F(ServerScoreTest, ARequestTheTransportRefusesFailsAtTheNextUpdate)
+{
+    // Not http: the transport refuses every request.
+    makeClient("ftp://127.0.0.1:9");
+    int context = 0;
+    g_serverScore->sendLevelScore("7", "m1", 5, &context);
+    g_serverScore->requestUsersLevelScore({"7"}, "m1", &context);
+    EXPECT_TRUE(listener.heard.empty());
+    g_serverScore->update();
+    ASSERT_EQ(listener.heard.size(), 2u);
+    EXPECT_EQ(listener.heard[0].kind, kUpdateLevelScore);
+    EXPECT_EQ(listener.heard[1].kind, kGetUsersLevelScore);
+    EXPECT_FALSE(listener.heard[0].ok);
+    EXPECT_EQ(listener.heard[1].context, &context);
+    EXPECT_FALSE(g_serverScore->hasPendingRequests());
+    g_serverScore->update();
+    EXPECT_EQ(listener.heard.size(), 2u);
+}
+
+TEST_F(ServerScoreTest, TheFileGivesEachKindItsPathUnderTheSetting)
+{
+    makeClient("http://127.0.0.1:8/base//");
+    EXPECT_EQ(g_serverScore->getAddress(kUpdateLevelScore), "http://127.0.0.1:8/base/level")
+        << "the first entry of a name wins, its first word only";
+    EXPECT_EQ(g_serverScore->getAddress(kUpdateScore), "http://127.0.0.1:8/base/update_score");
+    EXPECT_EQ(g_serverScore->getAddress(kGetUsersLevelScore),
+              "http://127.0.0.1:8/base/users_level");
+    EXPECT_EQ(g_serverScore->getAddress(kGetUsersScore), "http://127.0.0.1:8/base/users");
+    EXPECT_EQ(g_serverScore->getAddress(kGetTournamentId), "http://127.0.0.1:8/base/tournament");
+    EXPECT_EQ(g_serverScore->getAddress(kServerRequestKinds), "");
+}
+
+TEST_F(ServerScoreTest, MissionNamesAndUserIdsArePercentEncoded)
+{
+    zdtest::cLoopbackServer server([](const std::string&) {
+        zdtest::sLoopbackReply out;
+        out.m_body = "[]";
+        return out;
+    });
+    ASSERT_TRUE(server.running());
+    makeClient(server.url(""));
+    g_serverScore->requestUsersLevelScore({"7 a&b", "\xC3\xA9#", "x=1"}, "m&1?<'>", nullptr);
+    g_serverScore->sendLevelScore("id&user_id=8", "m&1", 3, nullptr);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(server.requests().size(), 2u);
+    const std::string get =
+        server.requests()[0].find("GET ") == 0 ? server.requests()[0] : server.requests()[1];
+    const std::string post =
+        server.requests()[0].find("GET ") == 0 ? server.requests()[1] : server.requests()[0];
+    EXPECT_EQ(get.rfind("GET /users_level?level_id=m%261%3F%3C%27%3E&user_id=7%20a%26b"
+                        "&user_id=%C3%A9%23&user_id=x%3D1 ",
+                        0),
+              0u)
+        << get;
+    // Form fields travel as they are, each in its own part.
+    EXPECT_EQ(post.rfind("POST /level ", 0), 0u) << post;
+    EXPECT_NE(post.find("name=\"user_id\"\r\n\r\nid&user_id=8\r\n"), std::string::npos) << post;
+    EXPECT_NE(post.find("name=\"level_id\"\r\n\r\nm&1\r\n"), std::string::npos) << post;
+}
+
+TEST_F(ServerScoreTest, AMissionsScoreGoesOnlyForALoggedInPlayerUnderTheirSocialId)
+{
+    zdtest::cLoopbackServer server([](const std::string&) {
+        zdtest::sLoopbackReply out;
+        out.m_body = R"({"rs": 1, "current_score": 1500})";
+        return out;
+    });
+    ASSERT_TRUE(server.running());
+    makeClient(server.url(""));
+    makeGameState();
+
+    // No social component, then one without a login: nothing is sent.
+    sendMissionScore();
+    cLoggedInSocial social;
+    social.loggedIn = false;
+    Social::setSocialComponent(&social);
     sendMissionScore();
     EXPECT_FALSE(g_serverScore->hasPendingRequests());
 
-    appSettingsMap["score_server"] = utf8ToWide(server.url("//"));
-    EXPECT_EQ(cServerScore::getScoreUrl(), server.url("/update_level_score"));
+    // A tournament battle's score does not go either.
+    social.loggedIn = true;
     g_gameState->setTournamentBattle(true);
     sendMissionScore();
     EXPECT_FALSE(g_serverScore->hasPendingRequests());
+    g_gameState->setTournamentBattle(false);
+
+    sendMissionScore();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(server.requests().size(), 1u);
+    const std::string request = server.requests()[0];
+    EXPECT_EQ(request.rfind("POST /level ", 0), 0u) << request;
+    for (const std::string part :
+         {"name=\"level_id\"\r\n\r\nforest_2\r\n", "name=\"score\"\r\n\r\n1234\r\n",
+          "name=\"user_id\"\r\n\r\nfb 42&x\r\n"})
+        EXPECT_NE(request.find(part), std::string::npos) << part << "\n" << request;
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_TRUE(listener.heard[0].ok);
+    EXPECT_EQ(listener.heard[0].score, 1500);
+}
+
+TEST_F(ServerScoreTest, WithoutAnAddressNothingIsSentAndEveryRequestFails)
+{
+    zdtest::cLoopbackServer server([](const std::string&) { return zdtest::sLoopbackReply{}; });
+    ASSERT_TRUE(server.running());
+    makeClient("");
+    makeGameState();
+    cLoggedInSocial social;
+    Social::setSocialComponent(&social);
+    EXPECT_EQ(cServerScore::getBaseAddress(), "");
+    for (int32_t kind = 0; kind < kServerRequestKinds; ++kind) {
+        EXPECT_EQ(g_serverScore->getAddress(kind), "");
+        send(kind, nullptr);
+    }
+    sendMissionScore();
+    g_serverScore->update();
+    EXPECT_EQ(listener.heard.size(), static_cast<size_t>(kServerRequestKinds) + 1);
+    for (const sScoreAnnouncement& heard : listener.heard)
+        EXPECT_FALSE(heard.ok);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(server.requests().empty());
 }

@@ -7,6 +7,7 @@
 
 #include "Profile.h"
 #include "friends/NetworkService.h"
+#include "friends/ProfileBackupClient.h"
 #include "friends/SavedProfile.h"
 #include "menu/ProfileBackup.h"
 #include "missionselector/MissionList.h"

@@ -249,7 +249,7 @@ TEST(CurlHttpTransportTest, OnlyA2xxReplyIsASuccess)
             EXPECT_TRUE(outcome.body.empty());
             EXPECT_EQ(outcome.error, "HTTP status " + std::to_string(cases[i].status));
             EXPECT_TRUE(errors.contains("HTTP status " + std::to_string(cases[i].status)));
-            rapidjson::Document doc;
+            Engine::cJsonDocument doc;
             const std::vector<uint8_t> body(outcome.body.begin(), outcome.body.end());
             EXPECT_FALSE(Engine::parseJsonResponse(body, doc));
         }
@@ -335,7 +335,7 @@ TEST(CurlHttpTransportTest, AReplyThatIsNotJsonFailsToParseWithALoggedError)
     ASSERT_TRUE(transport.get(server.url("/messages").c_str(), 0, &recordOutcome, &outcome));
     ASSERT_TRUE(pumpUntil(transport, [&] { return outcome.calls > 0; }));
     ASSERT_TRUE(outcome.succeeded);
-    rapidjson::Document doc;
+    Engine::cJsonDocument doc;
     const std::vector<uint8_t> body(outcome.body.begin(), outcome.body.end());
     EXPECT_FALSE(Engine::parseJsonResponse(body, doc));
     EXPECT_TRUE(errors.contains("(EE) JSON parse error:"));

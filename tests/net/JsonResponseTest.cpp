@@ -56,12 +56,12 @@ TEST_F(JsonResponseTest, AcceptsRepliesAndRejectsErrorsAndBrokenText)
         m_lines.clear();
         const std::vector<uint8_t> body = bytes(c.body);
         const std::vector<uint8_t> before = body;
-        rapidjson::Document doc;
+        Engine::cJsonDocument doc;
         EXPECT_EQ(Engine::parseJsonResponse(body, doc), c.accepted);
         EXPECT_EQ(body, before) << "the body is left as it was";
         if (c.accepted) {
             EXPECT_TRUE(m_lines.empty());
-            EXPECT_TRUE(doc.IsObject() || doc.IsArray());
+            EXPECT_TRUE(doc.root().isObject() || doc.root().isArray());
         } else {
             ASSERT_EQ(m_lines.size(), 1u);
             EXPECT_EQ(m_lines[0].rfind(c.log, 0), 0u) << m_lines[0];
@@ -71,15 +71,49 @@ TEST_F(JsonResponseTest, AcceptsRepliesAndRejectsErrorsAndBrokenText)
 
 TEST_F(JsonResponseTest, TheParsedDocumentHoldsTheReply)
 {
-    rapidjson::Document doc;
+    Engine::cJsonDocument doc;
     ASSERT_TRUE(Engine::parseJsonResponse(bytes(R"({"rs":1,"current_score":250})"), doc));
-    ASSERT_TRUE(doc["current_score"].IsInt());
-    EXPECT_EQ(doc["current_score"].GetInt(), 250);
+    ASSERT_TRUE(doc.root()["current_score"].isInt());
+    EXPECT_EQ(doc.root()["current_score"].getInt(), 250);
+}
+
+TEST_F(JsonResponseTest, TheViewGivesEmptyValuesForWhatAValueDoesNotHold)
+{
+    Engine::cJsonDocument doc;
+    ASSERT_TRUE(Engine::parseJsonResponse(
+        bytes(R"({"b":"text","a":[1,2.5,"3",4294967296],"c":{"d":true}})"), doc));
+    const Engine::cJsonValue root = doc.root();
+    ASSERT_EQ(root.size(), 3u);
+    // Members keep the order of the text.
+    EXPECT_EQ(root.memberName(0), "b");
+    EXPECT_EQ(root.memberName(1), "a");
+    EXPECT_EQ(root.memberValue(0).getString(), "text");
+    EXPECT_EQ(root.memberName(3), "");
+    EXPECT_TRUE(root.memberValue(3).isNull());
+
+    const Engine::cJsonValue list = root["a"];
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list.at(0).getInt(), 1);
+    EXPECT_FALSE(list.at(1).isInt());
+    EXPECT_EQ(list.at(1).getInt(), 0);
+    EXPECT_EQ(list.at(1).getDouble(), 2.5);
+    EXPECT_EQ(list.at(2).getInt(), 0) << "a number in a string is text";
+    EXPECT_EQ(list.at(2).getString(), "3");
+    EXPECT_FALSE(list.at(3).isInt()) << "too large for 32 bits";
+    EXPECT_TRUE(list.at(4).isNull());
+    EXPECT_TRUE(list["x"].isNull());
+    EXPECT_EQ(list.memberName(0), "");
+
+    EXPECT_TRUE(root["c"]["d"].getBool());
+    EXPECT_TRUE(root["missing"]["deeper"].isNull());
+    EXPECT_EQ(root["missing"].size(), 0u);
+    EXPECT_EQ(root["b"].getDouble(), 0.0);
+    EXPECT_TRUE(Engine::cJsonValue().isNull());
 }
 
 TEST_F(JsonResponseTest, AnErrorReplyIsLoggedWithoutControlCharacters)
 {
-    rapidjson::Document doc;
+    Engine::cJsonDocument doc;
     EXPECT_FALSE(
         Engine::parseJsonResponse(bytes("{\"errorCode\":1,\"m\":\"a\\nb\",\n\"x\":1}"), doc));
     ASSERT_EQ(m_lines.size(), 1u);
@@ -89,7 +123,7 @@ TEST_F(JsonResponseTest, AnErrorReplyIsLoggedWithoutControlCharacters)
 TEST_F(JsonResponseTest, NestingIsBoundedWithoutExhaustingTheStack)
 {
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-    rapidjson::Document doc;
+    Engine::cJsonDocument doc;
     EXPECT_TRUE(Engine::parseJsonResponse(bytes(nested(Engine::kMaxJsonDepth)), doc));
     EXPECT_FALSE(Engine::parseJsonResponse(bytes(nested(Engine::kMaxJsonDepth + 1)), doc));
     EXPECT_FALSE(Engine::parseJsonResponse(bytes(std::string(4 << 20, '[')), doc));
@@ -130,12 +164,13 @@ TEST_F(JsonResponseTest, RandomAndMutatedBytesNeverCrash)
                 }
             }
         }
-        rapidjson::Document doc;
+        Engine::cJsonDocument doc;
         const std::vector<uint8_t> body = bytes(text);
         if (Engine::parseJsonResponse(body, doc)) {
             ++accepted;
-            EXPECT_TRUE(doc.IsObject() || doc.IsArray() || doc.IsNumber() || doc.IsString() ||
-                        doc.IsBool() || doc.IsNull());
+            const Engine::cJsonValue root = doc.root();
+            EXPECT_TRUE(root.isObject() || root.isArray() || root.isNumber() || root.isString() ||
+                        root.isBool() || root.isNull());
         }
     }
     EXPECT_LT(accepted, 3000);

@@ -38,9 +38,13 @@ struct sHttpRequest {
 };
 
 // One field of a multipart form. A null name or value ends the field list there.
+// A text field's value ends at its NUL; a binary field's value is m_size bytes,
+// sent as a file part of type application/octet-stream named after the field.
 struct sHttpFormField {
     const char* m_name = nullptr;
     const char* m_value = nullptr;
+    bool m_binary = false;
+    size_t m_size = 0;
 };
 
 // A transport that only needs update() (one that carries nothing, such as a test

@@ -1,5 +1,6 @@
 #include "net/CurlHttpTransport.h"
 
+#include "Trace.h"
 #include "interfaces/IEngine.h"
 #include "net/HttpLog.h"
 
@@ -216,8 +217,13 @@ bool cCurlHttpTransport::submit(const char* url, int32_t tag, tHttpCompletion co
             ok = part != nullptr;
             if (ok)
                 set(curl_mime_name(part, field.m_name));
-            if (ok)
+            if (ok && field.m_binary) {
+                set(curl_mime_data(part, field.m_value, field.m_size));
+                set(curl_mime_filename(part, field.m_name));
+                set(curl_mime_type(part, "application/octet-stream"));
+            } else if (ok) {
                 set(curl_mime_data(part, field.m_value, CURL_ZERO_TERMINATED));
+            }
         }
         if (ok)
             set(curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->m_form));
@@ -234,6 +240,9 @@ bool cCurlHttpTransport::submit(const char* url, int32_t tag, tHttpCompletion co
         return false;
     }
     m_pending.emplace(easy, std::move(transfer));
+    // Scripted runs see every request that leaves the program.
+    if (traceEnabled())
+        traceEvent("http", std::string(method) + " " + printableExcerpt(url));
     return true;
 }
 

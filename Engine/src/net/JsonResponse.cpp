@@ -2,6 +2,7 @@
 
 #include "net/HttpLog.h"
 
+#include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
 #include <string>
@@ -46,10 +47,126 @@ int nestingDepth(std::string_view text, int limit)
     return deepest;
 }
 
+const rapidjson::Value* valueOf(const void* value)
+{
+    return static_cast<const rapidjson::Value*>(value);
+}
+
 } // namespace
 
-bool parseJsonResponse(const std::vector<uint8_t>& body, rapidjson::Document& doc)
+struct cJsonDocument::sImpl {
+    rapidjson::Document document;
+};
+
+bool cJsonValue::isNull() const
 {
+    return m_value == nullptr || valueOf(m_value)->IsNull();
+}
+
+bool cJsonValue::isObject() const
+{
+    return m_value != nullptr && valueOf(m_value)->IsObject();
+}
+
+bool cJsonValue::isArray() const
+{
+    return m_value != nullptr && valueOf(m_value)->IsArray();
+}
+
+bool cJsonValue::isString() const
+{
+    return m_value != nullptr && valueOf(m_value)->IsString();
+}
+
+bool cJsonValue::isBool() const
+{
+    return m_value != nullptr && valueOf(m_value)->IsBool();
+}
+
+bool cJsonValue::isNumber() const
+{
+    return m_value != nullptr && valueOf(m_value)->IsNumber();
+}
+
+bool cJsonValue::isInt() const
+{
+    return m_value != nullptr && valueOf(m_value)->IsInt();
+}
+
+cJsonValue cJsonValue::operator[](const char* name) const
+{
+    if (!isObject() || name == nullptr)
+        return cJsonValue();
+    const rapidjson::Value& object = *valueOf(m_value);
+    const auto member = object.FindMember(name);
+    return member == object.MemberEnd() ? cJsonValue() : cJsonValue(&member->value);
+}
+
+bool cJsonValue::hasMember(const char* name) const
+{
+    return isObject() && name != nullptr && valueOf(m_value)->HasMember(name);
+}
+
+size_t cJsonValue::size() const
+{
+    if (isArray())
+        return valueOf(m_value)->Size();
+    if (isObject())
+        return valueOf(m_value)->MemberCount();
+    return 0;
+}
+
+cJsonValue cJsonValue::at(size_t index) const
+{
+    if (!isArray() || index >= valueOf(m_value)->Size())
+        return cJsonValue();
+    return cJsonValue(&(*valueOf(m_value))[static_cast<rapidjson::SizeType>(index)]);
+}
+
+std::string cJsonValue::memberName(size_t index) const
+{
+    if (!isObject() || index >= valueOf(m_value)->MemberCount())
+        return {};
+    const rapidjson::Value& name = (valueOf(m_value)->MemberBegin() + index)->name;
+    return std::string(name.GetString(), name.GetStringLength());
+}
+
+cJsonValue cJsonValue::memberValue(size_t index) const
+{
+    if (!isObject() || index >= valueOf(m_value)->MemberCount())
+        return cJsonValue();
+    return cJsonValue(&(valueOf(m_value)->MemberBegin() + index)->value);
+}
+
+std::string cJsonValue::getString() const
+{
+    if (!isString())
+        return {};
+    return std::string(valueOf(m_value)->GetString(), valueOf(m_value)->GetStringLength());
+}
+
+int32_t cJsonValue::getInt() const
+{
+    return isInt() ? valueOf(m_value)->GetInt() : 0;
+}
+
+double cJsonValue::getDouble() const
+{
+    return isNumber() ? valueOf(m_value)->GetDouble() : 0.0;
+}
+
+bool cJsonValue::getBool() const
+{
+    return isBool() && valueOf(m_value)->GetBool();
+}
+
+cJsonDocument::cJsonDocument() : m_impl(std::make_unique<sImpl>()) {}
+
+cJsonDocument::~cJsonDocument() = default;
+
+bool cJsonDocument::parse(const std::vector<uint8_t>& body)
+{
+    rapidjson::Document& doc = m_impl->document;
     const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
     if (nestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
         doc.SetNull();
@@ -64,9 +181,23 @@ bool parseJsonResponse(const std::vector<uint8_t>& body, rapidjson::Document& do
         logHttpError(std::string("JSON parse error:") +
                      rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
                      std::to_string(doc.GetErrorOffset()));
+        doc.SetNull();
         return false;
     }
-    if (doc.IsObject() && doc.HasMember("errorCode")) {
+    return true;
+}
+
+cJsonValue cJsonDocument::root() const
+{
+    return cJsonValue(&m_impl->document);
+}
+
+bool parseJsonResponse(const std::vector<uint8_t>& body, cJsonDocument& doc)
+{
+    if (!doc.parse(body))
+        return false;
+    if (doc.root().hasMember("errorCode")) {
+        const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
         logHttpError("Srv response error:" + printableExcerpt(text));
         return false;
     }

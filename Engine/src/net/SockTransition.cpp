@@ -2,6 +2,7 @@
 #include "net/SockTransition.h"
 
 #include "Platform.h"
+#include "Trace.h"
 #include "interfaces/ITime.h"
 
 #include <cerrno>
@@ -101,6 +102,8 @@ bool cSockTransition::connect()
         m_connection.m_lastError = EINVAL;
         return false;
     }
+    if (traceEnabled())
+        traceEvent("socket", "connect " + m_host + ":" + std::to_string(m_port));
     if (!m_connection.openTcp())
         return false;
     if (!m_connection.connect(address))

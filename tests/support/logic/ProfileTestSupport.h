@@ -32,6 +32,8 @@ class cProfileWorld
 
     // The folder on disk the profile files lie in, ending in "/".
     std::string folder() const { return m_profiles; }
+    // The program's data folder on disk, ending in "/"; restart() after writing.
+    std::string dataFolder() const { return m_program + "/data/"; }
     bool has(const std::string& name) const;
     // The raw bytes of a file of the profiles folder.
     std::string raw(const std::string& name) const;
