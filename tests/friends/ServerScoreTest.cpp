@@ -207,8 +207,9 @@ TEST_P(ServerScoreReplyTest, EachReplyIsAnnouncedOnceOnItsKindsSignal)
     EXPECT_EQ(heard.scores, c.scores);
     EXPECT_EQ(heard.tournament.tournamentId, c.tournament.tournamentId);
     EXPECT_EQ(heard.tournament.secondsToFinish, c.tournament.secondsToFinish);
-    if (c.kind == kGetTournamentId && c.ok)
+    if (c.kind == kGetTournamentId && c.ok) {
         EXPECT_EQ(g_serverScore->getTournamentId(), c.tournament.tournamentId);
+    }
 }
 
 const char* const kGoodScore = R"({"rs": 1, "current_score": 250})";

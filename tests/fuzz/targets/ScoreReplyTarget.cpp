@@ -13,12 +13,12 @@ namespace
 struct sScoreReplyProbe {
     int announcements = 0;
     bool wrong = false;
-    void* const context = &announcements;
+    void* const expected = &announcements;
 
     void check(bool ok, bool empty, void* context)
     {
         ++announcements;
-        wrong = wrong || context != this->context || (!ok && !empty);
+        wrong = wrong || context != expected || (!ok && !empty);
     }
     void onScore(bool ok, int32_t score, void* context) { check(ok, score == 0, context); }
     void onScores(bool ok, const tUserScores& scores, void* context)
@@ -42,7 +42,7 @@ int fuzzScoreReply(const uint8_t* data, size_t size)
     client.m_getUsersScore.connect(&probe, &sScoreReplyProbe::onScores);
     client.m_getTournamentId.connect(&probe, &sScoreReplyProbe::onTournament);
     for (int32_t kind = 0; kind < kServerRequestKinds; ++kind)
-        client.announceReply(kind, probe.context, body);
+        client.announceReply(kind, probe.expected, body);
     if (probe.announcements != kServerRequestKinds)
         fuzz::fail("a reply was not announced exactly once");
     else if (probe.wrong)
