@@ -125,6 +125,9 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
     EXPECT_EQ(battletest::profileValue(profile, "first_blood"), "100") << profile;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    // The shipped settings name no server: no request leaves the program, not
+    // even the score of the won mission.
+    EXPECT_EQ(zdtest::traceEvents(lines, {"http", "socket"}), std::vector<std::string>()) << lines;
     return true;
 }
 
