@@ -5,7 +5,33 @@
 #include "graphics/WebTexture.h"
 #include "interfaces/IResourceManager.h"
 
+#include <cctype>
+#include <string>
+
 using namespace Engine;
+
+namespace
+{
+
+// "http://host..." or "https://host...": the only addresses a picture is
+// fetched from. Anything else (a data file's name, a local path) would reach
+// the file system instead of the network.
+bool isWebAddress(const std::string& url)
+{
+    for (const char* scheme : {"http://", "https://"}) {
+        const size_t length = std::char_traits<char>::length(scheme);
+        if (url.size() <= length)
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < length && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(url[i])) == scheme[i];
+        if (same)
+            return url[length] != '/' && url[length] != '?' && url[length] != '#';
+    }
+    return false;
+}
+
+} // namespace
 
 gfxWebSprite::gfxWebSprite(const cXML* node, const char* childName)
     : gfxSprite(node, childName), m_placeholder(std::make_unique<gfxSprite>(node, childName))
@@ -104,6 +130,12 @@ void gfxWebSprite::setUrl(const std::string& url)
         return;
     }
     releasePending();
+    if (!isWebAddress(url)) {
+        graphicsDebugPrint("(WW) web sprite: '" + url +
+                           "' is no http or https address; the placeholder stays");
+        m_showingPlaceholder = true;
+        return;
+    }
     iResourceManager* resources = iResourceManager::instance();
     if (resources == nullptr) {
         graphicsDebugPrint("(WW) web sprite: no resource manager for " + url);

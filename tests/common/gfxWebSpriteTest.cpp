@@ -192,6 +192,29 @@ TEST_F(gfxWebSpriteTest, ShowsThePlaceholderThenThePictureAtItsOwnSize)
     EXPECT_EQ(placeholder, s->placeholder()->texture());
 }
 
+TEST_F(gfxWebSpriteTest, OnlyHttpAndHttpsAddressesAreFetched)
+{
+    // Picture addresses come from records others wrote: a data file's name or
+    // a local path must never be read as the picture.
+    auto s = sprite();
+    for (const std::string& address :
+         {std::string("ui/placeholder.png"), std::string("/etc/passwd"),
+          std::string("file:///ui/placeholder.png"), std::string("ftp://host/a.png"),
+          std::string("http://"), std::string("https:///ui/placeholder.png"),
+          std::string("javascript:x")}) {
+        s->setUrl(address);
+        EXPECT_EQ(nullptr, s->pendingTexture()) << address;
+        EXPECT_TRUE(s->isShowingPlaceholder()) << address;
+        EXPECT_EQ(s->placeholder()->texture(), drawAndGetTexture(*s)) << address;
+    }
+    ASSERT_TRUE(server.running());
+    std::string upper = server.url("/Avatar.png");
+    upper.replace(0, 4, "HTTP");
+    s->setUrl(upper);
+    ASSERT_NE(nullptr, s->pendingTexture()) << upper;
+    ASSERT_TRUE(pumpUntil([&] { return !s->isShowingPlaceholder(); }));
+}
+
 TEST_F(gfxWebSpriteTest, SpritesOfOneAddressShareItsTexture)
 {
     auto a = sprite(), b = sprite();

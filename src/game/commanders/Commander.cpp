@@ -27,7 +27,8 @@ constexpr size_t kNumbers = 6 + kSkillCount;
 // Far beyond any level the experience table reaches.
 constexpr int kLevelLimit = 1000000;
 
-// The sections in order: each runs to the next separator.
+// The sections in order: each runs to the next separator, and the last one
+// ends the record (more sections could carry a picture address along).
 bool splitSections(const std::string& text, std::vector<std::string>& out)
 {
     size_t start = 0;
@@ -38,7 +39,7 @@ bool splitSections(const std::string& text, std::vector<std::string>& out)
         out.push_back(text.substr(start, end - start));
         start = end + kSeparatorLength;
     }
-    return true;
+    return start == text.size();
 }
 
 bool readNumbers(const std::string& text, std::vector<std::string>& out)

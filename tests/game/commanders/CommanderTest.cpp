@@ -167,6 +167,9 @@ TEST_F(CommanderTest, RecordsThatDoNotReadAreRefused)
              numbers("0 1 0 nan 1 4 ") + ";;;b;;;;;;;;;K;;;",    // not a finite number
              numbers("0 1 0 1e99 1 4 ") + ";;;b;;;;;;;;;K;;;",
              numbers("0 99999999999 0 0 1 4 ") + ";;;b;;;;;;;;;K;;;",
+             // More sections than a record has: a picture address riding along.
+             good + "https://evil.example/p.png;;;",
+             good + "x",
          })
         EXPECT_FALSE(cCommander::fromText(bad).has_value()) << bad;
     EXPECT_EQ(makeCommanderFromText("junk"), nullptr);
