@@ -26,22 +26,6 @@ void multiply3(const float* a, const float* b, float* out)
     std::memcpy(out, result, sizeof result);
 }
 
-// A curve over the particles' lives as the update reads it: a list of one key
-// is a value, read once a step instead of once a particle.
-class CLifeCurve
-{
-  public:
-    explicit CLifeCurve(const CBlazeKeyList& list)
-        : m_list(list.GetCount() == 1 ? nullptr : &list), m_value(list.Evaluate(0.0f))
-    {
-    }
-    float At(float f) const { return m_list == nullptr ? m_value : m_list->Evaluate(f); }
-
-  private:
-    const CBlazeKeyList* m_list;
-    float m_value;
-};
-
 } // namespace
 
 // The layer's birth values at the current tick, scaled by the emitter.
@@ -448,11 +432,22 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
 
     const bool randomColor = layer.m_gradient.IsRandomPick();
     const bool orbiting = layer.m_OrientationType != 1;
-    const CLifeCurve sizeCurve(l[kLySizeLife]), heightCurve(l[kLyHeightLife]),
-        weightCurve(l[kLyWeightLife]), velocityCurve(l[kLyVelocityLife]), spinCurve(l[kLySpinLife]),
-        meshSpinCurve(l[kLyMeshSpinLife]), motionCurve(l[kLyMotionLife]),
-        inheritanceCurve(l[kLyInheritanceLife]), visibilityCurve(l[kLyVisibilityLife]),
-        orbitCurve(l[kLyOrbitLife]), attractionCurve(l[kLyAttractionLife]);
+    // Copies the compiler may keep in registers: the particles' stores could
+    // otherwise touch them, as far as it knows.
+    const bool is3D = m_is3D;
+    const float velocity[3] = {m_velocity[0], m_velocity[1], m_velocity[2]};
+    // The life curves, read as tables held in registers over the walk.
+    const sKeyTable sizeCurve = l[kLySizeLife].GetTable(),
+                    heightCurve = l[kLyHeightLife].GetTable(),
+                    weightCurve = l[kLyWeightLife].GetTable(),
+                    velocityCurve = l[kLyVelocityLife].GetTable(),
+                    spinCurve = l[kLySpinLife].GetTable(),
+                    meshSpinCurve = l[kLyMeshSpinLife].GetTable(),
+                    motionCurve = l[kLyMotionLife].GetTable(),
+                    inheritanceCurve = l[kLyInheritanceLife].GetTable(),
+                    visibilityCurve = l[kLyVisibilityLife].GetTable(),
+                    orbitCurve = l[kLyOrbitLife].GetTable(),
+                    attractionCurve = l[kLyAttractionLife].GetTable();
     CParticleStore& store = runtime.particles;
     // Newest first; a freed particle leaves a hole the walk skips.
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
@@ -477,9 +472,9 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
                 }
             }
         }
-        const float sizeLife = sizeCurve.At(f);
-        const float heightLife = layer.m_uniformSize ? sizeLife : heightCurve.At(f);
-        const float weightLife = weightCurve.At(f);
+        const float sizeLife = sizeCurve.Evaluate(f);
+        const float heightLife = layer.m_uniformSize ? sizeLife : heightCurve.Evaluate(f);
+        const float weightLife = weightCurve.Evaluate(f);
 
         if (randomColor) {
             if (!p->colorPicked) {
@@ -489,20 +484,20 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         } else {
             p->color = layer.m_gradient.Evaluate(lifeFraction);
         }
-        p->speed = p->bVelocity * velocityCurve.At(f);
+        p->speed = p->bVelocity * velocityCurve.Evaluate(f);
         p->width = p->bWidth * sizeLife * p->particleScale;
         p->height = p->bHeight * heightLife * p->particleScale;
-        p->spin = p->bSpin * spinCurve.At(f);
-        p->meshSpin = p->bMeshSpin * meshSpinCurve.At(f);
-        p->motion = p->bMotion * motionCurve.At(f);
-        p->inheritance = p->bInheritance * inheritanceCurve.At(f);
-        p->visibility = p->bVisibility * visibilityCurve.At(f);
-        p->orbit = p->bOrbit * orbitCurve.At(f);
-        p->attraction = p->bAttraction * attractionCurve.At(f);
+        p->spin = p->bSpin * spinCurve.Evaluate(f);
+        p->meshSpin = p->bMeshSpin * meshSpinCurve.Evaluate(f);
+        p->motion = p->bMotion * motionCurve.Evaluate(f);
+        p->inheritance = p->bInheritance * inheritanceCurve.Evaluate(f);
+        p->visibility = p->bVisibility * visibilityCurve.Evaluate(f);
+        p->orbit = p->bOrbit * orbitCurve.Evaluate(f);
+        p->attraction = p->bAttraction * attractionCurve.Evaluate(f);
         p->frame = animated ? shape->GetFrameIndex(age / kTimeScale, p->startFrame) : 0;
 
         const float g = p->bWeight * weightLife * 25.0f;
-        if (m_is3D)
+        if (is3D)
             p->dir[2] -= g * Td;
         else
             p->dir[1] += g * Td;
@@ -518,13 +513,13 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
             const float w = Td * 0.05f;
             ox = Kit::Noise(s0, s0 + w) * amp;
             oy = Kit::Noise(s0 + 450.0f, s0 + 450.0f + w) * amp;
-            if (m_is3D)
+            if (is3D)
                 oz = Kit::Noise(s0 + 940.0f, s0 + 940.0f + w) * amp;
         }
         const float scale = p->particleScale;
-        p->pos[0] += (ox + dt) * scale * (p->dir[0] * p->speed + m_velocity[0] * p->inheritance);
-        p->pos[1] += (oy + dt) * scale * (p->dir[1] * p->speed + m_velocity[1] * p->inheritance);
-        p->pos[2] += (oz + dt) * scale * (p->dir[2] * p->speed + m_velocity[2] * p->inheritance);
+        p->pos[0] += (ox + dt) * scale * (p->dir[0] * p->speed + velocity[0] * p->inheritance);
+        p->pos[1] += (oy + dt) * scale * (p->dir[1] * p->speed + velocity[1] * p->inheritance);
+        p->pos[2] += (oz + dt) * scale * (p->dir[2] * p->speed + velocity[2] * p->inheritance);
 
         if (p->orbit != 0.0f || p->attraction != 0.0f) {
             float dx = p->pos[0] - p->center[0];

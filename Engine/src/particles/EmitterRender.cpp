@@ -47,19 +47,22 @@ void rotateAbout(float* v, const float* k, float angle)
 }
 
 // One vertex: position (x, y, z, with rhw 1 when PositionBytes is 16), packed
-// colour, texture coordinates. Copies of a constant size compile to plain
-// stores.
+// colour, texture coordinates; each value is one plain store.
 template <size_t PositionBytes>
 uint8_t* putVertex(uint8_t* out, float x, float y, float z, uint32_t color, float u, float v)
 {
-    const float position[4] = {x, y, z, 1.0f};
-    std::memcpy(out, position, PositionBytes);
+    std::memcpy(out, &x, 4);
+    std::memcpy(out + 4, &y, 4);
+    std::memcpy(out + 8, &z, 4);
+    if constexpr (PositionBytes == 16) {
+        const float rhw = 1.0f;
+        std::memcpy(out + 12, &rhw, 4);
+    }
     out += PositionBytes;
     std::memcpy(out, &color, 4);
-    out += 4;
-    const float uv[2] = {u, v};
-    std::memcpy(out, uv, 8);
-    return out + 8;
+    std::memcpy(out + 4, &u, 4);
+    std::memcpy(out + 8, &v, 4);
+    return out + 12;
 }
 
 } // namespace
@@ -280,8 +283,6 @@ void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
     const float H = runtime.frameHeight * p.height;
     const float hx = runtime.hotX, hy = runtime.hotY;
     // Corners in the order C - U - V, C + U - V, C + U + V, C - U + V.
-    const float us[4] = {runtime.left, runtime.right, runtime.right, runtime.left};
-    const float vs[4] = {runtime.top, runtime.top, runtime.bottom, runtime.bottom};
     if (pass.flat) {
         float U[2] = {W, 0.0f}, V[2] = {0.0f, H};
         if (p.rotation != 0.0f) {
@@ -292,23 +293,32 @@ void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
             V[1] = cr * H;
         }
         const float C[2] = {P[0] - hx * U[0] - hy * V[0], P[1] - hx * U[1] - hy * V[1]};
-        // Written out so that every quad costs a few additions.
+        // Written out so that every quad costs a few additions, each value
+        // kept in a register up to its store.
         const float scale = pass.scale;
-        const float xs[4] = {C[0] - U[0] - V[0], C[0] + U[0] - V[0], C[0] + U[0] + V[0],
-                             C[0] - U[0] + V[0]};
-        const float ys[4] = {C[1] - U[1] - V[1], C[1] + U[1] - V[1], C[1] + U[1] + V[1],
-                             C[1] - U[1] + V[1]};
+        const float x0 = C[0] - U[0] - V[0], x1 = C[0] + U[0] - V[0], x2 = C[0] + U[0] + V[0],
+                    x3 = C[0] - U[0] + V[0];
+        const float y0 = C[1] - U[1] - V[1], y1 = C[1] + U[1] - V[1], y2 = C[1] + U[1] + V[1],
+                    y3 = C[1] - U[1] + V[1];
+        const float ox = pass.offset[0], oy = pass.offset[1];
         const float z = P[2] * scale + pass.offset[2];
+        const float left = runtime.left, right = runtime.right, top = runtime.top,
+                    bottom = runtime.bottom;
         if (pass.transform == nullptr) {
-            for (int i = 0; i < 4; ++i)
-                out = putVertex<PositionBytes>(out, xs[i] * scale + pass.offset[0],
-                                               ys[i] * scale + pass.offset[1], z, color, us[i],
-                                               vs[i]);
+            out = putVertex<PositionBytes>(out, x0 * scale + ox, y0 * scale + oy, z, color, left,
+                                           top);
+            out = putVertex<PositionBytes>(out, x1 * scale + ox, y1 * scale + oy, z, color, right,
+                                           top);
+            out = putVertex<PositionBytes>(out, x2 * scale + ox, y2 * scale + oy, z, color, right,
+                                           bottom);
+            putVertex<PositionBytes>(out, x3 * scale + ox, y3 * scale + oy, z, color, left, bottom);
             return;
         }
         const float* m = pass.transform;
+        const float xs[4] = {x0, x1, x2, x3}, ys[4] = {y0, y1, y2, y3};
+        const float us[4] = {left, right, right, left}, vs[4] = {top, top, bottom, bottom};
         for (int i = 0; i < 4; ++i) {
-            const float x = xs[i] * scale + pass.offset[0], y = ys[i] * scale + pass.offset[1];
+            const float x = xs[i] * scale + ox, y = ys[i] * scale + oy;
             out = putVertex<PositionBytes>(
                 out, m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
                 m[8] * x + m[9] * y + m[10] * z + m[11], color, us[i], vs[i]);
@@ -329,6 +339,8 @@ void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
         C[i] = P[i] - hx * U[i] - hy * V[i];
     }
     const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const float us[4] = {runtime.left, runtime.right, runtime.right, runtime.left};
+    const float vs[4] = {runtime.top, runtime.top, runtime.bottom, runtime.bottom};
     for (int i = 0; i < 4; ++i) {
         float corner[3];
         for (int a = 0; a < 3; ++a)

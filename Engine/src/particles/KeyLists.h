@@ -19,6 +19,23 @@ struct sKey {
     float extra[5];
 };
 
+class CBlazeKeyList;
+
+// A key list as evaluation reads it, taken by value so that a loop over many
+// particles keeps it in registers: the key count, the first key, every time
+// then every value, and whether the times rise and the curve is smooth.
+struct sKeyTable {
+    int count;
+    float frontTime;
+    float front;
+    const float* times;
+    bool ordered;
+    bool smooth;
+    const CBlazeKeyList* list;
+
+    float Evaluate(float x) const;
+};
+
 class CBlazeKeyList
 {
   public:
@@ -26,26 +43,10 @@ class CBlazeKeyList
     explicit CBlazeKeyList(float value) : m_keys(1, sKey{0.0f, value, {}}) { Bake(); }
 
     void Read(Kit::CArchive& archive);
-    float Evaluate(float x) const
+    float Evaluate(float x) const { return GetTable().Evaluate(x); }
+    sKeyTable GetTable() const
     {
-        if (m_count == 1 || x <= m_frontTime)
-            return m_front;
-        const float* times = m_table.data();
-        const float* values = times + m_count;
-        const int last = m_count - 1;
-        if (x >= times[last])
-            return values[last];
-        if (m_ordered && !std::isnan(x)) {
-            // Times rise: the first key after x closes the segment holding it.
-            int i = 1;
-            while (!(x <= times[i]))
-                ++i;
-            float f = (x - times[i - 1]) / (times[i] - times[i - 1]);
-            if (m_smooth)
-                f = f * f * (3.0f - 2.0f * f);
-            return values[i - 1] + (values[i] - values[i - 1]) * f;
-        }
-        return EvaluateSearch(x);
+        return {m_count, m_frontTime, m_front, m_table.data(), m_ordered, m_smooth, this};
     }
     // Multiplies every value (older files store the shape width halved).
     void Scale(float factor);
@@ -53,11 +54,12 @@ class CBlazeKeyList
     int GetCount() const { return int(m_keys.size()); }
     const std::vector<sKey>& GetKeys() const { return m_keys; }
     bool IsSmooth() const { return m_smooth; }
+    // The full search, for keys out of time order and NaN.
+    float EvaluateSearch(float x) const;
 
   private:
     // The keys as evaluation reads them: every time, then every value.
     void Bake();
-    float EvaluateSearch(float x) const;
 
     std::vector<sKey> m_keys;
     std::vector<float> m_table;
@@ -67,6 +69,26 @@ class CBlazeKeyList
     bool m_ordered = true;
     bool m_smooth = false;
 };
+
+inline float sKeyTable::Evaluate(float x) const
+{
+    if (count == 1 || x <= frontTime)
+        return front;
+    const float* values = times + count;
+    const int last = count - 1;
+    if (x >= times[last])
+        return values[last];
+    if (!ordered || std::isnan(x))
+        return list->EvaluateSearch(x);
+    // Times rise: the first key after x closes the segment holding it.
+    int i = 1;
+    while (!(x <= times[i]))
+        ++i;
+    float f = (x - times[i - 1]) / (times[i] - times[i - 1]);
+    if (smooth)
+        f = f * f * (3.0f - 2.0f * f);
+    return values[i - 1] + (values[i] - values[i - 1]) * f;
+}
 
 struct sColorKey {
     float time, r, g, b, a;
