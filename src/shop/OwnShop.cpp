@@ -11,6 +11,7 @@
 #include "missionselector/MissionSelector.h"
 #include "missionselector/SelectionManager.h"
 #include "shop/CastleAndMagicShop.h"
+#include "shop/TowerShopLessons.h"
 #include "shop/TowersShop.h"
 #include "system/GameState.h"
 #include "ui/TabGroup.h"
@@ -93,10 +94,28 @@ void cOwnShop::updateCastleLock()
             lock->setVisible(!open);
             lock->setEnable(!open);
         }
-        if (open && g_gameState->getInt(kWasCastleTabOpenKey, 0) == 0)
-            getGameGuide()->pointArrowAt(castle->getScreenPosition(), kGuideHint, true);
     }
+    updateCastleArrow();
     sendBattlePanelCommands(isVisible());
+}
+
+void cOwnShop::updateCastleArrow()
+{
+    guiObject* castle = getChild(kCastleTab);
+    if (castle == nullptr || g_gameState == nullptr || !isCastleTabOpen() ||
+        g_gameState->getInt(kWasCastleTabOpenKey, 0) != 0)
+        return;
+    const bool pointing = g_gameGuide != nullptr && g_gameGuide->getHint() == kGuideHint &&
+                          g_gameGuide->getArrow().getShownArrow() != nullptr;
+    // The arrow waits while the towers tab's buy button asks for its first
+    // press (glowing, with its hint, swallowing presses elsewhere): one lesson
+    // at a time, and the arrow on the lesson being shown.
+    if (towerShopLessons::isBuyNudgePending()) {
+        if (pointing)
+            g_gameGuide->hideArrow();
+    } else if (!pointing) {
+        getGameGuide()->pointArrowAt(castle->getScreenPosition(), kGuideHint, true);
+    }
 }
 
 void cOwnShop::sendBattlePanelCommands(bool visible)
@@ -149,6 +168,8 @@ void cOwnShop::openPage(const std::string& pageName)
 int cOwnShop::update(float dt)
 {
     const int clicked = cTemplateDialog::update(dt);
+    if (m_loaded && isVisible())
+        updateCastleArrow();
     if (clicked == 0)
         return 0;
     const std::string name = getChildName(clicked);

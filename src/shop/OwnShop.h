@@ -52,6 +52,9 @@ class cOwnShop : public cTemplateDialog
 
   private:
     void updateCastleLock();
+    // Points the guide's arrow at the castle tab until it was opened, once the
+    // towers tab's buy lesson is over.
+    void updateCastleArrow();
     void sendBattlePanelCommands(bool visible);
 
     std::unique_ptr<sTabGroup> m_tabs;

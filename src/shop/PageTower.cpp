@@ -7,6 +7,7 @@
 #include "game/towers/TowersHierarchy.h"
 #include "shop/PageTowerSub.h"
 #include "shop/TowerLevelButton.h"
+#include "shop/TowerShopLessons.h"
 #include "system/GameState.h"
 #include "ui/PriceButton.h"
 #include "ui/ToolTip.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-
-constexpr const char* kBuyGlowKey = "show_glow_upgrade_tower_bay";
 
 // Sub-levels bought per tower kind: every node's bought levels, less the
 // root's first level, which every player has.
@@ -158,10 +157,12 @@ void cPageTower::update(float dt)
     setBuyGlow(*m_buyButton, false);
     unregister();
     if (g_gameState != nullptr)
-        g_gameState->setInt(kBuyGlowKey, 1);
+        g_gameState->setInt(towerShopLessons::kBuyNudgeKey, 1);
     cPageTowerSub* page = getSubPage(m_selected);
-    if (page != nullptr && page->buySelected())
+    if (page != nullptr && page->buySelected()) {
         refreshInfo();
+        towerShopLessons::onLevelBought(static_cast<int>(m_selected));
+    }
 }
 
 void cPageTower::draw()
@@ -176,7 +177,7 @@ void cPageTower::onEvent(const cShowDialogEvent& event)
     if (!event.shown)
         return;
     setBuyGlow(*m_buyButton, false);
-    if (g_gameState == nullptr || g_gameState->getInt(kBuyGlowKey, 0) != 0)
+    if (g_gameState == nullptr || g_gameState->getInt(towerShopLessons::kBuyNudgeKey, 0) != 0)
         return;
     setBuyGlow(*m_buyButton, true);
     if (!m_registered) {

@@ -9,6 +9,7 @@
 #include "help/TutorialManager.h"
 #include "shop/PageTower.h"
 #include "shop/PageTowerSub.h"
+#include "shop/TowerShopLessons.h"
 #include "system/GameState.h"
 #include "xml/XML.h"
 
@@ -58,6 +59,7 @@ void cTowersShop::load(const Engine::cXML* node)
         m_page->selectSubPage(static_cast<unsigned>(saved), true);
     else
         m_page->selectSubPage(0, true);
+    towerShopLessons::onPageShown(static_cast<int>(m_page->getSelectedSubPage()));
 }
 
 void cTowersShop::lockFrom(unsigned index)
@@ -119,6 +121,7 @@ void cTowersShop::openTab(unsigned index)
         g_gameState->setInt(kLastTabKey, static_cast<int>(index));
     m_page->selectSubPage(index, true);
     m_page->getSubPage(index)->clearTabAttention();
+    towerShopLessons::onPageShown(static_cast<int>(index));
 }
 
 int cTowersShop::update(float dt)

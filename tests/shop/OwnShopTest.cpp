@@ -59,6 +59,16 @@ std::string tooltipFile()
     return text + "</tips></tooltip>";
 }
 
+// The game guide's four arrows, for a guide that points at the shop's tabs.
+std::unique_ptr<Engine::cXML> guideArrowsLayout()
+{
+    std::string arrows = "<g><arrows>";
+    for (const char* name :
+         {"left_top_arrow", "right_top_arrow", "left_bottom_arrow", "right_bottom_arrow"})
+        arrows += std::string("<image tag='") + name + "' texture='ui/a.png' rect='0 0 8 8'/>";
+    return widgetTest::parseXml(arrows + "</arrows></g>");
+}
+
 // The towers shop's world with the shop's layout (when asked) and 21 hints.
 class cOwnShopWorld
 {
@@ -262,11 +272,7 @@ TEST_F(OwnShop, TowersTabShowsItsBuyHintWhicheverListenerHearsTheShopFirst)
 TEST_F(OwnShop, GuideArrowPointsAtTheCastleTabUntilItWasOpened)
 {
     const char* const hint = "own_shop_castle_and_magic_tab";
-    std::string arrows = "<g><arrows>";
-    for (const char* name :
-         {"left_top_arrow", "right_top_arrow", "left_bottom_arrow", "right_bottom_arrow"})
-        arrows += std::string("<image tag='") + name + "' texture='ui/a.png' rect='0 0 8 8'/>";
-    const auto guideLayout = widgetTest::parseXml(arrows + "</arrows></g>");
+    const auto guideLayout = guideArrowsLayout();
     g_gameGuide = new cGameGuide(guideLayout.get());
     reachMission(3);
     {
@@ -290,6 +296,39 @@ TEST_F(OwnShop, GuideArrowPointsAtTheCastleTabUntilItWasOpened)
     reachMission(1);
     shop.show();
     EXPECT_NE(g_gameGuide->getHint(), hint) << "no arrow at a locked tab";
+}
+
+// The towers tab's buy button asks for its first press (glowing, with its
+// hint, swallowing presses elsewhere): the arrow waits for that press before
+// it points at the castle tab, so the hint it would silence shows.
+TEST_F(OwnShop, GuideArrowWaitsForTheBuyLessonBeforePointingAtTheCastleTab)
+{
+    const char* const hint = "own_shop_castle_and_magic_tab";
+    const auto guideLayout = guideArrowsLayout();
+    g_gameGuide = new cGameGuide(guideLayout.get());
+    reachMission(3);
+    g_gameState->setStars(10);
+    cToolTip tips;
+    cOwnShop shop;
+    shop.show();
+    tips.onEvent(cShowDialogEvent(true, &shop));
+    shop.update(0.016f);
+    shop.draw();
+    EXPECT_NE(g_gameGuide->getHint(), hint);
+    EXPECT_EQ(g_gameGuide->getArrow().getShownArrow(), nullptr);
+    tips.update(0.016f);
+    ASSERT_TRUE(tips.isVisible()) << "the buy hint is not silenced by the arrow";
+    EXPECT_EQ(tips.getBubble()->getTipIndex(), cPageTower::kBuyHint);
+
+    // The buy button (at 380, 480 to 420, 520) pressed: the arrow moves on.
+    m_pointer.press(400, 500);
+    shop.update(0.016f);
+    m_pointer.release();
+    shop.update(0.016f);
+    ASSERT_EQ(g_gameState->getStars(), 5) << "the press bought a level";
+    shop.draw();
+    EXPECT_EQ(g_gameGuide->getHint(), hint);
+    EXPECT_NE(g_gameGuide->getArrow().getShownArrow(), nullptr);
 }
 
 TEST_F(OwnShop, InfoPanelSwapsLivesForStarsOnlyInABattle)

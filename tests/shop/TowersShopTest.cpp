@@ -8,6 +8,7 @@
 #include "common/PointerInput.h"
 #include "effects/Glow.h"
 #include "game/towers/TowerBase.h"
+#include "help/Tutorial.h"
 #include "help/TutorialManager.h"
 #include "shop/PageTower.h"
 #include "shop/PageTowerSub.h"
@@ -20,6 +21,9 @@
 #include "ui/guiText.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace towershoptest;
 
@@ -378,6 +382,48 @@ TEST_F(TowersShopTest, TabClickOpensThatKindAndClearsItsAttention)
     EXPECT_FALSE(shop->getPage()->getSubPage(2)->getGlow()->isEnabled());
     EXPECT_TRUE(shop->getPage()->getSubPage(1)->getGlow()->isEnabled());
     EXPECT_EQ(world.saves(), saves + 1) << "the opened tab is remembered at once";
+    appSettingsMap.clear();
+}
+
+TEST_F(TowersShopBlockerTest, EachTowerLessonWaitsForItsPageAndAPurchaseThere)
+{
+    for (const char* key : {"mission_to_open_archer_shop", "mission_to_open_flame_shop",
+                            "mission_to_open_balista_shop", "mission_to_open_mage_shop"})
+        appSettingsMap[key] = u"1";
+    g_gameState->setInt("main_mission_opened", 1);
+    g_gameState->setStars(100);
+    auto shop = openShop();
+    cTutorialManager* tutorials = getTutorialManager();
+    auto tap = [&](float x, float y) {
+        for (bool down : {true, false}) {
+            if (down)
+                pointer.press(x, y);
+            else
+                pointer.release();
+            beginInputFrame();
+            shop->update(0.016f);
+            endInputFrame();
+        }
+    };
+    // Lesson steps after each thing the player does: -1 complete.
+    auto steps = [&] {
+        std::vector<int> out;
+        for (int id = 22; id <= 25; ++id) {
+            const std::shared_ptr<cTutorial> lesson = tutorials->findTutorial(id);
+            out.push_back(tutorials->isTutorialComplete(id) ? -1 : lesson ? lesson->getStep() : -2);
+        }
+        return out;
+    };
+    EXPECT_EQ(steps(), (std::vector<int>{1, 0, 0, 0})) << "the archers' page is on screen";
+    tap(400, 500);
+    EXPECT_EQ(g_gameState->getStars(), 95) << "the press bought an archer level";
+    EXPECT_EQ(steps(), (std::vector<int>{-1, 0, 0, 0}));
+    tap(115, 15);
+    ASSERT_EQ(shop->getPage()->getSelectedSubPage(), 2u);
+    EXPECT_EQ(steps(), (std::vector<int>{-1, 0, 1, 0})) << "the balistas' page is open";
+    tap(400, 500);
+    EXPECT_EQ(steps(), (std::vector<int>{-1, 0, -1, 0}));
+
     appSettingsMap.clear();
 }
 
