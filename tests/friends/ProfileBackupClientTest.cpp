@@ -212,11 +212,7 @@ TEST_F(ProfileBackupClientTest, NamesNeverCarryAnAbsolutePath)
 
 TEST_F(ProfileBackupClientTest, TheServerGetsTheFieldsTheHashedBlobAndTheFilesInside)
 {
-    zdtest::cLoopbackServer server([](const std::string&) {
-        zdtest::sLoopbackReply out;
-        out.m_body = R"({"profile_id": 7})";
-        return out;
-    });
+    zdtest::cLoopbackServer server(zdtest::answering(200, R"({"profile_id": 7})"));
     ASSERT_TRUE(server.running());
     cProfileBackupClient& client = makeService(server.url("/"));
     EXPECT_EQ(client.getUrl(), server.url("/save_profile"));
@@ -267,12 +263,7 @@ class ProfileBackupReplyTest : public ProfileBackupClientTest,
 TEST_P(ProfileBackupReplyTest, EachReplyIsAnnouncedOnceOnItsSignal)
 {
     const sBackupReplyCase& c = GetParam();
-    zdtest::cLoopbackServer server([&c](const std::string&) {
-        zdtest::sLoopbackReply out;
-        out.m_status = c.status;
-        out.m_body = c.body;
-        return out;
-    });
+    zdtest::cLoopbackServer server(zdtest::answering(c.status, c.body));
     ASSERT_TRUE(server.running());
     cProfileBackupClient& client = makeService(server.url(""));
     service->sendRequest(client.getUrl(), c.kind, cProfileBackupClient::onResponse, &client, {});

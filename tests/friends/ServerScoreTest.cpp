@@ -186,12 +186,7 @@ class ServerScoreReplyTest : public ServerScoreTest,
 TEST_P(ServerScoreReplyTest, EachReplyIsAnnouncedOnceOnItsKindsSignal)
 {
     const sScoreCase& c = GetParam();
-    zdtest::cLoopbackServer server([&c](const std::string&) {
-        zdtest::sLoopbackReply out;
-        out.m_status = c.status;
-        out.m_body = c.body;
-        return out;
-    });
+    zdtest::cLoopbackServer server(zdtest::answering(c.status, c.body));
     ASSERT_TRUE(server.running());
     makeClient(server.url("/"));
     int context = 0;
@@ -362,11 +357,7 @@ TEST_F(ServerScoreTest, TheFileGivesEachKindItsPathUnderTheSetting)
 
 TEST_F(ServerScoreTest, MissionNamesAndUserIdsArePercentEncoded)
 {
-    zdtest::cLoopbackServer server([](const std::string&) {
-        zdtest::sLoopbackReply out;
-        out.m_body = "[]";
-        return out;
-    });
+    zdtest::cLoopbackServer server(zdtest::answering(200, "[]"));
     ASSERT_TRUE(server.running());
     makeClient(server.url(""));
     g_serverScore->requestUsersLevelScore({"7 a&b", "\xC3\xA9#", "x=1"}, "m&1?<'>", nullptr);
@@ -390,11 +381,7 @@ TEST_F(ServerScoreTest, MissionNamesAndUserIdsArePercentEncoded)
 
 TEST_F(ServerScoreTest, AMissionsScoreGoesOnlyForALoggedInPlayerUnderTheirSocialId)
 {
-    zdtest::cLoopbackServer server([](const std::string&) {
-        zdtest::sLoopbackReply out;
-        out.m_body = R"({"rs": 1, "current_score": 1500})";
-        return out;
-    });
+    zdtest::cLoopbackServer server(zdtest::answering(200, R"({"rs": 1, "current_score": 1500})"));
     ASSERT_TRUE(server.running());
     makeClient(server.url(""));
     makeGameState();

@@ -88,4 +88,15 @@ class cLoopbackServer
     std::vector<std::string> m_requests;
 };
 
+// A handler that gives every request the same reply.
+inline cLoopbackServer::tHandler answering(int status, std::string body)
+{
+    return [status, body](const std::string&) {
+        sLoopbackReply reply;
+        reply.m_status = status;
+        reply.m_body = body;
+        return reply;
+    };
+}
+
 } // namespace zdtest
