@@ -3,6 +3,8 @@
 
 #include "Platform.h"
 
+#include <future>
+
 namespace Engine
 {
 
@@ -10,15 +12,33 @@ namespace
 {
 iAudioDevice* g_device = nullptr;
 tAudioDeviceFactory g_factory = nullptr;
+// A device being opened on a worker thread; null when it failed to open.
+std::future<std::unique_ptr<iAudioDevice>> g_opening;
+
+std::unique_ptr<iAudioDevice> makeAndOpen(tAudioDeviceFactory factory)
+{
+    std::unique_ptr<iAudioDevice> device =
+        factory != nullptr ? factory() : makeLibraryAudioDevice();
+    if (device != nullptr && !device->open())
+        device.reset();
+    return device;
+}
 } // namespace
+
+void startOpeningAudioDevice()
+{
+    if (g_device != nullptr || g_opening.valid())
+        return;
+    g_opening = std::async(std::launch::async, makeAndOpen, g_factory);
+}
 
 bool createAudioDevice()
 {
     if (g_device != nullptr)
         return true;
     std::unique_ptr<iAudioDevice> device =
-        g_factory != nullptr ? g_factory() : makeLibraryAudioDevice();
-    if (device == nullptr || !device->open()) {
+        g_opening.valid() ? g_opening.get() : makeAndOpen(g_factory);
+    if (device == nullptr) {
         debugPrintString("(WW) The audio output could not be opened; the game runs silent.");
         return false;
     }
@@ -28,6 +48,9 @@ bool createAudioDevice()
 
 void destroyAudioDevice()
 {
+    // A device still being opened is waited for and closed with the rest.
+    if (g_opening.valid() && g_device == nullptr)
+        g_device = g_opening.get().release();
     if (g_device == nullptr)
         return;
     g_device->close();

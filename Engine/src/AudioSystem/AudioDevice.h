@@ -64,8 +64,14 @@ class iAudioDevice
 };
 
 // Makes the one device (the OpenAL one unless a factory was installed) and
-// opens it. False, with no device, when the output cannot be opened.
+// opens it, or takes over the one startOpeningAudioDevice opened. False, with no device, when the
+// output cannot be opened.
 bool createAudioDevice();
+// Starts making and opening the device on a worker thread (the library's
+// start takes a good part of the program's); the next createAudioDevice takes
+// it over, waiting for it if need be. Nothing when a device is open or on its
+// way.
+void startOpeningAudioDevice();
 // Closes and deletes the device; nothing when there is none.
 void destroyAudioDevice();
 // The open device, or null.

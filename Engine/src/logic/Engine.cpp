@@ -1,6 +1,7 @@
 #include "logic/Engine.h"
 
 #include "AchievementsSystem.h"
+#include "AudioSystem/AudioDevice.h"
 #include "EngineString.h"
 #include "InAppPurchase.h"
 #include "Log.h"
@@ -214,6 +215,10 @@ void cEngine::createServices(sEngineParams& params)
     // main window, graphics, input, timer, sound manager, logic, strings, the
     // in-app purchase layer, achievements and reports. Each service registers
     // itself as the single instance of its interface.
+    // The audio library starts slowly: it opens its output meanwhile, and the
+    // sound manager takes the device over.
+    if (!params.m_noSound)
+        startOpeningAudioDevice();
     const std::string& dataOverride = platform::runOptions().dataDir;
     // The game speaks the desktop's language: of the language packs in the
     // data folder's "lang/" only the player's own is read, and its texts
