@@ -210,6 +210,13 @@ TEST_P(ServerScoreReplyTest, EachReplyIsAnnouncedOnceOnItsKindsSignal)
 const char* const kGoodScore = R"({"rs": 1, "current_score": 250})";
 const char* const kGoodList = R"([{"user_id": "7", "score": 900}, {"user_id": "9", "score": -3}])";
 const tUserScores kGoodPairs = {{"7", 900}, {"9", -3}};
+// A well-formed list larger than the reply cap.
+const std::string kHugeList = [] {
+    std::string list = "[";
+    while (list.size() <= kMaxScoreReplyBytes)
+        list += R"({"user_id": "0123456789", "score": 1},)";
+    return list + R"({"user_id": "x", "score": 1}])";
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ServerScoreReplyTest,
@@ -266,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         sScoreCase{"UsersNotJson", kGetUsersScore, 200, "nope", false, 0, {}, {}},
         sScoreCase{"UsersStatus500", kGetUsersLevelScore, 500, kGoodList, false, 0, {}, {}},
+        sScoreCase{"UsersTooLarge", kGetUsersScore, 200, kHugeList.c_str(), false, 0, {}, {}},
         sScoreCase{"TournamentNumber",
                    kGetTournamentId,
                    200,
