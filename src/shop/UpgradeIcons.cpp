@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 #include "TextConversions.h"
+#include "common/DataNumbers.h"
 #include "events/Analytics.h"
 #include "game/castle/CastleUpgradeLevels.h"
 #include "game/magic/MagicDescriptionStorage.h"
@@ -13,8 +14,6 @@
 #include "xml/XML.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <string>
 
 namespace
@@ -34,15 +33,11 @@ void showWidget(guiObject* widget, bool shown)
     }
 }
 
-// A price from a level table as whole stars: a negative, huge or broken value
-// in the file never pays the player nor wraps.
+// A price from a level table as whole stars: a negative or broken value in
+// the file never pays the player.
 int starsOf(float price)
 {
-    if (!std::isfinite(price) || price <= 0.0f)
-        return 0;
-    if (price >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(price);
+    return std::max(datanum::toInt(price), 0);
 }
 
 std::u16string decimal(int value)

@@ -66,16 +66,16 @@ TEST_P(FuzzCorpus, EveryCommittedInputReplaysClean)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
-                         testing::Values("xml_text", "xml_binary", "crypt_file", "zip_pack",
-                                         "profile_value", "blaze_file", "blaze_bitmaps",
-                                         "effect_mesh", "tga", "battle_save", "units_file",
-                                         "level_file", "towers_hierarchy", "commander_text",
-                                         "castle_upgrades", "mission_descriptions", "tutorial_key",
-                                         "purchases", "event_store", "score_reply"),
-                         [](const testing::TestParamInfo<const char*>& target) {
-                             return std::string(target.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FuzzCorpus,
+    testing::Values("xml_text", "xml_binary", "crypt_file", "zip_pack", "profile_value",
+                    "blaze_file", "blaze_bitmaps", "effect_mesh", "tga", "battle_save",
+                    "units_file", "level_file", "towers_hierarchy", "commander_text",
+                    "castle_upgrades", "mission_descriptions", "tutorial_key", "purchases",
+                    "event_store", "score_reply", "image", "server_message", "gift_list",
+                    "sound_file", "font_file", "profile_index", "towers_file", "bullets_file",
+                    "achievements_file", "magic_file"),
+    [](const testing::TestParamInfo<const char*>& target) { return std::string(target.param); });
 
 // A corpus folder without a target, or a target left out of the list above,
 // would never be replayed.
@@ -92,16 +92,36 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
     std::sort(folders.begin(), folders.end());
     std::sort(registered.begin(), registered.end());
     EXPECT_EQ(folders, registered);
-    EXPECT_EQ(registered, (std::vector<std::string>{"battle_save",      "blaze_bitmaps",
-                                                    "blaze_file",       "castle_upgrades",
-                                                    "commander_text",   "crypt_file",
-                                                    "effect_mesh",      "event_store",
-                                                    "level_file",       "mission_descriptions",
-                                                    "profile_value",    "purchases",
-                                                    "score_reply",      "tga",
-                                                    "towers_hierarchy", "tutorial_key",
-                                                    "units_file",       "xml_binary",
-                                                    "xml_text",         "zip_pack"}));
+    EXPECT_EQ(registered, (std::vector<std::string>{"achievements_file",
+                                                    "battle_save",
+                                                    "blaze_bitmaps",
+                                                    "blaze_file",
+                                                    "bullets_file",
+                                                    "castle_upgrades",
+                                                    "commander_text",
+                                                    "crypt_file",
+                                                    "effect_mesh",
+                                                    "event_store",
+                                                    "font_file",
+                                                    "gift_list",
+                                                    "image",
+                                                    "level_file",
+                                                    "magic_file",
+                                                    "mission_descriptions",
+                                                    "profile_index",
+                                                    "profile_value",
+                                                    "purchases",
+                                                    "score_reply",
+                                                    "server_message",
+                                                    "sound_file",
+                                                    "tga",
+                                                    "towers_file",
+                                                    "towers_hierarchy",
+                                                    "tutorial_key",
+                                                    "units_file",
+                                                    "xml_binary",
+                                                    "xml_text",
+                                                    "zip_pack"}));
 }
 
 } // namespace

@@ -13,13 +13,20 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fuzz
 {
 namespace
 {
 
+// Memory first: the saves of the profile and event store targets sync every
+// file and folder they write, which costs about 10 ms a sync on a disk and
+// nothing in a RAM folder.
 std::string temporaryBase()
 {
+    if (::access("/dev/shm", W_OK | X_OK) == 0)
+        return "/dev/shm";
     const char* base = std::getenv("TMPDIR");
     return base != nullptr && *base != 0 ? base : "/tmp";
 }

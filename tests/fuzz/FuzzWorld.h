@@ -1,7 +1,7 @@
 // A throw-away world for the targets that read through the file manager: a
-// fresh folder (below $TMPDIR, else /tmp) holding a game folder with data/
-// and a per-user folder, the file services pointed at it and silenced, and a
-// constants stand-in that names the profiles folder "profiles". Everything is
+// fresh folder (in /dev/shm when it can be written, else below $TMPDIR or
+// /tmp) holding a game folder with data/ and a per-user folder, the file services pointed at it and
+// silenced, and a constants stand-in that names the profiles folder "profiles". Everything is
 // removed and put back when the world goes, so that no input leaves anything
 // behind for the next one.
 #pragma once

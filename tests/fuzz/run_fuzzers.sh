@@ -2,9 +2,10 @@
 # Builds the libFuzzer programs (tests/fuzz/CMakeLists.txt) with clang and runs
 # each target for the given time, all side by side. Usage:
 #   bash tests/fuzz/run_fuzzers.sh SECONDS [TARGET...]
-# TARGET is a corpus name (xml_text, xml_binary, crypt_file, zip_pack,
-# profile_value, blaze_file, blaze_bitmaps, effect_mesh, tga, units_file); all of them by
-# default. clang is not needed by the normal
+# TARGET is a corpus name (a folder of corpus/: xml_text, image, sound_file,
+# towers_file ...); all of them by default. ZD_FUZZ_JOBS caps the compile
+# jobs and the targets run at once (all cores by default). clang is not
+# needed by the normal
 # build; when it is missing this script installs it from Debian (as root:
 # apt-get install clang libclang-rt-dev), or says how to.
 #
@@ -30,7 +31,8 @@ fi
 
 cmake -S "$root/tests/fuzz" -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ > "$out.configure.log" 2>&1 || { cat "$out.configure.log"; exit 1; }
-cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)"
+jobs=${ZD_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
+cmake --build "$out" -j "$jobs"
 
 # Target name (as its corpus folder is named) -> program, from the target sources.
 declare -A program
@@ -41,11 +43,16 @@ done
 declare -A maxLength=([xml_text]=8192 [xml_binary]=8192 [crypt_file]=65536 [zip_pack]=16384
                       [profile_value]=8192 [blaze_file]=65536 [blaze_bitmaps]=4096
                       [effect_mesh]=4096 [tga]=8192 [units_file]=8192
-                      [event_store]=8192)
+                      [event_store]=8192 [image]=16384 [sound_file]=16384
+                      [font_file]=8192 [server_message]=4096 [gift_list]=1024
+                      [profile_index]=4096 [towers_file]=32768 [bullets_file]=8192
+                      [achievements_file]=32768 [magic_file]=8192)
 
 # XML tokens help the targets that read XML text past the first tag.
 declare -A dictionary=([xml_text]=xml.dict [profile_value]=xml.dict [units_file]=xml.dict
-                       [event_store]=xml.dict)
+                       [event_store]=xml.dict [profile_index]=xml.dict [towers_file]=xml.dict
+                       [bullets_file]=xml.dict [achievements_file]=xml.dict
+                       [magic_file]=xml.dict)
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${!program[@]}")
@@ -57,6 +64,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 pids=()
 for target in "${targets[@]}"; do
+  # No more than the allowed runs at once: wait for the oldest to end.
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   [ -n "${program[$target]:-}" ] || { echo "no fuzz target named $target" >&2; exit 1; }
   mkdir -p "$out/corpus/$target" "$out/findings/$target"
   options=()

@@ -143,11 +143,20 @@ void cProfile::readIndex(const cXML& root)
     m_nextId = static_cast<uint32_t>(nextId);
     m_currentUser = attributeText(root, "CurrentUser");
     fromWString(m_nowPlaying, root.getAttribute("NowPlaying"));
+    std::set<uint32_t> taken;
     for (const auto& entry : root.children()) {
         const cXML& child = *entry.second;
         unsigned long id = 0;
         fromWString(id, child.getAttribute("ID"));
-        m_headers.emplace(attributeText(child, "Name"), static_cast<uint32_t>(id));
+        const std::string name = attributeText(child, "Name");
+        // Two names on one ID would share one value file: the later name
+        // would play over the earlier one's progress.
+        if (!taken.insert(static_cast<uint32_t>(id)).second) {
+            debugPrintString("(WW) Profile index: \"" + name.substr(0, 64) + "\" has the ID " +
+                             std::to_string(id) + " of another profile and is left out");
+            continue;
+        }
+        m_headers.emplace(name, static_cast<uint32_t>(id));
     }
     m_indexDirty = false;
 }

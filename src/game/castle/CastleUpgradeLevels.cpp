@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 #include "TextConversions.h"
+#include "common/DataNumbers.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
@@ -53,7 +54,7 @@ int readBoughtLevel(const sCastleUpgradeDescription& upgrade)
 
 int sCastleUpgradeDescription::getNextPrice() const
 {
-    return boughtLevel < getLevelCount() ? static_cast<int>(prices.get(boughtLevel + 1)) : 0;
+    return boughtLevel < getLevelCount() ? datanum::toInt(prices.get(boughtLevel + 1)) : 0;
 }
 
 bool sCastleUpgradeDescription::canUpgrade() const
@@ -155,7 +156,7 @@ void loadCastleUpgrades(const Engine::cXML& document)
         // A kind that waits for itself could never be bought.
         if (upgrade.previousUpgrade == type)
             upgrade.previousUpgrade = kNoCastleUpgrade;
-        upgrade.prices.load(element, "price");
+        upgrade.prices.loadPrices(element, "price");
         upgrade.skillValues.load(element, "skill_property");
     }
 }

@@ -2,6 +2,7 @@
 #include "game/magic/MagicDescriptionStorage.h"
 
 #include "Platform.h"
+#include "common/DataNumbers.h"
 #include "events/AchievementRules.h"
 #include "game/magic/MagicAttributes.h"
 #include "interfaces/IResourceManager.h"
@@ -10,7 +11,6 @@
 #include "xml/XML.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -53,7 +53,7 @@ std::vector<sMagicDescription>& loadedCatalogue()
 
 } // namespace
 
-void sLevelValues::load(const Engine::cXML* element, const std::string& name)
+void sLevelValues::load(const Engine::cXML* element, const std::string& name, float low, float high)
 {
     values.fill(0.0f);
     count = 0;
@@ -69,11 +69,15 @@ void sLevelValues::load(const Engine::cXML* element, const std::string& name)
         magicxml::read(child.get(), "number", number);
         if (number < 1 || number > kMaxLevels)
             continue;
-        float value = 0.0f;
-        // A number that is not finite counts as no value.
-        if (magicxml::read(child.get(), name.c_str(), value) && std::isfinite(value))
-            values[static_cast<size_t>(number - 1)] = value;
+        // A number out of the table's range counts as no value.
+        datanum::read(child->getAttribute(name), values[static_cast<size_t>(number - 1)], low,
+                      high);
     }
+}
+
+void sLevelValues::loadPrices(const Engine::cXML* element, const std::string& name)
+{
+    load(element, name, 0.0f, static_cast<float>(datanum::kMaxPrice));
 }
 
 float sLevelValues::get(int level) const
@@ -87,7 +91,7 @@ sMagicDescription::sMagicDescription(const Engine::cXML* element)
     id = magicxml::text(element, "id");
     type = magicTypeFromString(id);
     cooldown.load(element, "cooldown");
-    price.load(element, "price");
+    price.loadPrices(element, "price");
     const Engine::cXML* levels = nullptr;
     levelCount =
         element->getChild("levels", levels) ? static_cast<int>(levels->getChildCount()) : 0;

@@ -40,10 +40,18 @@ struct sLevelValues {
     // The number of level entries read.
     int count = 0;
 
+    // The widest value a table takes; prices are held to 0 to
+    // datanum::kMaxPrice.
+    static constexpr float kMaxValue = 1.0e9f;
+
     // From element's child "levels": each child's "number" (1 to 32, others
-    // skipped) places its attribute name; more than 32 entries leave the
+    // skipped) places its attribute name, taken when it lies within [low,
+    // high] (else that level has no value); more than 32 entries leave the
     // table empty.
-    void load(const Engine::cXML* element, const std::string& name);
+    void load(const Engine::cXML* element, const std::string& name, float low = -kMaxValue,
+              float high = kMaxValue);
+    // The same for a table of prices: 0 to datanum::kMaxPrice.
+    void loadPrices(const Engine::cXML* element, const std::string& name);
     // The value of level (1 to count), else 0.
     float get(int level) const;
 };

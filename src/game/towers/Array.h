@@ -4,10 +4,10 @@
 // not wrap (a sub-level beyond the values of a node) check before they ask.
 #pragma once
 
-#include <cmath>
+#include "common/DataNumbers.h"
+
 #include <cstddef>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -49,7 +49,7 @@ template <typename T, size_t N> class cArray
                 const double value = std::strtod(at, &end);
                 if (end == at)
                     return true;
-                if (!std::isfinite(value))
+                if (!datanum::fits<T>(value))
                     return false;
                 m_values[i] = static_cast<T>(value);
             } else {
@@ -57,8 +57,7 @@ template <typename T, size_t N> class cArray
                 if (end == at)
                     return true;
                 static_assert(sizeof(T) < sizeof(long long), "values are read as long long");
-                if (value < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                    value > static_cast<long long>(std::numeric_limits<T>::max()))
+                if (!datanum::fits<T>(value))
                     return false;
                 m_values[i] = static_cast<T>(value);
             }

@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
+#include "common/DataNumbers.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
 #include "xml/XML.h"
@@ -63,6 +64,11 @@ cNode::cNode(const Engine::cXML& element, cNode* parent, int depth, float sellCo
     m_name = wideToUtf8(element.getAttribute("tower_name"));
     m_iconName = wideToUtf8(element.getAttribute("icon_name"));
     parseInto(m_price, element, "price", m_name, error);
+    for (const int price : m_price.values()) {
+        if ((price < 0 || price > datanum::kMaxPrice) && error.empty())
+            error = "node \"" + m_name + "\": \"price\" " + std::to_string(price) +
+                    " is not 0 to " + std::to_string(datanum::kMaxPrice);
+    }
     m_shopPrice.fill(0);
     parseInto(m_shopPrice, element, "price_shop", m_name, error);
     m_shopPriceCount = countValues(element.getAttribute("price_shop"), kMaxSubLevels);
@@ -82,8 +88,8 @@ cNode::cNode(const Engine::cXML& element, cNode* parent, int depth, float sellCo
 
     for (int s = 0; s < kMaxSubLevels; ++s) {
         const int total = getTotalPrice(s);
-        m_sellPrice[s] = static_cast<int>(static_cast<float>(total) * sellCoefficient);
-        m_repairPrice[s] = static_cast<int>(static_cast<float>(total) * repairCoefficient);
+        m_sellPrice[s] = datanum::toInt(static_cast<float>(total) * sellCoefficient);
+        m_repairPrice[s] = datanum::toInt(static_cast<float>(total) * repairCoefficient);
     }
     readValues(element, error);
 
@@ -228,10 +234,8 @@ cTowersHierarchy::cTowersHierarchy(const Engine::cXML* root, const std::string& 
     if (root == nullptr || !root->getChild("towers", towers) || towers == nullptr) {
         m_error = "no \"towers\" element";
     } else {
-        if (!towers->getAttribute("sell_coefficient").empty())
-            fromWString(m_sellCoefficient, towers->getAttribute("sell_coefficient"));
-        if (!towers->getAttribute("repair_coefficient").empty())
-            fromWString(m_repairCoefficient, towers->getAttribute("repair_coefficient"));
+        readCoefficient(*towers, "sell_coefficient", m_sellCoefficient);
+        readCoefficient(*towers, "repair_coefficient", m_repairCoefficient);
         for (auto it = towers->childrenBegin(); it != towers->children().end(); ++it) {
             if (m_roots.size() >= static_cast<size_t>(kTypes)) {
                 m_error = "more than " + std::to_string(kTypes) + " tower types";
@@ -255,6 +259,15 @@ cTowersHierarchy::cTowersHierarchy(const Engine::cXML* root, const std::string& 
 }
 
 cTowersHierarchy::~cTowersHierarchy() = default;
+
+void cTowersHierarchy::readCoefficient(const Engine::cXML& towers, const char* name, float& value)
+{
+    const std::u16string& text = towers.getAttribute(name);
+    if (text.empty() || datanum::read(text, value, 0.0f, kMaxCoefficient) || !m_error.empty())
+        return;
+    m_error = std::string("\"") + name + "\" \"" + wideToUtf8(text) +
+              "\" is not a number from 0 to " + std::to_string(static_cast<int>(kMaxCoefficient));
+}
 
 cNode* cTowersHierarchy::getRootNode(int type) const
 {

@@ -161,7 +161,14 @@ class cTowersHierarchy
     float getSellCoefficient() const { return m_sellCoefficient; }
     float getRepairCoefficient() const { return m_repairCoefficient; }
 
+    // The sell and repair coefficients lie within 0 and this: selling never
+    // pays more than the tower cost, a repair never costs more than building
+    // it again. Another value refuses the file.
+    static constexpr float kMaxCoefficient = 1.0f;
+
   private:
+    void readCoefficient(const Engine::cXML& towers, const char* name, float& value);
+
     std::vector<std::unique_ptr<cNode>> m_roots;
     float m_sellCoefficient = 1.0f;
     float m_repairCoefficient = 1.0f;

@@ -1,8 +1,10 @@
 // Fuzz target: game/castle.xml as XML text. Whatever it holds, the catalogue
 // keeps the six upgrade kinds, each at its own index, with at most 32 levels,
-// finite values, and a bought level held to its ladder.
+// finite values, prices from 0 to the largest a table gives, and a bought
+// level held to its ladder.
 #include "fuzz/FuzzTarget.h"
 
+#include "common/DataNumbers.h"
 #include "game/castle/CastleUpgradeLevels.h"
 #include "xml/XML.h"
 
@@ -35,7 +37,9 @@ int fuzzCastleUpgrades(const uint8_t* data, size_t size)
                 fuzz::fail("a value that is not finite");
         }
         upgrade.canUpgrade();
-        upgrade.getNextPrice();
+        const int price = upgrade.getNextPrice();
+        if (price < 0 || price > datanum::kMaxPrice)
+            fuzz::fail("a next price of " + std::to_string(price));
     }
     isAnyCastleUpgradeAvailable();
     getCastleTowerLook();

@@ -1,6 +1,7 @@
 // Fuzz target: the tower hierarchy game/towers_hierarchy.xml as XML text. The
 // hierarchy either refuses the file (no roots, an error, a log line) or holds
-// the five trees: at most two branches a node, 1 to 3 sub-levels, and every
+// the five trees: sell and repair coefficients from 0 to 1, no negative
+// price, at most two branches a node, 1 to 3 sub-levels, and every
 // query answers for any sub-level and unit id without reading past a list.
 #include "fuzz/FuzzTarget.h"
 
@@ -26,7 +27,9 @@ void checkNode(cNode& node, int depth)
     if (node.findByName(node.getName()) == nullptr)
         fuzz::fail("node '" + node.getName() + "' cannot be found by its name");
     for (int s = -2; s < 6; ++s) {
-        (void)node.getTotalPrice(s);
+        const int total = node.getTotalPrice(s);
+        if (total < 0)
+            fuzz::fail("node '" + node.getName() + "' has a negative total price");
         (void)node.getExperienceThreshold(s);
         for (int unit = -10; unit < 10; ++unit) {
             (void)node.getHitCoefficient(s, unit);
@@ -58,6 +61,11 @@ int fuzzTowersHierarchy(const uint8_t* data, size_t size)
         if (hierarchy.getRootCount() != 0)
             fuzz::fail("a refused file left roots");
         return 0;
+    }
+    for (const float coefficient :
+         {hierarchy.getSellCoefficient(), hierarchy.getRepairCoefficient()}) {
+        if (!(coefficient >= 0.0f && coefficient <= cTowersHierarchy::kMaxCoefficient))
+            fuzz::fail("accepted with a sell or repair coefficient outside 0 to 1");
     }
     if (hierarchy.getRootCount() != 5)
         fuzz::fail("accepted with " + std::to_string(hierarchy.getRootCount()) + " roots");

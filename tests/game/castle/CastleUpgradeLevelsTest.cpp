@@ -108,6 +108,22 @@ TEST_F(CastleUpgrades, ValuesFollowTheBoughtLevelHeldToTheLadder)
     }
 }
 
+// A price no int holds (once cast to one when the next level was priced) is
+// no price: the level reads 0 like a missing one.
+TEST_F(CastleUpgrades, PricesPastTheirRangeAreRefusedWhereTheyAreRead)
+{
+    g_gameState->loadProfile();
+    load(upgrade("a", "stockade", "",
+                 "<levels><l number='1' price='2e14'/><l number='2' price='-30'/>"
+                 "<l number='3' price='40'/></levels>"));
+    const int expected[] = {0, 0, 40};
+    for (int stored = 0; stored < 3; ++stored) {
+        setLevel(kStockadeUpgrade, stored);
+        EXPECT_EQ(getCastleUpgradeDescription(kStockadeUpgrade).getNextPrice(), expected[stored])
+            << stored;
+    }
+}
+
 TEST_F(CastleUpgrades, WhatCanBeBoughtWaitsForThePreviousKindAndStopsAtTheTop)
 {
     g_gameState->loadProfile();

@@ -66,6 +66,33 @@ TEST(LevelValues, MoreThanThirtyTwoEntriesOrNoLevelsGiveAnEmptyTable)
     EXPECT_EQ(none.count, 0);
 }
 
+// A price past the whole-number range (once cast to an int when bought),
+// a negative price and numbers beyond a float are no value of their level.
+TEST(LevelValues, NumbersOutOfTheTablesRangeAreNoValue)
+{
+    const struct {
+        const char* text;
+        float price;
+        float value;
+    } cases[] = {
+        {"250", 250.0f, 250.0f}, {"2e14", 0.0f, 0.0f},         {"-5", 0.0f, -5.0f},
+        {"1e30", 0.0f, 0.0f},    {"1e39", 0.0f, 0.0f},         {"nan", 0.0f, 0.0f},
+        {"inf", 0.0f, 0.0f},     {"10000000", 1.0e7f, 1.0e7f}, {"10000001", 0.0f, 10000001.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text =
+            std::string("<s><levels><a number='1' v='") + c.text + "'/></levels></s>";
+        Engine::cXML element(text.c_str(), text.size());
+        sLevelValues prices;
+        prices.loadPrices(&element, "v");
+        EXPECT_FLOAT_EQ(prices.get(1), c.price);
+        sLevelValues values;
+        values.load(&element, "v");
+        EXPECT_FLOAT_EQ(values.get(1), c.value);
+    }
+}
+
 TEST(MagicCatalogue, AlwaysHoldsTheFourSpellsByType)
 {
     cSpellsState state;

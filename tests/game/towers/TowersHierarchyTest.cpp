@@ -56,6 +56,9 @@ TEST(TowerArray, KeepsDefaultsPastTheValuesReadAndWrapsEveryIndex)
 
     cArray<float, 3> infinite;
     EXPECT_FALSE(infinite.parse(u"inf 1"));
+    cArray<float, 3> huge;
+    EXPECT_FALSE(huge.parse(u"1 1e300")) << "a number past a float is refused";
+    EXPECT_EQ(huge[1], 0.0f);
 }
 
 class TowersHierarchyTest : public ::testing::Test
@@ -189,6 +192,12 @@ TEST_F(TowersHierarchyTest, FaultyFilesAreRefusedWholeWithALogLine)
             text += goodRoot;
         return text + "</towers></h>";
     };
+    const auto coefficients = [&](const std::string& attributes) {
+        std::string text = "<h><towers " + attributes + ">";
+        for (int i = 0; i < 5; ++i)
+            text += goodRoot;
+        return text + "</towers></h>";
+    };
     // Twenty upgrades, each the only branch of the one before.
     std::string chain;
     for (int i = 0; i < 20; ++i)
@@ -210,6 +219,17 @@ TEST_F(TowersHierarchyTest, FaultyFilesAreRefusedWholeWithALogLine)
         {roots(5, "<t tower_name='a' planes='-1'/>"), "\"planes\""},
         {"<h/>", "no \"towers\" element"},
         {roots(5, chain), "lies deeper than 16 upgrades"},
+        // Coefficients that would pay more than a tower cost, or that no sell
+        // price could be cast from.
+        {coefficients("sell_coefficient='2e14'"), "\"sell_coefficient\" \"2e14\" is not"},
+        {coefficients("sell_coefficient='1.01'"), "\"sell_coefficient\" \"1.01\""},
+        {coefficients("repair_coefficient='-0.5'"), "\"repair_coefficient\" \"-0.5\""},
+        {coefficients("repair_coefficient='nan'"), "\"repair_coefficient\" \"nan\""},
+        {coefficients("sell_coefficient='inf'"), "\"sell_coefficient\" \"inf\""},
+        {coefficients("sell_coefficient='x'"), "\"sell_coefficient\" \"x\""},
+        {roots(5, "<t tower_name='a' price='1 2000000000 3'/>"),
+         "node \"a\": \"price\" 2000000000 is not 0 to 10000000"},
+        {roots(5, "<t tower_name='a'><c tower_name='b' price='-4'/></t>"), "\"price\" -4"},
     };
     for (const sCase& c : cases) {
         auto hierarchy = load(c.text);
