@@ -51,6 +51,8 @@ class gfxIsometryAnimation : public gfxObject
 
     int getDirection() const { return m_current; }
     int getDirectionCount() const { return m_directionCount; }
+    // Straight up and straight down are pictured once each, centred on their angle.
+    bool isWithFaced() const { return m_withFaced; }
     // The animation shown for a direction; null outside 0 .. count - 1.
     gfxAnimation2* getAnimation(int direction) const;
     float getRotation() const { return m_rotation; }

@@ -163,7 +163,10 @@ void cMapWithObjects::build(const Engine::cXML* mapRoot, const Engine::cXML* obj
         object->setPosition(position);
 
         sMapObjectClick click;
-        fromWString(click.effect, description->getAttribute("effect_on_click"));
+        std::string clickEffect;
+        fromWString(clickEffect, description->getAttribute("effect_on_click"));
+        if (!clickEffect.empty() && g_explodingManager != nullptr)
+            click.effectId = g_explodingManager->getParticleId(clickEffect);
         fromWString(click.sound, description->getAttribute("sound_on_click"));
         fromWString(click.animate, description->getAttribute("animation_on_click"));
         fromWString(click.time, description->getAttribute("time"));
@@ -256,7 +259,7 @@ void cMapWithObjects::clickAt(const Engine::cVector2& point)
                 continue;
             if (click->coins)
                 giveCoins(point, hash);
-            if (!click->animate && click->effect.empty() && click->sound.empty())
+            if (!click->animate && click->effectId == 0 && click->sound.empty())
                 continue;
             gfxAnimation2* raw = object.get();
             const auto active = std::find_if(m_active.begin(), m_active.end(),
@@ -271,11 +274,12 @@ void cMapWithObjects::clickAt(const Engine::cVector2& point)
             if (click->animate)
                 raw->setPlaying(true);
             const Engine::cVector2 effectAt = at + click->effectOffset;
-            if (!click->effect.empty() && g_explodingManager != nullptr) {
+            if (click->effectId != 0 && g_explodingManager != nullptr) {
                 if (click->effectKind == 1)
-                    g_explodingManager->addEmitter(click->effect, &effectAt);
+                    g_explodingManager->addEmitterById(click->effectId, &effectAt);
                 else if (click->effectKind == 2)
-                    record.emitter.reset(makeEmitter(click->effect, effectAt));
+                    record.emitter.reset(
+                        g_explodingManager->createEmitterById(click->effectId, &effectAt));
             }
             if (!click->sound.empty() && m_host != nullptr)
                 m_host->playSound(click->sound);

@@ -42,7 +42,9 @@ class iMapHost
 };
 
 struct sMapObjectClick {
-    std::string effect;
+    // The effects manager's id of "effect_on_click"; 0 for none, or for a name
+    // the particle catalogue lacks.
+    uint32_t effectId = 0;
     std::string sound;
     bool animate = false;
     float time = 0.0f;

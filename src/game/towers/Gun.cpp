@@ -136,8 +136,11 @@ float cGunAnimated2::getFacingAngle() const
     gfxIsometryAnimation* animation = current();
     if (animation == nullptr || animation->getDirectionCount() <= 0)
         return 0.0f;
-    // Our animations are drawn faced: direction 0 shows straight up.
-    return float(animation->getDirection()) * (2.0f * kPi / float(animation->getDirectionCount())) -
+    // A faced animation centres each direction on its angle (direction 0
+    // straight up); otherwise a direction is the sector that starts there.
+    const float offset = animation->isWithFaced() ? 0.0f : 0.5f;
+    return (float(animation->getDirection()) + offset) *
+               (2.0f * kPi / float(animation->getDirectionCount())) -
            kPi / 2.0f;
 }
 

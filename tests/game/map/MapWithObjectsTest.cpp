@@ -1,11 +1,14 @@
 // The battle map: layers by blend mode and castle type, reverse file order,
 // world size from the background, click rectangles, the click cycle of an
 // animated object, overlapping objects, coins once per cooldown shared by a
-// picture file, the tower pop-up blocking clicks, and the award rolls.
+// picture file, the tower pop-up blocking clicks, reactions by the click
+// effect's id, and the award rolls.
 #include "support/common/RendererTestSupport.h"
+#include "support/effects/EffectsTestSupport.h"
 #include "support/xml/XMLTestSupport.h"
 
 #include "common/gfxAnimation2.h"
+#include "game/ExplodingManager.h"
 #include "game/map/MapWithObjects.h"
 #include "math/Random.h"
 
@@ -37,6 +40,9 @@ const char* const kObjects = R"(<objects clicked_object_area="40 20">
     <mill texture="maps/mill.png" rect="0 0 100 50" frames="4" fps="8" clicked="1"
           animation_on_click="1" sound_on_click="mill_creak"/>
     <rock texture="rock.png" rect="0 0 100 50"/>
+    <smoke texture="smoke.png" rect="0 0 100 50" effect_on_click="puff" type_effect_on_click="2"/>
+    <ghost texture="ghost.png" rect="0 0 100 50" effect_on_click="no_such_puff"
+           type_effect_on_click="2"/>
   </things>
 </objects>)";
 
@@ -185,6 +191,35 @@ TEST_F(MapWithObjectsTest, OpenTowerPopupBlocksClicks)
     EXPECT_TRUE(map->getActive().empty());
     EXPECT_TRUE(host.sounds.empty());
 }
+
+#if defined(ZD_HAVE_EFFECTGEN)
+// An object reacts to a click when it animates, plays a sound or has a click
+// effect the particle catalogue knows; a name the catalogue lacks is no effect.
+TEST_F(MapWithObjectsTest, ObjectsReactByTheirEffectsIdNotItsName)
+{
+    effectstest::sEffectsFixture effects(R"(<e name="puff" filename="puff.blaze"/>)",
+                                         {{"puff.blaze", effectstest::burstEffect("puff", 4, 25)}});
+    cExplodingManager* const saved = g_explodingManager;
+    g_explodingManager = effects.manager.get();
+    const struct {
+        const char* file;
+        bool reacts;
+        bool ownsEffect;
+    } cases[] = {{"rock.png", false, false},
+                 {"ghost.png", false, false},
+                 {"smoke.png", true, true},
+                 {"mill.png", true, false}};
+    for (const auto& c : cases) {
+        const auto map = makeMap(std::string("<m File='") + c.file + "' Rect='X=100,Y=100'/>");
+        map->clickAt(Engine::cVector2(150, 125));
+        ASSERT_EQ(map->getActive().size(), c.reacts ? 1u : 0u) << c.file;
+        if (c.reacts) {
+            EXPECT_EQ(map->getActive()[0].emitter != nullptr, c.ownsEffect) << c.file;
+        }
+    }
+    g_explodingManager = saved;
+}
+#endif
 
 TEST(NeutralBuildingsTest, AwardsPayByRoll)
 {

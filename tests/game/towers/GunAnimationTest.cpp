@@ -79,6 +79,41 @@ TEST(GunAnimation, EveryTurningGunShootsLoadsAgainOverTheReloadAndFacesItsTarget
     }
 }
 
+// A picture with faced directions centres each on its angle; one without
+// them shows sectors that start at their angle, so it faces the middle.
+TEST(GunAnimation, TheFacingAngleFollowsWhetherTheDirectionsAreFaced)
+{
+    rendererTest::cRendererFixture renderer;
+    constexpr float pi = std::numbers::pi_v<float>;
+    const struct {
+        const char* faced;
+        float angle;
+        float facing;
+    } cases[] = {
+        // Five pictures, faced: eight directions of 45 degrees centred on them.
+        {"1", 0.0f, 0.0f},
+        {"1", pi / 2.0f + 0.1f, pi / 2.0f},
+        {"1", -pi / 2.0f, -pi / 2.0f},
+        // Five pictures, not faced: ten sectors of 36 degrees from straight up.
+        {"0", 0.0f, 0.0f},
+        {"0", -pi / 2.0f + 0.01f, -pi / 2.0f + 0.5f * pi / 5.0f},
+        {"0", pi / 2.0f + 0.1f, pi / 2.0f + 0.5f * pi / 5.0f},
+    };
+    for (const auto& c : cases) {
+        std::string directions;
+        for (int d = 0; d < 5; ++d)
+            directions += "<d" + std::to_string(d) + " rect='0 0 8 8' frames='1'/>";
+        const std::string text = std::string("<gun><attack with_faced='") + c.faced + "'>" +
+                                 directions + "</attack><idle with_faced='" + c.faced + "'>" +
+                                 directions + "</idle></gun>";
+        const Engine::cXML element(text.c_str(), text.size());
+        cGunAnimated2 picture(&element);
+        picture.draw({100.0f, 100.0f}, c.angle);
+        EXPECT_NEAR(picture.getFacingAngle(), c.facing, 1e-4f)
+            << "faced " << c.faced << " at " << c.angle;
+    }
+}
+
 TEST(GunAnimation, AGunWithoutPicturesHasNone)
 {
     const char* const text = "<gun bullet_name='bolt'><other/><more/></gun>";
