@@ -145,11 +145,17 @@ TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }
 
-// A new player's first meteor: its button at the screen's left edge shows the
-// hint bubble inside the screen, and the cast that the hint asks for closes
-// it at once.
-TEST(ProgramMagic, TheMeteorsHintStaysOnScreenAndGoesWithTheCast)
+// A new player's first meteor, in English and in Russian (the desktop's
+// language chooses): its button at the screen's left edge shows the hint
+// bubble inside the screen with its text inside the bubble (kept as a
+// picture), and the cast that the hint asks for closes it at once.
+class ProgramMeteorHint : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P(ProgramMeteorHint, StaysOnScreenInItsBubbleAndGoesWithTheCast)
+{
+    const bool russian = GetParam();
     zdtest::cProgramRunner run;
     ASSERT_TRUE(newPlayerWithSpells(run));
     sBattleSaveData save;
@@ -162,14 +168,19 @@ TEST(ProgramMagic, TheMeteorsHintStaysOnScreenAndGoesWithTheCast)
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key SPACE\n"
                                                                          "120 click 40 604\n"
                                                                          "200 click 480 300\n";
-    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
-        run, {"--frames", "230", "--fixed-dt", "0.016", "--seed", "5", "--input",
-              run.writeFile("input.txt", script), "--trace", trace, "--screenshot",
-              "160:" + hintShot, "--screenshot", "205:" + castShot});
-    if (result.noOpenGl)
+    const int code = run.runWithEnvironment(
+        {russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8", "SDL_VIDEODRIVER=offscreen",
+         "LSAN_OPTIONS=detect_leaks=0"},
+        {"--frames", "230", "--fixed-dt", "0.016", "--seed", "5", "--input",
+         run.writeFile("input.txt", script), "--trace", trace, "--screenshot", "160:" + hintShot,
+         "--screenshot", "205:" + castShot},
+        300);
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(result.code, 0) << run.output();
+    ASSERT_EQ(code, 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"language"}),
+              std::vector<std::string>{russian ? "language\tru" : "language\ten"});
     // Each line: frame, kind, text.
     const auto frameOf = [&lines](const std::string& event) {
         const std::size_t at = lines.find("\t" + event + "\n");
@@ -182,4 +193,12 @@ TEST(ProgramMagic, TheMeteorsHintStaysOnScreenAndGoesWithTheCast)
     const int cast = frameOf("magic\tcast meteor");
     ASSERT_GE(cast, 0) << lines;
     EXPECT_EQ(frameOf("tooltip\tclosed 8"), cast) << lines;
+    EXPECT_EQ(zdtest::compareScreenWithGolden(hintShot, std::string("game/magic/meteor_hint") +
+                                                            (russian ? "_ru" : "") + ".png"),
+              "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramMeteorHint, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& language) {
+                             return language.param ? "Russian" : "English";
+                         });
