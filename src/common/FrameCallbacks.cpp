@@ -77,7 +77,7 @@ void drawOverlays()
         tutorials->drawTutorials();
     if (g_dialogsManager != nullptr)
         g_dialogsManager->draw();
-    if (g_gameMode == 2 && g_gameGuide != nullptr)
+    if (g_gameMode == kGameModeMissionSelection && g_gameGuide != nullptr)
         g_gameGuide->draw();
     if (g_toolTip != nullptr)
         g_toolTip->draw();
@@ -96,12 +96,12 @@ void updateScene(float dt)
     switch (g_gameMode) {
     case 0:
         if (g_splash != nullptr && g_splash->update(dt))
-            setGameMode(1, true);
+            setGameMode(kGameModeMainMenu, true);
         break;
     case 1:
         if (g_mainMenu != nullptr && g_mainMenu->update(dt) == 1)
-            setGameMode(2, true);
-        if (isBackRequested() && g_gameMode == 1)
+            setGameMode(kGameModeMissionSelection, true);
+        if (isBackRequested() && g_gameMode == kGameModeMainMenu)
             showExitConfirmation();
         break;
     case 2:
@@ -112,9 +112,9 @@ void updateScene(float dt)
         if (g_game != nullptr) {
             const int answer = g_game->update(dt);
             if (answer == 1)
-                setGameMode(2, true);
+                setGameMode(kGameModeMissionSelection, true);
             else if (answer == 2)
-                setGameMode(1, true);
+                setGameMode(kGameModeMainMenu, true);
         }
         break;
     default:
@@ -127,7 +127,7 @@ void updateLoadedMode(float dt)
 {
     if (cTutorialManager* tutorials = getTutorialManager())
         tutorials->updateTutorials(dt);
-    if (g_gameMode != 0) {
+    if (g_gameMode != kGameModeSplash) {
         if (cNotification* notification = getNotification())
             notification->update(dt);
     }
@@ -141,7 +141,7 @@ void updateLoadedMode(float dt)
         if (g_transactionsNotifier->isBusy())
             blocked = true;
     }
-    if (g_gameMode != 0) {
+    if (g_gameMode != kGameModeSplash) {
         if (g_imageLoader != nullptr)
             Engine::updateImageLoader(g_imageLoader, dt);
         if (g_serverScore != nullptr)
@@ -221,7 +221,7 @@ void onPause(bool paused)
 {
     if (paused) {
         resetPointerState();
-        if (g_gameMode == 3 && g_game != nullptr)
+        if (g_gameMode == kGameModeBattle && g_game != nullptr)
             g_game->pauseOnDeactivate();
     }
     checkPlatformAchievement();

@@ -88,7 +88,7 @@ void setGameMode(int mode, bool unloadPrevious)
     else if (mode == 3 && infoPanelLogic() != nullptr)
         infoPanelLogic()->prepareForBattle();
     g_modeSwitchState = kModeSwitchLoading;
-    if (g_gameMode == 3 && g_game != nullptr)
+    if (g_gameMode == kGameModeBattle && g_game != nullptr)
         g_game->onLeft();
     if (unloadPrevious)
         unloadMode(g_gameMode);
@@ -172,7 +172,7 @@ void updateModeSwitch()
         g_rendererReady = gfxRenderer::getInstance()->init(kRendererQuads, width, height);
         delete g_splash;
         g_splash = new cSplash();
-        setGameMode(0, true);
+        setGameMode(kGameModeSplash, true);
         return;
     }
     if (g_modeSwitchState != kModeSwitchLoading || !prepareCurrentScene())
@@ -181,7 +181,7 @@ void updateModeSwitch()
     Engine::debugPrint(" --- Requested resources has been loaded.");
     if (Engine::iTime* timer = Engine::iTime::instance())
         timer->reset();
-    if (g_gameMode > 0 && g_gameState != nullptr &&
+    if (g_gameMode > kGameModeSplash && g_gameState != nullptr &&
         g_gameState->getInt("compensation_amount", 0) > 0)
         showCompensationDialog();
 }

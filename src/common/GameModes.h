@@ -6,6 +6,14 @@
 // compensation dialog after a load are chosen here too.
 #pragma once
 
+enum eGameMode : int {
+    kGameModeNone = -1,
+    kGameModeSplash = 0,
+    kGameModeMainMenu = 1,
+    kGameModeMissionSelection = 2,
+    kGameModeBattle = 3,
+};
+
 enum eModeSwitchState : int {
     kModeSwitchNotStarted = 0,
     kModeSwitchLoaded = 1,

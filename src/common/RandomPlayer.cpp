@@ -190,7 +190,7 @@ void stepRandomPlayer()
     view.width = g_screenWidth;
     view.height = g_screenHeight;
     view.exitQuestionOpen = getExitConfirmation() != nullptr;
-    if (const cGame* game = cGame::get(); game != nullptr && g_gameMode == 3) {
+    if (const cGame* game = cGame::get(); game != nullptr && g_gameMode == kGameModeBattle) {
         view.inBattle = true;
         view.battleQuestionOpen = game->getConfirmation() != nullptr;
     }

@@ -245,7 +245,7 @@ void checkMoneyAchievements(int money)
 
 void checkCommanderAchievements(int placedCommanders)
 {
-    if (g_gameMode != 3)
+    if (g_gameMode != kGameModeBattle)
         return;
     for (int id = 79; id <= 81; ++id) {
         const int target = getAchievementTarget(id);

@@ -97,7 +97,7 @@ void giveEventReward(int rewardType, int amount, bool showPopup)
         addStars(amount);
         popup = kPopupReceiveStars;
     } else if (rewardType == kRewardCoins) {
-        g_gameState->setCoins(saturatingAdd(g_gameState->getCoins(), amount));
+        g_gameState->setCoins(addClampedToInt(g_gameState->getCoins(), amount));
         popup = kPopupReceiveCoins;
     } else {
         return;

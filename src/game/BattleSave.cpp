@@ -154,7 +154,7 @@ bool writeBattleSave()
     save.money = g_gameState->getGameMoney();
     const std::vector<uint8_t> bytes = encodeBattleSave(save);
 
-    g_gameState->setInt(getStateKey(55), 2);
+    g_gameState->setInt(getStateKey(kSaveVersion), 2);
     // The file layer writes to a temporary file that replaces the save only
     // when it closes complete; reading the save back tells whether it did.
     bool written = false;

@@ -139,8 +139,8 @@ void cGame::onGameOver(bool victory)
 
     // The best score; a fraction of a point does not count.
     const int score = truncateScore(m_score);
-    const std::string scoreKey =
-        tournament ? getStateKey(26) : formatStateKeyString(kMissionScore, mission);
+    const std::string scoreKey = tournament ? getStateKey(kTournamentScoreForSend)
+                                            : formatStateKeyString(kMissionScore, mission);
     const bool betterScore = score > state.getInt(scoreKey.c_str(), 0);
     if (betterScore)
         state.setInt(scoreKey.c_str(), score);
@@ -186,7 +186,7 @@ void cGame::onGameOver(bool victory)
         reportWithLevel("gold_level_without_coins_help", mission);
     m_resultShown = showMissionOver(victory, mission, previousState, outcome.resultLevel, score);
     if (outcome.paysGoldCoins)
-        state.setCoins(saturatingAdd(state.getCoins(), getAppSettingInt("coins_for_gold_level")));
+        state.setCoins(addClampedToInt(state.getCoins(), getAppSettingInt("coins_for_gold_level")));
     if (outcome.resultEvent != nullptr)
         reportWithLevel(outcome.resultEvent, mission);
     if (outcome.newState != previousState)
@@ -194,7 +194,7 @@ void cGame::onGameOver(bool victory)
     if (outcome.countsWorldWin)
         state.addInt(formatStateKeyString(45, getCurrentWorldType().name).c_str(), 1);
     state.setInt(starsKey.c_str(), outcome.newStars);
-    state.setStars(saturatingAdd(state.getStars(), outcome.starsReward));
+    state.setStars(addClampedToInt(state.getStars(), outcome.starsReward));
     state.SaveGame();
     // The end of a mission can start or stop a promotion.
     driveActions();

@@ -238,7 +238,7 @@ bool cGame::initMission()
     m_enemies->emptyHook();
     traceSpeed();
 
-    if (g_gameState->getInt(getStateKey(55), 0) < 2)
+    if (g_gameState->getInt(getStateKey(kSaveVersion), 0) < 2)
         deleteBattleSave();
     if (!battleSaveExists() || !loadBattleSave()) {
         startWave(0, false);
@@ -401,7 +401,7 @@ void cGame::onLeft()
 
 void cGame::onExitConfirmed(int)
 {
-    setGameMode(2, true);
+    setGameMode(kGameModeMissionSelection, true);
     if (g_gameGuide != nullptr)
         g_gameGuide->close();
 }

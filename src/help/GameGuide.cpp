@@ -390,7 +390,7 @@ void cGameGuide::draw()
         if (g_dialogsManager != nullptr && g_dialogsManager->hasVisibleDialog())
             return;
         const cGame* game = cGame::get();
-        if (game != nullptr && g_gameMode == 3 && game->getConfirmation() != nullptr)
+        if (game != nullptr && g_gameMode == kGameModeBattle && game->getConfirmation() != nullptr)
             return;
     }
     m_arrow->draw();

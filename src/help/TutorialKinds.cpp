@@ -210,7 +210,7 @@ void cMagicTutorial::setSpellUnlockedQuery(tSpellUnlocked query)
 
 bool cMagicTutorial::canStart()
 {
-    if (getStep() == getFinalStep() || g_gameMode != 3)
+    if (getStep() == getFinalStep() || g_gameMode != kGameModeBattle)
         return false;
     return s_spellUnlocked != nullptr && s_spellUnlocked(getId() - 26);
 }

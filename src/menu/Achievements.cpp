@@ -163,7 +163,7 @@ cAchievements::cAchievements()
 
 cAchievements::~cAchievements()
 {
-    if (g_gameMode == 1)
+    if (g_gameMode == kGameModeMainMenu)
         notifyScreenUncovered(true);
     if (cEventStorage* events = cEventStorage::instance())
         events->removeListener(this);

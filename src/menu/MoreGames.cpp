@@ -136,7 +136,7 @@ float cMoregames::getPageWidth() const
 void cMoregames::setShown(bool shown)
 {
     m_shown = shown;
-    if (g_gameMode == 1)
+    if (g_gameMode == kGameModeMainMenu)
         notifyScreenUncovered(!shown);
 }
 

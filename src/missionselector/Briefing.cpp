@@ -23,14 +23,6 @@
 namespace
 {
 
-void showWidget(guiObject* widget, bool shown)
-{
-    if (widget != nullptr) {
-        widget->setVisible(shown);
-        widget->setEnable(shown);
-    }
-}
-
 std::u16string translate(const std::u16string& id)
 {
     Engine::iStringManager* strings = Engine::iStringManager::instance();
@@ -278,7 +270,7 @@ void cBriefing::showMission(const std::string& mission)
 void cBriefing::start()
 {
     close(false);
-    setGameMode(3, true);
+    setGameMode(kGameModeBattle, true);
     if (g_gameState != nullptr && g_gameState->getInt("start_game_from_briefing", 0) == 0)
         g_gameState->setInt("start_game_from_briefing", 1);
 }

@@ -32,14 +32,6 @@ constexpr sLook kLooks[] = {
     {4, "gold_mission_btn"},
 };
 
-void showWidget(guiObject* widget, bool shown)
-{
-    if (widget != nullptr) {
-        widget->setVisible(shown);
-        widget->setEnable(shown);
-    }
-}
-
 } // namespace
 
 cMissionsGate::cMissionsGate(int id, const std::string& mission) : guiUnion(id), m_mission(mission)

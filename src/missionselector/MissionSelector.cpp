@@ -15,6 +15,7 @@
 #include "missionselector/MissionList.h"
 #include "missionselector/WorldTypes.h"
 #include "system/GameState.h"
+#include "system/GameStateKeys.h"
 #include "ui/SimpleDialog.h"
 #include "ui/SlidePage.h"
 #include "ui/guiManager.h"
@@ -247,12 +248,12 @@ void cMissionSelector::refreshMissionStates()
         g_gameState->setInt(missionStateKey(name).c_str(), state);
         info.cachedState = state;
     }
-    if (g_gameState->getInt("main_mission_complited", 0) < passed)
-        g_gameState->setInt("main_mission_complited", passed);
+    if (g_gameState->getInt(getStateKey(kMainMissionCompleted), 0) < passed)
+        g_gameState->setInt(getStateKey(kMainMissionCompleted), passed);
     if (g_gameState->getInt("main_mission_opened", 0) < opened)
         g_gameState->setInt("main_mission_opened", opened);
     g_gameState->SaveGame();
-    if (g_gameMode == 2)
+    if (g_gameMode == kGameModeMissionSelection)
         createMissionButtons();
     // The map opens again on the page last viewed.
     if (m_pageState)

@@ -222,7 +222,7 @@ void cMissionSelector::onMissionClicked(int buttonId)
                 dialog->close(true);
                 if (g_gameState != nullptr)
                     g_gameState->setMissionName(mission);
-                setGameMode(3, true);
+                setGameMode(kGameModeBattle, true);
             });
             dialog->setCommand("cancel", [this, dialog, mission] {
                 deleteBattleSave();

@@ -13,6 +13,7 @@
 #include "shop/CommandersShop.h"
 #include "shop/OwnShop.h"
 #include "system/GameState.h"
+#include "system/GameStateKeys.h"
 #include "ui/DialogsManager.h"
 #include "ui/ToolTip.h"
 #include "ui/guiButtonEx.h"
@@ -84,7 +85,7 @@ void cSelectionManager::refreshButtons()
     m_buttonsValid = true;
     guiObject* shop = m_buttons != nullptr ? m_buttons->find(kShop) : nullptr;
     if (shop != nullptr && g_gameState != nullptr)
-        shop->setEnable(g_gameState->getInt("main_mission_complited", 0) != 0);
+        shop->setEnable(g_gameState->getInt(getStateKey(kMainMissionCompleted), 0) != 0);
     guiObject* commanders = m_buttons != nullptr ? m_buttons->find(kCommanders) : nullptr;
     if (returnNull() != nullptr && commanders != nullptr && g_gameState != nullptr) {
         const bool open = g_gameState->isUnlocked("mission_to_open_commanders");
@@ -104,7 +105,7 @@ void cSelectionManager::update(float dt)
         clicked = kBack;
     }
     if (clicked == kBack) {
-        setGameMode(1, true);
+        setGameMode(kGameModeMainMenu, true);
         return;
     }
     if (clicked == kShop)

@@ -135,7 +135,8 @@ void cOptions::hide()
     // The battle's own exit or restart question keeps the panel off: the
     // panel would take the input meant for it.
     const bool battleAsks = g_game != nullptr && g_game->getConfirmation() != nullptr;
-    setInfoPanelVisible(g_gameMode == 2 || (g_gameMode == 3 && !battleAsks));
+    setInfoPanelVisible(g_gameMode == kGameModeMissionSelection ||
+                        (g_gameMode == kGameModeBattle && !battleAsks));
     const guiSlider* music = getMusicSlider();
     const guiSlider* sound = getSoundSlider();
     const float musicNow = music != nullptr ? const_cast<guiSlider*>(music)->getValue() : m_music;
@@ -146,14 +147,14 @@ void cOptions::hide()
         if (g_gameState != nullptr)
             g_gameState->SaveGame();
     }
-    if (g_gameMode != 1)
+    if (g_gameMode != kGameModeMainMenu)
         resetBannerState();
 }
 
 void cOptions::setVisible(bool visible)
 {
     cTemplateDialog::setVisible(visible);
-    if (g_gameMode == 1)
+    if (g_gameMode == kGameModeMainMenu)
         notifyScreenUncovered(!visible);
 }
 

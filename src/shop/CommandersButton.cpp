@@ -12,19 +12,6 @@
 namespace Commanders
 {
 
-namespace
-{
-
-void showWidget(guiObject* widget, bool shown)
-{
-    if (widget == nullptr)
-        return;
-    widget->setVisible(shown);
-    widget->setEnable(shown);
-}
-
-} // namespace
-
 void setAvatarPicture(guiObject* avatar, const sCommanderUser& user)
 {
     auto* image = dynamic_cast<guiImage*>(avatar);

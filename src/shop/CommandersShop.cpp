@@ -43,14 +43,6 @@ enum eBuyCaption : int {
     kCaptionSpec = 3
 };
 
-void showWidget(guiObject* widget, bool shown)
-{
-    if (widget == nullptr)
-        return;
-    widget->setVisible(shown);
-    widget->setEnable(shown);
-}
-
 void setWidgetText(guiObject* widget, const std::u16string& text)
 {
     if (auto* shown = dynamic_cast<guiText*>(widget))

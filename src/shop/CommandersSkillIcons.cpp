@@ -9,19 +9,6 @@
 namespace Commanders
 {
 
-namespace
-{
-
-void showWidget(guiObject* widget, bool shown)
-{
-    if (widget == nullptr)
-        return;
-    widget->setVisible(shown);
-    widget->setEnable(shown);
-}
-
-} // namespace
-
 cSkillIconsUnion::cSkillIconsUnion(int id, const Engine::cXML* element, cCommandersShop* owner)
     : guiUnion(id), m_owner(owner)
 {

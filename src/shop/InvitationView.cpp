@@ -21,19 +21,6 @@
 namespace Commanders
 {
 
-namespace
-{
-
-void showWidget(guiObject* widget, bool shown)
-{
-    if (widget == nullptr)
-        return;
-    widget->setVisible(shown);
-    widget->setEnable(shown);
-}
-
-} // namespace
-
 cCandidate::cCandidate(int id, const Engine::cXML* element, const sCommanderUser& user)
     : guiUnion(id), m_user(user)
 {

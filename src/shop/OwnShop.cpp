@@ -120,7 +120,7 @@ void cOwnShop::updateCastleArrow()
 
 void cOwnShop::sendBattlePanelCommands(bool visible)
 {
-    if (g_gameMode != 3)
+    if (g_gameMode != kGameModeBattle)
         return;
     cInfoPanelLogic* panel = getInfoPanelLogic();
     if (panel == nullptr)

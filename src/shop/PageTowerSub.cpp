@@ -32,14 +32,6 @@ constexpr int kNotActiveIconId = 6;
 // A frame long enough to end every fade at once.
 constexpr float kSettleTime = 1000.0f;
 
-const Engine::cXML* childOf(const Engine::cXML* node, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (node == nullptr || !node->getChild(name, child))
-        return nullptr;
-    return child;
-}
-
 std::string tabGlowKey(int towerType)
 {
     return "show_glow_upgrade_tower_tab_" + std::to_string(towerType);

@@ -20,14 +20,6 @@ namespace Commanders
 namespace
 {
 
-void showWidget(guiObject* widget, bool shown)
-{
-    if (widget == nullptr)
-        return;
-    widget->setVisible(shown);
-    widget->setEnable(shown);
-}
-
 std::u16string translate(const std::u16string& text)
 {
     Engine::iStringManager* strings = Engine::iStringManager::instance();

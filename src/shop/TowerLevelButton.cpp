@@ -22,14 +22,6 @@
 namespace
 {
 
-const Engine::cXML* childOf(const Engine::cXML* node, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (node == nullptr || !node->getChild(name, child))
-        return nullptr;
-    return child;
-}
-
 // A sprite from the child of that name; null when the child is absent.
 std::unique_ptr<gfxSprite> spriteOf(const Engine::cXML* node, const char* name)
 {

@@ -25,14 +25,6 @@ std::u16string translate(const std::u16string& id)
     return strings != nullptr ? strings->translate(id) : id;
 }
 
-void showWidget(guiObject* widget, bool shown)
-{
-    if (widget != nullptr) {
-        widget->setVisible(shown);
-        widget->setEnable(shown);
-    }
-}
-
 // A price from a level table as whole stars: a negative or broken value in
 // the file never pays the player.
 int starsOf(float price)

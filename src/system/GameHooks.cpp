@@ -60,7 +60,7 @@ bool onEngineShutdown(void* /*argument*/)
 {
     if (Engine::iLogic* logic = Engine::iLogic::instance())
         logic->setSuspended(true);
-    if (g_gameMode == 3 && g_game != nullptr) {
+    if (g_gameMode == kGameModeBattle && g_game != nullptr) {
         if (cTutorialManager* tutorials = getTutorialManager())
             tutorials->releaseTutorials();
     }

@@ -77,7 +77,7 @@ void cGameState::setInt(const char* key, int value)
 
 void cGameState::addInt(const char* key, int delta)
 {
-    setInt(key, saturatingAdd(getInt(key, 0), delta));
+    setInt(key, addClampedToInt(getInt(key, 0), delta));
 }
 
 float cGameState::getFloat(const char* key, float defaultValue) const

@@ -200,4 +200,4 @@ bool addStars(int n);
 bool addCurrency(const int& type, const int& amount);
 std::string getCurrentMissionName();
 // a + b held to the int range.
-int saturatingAdd(int a, int b);
+int addClampedToInt(int a, int b);

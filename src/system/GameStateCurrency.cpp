@@ -16,7 +16,7 @@ enum eCurrency : int { kStars = 0, kCoins = 1, kAsks = 2, kGameMoney = 3 };
 
 } // namespace
 
-int saturatingAdd(int a, int b)
+int addClampedToInt(int a, int b)
 {
     const long long sum = static_cast<long long>(a) + b;
     if (sum > INT_MAX)
@@ -84,14 +84,14 @@ void cGameState::setAsks(int v)
 
 bool cGameState::addCoins(const int& n)
 {
-    return setCoins(saturatingAdd(getCoins(), n));
+    return setCoins(addClampedToInt(getCoins(), n));
 }
 
 bool addStars(int n)
 {
     if (g_gameState == nullptr)
         return false;
-    g_gameState->setStars(saturatingAdd(g_gameState->getStars(), n));
+    g_gameState->setStars(addClampedToInt(g_gameState->getStars(), n));
     Engine::debugPrint("(II) Stars added: %d", n);
     g_gameState->SaveGame();
     return true;
@@ -102,12 +102,12 @@ bool addCurrency(const int& type, const int& amount)
     if (g_gameState == nullptr)
         return false;
     if (type == 1) {
-        const int sum = saturatingAdd(g_gameState->getStars(), amount);
+        const int sum = addClampedToInt(g_gameState->getStars(), amount);
         g_gameState->setStars(sum);
         return sum >= 0;
     }
     if (type == 2) {
-        const int sum = saturatingAdd(g_gameState->getCoins(), amount);
+        const int sum = addClampedToInt(g_gameState->getCoins(), amount);
         g_gameState->setCoins(sum);
         return sum >= 0;
     }

@@ -83,14 +83,14 @@ void resumeSavedBattle(cSimpleDialog* dialog)
         selector->refreshMissionStates();
         selector->clear();
     }
-    setGameMode(3, true);
+    setGameMode(kGameModeBattle, true);
     dialog->close(false);
 }
 
 void declineSavedBattle(cSimpleDialog* dialog)
 {
     // The saved battle stays on disk: only the world map opens.
-    setGameMode(2, true);
+    setGameMode(kGameModeMissionSelection, true);
     dialog->close(false);
 }
 
@@ -244,7 +244,7 @@ int cMainMenu::update(float dt)
         return 0;
     if (!m_hasLayout) {
         if (isTapped())
-            setGameMode(2, true);
+            setGameMode(kGameModeMissionSelection, true);
         return 0;
     }
     const int clicked = m_widgets->update(dt, nullptr);
@@ -300,7 +300,7 @@ void cMainMenu::play()
         g_gameState->setInt("first_time_game_started", 0);
         g_gameState->setMissionName(getFirstMissionName());
         g_gameState->setWorldName(firstWorldName);
-        setGameMode(3, true);
+        setGameMode(kGameModeBattle, true);
         return;
     }
     if (battleSaveExists()) {
@@ -311,7 +311,7 @@ void cMainMenu::play()
         dialog->show();
         return;
     }
-    setGameMode(2, true);
+    setGameMode(kGameModeMissionSelection, true);
 }
 
 void cMainMenu::openAchievements()

@@ -19,14 +19,6 @@ int playerMoney()
 
 cPriceButton::tMoneySource g_moneySource = playerMoney;
 
-const Engine::cXML* childOf(const Engine::cXML* parent, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (parent != nullptr && name != nullptr)
-        parent->getChild(name, child);
-    return child;
-}
-
 } // namespace
 
 void cPriceButton::setMoneySource(tMoneySource source)

@@ -18,14 +18,6 @@ using namespace Engine;
 namespace
 {
 
-const cXML* childOf(const cXML* node, const char* name)
-{
-    const cXML* child = nullptr;
-    if (node != nullptr && name != nullptr)
-        node->getChild(name, child);
-    return child;
-}
-
 template <typename T> bool read(const cXML* node, const char* name, T& value)
 {
     const std::u16string& text = node->getAttribute(name);

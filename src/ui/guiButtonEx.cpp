@@ -18,14 +18,6 @@ guiObject* createButtonEx(int id, const cXML* node)
     return new guiButtonEx(id, node);
 }
 
-const cXML* childOf(const cXML* node, const char* name)
-{
-    const cXML* child = nullptr;
-    if (node != nullptr)
-        node->getChild(name, child);
-    return child;
-}
-
 // One sprite per child element of the element, in the order of their names
 // (the XML layer keeps children by name); the first is drawn first.
 void readLayers(const cXML* element, const cVector2& shift,

@@ -24,14 +24,6 @@ bool isLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-const Engine::cXML* childOf(const Engine::cXML* parent, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (parent != nullptr && name != nullptr)
-        parent->getChild(name, child);
-    return child;
-}
-
 } // namespace
 
 guiEditBox::guiEditBox(int id, const Engine::cXML* parent, const char* childName)

@@ -40,14 +40,6 @@ guiObject* createList(int id, const Engine::cXML* node)
     return nullptr;
 }
 
-const Engine::cXML* childOf(const Engine::cXML* parent, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (parent != nullptr)
-        parent->getChild(name, child);
-    return child;
-}
-
 } // namespace
 
 guiScrollButton::guiScrollButton(int id, const Engine::cXML* element, guiList* list,

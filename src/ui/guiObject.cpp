@@ -99,3 +99,11 @@ Engine::cVector2 guiObject::getScreenPosition()
     anchorToScreen(getAnchor(), position.x, position.y);
     return position + getOffset();
 }
+
+void showWidget(guiObject* widget, bool shown)
+{
+    if (widget == nullptr)
+        return;
+    widget->setVisible(shown);
+    widget->setEnable(shown);
+}

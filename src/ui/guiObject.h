@@ -90,3 +90,6 @@ class guiObject
     bool m_visible = true;
     bool m_enabled = true;
 };
+
+// Shows and enables a widget together, or hides and disables it; null is let be.
+void showWidget(guiObject* widget, bool shown);

@@ -23,14 +23,6 @@ guiObject* createSlider(int id, const Engine::cXML* node)
     return new guiSlider(id, node, nullptr);
 }
 
-const Engine::cXML* childOf(const Engine::cXML* parent, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (parent != nullptr && name != nullptr)
-        parent->getChild(name, child);
-    return child;
-}
-
 } // namespace
 
 void guiSlider::registerElements()

@@ -50,8 +50,9 @@ TEST(SettingsDocument, EscapesForAttributesAndCharacterData)
     const std::u16string replaced = u"\uFFFDa\uFFFD\uFFFD\uFFFD";
     const sCase cases[] = {
         {u"plain words", u"plain words", u"plain words", u"plain words"},
-        {u"a&b<c>d\"e'f", u"a&amp;b&lt;c>d&quot;e'f", u"a&amp;b&lt;c>d\"e'f", u"a&b<c>d\"e'f"},
-        {u"]]>", u"]]>", u"]]&gt;", u"]]>"},
+        {u"a&b<c>d\"e'f", u"a&amp;b&lt;c&gt;d&quot;e&apos;f", u"a&amp;b&lt;c&gt;d&quot;e&apos;f",
+         u"a&b<c>d\"e'f"},
+        {u"]]>", u"]]&gt;", u"]]&gt;", u"]]>"},
         {u"t\tl\nr\r", u"t&#9;l&#10;r&#13;", u"t\tl\nr&#13;", u"t\tl\nr\r"},
         {u"%s %d %n", u"%s %d %n", u"%s %d %n", u"%s %d %n"},
         {u"\u4e16\U0001F600", u"\u4e16\U0001F600", u"\u4e16\U0001F600", u"\u4e16\U0001F600"},

@@ -301,7 +301,7 @@ TEST_F(SettingsTest, ReservedAndLineCharactersSurviveASave)
     settings->setWString("text", "value", tricky);
     EXPECT_EQ(settings->buildText(),
               u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><main><text value=\""
-              u"a&quot;b&lt;c&amp;d>e&#9;f&#10;g&#13;h\" /></main>");
+              u"a&quot;b&lt;c&amp;d&gt;e&#9;f&#10;g&#13;h\" /></main>");
     restart();
     EXPECT_EQ(stored("text", "value"), tricky);
 }

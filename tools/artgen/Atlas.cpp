@@ -112,17 +112,18 @@ void buildAtlasSet(const AtlasSet& set, const std::filesystem::path& dataDir,
             if (p.page != page)
                 continue;
             const SpriteDef& sp = *p.sprite;
-            map += "  <sprite><Name>" + xmlEscape(sp.name) + "</Name><Pos>" + std::to_string(p.x) +
-                   " " + std::to_string(p.y) + "</Pos><Size>" + std::to_string(sp.width) + " " +
-                   std::to_string(sp.height) + "</Size></sprite>\n";
+            map += "  <sprite><Name>" + Engine::escapeXml(sp.name) + "</Name><Pos>" +
+                   std::to_string(p.x) + " " + std::to_string(p.y) + "</Pos><Size>" +
+                   std::to_string(sp.width) + " " + std::to_string(sp.height) +
+                   "</Size></sprite>\n";
             const int s = static_cast<int>(highScale);
             entries[sp.name] = {sp.name, normalName, rectText(p.x, p.y, sp.width, sp.height),
                                 highName, rectText(p.x * s, p.y * s, sp.width * s, sp.height * s)};
         }
         map += "</atlas>\n";
         writeText(dataDir, base + ".xml", map);
-        atlasLines.push_back("  <atlas><Path>" + xmlEscape(normalName) + "</Path><Map>" +
-                             xmlEscape(base + ".xml") + "</Map></atlas>\n");
+        atlasLines.push_back("  <atlas><Path>" + Engine::escapeXml(normalName) + "</Path><Map>" +
+                             Engine::escapeXml(base + ".xml") + "</Map></atlas>\n");
     }
     for (auto& [name, entry] : entries)
         textures.push_back(entry);
@@ -132,10 +133,10 @@ std::string textureListXml(const std::vector<TextureEntry>& entries)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<textures>\n";
     for (const TextureEntry& e : entries) {
-        xml += "  <texture name=\"" + xmlEscape(e.name) + "\" texture1=\"" + xmlEscape(e.texture1) +
-               "\" rect1=\"" + e.rect1 + "\"";
+        xml += "  <texture name=\"" + Engine::escapeXml(e.name) + "\" texture1=\"" +
+               Engine::escapeXml(e.texture1) + "\" rect1=\"" + e.rect1 + "\"";
         if (!e.texture2.empty())
-            xml += " texture2=\"" + xmlEscape(e.texture2) + "\" rect2=\"" + e.rect2 + "\"";
+            xml += " texture2=\"" + Engine::escapeXml(e.texture2) + "\" rect2=\"" + e.rect2 + "\"";
         xml += "/>\n";
     }
     xml += "</textures>\n";

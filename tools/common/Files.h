@@ -2,6 +2,8 @@
 // that folders are created on demand and a failed write stops the tool.
 #pragma once
 
+#include "xml/XMLEscape.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,8 +18,5 @@ namespace zdtools
 void writeFile(const std::filesystem::path& root, std::string_view relative,
                const std::vector<uint8_t>& bytes);
 void writeText(const std::filesystem::path& root, std::string_view relative, std::string_view text);
-
-// Escapes the five XML special characters for attribute and element text.
-std::string xmlEscape(std::string_view text);
 
 } // namespace zdtools

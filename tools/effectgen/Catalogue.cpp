@@ -29,8 +29,8 @@ std::string effectFileName(const sEffect& effect)
 
 std::string catalogueEntry(const sEffect& effect)
 {
-    std::string entry = "<effect name=\"" + zdtools::xmlEscape(effect.name) + "\" filename=\"" +
-                        zdtools::xmlEscape(effectFileName(effect)) + "\" loop=\"" +
+    std::string entry = "<effect name=\"" + Engine::escapeXml(effect.name) + "\" filename=\"" +
+                        Engine::escapeXml(effectFileName(effect)) + "\" loop=\"" +
                         std::to_string(effect.loop) + "\"";
     if (effect.period > 0.0f)
         entry += " period=\"" + std::to_string(int(effect.period)) + "\"";

@@ -149,4 +149,9 @@ class cXML : public iXML, public cResource
     bool m_merged = false;
 };
 
+// The first child element of that name; null when the node is null, the name is
+// null or no child has it.
+const cXML* childOf(const cXML* node, const char* name);
+const cXML* childOf(const cXML* node, const std::string& name);
+
 } // namespace Engine

@@ -9,6 +9,7 @@
 #include "interfaces/IConstants.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
+#include "xml/XMLEscape.h"
 
 #include <cstdio>
 #include <limits>
@@ -157,53 +158,7 @@ bool isFileOfId(const std::string& name, const std::string& idText)
 
 std::string attributeText(const std::u16string& value)
 {
-    static const char replacement[] = "\xEF\xBF\xBD";
-    const std::string utf8 = wideToUtf8(value);
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            continue;
-        case '\'':
-            out += "&apos;";
-            continue;
-        case '>':
-            out += "&gt;";
-            continue;
-        case '<':
-            out += "&lt;";
-            continue;
-        case '"':
-            out += "&quot;";
-            continue;
-        case '\t':
-            out += "&#9;";
-            continue;
-        case '\n':
-            out += "&#10;";
-            continue;
-        case '\r':
-            out += "&#13;";
-            continue;
-        default:
-            break;
-        }
-        // U+FFFE and U+FFFF are the three bytes EF BF BE and EF BF BF.
-        const bool nonCharacter = c == 0xEF && i + 2 < utf8.size() &&
-                                  static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
-                                  (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE;
-        if (c < 0x20 || nonCharacter) {
-            out += replacement;
-            if (nonCharacter)
-                i += 2;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    return out;
+    return escapeXml(wideToUtf8(value));
 }
 
 std::string lowerAscii(std::string text)

@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
+#include "xml/XMLEscape.h"
 #include "xml/XMLFileIO.h"
 #include "xml/XMLSupport.h"
 
@@ -15,38 +16,6 @@ namespace Engine
 {
 namespace
 {
-
-constexpr char16_t kReplacement = u'\uFFFD';
-
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-// Appends text with the characters XML cannot hold replaced, handing the
-// characters that need a reference to `escape`, which appends and returns
-// true when it took the character.
-template <typename F> void appendEscaped(std::u16string& out, std::u16string_view text, F escape)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            out += c;
-            out += text[++i];
-        } else if (escape(i)) {
-            continue;
-        } else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || isHighSurrogate(c) ||
-                   isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
-            out += kReplacement;
-        } else {
-            out += c;
-        }
-    }
-}
 
 // An empty document comes from an element without content as well as from a
 // file without any; only the file's size tells them apart.
@@ -96,55 +65,12 @@ cDocumentRead::~cDocumentRead()
 
 void appendAttributeText(std::u16string& out, std::u16string_view value)
 {
-    appendEscaped(out, value, [&](size_t i) {
-        switch (value[i]) {
-        case u'&':
-            out += u"&amp;";
-            return true;
-        case u'<':
-            out += u"&lt;";
-            return true;
-        case u'"':
-            out += u"&quot;";
-            return true;
-        case u'\t':
-            out += u"&#9;";
-            return true;
-        case u'\n':
-            out += u"&#10;";
-            return true;
-        case u'\r':
-            out += u"&#13;";
-            return true;
-        default:
-            return false;
-        }
-    });
+    appendXmlEscaped(out, value, eXmlEscape::Attribute);
 }
 
 void appendCharacterData(std::u16string& out, std::u16string_view text)
 {
-    appendEscaped(out, text, [&](size_t i) {
-        switch (text[i]) {
-        case u'&':
-            out += u"&amp;";
-            return true;
-        case u'<':
-            out += u"&lt;";
-            return true;
-        case u'\r':
-            out += u"&#13;";
-            return true;
-        case u'>':
-            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']') {
-                out += u"&gt;";
-                return true;
-            }
-            return false;
-        default:
-            return false;
-        }
-    });
+    appendXmlEscaped(out, text, eXmlEscape::Text);
 }
 
 bool isWritableName(std::string_view name)

@@ -442,4 +442,17 @@ void cXML::dumpNode(int depth) const
     }
 }
 
+const cXML* childOf(const cXML* node, const char* name)
+{
+    return name != nullptr ? childOf(node, std::string(name)) : nullptr;
+}
+
+const cXML* childOf(const cXML* node, const std::string& name)
+{
+    const cXML* child = nullptr;
+    if (node == nullptr || !node->getChild(name, child))
+        return nullptr;
+    return child;
+}
+
 } // namespace Engine

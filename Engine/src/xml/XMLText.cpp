@@ -26,37 +26,6 @@ template <typename S> void replaceEvery(S& text, const S& pattern, const S& repl
 
 } // namespace
 
-// One pass gives the same text as replacing entity by entity with "&" first, since
-// no entity of the table contains another table character but "&".
-std::string escapeXml(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out.push_back(c);
-            break;
-        }
-    }
-    return out;
-}
-
 // "&amp;" goes last, so "&amp;lt;" yields "&lt;" and not "<".
 std::string unescapeXml(const std::string& text)
 {

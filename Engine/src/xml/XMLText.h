@@ -4,15 +4,16 @@
 // three-byte sequence per half), so every non-BMP character survives a round trip.
 #pragma once
 
+#include "xml/XMLEscape.h"
+
 #include <cstddef>
 #include <string>
 
 namespace Engine
 {
 
-// Replaces & ' > < and the double quote by their predefined entities.
-std::string escapeXml(const std::string& text);
-// The inverse of escapeXml: each of the five entities yields exactly its character.
+// The inverse of escapeXml (xml/XMLEscape.h): each of the five entities yields exactly its
+// character.
 std::string unescapeXml(const std::string& text);
 std::u16string unescapeXmlW(const std::u16string& text);
 // Replaces every occurrence of pattern, searching on after each replacement.

@@ -2,6 +2,7 @@
 #include "xml/XMLWriter.h"
 
 #include "xml/XML.h"
+#include "xml/XMLEscape.h"
 #include "xml/XMLFileIO.h"
 #include "xml/XMLSupport.h"
 
@@ -85,56 +86,6 @@ std::string safeName(const std::string& name)
     return safe;
 }
 
-// Escapes a value for an attribute (quoted with ") or for element text. Works on
-// the UTF-8 bytes: every character that needs care is ASCII, or one of the
-// three-byte non-characters U+FFFE and U+FFFF.
-void appendEscaped(std::string& out, const std::u16string& value, bool attribute)
-{
-    static const char kReplacement[] = "\xEF\xBF\xBD";
-    const std::string utf8 = wideToUtf8Whole(value);
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            continue;
-        case '<':
-            out += "&lt;";
-            continue;
-        case '>':
-            out += "&gt;";
-            continue;
-        case '"':
-            out += "&quot;";
-            continue;
-        case '\'':
-            out += "&apos;";
-            continue;
-        case '\r':
-            out += "&#13;";
-            continue;
-        case '\t':
-            out += attribute ? "&#9;" : "\t";
-            continue;
-        case '\n':
-            out += attribute ? "&#10;" : "\n";
-            continue;
-        default:
-            break;
-        }
-        if (c < 0x20) {
-            out += kReplacement;
-        } else if (c == 0xEF && i + 2 < utf8.size() &&
-                   static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
-                   (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE) {
-            out += kReplacement;
-            i += 2;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-}
-
 } // namespace
 
 const std::string& cXMLWriter::writableName(const std::string& name)
@@ -176,7 +127,7 @@ void cXMLWriter::writeAttributes(const cXML& node)
         m_out += ' ';
         m_out += attributeName;
         m_out += "=\"";
-        appendEscaped(m_out, value, true);
+        appendXmlEscaped(m_out, wideToUtf8Whole(value), eXmlEscape::Attribute);
         m_out += '"';
     }
 }
@@ -196,7 +147,7 @@ void cXMLWriter::writeElement(const cXML& node, int depth, const std::string& na
             m_out += "/>";
         } else {
             m_out += '>';
-            appendEscaped(m_out, node.value(), false);
+            appendXmlEscaped(m_out, wideToUtf8Whole(node.value()), eXmlEscape::Text);
             m_out += "</" + tag + ">";
         }
     } else if (isAllSpace(node.value())) {
@@ -211,7 +162,7 @@ void cXMLWriter::writeElement(const cXML& node, int depth, const std::string& na
     } else {
         // Any whitespace added between the children would join this element's text.
         m_out += '>';
-        appendEscaped(m_out, node.value(), false);
+        appendXmlEscaped(m_out, wideToUtf8Whole(node.value()), eXmlEscape::Text);
         for (const auto& [childName, child] : children)
             writeElement(*child, depth + 1, childName);
         m_out += "</" + tag + ">";

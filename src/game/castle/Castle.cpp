@@ -88,14 +88,6 @@ void showFrame(guiObject* widget, int frame)
     }
 }
 
-void showWidget(guiObject* widget, bool shown)
-{
-    if (widget != nullptr) {
-        widget->setVisible(shown);
-        widget->setEnable(shown);
-    }
-}
-
 bool isTournament()
 {
     return g_gameState != nullptr && g_gameState->isTournamentBattle();

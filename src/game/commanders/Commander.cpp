@@ -85,12 +85,6 @@ bool readFloat(const std::string& word, float& out)
     return true;
 }
 
-int saturatingAdd(int a, int b)
-{
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
-}
-
 } // namespace
 
 std::string escapeSection(const std::string& text)
@@ -289,7 +283,7 @@ void cCommander::addLevels(int count, const std::vector<int>& experienceTable)
         floor = static_cast<float>(
             experienceTable[size_t(std::min<long long>(target, experienceTable.size()) - 1)]);
     m_experience = std::max(m_experience, floor);
-    m_skillPoints = saturatingAdd(m_skillPoints, count);
+    m_skillPoints = std::max(0, addClampedToInt(m_skillPoints, count));
     m_level = static_cast<int>(std::clamp<long long>(target, 1, kLevelLimit));
     if (Engine::g_reportSystem != nullptr) {
         const std::string level = std::to_string(m_level);

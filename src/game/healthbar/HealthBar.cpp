@@ -18,14 +18,6 @@ constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kOrange = 0xFFFF7D32u;
 constexpr uint32_t kRed = 0xFFFF0000u;
 
-const Engine::cXML* childOf(const Engine::cXML* node, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (node == nullptr || !node->getChild(name, child))
-        return nullptr;
-    return child;
-}
-
 void readVector(const Engine::cXML* node, const char* name, Engine::cVector2& out)
 {
     if (node != nullptr)

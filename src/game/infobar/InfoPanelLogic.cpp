@@ -26,14 +26,6 @@ namespace
 
 constexpr const char* kLayoutName = "game/info_panel.xml";
 
-const Engine::cXML* childOf(const Engine::cXML* node, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (node == nullptr || !node->getChild(name, child))
-        return nullptr;
-    return child;
-}
-
 // The numbers of a text separated by blanks; a text that is not all numbers
 // gives what it held up to the first word that is not one.
 std::vector<float> parseFloats(const std::u16string& text)

@@ -29,14 +29,6 @@ namespace
 
 constexpr int kContinueTutorial = 21;
 
-const Engine::cXML* childOf(const Engine::cXML* node, const char* name)
-{
-    const Engine::cXML* child = nullptr;
-    if (node == nullptr || !node->getChild(name, child))
-        return nullptr;
-    return child;
-}
-
 std::u16string translated(const std::u16string& text)
 {
     Engine::iStringManager* strings = Engine::iStringManager::instance();
@@ -227,7 +219,7 @@ void cMissionOver::continueToMap(bool completeTutorial)
 {
     if (cMissionSelector* selector = getMissionSelector())
         selector->setUncollectedAchievementsRequest(true);
-    setGameMode(2, true);
+    setGameMode(kGameModeMissionSelection, true);
     setInfoPanelVisible(true);
     close(true);
     if (completeTutorial)

@@ -8,19 +8,6 @@
 #include "ui/ParticleEffect.h"
 #include "xml/XML.h"
 
-namespace
-{
-
-const Engine::cXML* childOf(const Engine::cXML* parent, const std::string& name)
-{
-    const Engine::cXML* child = nullptr;
-    if (parent == nullptr || name.empty() || !parent->getChild(name, child))
-        return nullptr;
-    return child;
-}
-
-} // namespace
-
 cTowerPlace::cTowerPlace(int index, const Engine::cXML* cells) : m_index(index)
 {
     const Engine::cXML* picture = nullptr;

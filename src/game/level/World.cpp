@@ -298,7 +298,7 @@ bool cWorld::loadLevelFrom(const Engine::cXML& root, const std::string& level,
     if (g_gameState != nullptr) {
         g_gameState->setGameMoney(money < 0 ? 0 : money);
         g_gameState->setStartLives(lives);
-        g_gameState->setInt(getStateKey(4), lives);
+        g_gameState->setInt(getStateKey(kMissionLivesStart), lives);
     }
     m_finishMoney = getAppSettingIntList("money_finish");
     m_finishMoney.resize(3, 0);

@@ -68,14 +68,6 @@ sTowerBars towerBars(const cTowerBase& tower)
 const char* const kGroups[cTowersHierarchy::kTypes] = {"tower_a", "tower_b", "tower_c", "tower_d",
                                                        "tower_on_base"};
 
-const Engine::cXML* childOf(const Engine::cXML* parent, const std::string& name)
-{
-    const Engine::cXML* child = nullptr;
-    if (parent == nullptr || !parent->getChild(name, child))
-        return nullptr;
-    return child;
-}
-
 // game/towers.xml through the resource manager; the caller releases it.
 Engine::cXML* fetchTowersFile()
 {
@@ -670,7 +662,7 @@ std::unique_ptr<cTowerBase> cTowersManager::rebuild(const sSavedTower& saved) co
     }
     std::unique_ptr<cTowerBase> tower = createTower(saved.type, node, place);
     const bool withFreeUpgrade =
-        g_gameState == nullptr || g_gameState->getInt(getStateKey(55), 0) >= 1;
+        g_gameState == nullptr || g_gameState->getInt(getStateKey(kSaveVersion), 0) >= 1;
     tower->readSaved(saved, withFreeUpgrade);
     return tower;
 }
