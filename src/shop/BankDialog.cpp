@@ -93,13 +93,14 @@ void cBankDialog::showPage(const std::string& pageName)
 
 std::shared_ptr<cTutorial> cBankDialog::findBankLesson()
 {
-    cTutorialManager* tutorials = g_gameState != nullptr ? g_gameState->getTutorialManager() : nullptr;
+    cTutorialManager* tutorials =
+        g_gameState != nullptr ? g_gameState->getTutorialManager() : nullptr;
     return tutorials != nullptr ? tutorials->getTutorial(kBankTutorial) : nullptr;
 }
 
 void cBankDialog::updateTabsForMode()
 {
-    const bool battle = g_gameMode == 3;
+    const bool battle = g_gameMode == kGameModeBattle;
     m_tabs->setTabVisible(bankBuyMoneyPage, battle);
     m_tabs->setTabVisible(bankConversionPage, !battle);
     m_tabs->setTabVisible(bankBuyHealthsPage, battle);

@@ -16,9 +16,9 @@ TEST(DataNumbers, ReadTakesOnlyNumbersWithinTheRange)
         bool taken;
         float value;
     } cases[] = {
-        {u"0.5", true, 0.5f},     {u"0", true, 0.0f},       {u"1", true, 1.0f},
-        {u"1.5", false, 7.0f},    {u"-0.1", false, 7.0f},   {u"nan", false, 7.0f},
-        {u"inf", false, 7.0f},    {u"1e39", false, 7.0f},   {u"", false, 7.0f},
+        {u"0.5", true, 0.5f},  {u"0", true, 0.0f},     {u"1", true, 1.0f},
+        {u"1.5", false, 7.0f}, {u"-0.1", false, 7.0f}, {u"nan", false, 7.0f},
+        {u"inf", false, 7.0f}, {u"1e39", false, 7.0f}, {u"", false, 7.0f},
         {u"abc", false, 7.0f},
     };
     for (const auto& c : cases) {

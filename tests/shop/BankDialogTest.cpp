@@ -147,9 +147,9 @@ TEST_F(BuyAndBank, ARowWithoutBuyButtonSaysSoAndNeverRefreshes)
 {
     forgetLines();
     cBuyWithRealMoney* handler = nullptr;
-    const auto broken =
-        row("coins", handler, "<btn_buy><image tag='no_ads' texture='ui/n.png' rect='0 0 8 8'/>"
-                              "</btn_buy>");
+    const auto broken = row("coins", handler,
+                            "<btn_buy><image tag='no_ads' texture='ui/n.png' rect='0 0 8 8'/>"
+                            "</btn_buy>");
     EXPECT_EQ(handler->getBuyButton(), nullptr);
     EXPECT_EQ(countStarting("debug", "wrong union parametres"), 1u);
     handler->refresh();
@@ -217,8 +217,8 @@ TEST_F(BuyAndBank, TheBankLessonGlowsUntilTheFreePage)
     EXPECT_FALSE(glow->isVisible());
 
     auto lessoned = bank();
-    lessoned->lesson = std::make_shared<cTutorial>(8, 3, 3, "bank",
-                                                   std::vector<std::string>{"a", "b", "c", "d"});
+    lessoned->lesson =
+        std::make_shared<cTutorial>(8, 3, 3, "bank", std::vector<std::string>{"a", "b", "c", "d"});
     glow = lessoned->getChild("tutorial_glow_effect");
     lessoned->showPage(bankConversionPage);
     EXPECT_EQ(lessoned->lesson->getStep(), 1);
