@@ -15,6 +15,8 @@
 #include "menu/Achievements.h"
 #include "missionselector/Briefing.h"
 #include "missionselector/MissionButton.h"
+#include "shop/ActionDialogs.h"
+#include "shop/ActionsManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "ui/PageMarkers.h"
@@ -68,11 +70,15 @@ void cMissionSelector::load()
     }
     loadMissions();
     refreshMissionStates();
+    // Entering the world map can start or stop a promotion.
+    driveActions();
     if (m_uncollectedRequest) {
         m_uncollectedRequest = false;
         openShopOrUncollectedAchievements(true);
     }
     showFinishGameDialogIfDue();
+    showActionsDialogAfterBattle();
+    showHappyHoursDialogAfterBattle();
 }
 
 void cMissionSelector::loadWorldMap(const Engine::cXML* layout)

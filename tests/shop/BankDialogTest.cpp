@@ -27,7 +27,7 @@ const char* const rowLayout =
     " position='0 0'/></button><caption position='50 10'><amount position='50 30'/>"
     "</caption></button><image tag='no_ads' texture='ui/n.png' rect='0 0 8 8'/></btn_buy>";
 
-std::string tabButton(const std::string& tag, int x)
+std::string bankTabButton(const std::string& tag, int x)
 {
     const std::string place = " rect='0 0 80 30' position='" + std::to_string(x) + " 0'";
     return "<button tag='" + tag + "'><button><out texture='ui/t.png'" + place +
@@ -42,7 +42,7 @@ std::string bankLayout()
     int x = 0;
     for (const char* page : pages) {
         const std::string tab = std::string(page) + "_tab";
-        text += tabButton(tab, x);
+        text += bankTabButton(tab, x);
         text += std::string("<") + page + " trigger='" + tab + "'><image tag='back' " +
                 "texture='ui/b.png' rect='0 0 8 8'/></" + page + ">";
         x += 90;
