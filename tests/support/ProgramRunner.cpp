@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -111,7 +112,8 @@ int cProgramRunner::wait(int timeoutSeconds)
         return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
-    while (waitpid(m_pid, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (wait4(m_pid, &status, WNOHANG, &usage) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(m_pid, SIGKILL);
             waitpid(m_pid, &status, 0);
@@ -121,6 +123,7 @@ int cProgramRunner::wait(int timeoutSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     m_pid = -1;
+    m_peakMemoryKb = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -27,6 +27,8 @@ class cProgramRunner
     int wait(int timeoutSeconds = 60);
 
     std::string output() const;
+    // The largest resident memory of the last run that ended, in kilobytes.
+    long peakMemoryKb() const { return m_peakMemoryKb; }
     const std::string& folder() const { return m_folder; }
     std::string path(const std::string& name) const { return m_folder + "/" + name; }
     std::string writeFile(const std::string& name, const std::string& content) const;
@@ -37,6 +39,7 @@ class cProgramRunner
     std::vector<std::string> m_environment;
     bool m_ownsFolder = false;
     pid_t m_pid = -1;
+    long m_peakMemoryKb = 0;
 };
 
 std::string readFile(const std::string& path);

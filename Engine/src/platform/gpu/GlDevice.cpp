@@ -323,8 +323,13 @@ class cGlDevice final : public cDeviceBase
 
     tResult backendPresent() override
     {
-        if (!m_windowSeen)
+        if (!m_windowSeen) {
+            // No swap ends the frame here, and the driver keeps every command
+            // of every frame queued until something flushes it: memory would
+            // grow with each frame.
+            m_gl.Flush();
             return kOk;
+        }
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
         m_backBuffer.copyToWindow(w, h);

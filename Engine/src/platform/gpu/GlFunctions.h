@@ -33,6 +33,7 @@ namespace Engine::platform::gpu
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                             \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                           \
     X(PFNGLFINISHPROC, Finish)                                                                     \
+    X(PFNGLFLUSHPROC, Flush)                                                                       \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                           \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                     \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                           \
