@@ -67,3 +67,14 @@ void cBurn::draw()
     if (m_emitter)
         m_emitter->draw(-1);
 }
+
+size_t cBurn::layerCount() const
+{
+    return m_emitter ? m_emitter->layerCount() : 0;
+}
+
+void cBurn::drawLayer(size_t index)
+{
+    if (m_emitter)
+        m_emitter->drawLayer(index);
+}

@@ -32,6 +32,10 @@ class cBurn
     void setHealth(float fraction);
     void setPosition(const Engine::cVector2& position);
     void draw();
+    // The fire's layers one at a time (see cEmitter::drawLayer); nothing
+    // while the tower does not burn.
+    size_t layerCount() const;
+    void drawLayer(size_t index);
     // The effects manager advances the emitter.
     void update(float) {}
 

@@ -139,6 +139,25 @@ int64_t cEmitter::draw(int count)
     return spent;
 }
 
+size_t cEmitter::layerCount() const
+{
+    return m_emitter ? m_emitter->GetLayerCount() : 0;
+}
+
+int64_t cEmitter::drawLayer(size_t index)
+{
+    if (!m_emitter)
+        return 0;
+    const bool timed = isTiming();
+    const int64_t start = timed ? clockMicroseconds() : 0;
+    m_emitter->RenderLayer(index, m_particlesToDraw, false);
+    if (!timed)
+        return 0;
+    const int64_t spent = clockMicroseconds() - start;
+    counters().drawMicroseconds += spent;
+    return spent;
+}
+
 void cEmitter::setEmitPosition(const Engine::cVector2* point)
 {
     if (point != nullptr)

@@ -57,6 +57,10 @@ class cEmitter
     // last update allows); returns the microseconds spent while timing is on,
     // else 0.
     virtual int64_t draw(int count);
+    // draw(-1) stages the effect's layers in order; these stage one layer,
+    // so that the same layer of many emitters goes before the next one.
+    size_t layerCount() const;
+    int64_t drawLayer(size_t index);
     virtual void reloadResources() {}
 
     // Where new particles are born; null lets the kit emitter keep its own.

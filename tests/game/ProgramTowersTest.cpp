@@ -8,7 +8,10 @@
 // compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes them anew; look at
 // them before keeping them). A heavy battle, with a tower on every place of
 // the third forest mission and its later waves on the field, draws each frame
-// in at most 60 draw calls on the headless device.
+// in at most 60 draw calls on the headless device. Forty towers on that
+// mission draw in as few calls whether one of them or all forty are hurt
+// (each hurt tower with its fire, health bar and beating heart).
+#include "support/game/HeavyBattle.h"
 #include "support/game/ProgramGlSupport.h"
 #include "support/game/ShippedTowers.h"
 
@@ -212,4 +215,46 @@ TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)
               (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory",
                                         "click\tcontinue", "mode\t2"}))
         << lines;
+}
+
+namespace
+{
+
+struct sHeavyBattleDraws {
+    int most = 0;
+    int frames = 0;
+};
+
+// The forty towers' battle with `hurt` hurt towers, with or without its
+// wave of enemies, 700 frames of 0.06 s on the headless device.
+sHeavyBattleDraws heavyBattleDraws(int hurt, bool enemies)
+{
+    zdtest::cProgramRunner run;
+    std::string whyNot;
+    const std::string data = heavybattle::prepare(run, hurt, whyNot, enemies);
+    EXPECT_FALSE(data.empty()) << whyNot;
+    const std::string trace = run.path("trace.txt");
+    std::vector<std::string> args =
+        zdtest::headlessArgs(run, "700", trace, heavybattle::kScript, "0.06", "7");
+    args.insert(args.end(), {"--data", data});
+    EXPECT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"}, args, 180), 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_NE(lines.find("\tbattle\tstart forest_3"), std::string::npos) << lines;
+    sHeavyBattleDraws counts;
+    for (const std::string& event : zdtest::traceEvents(lines, {"draws"})) {
+        counts.most = std::max(counts.most, std::stoi(event.substr(event.find('\t') + 1)));
+        ++counts.frames;
+    }
+    return counts;
+}
+
+} // namespace
+
+TEST(ProgramTowers, FortyHurtTowersNeedNoMoreDrawsThanOne)
+{
+    const sHeavyBattleDraws one = heavyBattleDraws(1, false);
+    const sHeavyBattleDraws forty = heavyBattleDraws(heavybattle::kTowers, false);
+    EXPECT_GT(forty.frames, 600);
+    EXPECT_LE(forty.most, 60) << "draw calls of the heaviest frame";
+    EXPECT_LE(forty.most, one.most + 2) << "one hurt tower: " << one.most << " draw calls at most";
 }

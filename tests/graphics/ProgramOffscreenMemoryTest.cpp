@@ -22,8 +22,8 @@ long offscreenBattlePeakKb(const std::string& frames)
     zdtest::cProgramRunner run;
     const int code = run.runWithEnvironment(
         {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0", "LP_NUM_THREADS=2"},
-        {"--frames", frames, "--fixed-dt", "0.016", "--seed", "5", "--user-dir",
-         run.path("user"), "--input", run.writeFile("input.txt", battletest::kToBattle)},
+        {"--frames", frames, "--fixed-dt", "0.016", "--seed", "5", "--user-dir", run.path("user"),
+         "--input", run.writeFile("input.txt", battletest::kToBattle)},
         300);
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         return 0;

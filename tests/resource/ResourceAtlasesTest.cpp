@@ -96,11 +96,12 @@ TEST_F(ResourceAtlases, GeneratedAtlasesAndTextureList)
     // The documents read at start stay cached until they are purged.
     std::set<std::string> names;
     manager().getLoadedNames(names);
-    EXPECT_EQ(names, (std::set<std::string>{
-                         "atlases.xml", "textures.xml", "ui/badges_0.xml", "ui/badges_1.xml",
-                         "ui/castle_shop_0.xml", "ui/commanders_0.xml", "ui/guide_0.xml",
-                         "ui/magic_0.xml", "ui/shop_0.xml", "ui/tower_menus_0.xml",
-                         "ui/tower_shop_0.xml", "ui/ui_0.xml", "ui/ui_1.xml"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"atlases.xml", "textures.xml", "ui/badges_0.xml",
+                                     "ui/badges_1.xml", "ui/castle_shop_0.xml",
+                                     "ui/commanders_0.xml", "ui/guide_0.xml", "ui/magic_0.xml",
+                                     "ui/shop_0.xml", "ui/tower_menus_0.xml", "ui/tower_shop_0.xml",
+                                     "ui/ui_0.xml", "ui/ui_1.xml", "ui/unit_hud_0.xml"}));
     manager().purgeUnused();
     manager().getLoadedNames(names);
     EXPECT_TRUE(names.empty());

@@ -96,10 +96,10 @@ void drawDigit(Canvas& c, int digit)
 
 } // namespace
 
-std::vector<SpriteDef> hudSprites()
+std::vector<SpriteDef> unitHudSprites()
 {
     const int bw = int(kBarWidth), bh = int(kBarHeight);
-    std::vector<SpriteDef> out = {
+    return {
         {"game/hud/bar_back.png", bw, bh, drawBarBack},
         {"game/hud/bar_enemy.png", bw, bh, [](Canvas& c) { drawBarFore(c, pal::ember); }},
         {"game/hud/bar_white.png", bw, bh, [](Canvas& c) { drawBarFore(c, pal::snow); }},
@@ -109,6 +109,11 @@ std::vector<SpriteDef> hudSprites()
         {"game/hud/heart.png", 16, 14, drawHeart},
         {"game/hud/upgrade.png", int(kUpgradeMarkSize), int(kUpgradeMarkSize), drawUpgradeMark},
     };
+}
+
+std::vector<SpriteDef> waveDigitSprites()
+{
+    std::vector<SpriteDef> out;
     for (int digit = 0; digit < 10; ++digit)
         out.push_back({"game/hud/digit_" + std::to_string(digit) + ".png", int(kDigitWidth),
                        int(kDigitHeight), [digit](Canvas& c) { drawDigit(c, digit); }});

@@ -64,13 +64,17 @@ int main(int argc, char** argv)
         std::vector<art::SpriteDef> uiPage = art::uiSprites();
         for (art::SpriteDef& sprite : art::tipAndDialSprites())
             uiPage.push_back(std::move(sprite));
-        for (art::SpriteDef& sprite : art::hudSprites())
+        for (art::SpriteDef& sprite : art::waveDigitSprites())
             uiPage.push_back(std::move(sprite));
         for (art::SpriteDef& sprite : art::fieldHudSprites())
             uiPage.push_back(std::move(sprite));
-        for (art::SpriteDef& sprite : art::rankSprites())
-            uiPage.push_back(std::move(sprite));
         art::buildAtlasSet({"ui/ui", 1024, uiPage}, dir, atlases, textures);
+        // What is drawn over every unit and tower shares a small page of its
+        // own: a frame's draws do not grow with the hurt units on the field.
+        std::vector<art::SpriteDef> unitHudPage = art::unitHudSprites();
+        for (art::SpriteDef& sprite : art::rankSprites())
+            unitHudPage.push_back(std::move(sprite));
+        art::buildAtlasSet({"ui/unit_hud", 128, unitHudPage}, dir, atlases, textures);
         art::buildAtlasSet({"ui/badges", 512, art::achievementBadges()}, dir, atlases, textures);
         // The guide's and the entry markers' pictures share a page of their own.
         std::vector<art::SpriteDef> guidePage = art::tutorialSprites();

@@ -90,6 +90,11 @@ class IBlazeParticleEmitter
     // of them when asked; returns how many were drawn.
     virtual int Render(int max, bool randomSubset) = 0;
     virtual int Render() = 0;
+    // Render draws the layers in order, each as RenderLayer does. Drawing one
+    // layer of many emitters before the next lets the equal layers of an
+    // effect shown many times share their draw calls.
+    virtual size_t GetLayerCount() const = 0;
+    virtual int RenderLayer(size_t index, int max, bool randomSubset) = 0;
     virtual void Move(float time, float dt, float x, float y, float z, bool emit) = 0;
     virtual void Update(float time, float dt) = 0;
     virtual void Prepare(float time, float dt) = 0;

@@ -49,6 +49,7 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     void Reset() override;
     int Render(int max, bool randomSubset) override;
     int Render() override;
+    int RenderLayer(size_t index, int max, bool randomSubset) override;
     void Move(float t, float dt, float x, float y, float z, bool emit) override;
     void Update(float t, float dt) override { Move(t, dt, m_pos[0], m_pos[1], m_pos[2], true); }
     void Prepare(float, float) override {}
@@ -77,7 +78,7 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     float GetTimeScale() const { return kTimeScale; }
     const CBlazeParticleEmitterPrototype& GetPrototype() const { return m_prototype; }
     CRuntimeLayer& GetLayer(size_t index) { return m_layers[index]; }
-    size_t GetLayerCount() const { return m_layers.size(); }
+    size_t GetLayerCount() const override { return m_layers.size(); }
 
   private:
     struct sBirth;

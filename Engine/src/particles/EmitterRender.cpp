@@ -76,13 +76,18 @@ int CBlazeParticleEmitter::Render()
 
 int CBlazeParticleEmitter::Render(int max, bool randomSubset)
 {
-    if (m_pLibrary == nullptr || m_pLibrary->GetDevice() == nullptr ||
+    int drawn = 0;
+    for (size_t i = 0; i < m_layers.size(); ++i)
+        drawn += RenderLayer(i, max, randomSubset);
+    return drawn;
+}
+
+int CBlazeParticleEmitter::RenderLayer(size_t index, int max, bool randomSubset)
+{
+    if (index >= m_layers.size() || m_pLibrary == nullptr || m_pLibrary->GetDevice() == nullptr ||
         m_pLibrary->GetStaging() == nullptr)
         return 0;
-    int drawn = 0;
-    for (CRuntimeLayer& layer : m_layers)
-        drawn += DrawLayer(layer, max, randomSubset);
-    return drawn;
+    return DrawLayer(m_layers[index], max, randomSubset);
 }
 
 void CBlazeParticleEmitter::SelectFrame(CRuntimeLayer& runtime, int frame)

@@ -477,8 +477,11 @@ void cTowerBase::draw()
     }
     if (gfxSprite* head = lookOfSubLevel(m_head, m_subLevel))
         head->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
-    m_burn->draw();
     m_glow->end();
+}
+
+void cTowerBase::drawHealing()
+{
     if (m_healingEffect != nullptr) {
         if (getHealthPercent() != 100)
             m_healingEffect->draw(-1);

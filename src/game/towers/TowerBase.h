@@ -131,7 +131,15 @@ class cTowerBase : public iTarget, public iArrowPosition
     float getRange() const;
 
     void drawPlatform();
+    // The guns and the head, inside the tower's glow.
     void draw();
+    // The fire of a hurt tower and its healing go over the tower. The towers
+    // manager draws them in passes of their own after every tower, the fires
+    // layer by layer: drawn with each tower, particles and tower pictures
+    // (and the smoke and the flames) would take turns and cost draw calls per
+    // hurt tower.
+    cBurn& getBurn() { return *m_burn; }
+    void drawHealing();
 
     // The tower's record of the battle save (type, node and place are the
     // manager's). readSaved applies the sub-level first, then health and

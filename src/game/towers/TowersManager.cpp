@@ -8,6 +8,7 @@
 #include "common/PointerInput.h"
 #include "common/gfxAnimation2.h"
 #include "common/gfxSprite.h"
+#include "effects/Burn.h"
 #include "effects/Glow.h"
 #include "events/AchievementRules.h"
 #include "game/BattleCamera.h"
@@ -30,6 +31,7 @@
 #include "ui/guiInput.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -471,9 +473,25 @@ void cTowersManager::drawTowers()
 {
     for (const std::unique_ptr<cTowerBase>& tower : m_towers)
         tower->draw();
-    // The bars go over every tower in a pass of their own: drawn after each
-    // tower in turn, their pictures and the towers' would take turns and cost
-    // a draw call per tower.
+    // The fires and the bars go over every tower in passes of their own:
+    // drawn after each tower in turn, their pictures and the towers' would
+    // take turns and cost draw calls per tower.
+    // Each fire of a kind (an entry of the burn list, an effect with
+    // pictures of its own) layer by layer: the smoke of every such fire, then
+    // their flames.
+    int fireKinds = 0;
+    size_t fireLayers = 0;
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers) {
+        fireKinds = std::max(fireKinds, tower->getBurn().getCurrentEntry() + 1);
+        fireLayers = std::max(fireLayers, tower->getBurn().layerCount());
+    }
+    for (int kind = 0; kind < fireKinds; ++kind)
+        for (size_t layer = 0; layer < fireLayers; ++layer)
+            for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+                if (tower->getBurn().getCurrentEntry() == kind)
+                    tower->getBurn().drawLayer(layer);
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        tower->drawHealing();
     if (!m_healthBar)
         return;
     const cTowerBase* selected = m_info ? m_info->getTower() : nullptr;

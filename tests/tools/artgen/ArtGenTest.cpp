@@ -145,6 +145,24 @@ TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
     EXPECT_EQ(atlasSprites, mappedSprites);
 }
 
+TEST(ArtGen, ThePiecesDrawnOverEveryUnitShareOnePage)
+{
+    // Bars, hearts, upgrade and rank marks are drawn for any number of units
+    // and towers: on one page, the bars of them all take one draw.
+    const auto list = parseXml(readBytes(artDataDir / "textures.xml"));
+    std::map<std::string, std::string> pageOf;
+    for (const auto& entry : list->children)
+        pageOf[entry->attributes.at("name")] = entry->attributes.at("texture1");
+    std::set<std::string> pages;
+    for (const char* piece : {"bar_back", "bar_enemy", "bar_white", "bar_experience",
+                              "bar_experience_max", "bar_reload", "heart", "upgrade", "rank"}) {
+        const std::string name = std::string("game/hud/") + piece + ".png";
+        ASSERT_EQ(pageOf.count(name), 1u) << name;
+        pages.insert(pageOf.at(name));
+    }
+    EXPECT_EQ(pages, (std::set<std::string>{"ui/unit_hud_0.png"}));
+}
+
 TEST(ArtGen, SpritesOfOnePageDoNotOverlap)
 {
     const auto list = parseXml(readBytes(artDataDir / "textures.xml"));

@@ -1,0 +1,134 @@
+// A heavy battle of the shipped game for the draw-count test and the frame
+// benchmark: a copy of the built data folder whose third forest mission has
+// 40 tower places and a first wave of 300 enemies tough enough to stay on the
+// field under fire, and a saved battle with a tower of every kind and branch on
+// each place, as many of them hurt as asked (hurt towers burn and show their
+// bars and a beating heart).
+#pragma once
+
+#include "support/BuildPaths.h"
+#include "support/game/ProgramBattleSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace heavybattle
+{
+
+inline constexpr int kTowers = 40;
+inline constexpr int kEnemies = 300;
+// The battle resumes paused; key 2 plays it at fast speed.
+inline const std::string kScript = std::string(battletest::kToSavedBattle) + "110 key 2\n";
+
+inline std::string placesText()
+{
+    std::string text = "<tower_places>";
+    for (int i = 0; i < kTowers; ++i) {
+        const int x = 90 + 112 * (i % 8), y = 100 + 130 * (i / 8);
+        text += "<place" + std::to_string(i) + " pos=\"" + std::to_string(x) + " " +
+                std::to_string(y) + "\" bonus=\"0\"/>";
+    }
+    return text + "</tower_places>";
+}
+
+// Goblins and bats on both of the mission's paths, spawned over about eight
+// seconds of battle. (Each kind of unit has a picture sheet of its own, and
+// units are drawn in the order of their feet: kinds that mix on the ground
+// take turns at the texture.)
+// Without enemies the wave comes only after a thousand seconds.
+inline std::string wavesText(bool enemies)
+{
+    const char* const units[] = {"goblin", "goblin", "bat", "bat"};
+    std::string groups;
+    for (int i = 0; i < 4; ++i)
+        groups += "<group" + std::to_string(i) + " enemy_id=\"" + units[i] + "\" path_id=\"" +
+                  std::to_string(1 + i % 2) + "\" start_time=\"" + (enemies ? "0" : "1000") +
+                  "\" count=\"" + std::to_string(kEnemies / 4) +
+                  "\" delta_time=\"0.1\" factor_health=\"40\" factor_money=\"0\"/>";
+    return "<waves><wave01><enemies>" + groups + "</enemies></wave01></waves>";
+}
+
+// The build's data folder copied below `folder` with forest_3 rewritten;
+// the copy's path, empty when the mission could not be rewritten.
+inline std::string makeDataFolder(const std::string& folder, bool enemies = true)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(folder) / "data";
+    fs::remove_all(data);
+    fs::copy(zdtest::builtDataDir(), data, fs::copy_options::recursive);
+    const fs::path mission = data / "game" / "worlds" / "forest_3.xml";
+    std::ifstream in(mission, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    const size_t placesBegin = text.find("<tower_places>");
+    const size_t placesEnd = text.find("</tower_places>");
+    const size_t wavesBegin = text.find("<waves>");
+    const size_t wavesEnd = text.find("</waves>");
+    if (placesBegin == std::string::npos || placesEnd == std::string::npos ||
+        wavesBegin == std::string::npos || wavesEnd == std::string::npos || wavesBegin < placesEnd)
+        return {};
+    text = text.substr(0, placesBegin) + placesText() +
+           text.substr(placesEnd + 15, wavesBegin - placesEnd - 15) + wavesText(enemies) +
+           text.substr(wavesEnd + 8);
+    std::ofstream(mission, std::ios::binary | std::ios::trunc) << text;
+    return data.string();
+}
+
+// The saved battle at its first wave: a tower on every place, the first
+// `hurt` of them at 60 health (between a quarter and a half of their
+// maximum), the others whole.
+inline sBattleSaveData save(int hurt)
+{
+    const struct {
+        int type;
+        const char* node;
+    } kinds[] = {{0, "archer"},  {0, "archer_sniper"}, {0, "archer_volley"},
+                 {1, "flame"},   {1, "flame_inferno"}, {1, "flame_napalm"},
+                 {2, "balista"}, {2, "balista_heavy"}, {2, "balista_rapid"},
+                 {3, "mage"},    {3, "mage_storm"},    {3, "mage_acid"}};
+    sBattleSaveData saved;
+    saved.mission = "forest_3";
+    saved.wave = 0;
+    saved.money = 5000;
+    // The castle stands whatever reaches it.
+    saved.castle.health = 100.0f;
+    saved.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
+    for (int i = 0; i < kTowers; ++i) {
+        sSavedTower tower;
+        tower.type = kinds[i % 12].type;
+        tower.node = kinds[i % 12].node;
+        tower.place = i;
+        tower.x = float(90 + 112 * (i % 8));
+        tower.y = float(100 + 130 * (i / 8));
+        tower.health = i < hurt ? 60.0f : 1e6f;
+        saved.towers.push_back(tower);
+    }
+    return saved;
+}
+
+// The run's folder ready for the heavy battle: the data folder made, a first
+// headless run into the shipped first battle made the profile, and the saved
+// battle planted in it. The data folder's path; empty when something failed,
+// with the reason in whyNot.
+inline std::string prepare(zdtest::cProgramRunner& run, int hurt, std::string& whyNot,
+                           bool enemies = true)
+{
+    const std::string data = makeDataFolder(run.folder(), enemies);
+    if (data.empty()) {
+        whyNot = "forest_3 could not be rewritten";
+        return {};
+    }
+    const int code = run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
+                              run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
+                              run.path("user")});
+    if (code != 0 || !battletest::plantSave(run, encodeBattleSave(save(hurt)))) {
+        whyNot = "the first run made no profile: " + run.output();
+        return {};
+    }
+    return data;
+}
+
+} // namespace heavybattle
