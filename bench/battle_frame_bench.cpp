@@ -1,0 +1,102 @@
+// The whole frame of a heavy battle, headless: forty towers, all hurt (each
+// with its fire, health bar and beating heart), on the third forest mission
+// and three hundred enemies under their fire, the game program playing at
+// normal speed with frames of 1/60 s. A run to frame 600 (the wave all on the
+// field by then) and a run 500 frames longer: the difference of their
+// processor times is what 500 frames of the battle cost. Counters: the draw
+// calls of the busiest and of the median frame of those 500. Goals: at most
+// 0.5 ms of CPU a frame; at most 60 draws.
+#include "ProgramBenchSupport.h"
+#include "support/game/HeavyBattle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kSettled = 600;
+constexpr int kMeasured = 500;
+
+struct sHeavyBattleRun {
+    zdtest::cProgramRunner run;
+    std::string data;
+    std::string whyNot;
+    std::string script;
+
+    sHeavyBattleRun()
+    {
+        data = heavybattle::prepare(run, heavybattle::kTowers, whyNot);
+        script =
+            run.writeFile("battle.txt", std::string(battletest::kToSavedBattle) + "110 key 1\n");
+        // Each run starts from the planted profile: a run may rewrite it.
+        if (!data.empty())
+            std::filesystem::copy(run.path("user"), run.path("planted"),
+                                  std::filesystem::copy_options::recursive);
+    }
+
+    // The processor seconds of a run of that many frames, negative on failure.
+    double seconds(int frames, const std::vector<std::string>& extra = {})
+    {
+        std::filesystem::remove_all(run.path("user"));
+        std::filesystem::copy(run.path("planted"), run.path("user"),
+                              std::filesystem::copy_options::recursive);
+        std::vector<std::string> args = {
+            "--headless", "--frames",   std::to_string(frames), "--fixed-dt", "0.016", "--seed",
+            "7",          "--user-dir", run.path("user"),       "--input",    script,  "--data",
+            data};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runGameProgram(args);
+    }
+};
+
+void BM_HeavyBattleWholeFrame(benchmark::State& state)
+{
+    sHeavyBattleRun battle;
+    if (battle.data.empty()) {
+        state.SkipWithError(battle.whyNot.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const double settled = battle.seconds(kSettled);
+        const double longer = battle.seconds(kSettled + kMeasured);
+        if (settled < 0.0 || longer < 0.0) {
+            state.SkipWithError("the game program failed");
+            return;
+        }
+        state.SetIterationTime(std::max(longer - settled, 0.0) / kMeasured);
+    }
+
+    // The draw calls of the measured frames, from a traced run.
+    setenv("ZIRUDORAVE_TRACE_DRAWS", "1", 1);
+    const std::string trace = battle.run.path("trace.txt");
+    const double traced = battle.seconds(kSettled + kMeasured, {"--trace", trace});
+    unsetenv("ZIRUDORAVE_TRACE_DRAWS");
+    if (traced < 0.0) {
+        state.SkipWithError("the traced run failed");
+        return;
+    }
+    std::vector<int> draws;
+    std::istringstream lines(zdtest::readFile(trace));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t kind = line.find("\tdraws\t");
+        if (kind != std::string::npos && std::stoi(line.substr(0, kind)) >= kSettled)
+            draws.push_back(std::stoi(line.substr(kind + 7)));
+    }
+    if (draws.empty()) {
+        state.SkipWithError("the traced run reported no draws");
+        return;
+    }
+    std::sort(draws.begin(), draws.end());
+    state.counters["draws_max"] = double(draws.back());
+    state.counters["draws_median"] = double(draws[draws.size() / 2]);
+}
+BENCHMARK(BM_HeavyBattleWholeFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
