@@ -8,6 +8,7 @@
 #include "interfaces/IFileManager.h"
 #include "missionselector/MissionList.h"
 #include "missionselector/WorldTypes.h"
+#include "options/DefectiveProfileDlg.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
 
@@ -46,6 +47,24 @@ void logRefusal(const std::string& reason)
 }
 
 } // namespace
+
+// Kept aside as the profiles' damaged files are: once, a copy already there
+// is the older evidence.
+void setRefusedBattleSaveAside()
+{
+    Engine::iFileManager* files = Engine::iFileManager::instance();
+    const std::string path = getBattleSavePath();
+    const std::string copy = path + kDamagedBattleSaveSuffix;
+    if (files != nullptr && !path.empty() && !files->exists(copy)) {
+        try {
+            files->copyFile(path, copy);
+        } catch (const std::string& error) {
+            Engine::debugPrintString("(EE) Damaged battle save not kept: " + error);
+        }
+    }
+    deleteBattleSave();
+    showDamagedBattleSaveDlg();
+}
 
 std::string getBattleSavePath()
 {
@@ -188,7 +207,7 @@ bool loadBattleSave()
     if (game == nullptr || g_gameState == nullptr)
         return false;
     if (!readBattleSave(save)) {
-        deleteBattleSave();
+        setRefusedBattleSaveAside();
         return false;
     }
     // Every tower stands on a place of the level now loaded.
@@ -197,7 +216,7 @@ bool loadBattleSave()
         for (const sSavedTower& tower : *list) {
             if (tower.place < 0 || static_cast<size_t>(tower.place) >= places) {
                 logRefusal("the level has no tower place " + std::to_string(tower.place));
-                deleteBattleSave();
+                setRefusedBattleSaveAside();
                 return false;
             }
         }

@@ -8,17 +8,25 @@
 // whole and parsed into records (BattleSaveFormat.h) before any of it is used;
 // a file that fails any check (including a mission the game does not know or
 // a world index no world type has) is refused with a logged "(EE)" line naming
-// the file, deleted, and the battle starts fresh.
+// the file. Refused when the battle resumes, it is kept aside beside itself
+// ("<ID>.save1.7"), deleted, and the player is told that a new battle starts.
 #pragma once
 
 #include "game/BattleSaveFormat.h"
 
 #include <string>
 
+// The suffix of the copy a refused save is kept aside as.
+inline constexpr const char* kDamagedBattleSaveSuffix = "1.7";
+
 // The save's path for the current profile; empty without a profile.
 std::string getBattleSavePath();
 bool battleSaveExists();
 void deleteBattleSave();
+// A save the battle could not resume: copied aside ("<ID>.save1.7", unless a
+// copy is there already), deleted, and the player told that a new battle
+// starts instead.
+void setRefusedBattleSaveAside();
 
 // Reads and checks the whole file; false (with the reason logged) when it is
 // missing or refused.
@@ -32,6 +40,6 @@ bool isBattleSaveForMission(const std::string& mission);
 // not be written whole (the previous save then stays).
 bool writeBattleSave();
 // Restores the saved battle into the player state and the running battle and
-// restarts the saved wave. A refused file is deleted and false returned: the
-// caller starts the mission fresh.
+// restarts the saved wave. A refused file is kept aside and deleted, the
+// player is told, and false returned: the caller starts the mission fresh.
 bool loadBattleSave();

@@ -157,8 +157,8 @@ bool cGame::initMission()
     setInfoPanelVisible(true);
     m_over = false;
     m_state = 0;
-    // A save that is refused (its reason logged) is dropped here, before it
-    // can name the mission: the battle starts fresh.
+    // A save that is refused (its reason logged) is set aside here, before it
+    // can name the mission: the player is told and the battle starts fresh.
     std::string savedMission;
     std::string savedWorld;
     if (battleSaveExists()) {
@@ -167,7 +167,7 @@ bool cGame::initMission()
             if (!savedWorld.empty())
                 g_gameState->setWorldName(savedWorld);
         } else {
-            deleteBattleSave();
+            setRefusedBattleSaveAside();
         }
     }
     m_waveProgress.reset();

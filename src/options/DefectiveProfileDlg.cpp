@@ -16,9 +16,9 @@ std::unique_ptr<cDefectiveProfileDlg> defectiveProfileDialogHolder;
 
 } // namespace
 
-cDefectiveProfileDlg::cDefectiveProfileDlg()
+cDefectiveProfileDlg::cDefectiveProfileDlg(const char* layoutPath) : m_layoutPath(layoutPath)
 {
-    setTraceName(kLayoutPath);
+    setTraceName(m_layoutPath);
     reload();
 }
 
@@ -30,12 +30,12 @@ void cDefectiveProfileDlg::reload()
     // Without resources (the player state on its own) there is nothing to draw.
     if (Engine::iResourceManager::instance() == nullptr)
         return;
-    Engine::cXML* layout = getMenuLayout(kLayoutPath);
+    Engine::cXML* layout = getMenuLayout(m_layoutPath);
     if (layout == nullptr)
         return;
     load(layout);
     if (!hasChild("close_btn"))
-        Engine::debugPrint("(EE) %s has no close_btn: only the back key closes it.", kLayoutPath);
+        Engine::debugPrint("(EE) %s has no close_btn: only the back key closes it.", m_layoutPath);
     Engine::releaseXml(layout);
 }
 
@@ -49,7 +49,9 @@ int cDefectiveProfileDlg::update(float dt)
 
 void cDefectiveProfileDlg::show()
 {
-    Engine::debugPrint("(WW) The profile could not be read; the player is told");
+    Engine::debugPrint("(WW) %s; the player is told",
+                       m_layoutPath == kLayoutPath ? "The profile could not be read"
+                                                   : "The saved battle could not be resumed");
     cTemplateDialog::show();
 }
 
@@ -62,6 +64,13 @@ bool cDefectiveProfileDlg::isShown()
 void showDefectiveProfileDlg()
 {
     defectiveProfileDialogHolder = std::make_unique<cDefectiveProfileDlg>();
+    defectiveProfileDialogHolder->show();
+}
+
+void showDamagedBattleSaveDlg()
+{
+    defectiveProfileDialogHolder =
+        std::make_unique<cDefectiveProfileDlg>(cDefectiveProfileDlg::kBattleSaveLayoutPath);
     defectiveProfileDialogHolder->show();
 }
 

@@ -11,6 +11,7 @@
 #include "game/units/EnemiesManager.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IFileManager.h"
+#include "options/DefectiveProfileDlg.h"
 #include "system/GameStateKeys.h"
 
 #include <gtest/gtest.h>
@@ -335,20 +336,39 @@ TEST_F(GameTest, DamagedSavesAreRefusedAndTheBattleStartsFresh)
     other.towers[0].place = 5;
     cases[5].bytes = encodeBattleSave(other);
 
+    const char* const told = "(WW) The saved battle could not be resumed; the player is told";
+    const std::string copy = getBattleSavePath() + kDamagedBattleSaveSuffix;
+    Engine::iFileManager* files = Engine::iFileManager::instance();
     for (const sCase& c : cases) {
         plantSave(c.bytes);
         ASSERT_TRUE(battleSaveExists()) << c.name;
         const int before = battle.debugLinesWith(c.reason);
+        const int toldBefore = battle.debugLinesWith(told);
+        closeDefectiveProfileDlg();
         battle.restartBattle();
         EXPECT_EQ(battle.debugLinesWith(c.reason), before + 1) << c.name;
+        EXPECT_EQ(battle.debugLinesWith(told), toldBefore + 1) << c.name;
+        EXPECT_NE(getDefectiveProfileDlg(), nullptr) << c.name;
+        // The first damaged save stays aside; later ones do not replace it.
+        ASSERT_TRUE(files->exists(copy)) << c.name;
+        std::unique_ptr<Engine::iFile> kept = files->openFile(copy, Engine::fileAccessRead);
+        ASSERT_NE(kept, nullptr);
+        std::vector<uint8_t> keptBytes(size_t(std::max(kept->getSize(), 0)));
+        if (!keptBytes.empty())
+            kept->read(keptBytes.data(), int(keptBytes.size()));
+        EXPECT_EQ(keptBytes, cases[0].bytes) << c.name;
         EXPECT_EQ(g_gameState->getWaveIndex(), 0) << c.name;
         EXPECT_EQ(g_gameState->getMissionName(), "m1") << c.name;
         EXPECT_FLOAT_EQ(castle().getHealth(), cCastle::kMaxHealth) << c.name;
         EXPECT_FALSE(battleSaveExists()) << c.name;
     }
-    // The good one resumes.
+    // The good one resumes, and nobody is told anything.
+    closeDefectiveProfileDlg();
+    const int toldBefore = battle.debugLinesWith(told);
     plantSave(bytes);
     battle.restartBattle();
+    EXPECT_EQ(battle.debugLinesWith(told), toldBefore);
+    EXPECT_EQ(getDefectiveProfileDlg(), nullptr);
     EXPECT_EQ(g_gameState->getWaveIndex(), 2);
     EXPECT_FLOAT_EQ(castle().getHealth(), 50.0f);
     EXPECT_EQ(g_gameState->getGameMoney(), 123);

@@ -3,6 +3,7 @@
 // button or the back key closes it, a click on its text does not; a newer
 // notice takes the place of an older one.
 #include "support/menu/MenuTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "options/DefectiveProfileDlg.h"
 #include "ui/DialogsManager.h"
@@ -58,6 +59,22 @@ TEST_F(DefectiveProfileDlgTest, TheNoticeShowsItsTextAndOnlyItsButtonClosesIt)
     EXPECT_FALSE(dialog->isShown());
     EXPECT_TRUE(g_dialogsManager->getStack().empty());
     EXPECT_EQ(getDefectiveProfileDlg(), dialog) << "the holder keeps it until replaced";
+}
+
+TEST_F(DefectiveProfileDlgTest, TheBattleSaveNoticeHasItsOwnTextAndClosesAlike)
+{
+    widgetTest::cTrace trace;
+    showDamagedBattleSaveDlg();
+    cDefectiveProfileDlg* dialog = getDefectiveProfileDlg();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isShown());
+    for (const char* child : {"title", "message", "close_btn"})
+        EXPECT_TRUE(dialog->hasChild(child)) << child;
+    EXPECT_EQ(
+        trace.count("debug", "(WW) The saved battle could not be resumed; the player is told"), 1u);
+    settleDialogs();
+    clickAt(kCloseX, kCloseY);
+    EXPECT_FALSE(dialog->isShown());
 }
 
 TEST_F(DefectiveProfileDlgTest, TheBackKeyClosesItAndANewerNoticeReplacesTheOlder)

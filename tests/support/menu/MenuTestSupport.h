@@ -38,6 +38,7 @@ class cMenuWorld
                                  "mainmenu/moregames.xml",
                                  "mainmenu/confirmation_exit.xml",
                                  "mainmenu/defective_profile_dlg.xml",
+                                 "mainmenu/damaged_battle_save_dlg.xml",
                                  "common/sorrydlg.xml",
                                  "common/windowed_not_available_dlg.xml",
                                  "options/options.xml",
