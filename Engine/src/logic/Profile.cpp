@@ -12,6 +12,8 @@
 #include "logic/ProfileFiles.h"
 #include "xml/XML.h"
 
+#include <limits>
+
 namespace Engine
 {
 namespace
@@ -158,6 +160,10 @@ void cProfile::readIndex(const cXML& root)
         }
         m_headers.emplace(name, static_cast<uint32_t>(id));
     }
+    // A next ID at or below a listed one would give that ID again.
+    if (!taken.empty() && *taken.rbegin() >= m_nextId &&
+        *taken.rbegin() < std::numeric_limits<uint32_t>::max())
+        m_nextId = *taken.rbegin() + 1;
     m_indexDirty = false;
 }
 
