@@ -220,11 +220,6 @@ const std::string& getPaymentsGroup()
     return paymentsGroup;
 }
 
-int getBannerState()
-{
-    return s_bannerState;
-}
-
 void updateBannerState()
 {
     if (g_gameState == nullptr)

@@ -70,7 +70,6 @@ float getTapThreshold();
 const std::string& getPaymentsGroup();
 
 // Ad-banner state: 0 none, 1 a banner may show, 2 held back by a notification.
-int getBannerState();
 void updateBannerState();
 void holdBanner();
 void resetBannerState();

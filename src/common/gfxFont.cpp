@@ -199,24 +199,6 @@ void gfxFont::setAlign(uint32_t align)
     m_align = align;
 }
 
-void gfxFont::setSpaceWidth(float width)
-{
-    m_spaceWidth = width;
-    measureText();
-}
-
-void gfxFont::setInterSymbol(float spacing)
-{
-    m_interSymbol = spacing;
-    measureText();
-}
-
-void gfxFont::setInterLine(float spacing)
-{
-    m_interLine = spacing;
-    measureText();
-}
-
 sAdvanceRule gfxFont::advanceRule() const
 {
     float textureWidth = m_texture != nullptr ? float(m_texture->surfaceWidth()) : 0.0f;

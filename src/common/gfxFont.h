@@ -108,9 +108,6 @@ class gfxFont : public gfxObject
     uint32_t getAlign() const { return m_align; }
     void setVerticalAlign(uint32_t align) { m_alignVertical = align; }
     uint32_t getVerticalAlign() const { return m_alignVertical; }
-    void setSpaceWidth(float width);
-    void setInterSymbol(float spacing);
-    void setInterLine(float spacing);
     void setAutoReduce(bool on) { m_autoReduce = on; }
     void setAutoScale(bool on) { m_autoScale = on; }
     void setLocalized(bool on) { m_localized = on; }

@@ -168,8 +168,3 @@ void cRemindersManager::update(float dt)
     for (const auto& reminder : m_reminders)
         reminder->update(dt);
 }
-
-cRemindersManager* getRemindersManager()
-{
-    return s_manager;
-}

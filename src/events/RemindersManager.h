@@ -103,6 +103,3 @@ class cRemindersManager
   private:
     std::vector<std::unique_ptr<iMainRemainder>> m_reminders;
 };
-
-// Set while the one manager exists.
-cRemindersManager* getRemindersManager();

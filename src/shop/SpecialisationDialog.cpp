@@ -39,13 +39,6 @@ const char* cChooseSpecializationDialog::buttonName(int specialization)
                                                                         : nullptr;
 }
 
-const char* cChooseSpecializationDialog::unlockSetting(int specialization)
-{
-    return specialization >= 0 && specialization < kSpecializationCount
-               ? kUnlockSettings[specialization]
-               : nullptr;
-}
-
 cChooseSpecializationDialog::cChooseSpecializationDialog(const tCommanderPtr& commander,
                                                          std::function<void()> onDone,
                                                          cCommandersStorage* storage)

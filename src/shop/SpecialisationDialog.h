@@ -35,10 +35,8 @@ class cChooseSpecializationDialog : public cTemplateDialog
     // 4 until a specialisation button was clicked.
     int getChosenSpecialization() const { return m_chosen; }
 
-    // The button name of each specialisation 0-3 and the app setting that
-    // names the mission opening it (null for the always open archer).
+    // The button name of each specialisation 0-3.
     static const char* buttonName(int specialization);
-    static const char* unlockSetting(int specialization);
 
   private:
     void choose(int specialization, guiObject* button);

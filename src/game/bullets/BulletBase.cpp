@@ -389,14 +389,6 @@ void cBulletBase::spawnEffect(const std::string& name, const Engine::cVector2& a
         g_explodingManager->addEmitter(name, &at);
 }
 
-float cBulletBase::hitCoefficient(const cEnemyBase* enemy) const
-{
-    sShotValues values;
-    if (!readShotValues(values))
-        return 0.0f;
-    return perUnitValue(values.hitCoefficients, enemy->getUnitId());
-}
-
 float cBulletBase::damageFor(const cEnemyBase* enemy, float coefficient) const
 {
     if (!m_percentDamage)

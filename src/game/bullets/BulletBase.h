@@ -111,7 +111,6 @@ class cBulletBase
     static const gfxSprite& spriteOf(const Engine::cXML* element);
     // The damage of a hit with coefficient c (percent damage, bosses half).
     float damageFor(const cEnemyBase* enemy, float coefficient) const;
-    float hitCoefficient(const cEnemyBase* enemy) const;
     bool readShotValues(sShotValues& out) const;
     void hitCastle(float power);
     void spawnEffectById(uint32_t id, const Engine::cVector2& at) const;

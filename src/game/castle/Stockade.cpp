@@ -73,8 +73,3 @@ void cStockade::showBroken()
         animation->setFrame(std::max(animation->getFrameCount() - 1, 0));
     }
 }
-
-bool cStockade::isGlowing() const
-{
-    return m_glow->isEnabled();
-}

@@ -36,7 +36,6 @@ class cStockade : public guiAnimation
     // the stockade shows itself broken.
     bool absorb(float damage);
     void showBroken();
-    bool isGlowing() const;
 
   private:
     int m_points = 0;

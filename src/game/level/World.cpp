@@ -310,7 +310,7 @@ bool cWorld::loadLevelFrom(const Engine::cXML& root, const std::string& level,
     const Engine::cXML& background = *child(root, "background");
     Engine::cVector2 screenOffset;
     readAttribute(background, "screen_offset", screenOffset);
-    m_map = std::make_unique<cMapWithObjects>(level, m_mapHost);
+    m_map = std::make_unique<cMapWithObjects>(level);
     if (cBattleCamera* camera = battleCameraHolder.get()) {
         camera->setMapSize(
             {static_cast<float>(m_map->getWidth()), static_cast<float>(m_map->getHeight())});

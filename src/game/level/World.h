@@ -112,7 +112,6 @@ class cWorld
     float getCellRadius() const { return m_cellRadius; }
     uint32_t getGameOverColor() const { return m_gameOverColor; }
     // The battle's side of map clicks; maps made by later loads get it.
-    void setMapHost(iMapHost* host) { m_mapHost = host; }
 
   private:
     class cHost;
@@ -142,5 +141,4 @@ class cWorld
     std::vector<std::unique_ptr<cMeteor>> m_meteors;
     int m_placeFilter = -1;
     Engine::cVector2 m_fieldOffset;
-    iMapHost* m_mapHost = nullptr;
 };

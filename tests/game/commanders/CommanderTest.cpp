@@ -1,8 +1,10 @@
 // The commander record: its text form (the example of the format, a round
 // trip table with separators and characters beyond 16 bits in the texts,
 // refused and out-of-range records), the skill table's prerequisites and
-// prices, buying skills, and experience turning into levels.
+// prices, buying skills, experience turning into levels, and the skill
+// categories and specialisation names.
 #include "game/commanders/Commander.h"
+#include "game/commanders/CommanderSkills.h"
 
 #include "xml/XML.h"
 
@@ -305,4 +307,26 @@ TEST_F(CommanderTest, ExperienceReachesLevelsByTheTable)
     idle.addExperience(1000.0f, table);
     EXPECT_EQ(idle.getLevel(), 1);
     EXPECT_EQ(idle.getExperience(), 0.0f);
+}
+
+TEST(CommanderSkillNames, SkillKindsAndSpecialisationNamesFollowTheTable)
+{
+    // Every skill type falls in exactly one category.
+    for (int type = 0; type <= 13; ++type) {
+        const bool single = isSingleValueSkill(type);
+        const bool pair = isPairSkill(type);
+        const bool list = isListSkill(type);
+        EXPECT_EQ(int(single) + int(pair) + int(list), 1) << type;
+        EXPECT_EQ(single, type <= 5) << type;
+    }
+    EXPECT_FALSE(isSingleValueSkill(-1));
+    EXPECT_FALSE(isSingleValueSkill(14));
+
+    const char* const names[] = {"mage", "archer", "flame", "balista"};
+    for (int specialization = 0; specialization < 4; ++specialization) {
+        EXPECT_EQ(specializationFromString(names[specialization]), specialization);
+        EXPECT_EQ(specializationFromString(specializationToString(specialization)), specialization);
+    }
+    for (const char* other : {"", "Mage", "knight"})
+        EXPECT_EQ(specializationFromString(other), 4) << other;
 }

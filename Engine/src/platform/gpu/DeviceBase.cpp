@@ -306,13 +306,6 @@ tResult cDeviceBase::getTransform(uint32_t which, float matrix[16]) const
     return kOk;
 }
 
-void cDeviceBase::worldViewProjection(float out[16]) const
-{
-    float worldView[16];
-    multiply(m_worldMatrices[0].data(), m_view.data(), worldView);
-    multiply(worldView, m_projection.data(), out);
-}
-
 bool cDeviceBase::takeWorldDirty(uint32_t& low, uint32_t& high)
 {
     if (m_worldDirtyLow >= m_worldDirtyHigh)

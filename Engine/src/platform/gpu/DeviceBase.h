@@ -210,8 +210,7 @@ class cDeviceBase : public iRecordingDevice
     void onBufferDestroyed(cShadowBuffer& buffer);
     void onBufferUpdated(cShadowBuffer& buffer) { backendUploadBuffer(buffer); }
 
-    // The world, view and projection product the vertex stage uses.
-    void worldViewProjection(float out[16]) const;
+    // The view and projection product.
     void viewProjection(float out[16]) const;
     const float* worldMatrixData(uint32_t n) const { return m_worldMatrices[n].data(); }
     // Each grows when its state changes, so a backend re-sends only then.
