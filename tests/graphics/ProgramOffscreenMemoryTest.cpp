@@ -35,6 +35,11 @@ long offscreenBattlePeakKb(const std::string& frames)
 
 TEST(ProgramOffscreenMemory, TwoHundredBattleFramesMoreNeedNoMoreMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address checker holds freed memory back in its quarantine and adds
+    // its own shadow, so a peak there does not show the program's own growth.
+    GTEST_SKIP() << "peak memory is not the program's own under the address checker";
+#endif
     const long shortRun = offscreenBattlePeakKb("150");
     if (shortRun == 0)
         GTEST_SKIP() << "no OpenGL context here";
