@@ -28,6 +28,7 @@
 #include "game/magic/MagicPanel.h"
 #include "game/magic/MagicPanelLogic.h"
 #include "game/markers/EntryPointMarkers.h"
+#include "game/towers/BattleBonusReaders.h"
 #include "game/towers/TowerInfoPopup.h"
 #include "game/towers/TowerSelectionMenu.h"
 #include "game/towers/TowersHierarchy.h"
@@ -154,6 +155,8 @@ bool cGame::initMission()
 {
     if (g_gameState == nullptr || !m_world)
         return false;
+    // The towers of this mission are scaled by what the player owns now.
+    useOwnedBonuses();
     setInfoPanelVisible(true);
     m_over = false;
     m_state = 0;

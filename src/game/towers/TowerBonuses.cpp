@@ -19,11 +19,29 @@ sCommanderBonus noCommanderBonus(const Commanders::cCommander&)
 tCastleUpgradeReader castleUpgradeReader = noCastleUpgrade;
 tCommanderBonusReader commanderBonusReader = noCommanderBonus;
 
+// The castle upgrades the rule reads, as the reader gave them last.
+struct sCastleUpgradeBonuses {
+    float experience = 0.0f;
+    float reduceDamage = 0.0f;
+    float onBase = 0.0f;
+    float onField = 0.0f;
+};
+sCastleUpgradeBonuses castleBonuses;
+
 } // namespace
 
 void setCastleUpgradeReader(tCastleUpgradeReader reader)
 {
     castleUpgradeReader = reader != nullptr ? reader : noCastleUpgrade;
+    refreshCastleUpgradeBonuses();
+}
+
+void refreshCastleUpgradeBonuses()
+{
+    castleBonuses.experience = castleUpgradeReader("experience_bonus");
+    castleBonuses.reduceDamage = castleUpgradeReader("reduce_damage");
+    castleBonuses.onBase = castleUpgradeReader("tower_on_base_bonus");
+    castleBonuses.onField = castleUpgradeReader("tower_on_field_bonus");
 }
 
 float readCastleUpgrade(const char* name)
@@ -44,9 +62,9 @@ sCommanderBonus readCommanderBonus(const Commanders::cCommander& commander)
 float applyTowerBonuses(float value, int kind, const cTowerBase* tower)
 {
     if (kind == kBonusExperience)
-        return value * (1.0f + readCastleUpgrade("experience_bonus"));
+        return value * (1.0f + castleBonuses.experience);
     if (kind == kBonusDamageTaken) {
-        const float divisor = 1.0f + readCastleUpgrade("reduce_damage");
+        const float divisor = 1.0f + castleBonuses.reduceDamage;
         return divisor > 0.0f ? value / divisor : value;
     }
     if (kind < kBonusAttackSpeed || kind > kBonusHealth)
@@ -54,9 +72,9 @@ float applyTowerBonuses(float value, int kind, const cTowerBase* tower)
     if (tower == nullptr)
         return value;
 
-    const float field = 1.0f + readCastleUpgrade(tower->getType() == cTowerBase::kCastleType
-                                                     ? "tower_on_base_bonus"
-                                                     : "tower_on_field_bonus");
+    const float field =
+        1.0f + (tower->getType() == cTowerBase::kCastleType ? castleBonuses.onBase
+                                                            : castleBonuses.onField);
     const float c = value * field;
     sCommanderBonus commander;
     if (const auto& placed = tower->getCommander())

@@ -3,8 +3,13 @@
 // in the tower and the bonus of the tower place it stands on.
 //
 // The castle upgrades and the commanders have their own code; they hand their
-// values in through the two readers below. Until a reader is set, every
-// castle upgrade reads 0 (not bought) and a commander adds nothing.
+// values in through the two readers below (the battle sets them when it is
+// prepared). Until a reader is set, every castle upgrade reads 0 (not bought)
+// and a commander adds nothing.
+//
+// A tower's values are scaled many times a frame, so the four castle upgrades
+// the rule reads are taken from the reader once, when it is set and when a
+// mission starts (refreshCastleUpgradeBonuses), not at every query.
 #pragma once
 
 class cTowerBase;
@@ -37,8 +42,11 @@ struct sCommanderBonus {
 // The value of a castle upgrade ("tower_on_base_bonus", "tower_on_field_bonus",
 // "experience_bonus", "reduce_damage") at its bought level, 0 when not bought.
 using tCastleUpgradeReader = float (*)(const char* name);
+// Sets the reader and takes the upgrades' values from it.
 void setCastleUpgradeReader(tCastleUpgradeReader reader);
 float readCastleUpgrade(const char* name);
+// Takes the upgrades' values from the reader again (after a purchase).
+void refreshCastleUpgradeBonuses();
 
 using tCommanderBonusReader = sCommanderBonus (*)(const Commanders::cCommander& commander);
 void setCommanderBonusReader(tCommanderBonusReader reader);

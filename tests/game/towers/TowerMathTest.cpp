@@ -13,6 +13,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -25,6 +26,13 @@ float readUpgrade(const char* name)
 {
     const auto it = castleUpgrades.find(name);
     return it != castleUpgrades.end() ? it->second : 0.0f;
+}
+
+// The bought upgrades of the next mission.
+void useUpgrades(std::map<std::string, float> upgrades)
+{
+    castleUpgrades = std::move(upgrades);
+    refreshCastleUpgradeBonuses();
 }
 
 class TowerBonusesTest : public ::testing::Test
@@ -59,8 +67,8 @@ class TowerBonusesTest : public ::testing::Test
 
 TEST_F(TowerBonusesTest, WithoutATowerOnlyExperienceAndDamageTakenChange)
 {
-    castleUpgrades = {
-        {"tower_on_field_bonus", 0.5f}, {"experience_bonus", 0.25f}, {"reduce_damage", 1.0f}};
+    useUpgrades(
+        {{"tower_on_field_bonus", 0.5f}, {"experience_bonus", 0.25f}, {"reduce_damage", 1.0f}});
     for (int kind = 0; kind <= 4; ++kind)
         EXPECT_EQ(applyTowerBonuses(100.0f, kind, nullptr), 100.0f) << kind;
     EXPECT_EQ(applyTowerBonuses(100.0f, kBonusExperience, nullptr), 125.0f);
@@ -71,7 +79,7 @@ TEST_F(TowerBonusesTest, WithoutATowerOnlyExperienceAndDamageTakenChange)
 
 TEST_F(TowerBonusesTest, EachKindTakesTheCastleFactorAndOnlyItsOwnPlaceBonus)
 {
-    castleUpgrades = {{"tower_on_field_bonus", 0.2f}, {"tower_on_base_bonus", 1.0f}};
+    useUpgrades({{"tower_on_field_bonus", 0.2f}, {"tower_on_base_bonus", 1.0f}});
     struct sCase {
         int type;
         int placeKind;
@@ -99,9 +107,9 @@ TEST_F(TowerBonusesTest, EachKindTakesTheCastleFactorAndOnlyItsOwnPlaceBonus)
 
 TEST_F(TowerBonusesTest, ADamageReductionThatWouldDivideByZeroIsIgnored)
 {
-    castleUpgrades = {{"reduce_damage", -1.0f}};
+    useUpgrades({{"reduce_damage", -1.0f}});
     EXPECT_EQ(applyTowerBonuses(40.0f, kBonusDamageTaken, nullptr), 40.0f);
-    castleUpgrades = {{"reduce_damage", -3.0f}};
+    useUpgrades({{"reduce_damage", -3.0f}});
     EXPECT_EQ(applyTowerBonuses(40.0f, kBonusDamageTaken, nullptr), 40.0f);
 }
 
