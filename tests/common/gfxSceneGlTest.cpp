@@ -4,15 +4,11 @@
 // clipped and masked. Drawn twice, each time on a device of its own, it must
 // come out the same to the last bit, and match the pixels recorded here.
 #include "support/BuildPaths.h"
-#include "support/graphics/GraphicsTestSupport.h"
-#include "support/resource/ResourceTestSupport.h"
+#include "support/graphics/SpriteSceneGl.h"
 
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
-#include "common/gfxSpriteResources.h"
 #include "common/gfxStencilMask.h"
-#include "graphics/GraphicsDebug.h"
-#include "logic/EngineResources.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
@@ -40,51 +36,21 @@ const char* kSceneLayout = R"(<scene>
   <corner texture="ui/icon_coin.png" rect="0 0 48 48" position="10 10" hotspot="48 48" anchor="2"/>
 </scene>)";
 
-struct sFrame {
-    std::vector<uint8_t> bgra;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::string whyNot;
-
-    uint32_t rgb(int x, int y) const
-    {
-        const uint8_t* p = bgra.data() + (size_t(y) * width + size_t(x)) * 4;
-        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
-};
-
 // Everything made anew: the resource manager, the device, the textures and
 // the renderer, all gone again when the frame is read.
-sFrame drawScene(const std::string& data)
+spriteSceneGl::sFrame drawScene(const std::string& data)
 {
-    sFrame frame;
-    resTest::cResourceWorld world;
-    world.start(data);
-    graphicsTest::sGraphicsFixture graphics;
-    setGraphicsDebugListener(
-        [&frame](std::string_view line) { frame.whyNot += std::string(line) + " "; });
-    try {
-        graphics.create(true);
-    } catch (const char*) {
-        setGraphicsDebugListener(nullptr);
-        return frame;
-    }
-    setGraphicsDebugListener(nullptr);
-    connectEngineResources();
-    connectSpriteTextures();
-    {
-        cXML layout;
-        std::string error;
-        EXPECT_TRUE(layout.parse(kSceneLayout, std::strlen(kSceneLayout), error)) << error;
-        std::map<std::string, std::unique_ptr<gfxSprite>> s;
+    cXML layout;
+    std::string error;
+    EXPECT_TRUE(layout.parse(kSceneLayout, std::strlen(kSceneLayout), error)) << error;
+    std::map<std::string, std::unique_ptr<gfxSprite>> s;
+    const auto make = [&] {
         for (const char* name : {"button", "play", "star", "panel", "glass", "turned", "clipped",
                                  "mask", "masked", "corner"})
             s[name] = std::make_unique<gfxSprite>(&layout, name);
-
+    };
+    return spriteSceneGl::draw(data, make, [&] {
         gfxRenderer* r = gfxRenderer::getInstance();
-        r->init(1000, 800, 600);
-        r->beginFrame();
-        r->clear(0.25f, 0.25f, 0.25f, 1.0f);
         s["button"]->drawSelf();
         s["play"]->draw(420, 80, 0.5f, 1.0f, 0.0f);
         s["star"]->drawSelf();
@@ -105,14 +71,8 @@ sFrame drawScene(const std::string& data)
         mask.end();
         s["corner"]->drawSelf();
         r->flush();
-        EXPECT_TRUE(
-            graphics.graphics->getDevice()->readBackBuffer(frame.bgra, frame.width, frame.height));
-        r->endFrame();
-        gfxRenderer::destroyInstance();
-    }
-    disconnectSpriteTextures();
-    disconnectEngineResources();
-    return frame;
+        s.clear();
+    });
 }
 
 TEST(gfxSceneGlTest, TheSceneComesOutTheSameOnEveryRunAndMatchesItsRecordedPixels)
@@ -121,10 +81,10 @@ TEST(gfxSceneGlTest, TheSceneComesOutTheSameOnEveryRunAndMatchesItsRecordedPixel
     if (!std::filesystem::exists(data + "/textures.xml"))
         GTEST_SKIP() << "the content tools were not run in this build";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const sFrame first = drawScene(data);
+    const spriteSceneGl::sFrame first = drawScene(data);
     if (first.bgra.empty())
         GTEST_SKIP() << "no OpenGL context can be created: " << first.whyNot;
-    const sFrame second = drawScene(data);
+    const spriteSceneGl::sFrame second = drawScene(data);
     ASSERT_EQ(800u, first.width);
     ASSERT_EQ(600u, first.height);
     ASSERT_EQ(first.width, second.width);

@@ -5,6 +5,7 @@
 // icon in three sizes.
 #include "AchievementBadges.h"
 #include "Atlas.h"
+#include "AvatarSprites.h"
 #include "BulletSprites.h"
 #include "BuyMenuSprites.h"
 #include "CastleDecorSprites.h"
@@ -88,8 +89,11 @@ int main(int argc, char** argv)
         art::buildAtlasSet({"ui/tower_shop", 1024, art::towerShopSprites()}, dir, atlases,
                            textures);
         art::buildAtlasSet({"ui/shop", 1024, art::shopSprites()}, dir, atlases, textures);
-        art::buildAtlasSet({"ui/commanders", 512, art::commandersShopSprites()}, dir, atlases,
-                           textures);
+        // Avatars show beside the commanders, so they share their page.
+        std::vector<art::SpriteDef> commandersPage = art::commandersShopSprites();
+        for (art::SpriteDef& sprite : art::avatarSprites())
+            commandersPage.push_back(std::move(sprite));
+        art::buildAtlasSet({"ui/commanders", 512, commandersPage}, dir, atlases, textures);
 
         writePicture(dir, "splash/splash.png", art::splashWidth, art::splashHeight, 1.0f,
                      art::drawSplash);

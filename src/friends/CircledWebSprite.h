@@ -1,0 +1,35 @@
+// A web sprite cut to the opaque part of a mask (a circle for avatars) through
+// the stencil buffer. The mask is a second sprite, read from the child "mask"
+// of the sprite's element, kept at the picture's drawn size and hot spot.
+// Drawn on its own it clears the stencil and masks with reference 1; drawn
+// inside another mask of reference r it raises the stencil to r + 1 where
+// both shapes overlap, draws there, and leaves masking at r again, so what is
+// drawn after it is still clipped by the outer mask.
+#pragma once
+
+#include "common/gfxWebSprite.h"
+
+#include <memory>
+
+class cCircledWebSprite : public gfxWebSprite
+{
+  public:
+    // The picture from parent's child of that name; the mask from that
+    // child's "mask" (none when the child is missing).
+    cCircledWebSprite(const Engine::cXML* parent, const char* childName);
+    ~cCircledWebSprite() override;
+    cCircledWebSprite& operator=(const cCircledWebSprite&) = delete;
+
+    void draw(float x, float y, float angle, float scaleX, float scaleY) override;
+    void setHotspot(int32_t x, int32_t y) override;
+    void setSize(float width, float height, bool keepHotspot) override;
+    gfxSprite* clone() const override;
+
+    gfxSprite* mask() const { return m_mask.get(); }
+
+  protected:
+    cCircledWebSprite(const cCircledWebSprite& other);
+
+  private:
+    std::unique_ptr<gfxSprite> m_mask;
+};
