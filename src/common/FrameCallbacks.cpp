@@ -16,8 +16,10 @@
 #include "events/EventStorage.h"
 #include "events/Notification.h"
 #include "events/RemindersManager.h"
+#include "friends/FacebookComponent.h"
 #include "friends/NetworkService.h"
 #include "friends/ServerScore.h"
+#include "friends/SocialLayer.h"
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
@@ -182,6 +184,8 @@ void onUpdate(float dt)
     if (loadingScreenHolder) {
         if (loadingScreenHolder->step()) {
             loadingScreenHolder.reset();
+            if (FacebookComponent* social = getFacebookComponent())
+                social->update();
             if (g_game != nullptr && getInfoPanelLogic() != nullptr)
                 getInfoPanelLogic()->reloadResources();
         }
@@ -201,6 +205,7 @@ void onUpdate(float dt)
         clearBackRequest();
         return;
     }
+    updateSocialLayer(dt);
     beginInputFrame();
     if (hasBlockerScreens() && isPressOutsideBlockers())
         return;

@@ -80,22 +80,17 @@ void cHttpNetworkService::sendRequest(const std::string& url, int32_t kind,
             field.m_value = &noBytes;
     }
     pending->refused = !m_transport->postForm(url.c_str(), kind, onReply, pending.get(), fields);
-    m_pending.push_back(std::move(pending));
+    m_pending.add(std::move(pending));
 }
 
 void cHttpNetworkService::update()
 {
     if (m_pending.empty())
         return;
-    std::vector<sPending*> refused;
-    for (const std::unique_ptr<sPending>& pending : m_pending) {
-        if (pending->refused)
-            refused.push_back(pending.get());
-    }
-    for (sPending* pending : refused) {
+    m_pending.completeRefused([this](sPending* pending) {
         std::vector<uint8_t> empty;
         complete(pending, empty);
-    }
+    });
     m_transport->update();
 }
 
@@ -109,13 +104,9 @@ void cHttpNetworkService::onReply(Engine::sHttpRequest*, std::vector<uint8_t>* b
 
 void cHttpNetworkService::complete(sPending* pending, std::vector<uint8_t>& body)
 {
-    const auto found =
-        std::find_if(m_pending.begin(), m_pending.end(),
-                     [pending](const auto& entry) { return entry.get() == pending; });
-    if (found == m_pending.end())
+    const std::unique_ptr<sPending> taken = m_pending.take(pending);
+    if (taken == nullptr)
         return;
-    const std::unique_ptr<sPending> taken = std::move(*found);
-    m_pending.erase(found);
     if (taken->completion != nullptr)
         taken->completion(&taken->record, &body, taken->userData);
 }

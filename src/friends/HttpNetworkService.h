@@ -13,6 +13,7 @@
 #pragma once
 
 #include "friends/NetworkService.h"
+#include "friends/PendingRequests.h"
 
 #include <map>
 #include <memory>
@@ -62,7 +63,7 @@ class cHttpNetworkService final : public iNetworkService
     // Declared before the transport, so that the transport, deleted first,
     // completes nothing into deleted components.
     std::map<std::string, std::unique_ptr<iNetworkComponent>> m_components;
-    std::vector<std::unique_ptr<sPending>> m_pending;
+    cPendingRequests<sPending> m_pending;
     std::unique_ptr<Engine::iHttpTransport> m_transport;
 };
 

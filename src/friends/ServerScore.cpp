@@ -308,7 +308,7 @@ void sendMissionScore()
         Engine::debugPrint("trying update mission score on tournament");
         return;
     }
-    const std::string userId = Social::getSocialComponent()->getPlayerUid();
+    const std::string userId = getFacebookComponent()->getPlayer().uid;
     if (userId.empty())
         return;
     const std::string& mission = g_gameState->getMissionName();

@@ -77,7 +77,7 @@ guiObject* cOptions::createObject(const Engine::cXML* node, const std::string& e
     if (elementName == "mail_btn")
         return new cMailButton(getFreeId(), node);
     if (elementName == "facebook_login") {
-        if (Social::getSocialComponent() == nullptr)
+        if (getFacebookComponent() == nullptr)
             return nullptr;
         return new cFacebookButton(getFreeId(), node);
     }

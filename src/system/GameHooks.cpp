@@ -13,6 +13,7 @@
 #include "common/PointerInput.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSpriteResources.h"
+#include "friends/SocialLayer.h"
 #include "game/Game.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IEngine.h"
@@ -49,6 +50,7 @@ bool onEngineStart(void* /*argument*/)
     // this process left behind would otherwise hide that tap.
     pointerStateCache.clear();
     hasInputChanged(0);
+    startSocialLayer();
     if (Engine::iEngine* engine = Engine::iEngine::instance()) {
         engine->m_httpTransport = Engine::createHttpTransport();
         engine->setExitRequestHandler(showExitConfirmation);
@@ -68,6 +70,8 @@ bool onEngineShutdown(void* /*argument*/)
         g_gameState->SaveGame();
     unloadMode(g_gameMode);
     deleteExitConfirmation();
+    // Queued operations go while the objects they may touch still exist.
+    stopSocialLayer();
     deleteGameObjects();
     if (Engine::iEngine* engine = Engine::iEngine::instance()) {
         delete engine->m_httpTransport;

@@ -23,7 +23,7 @@ void cFacebookButton::refresh()
     }
     setCaption(u"", 0);
     setState(2);
-    setCaption(toWString(Social::getSocialComponent()->getLikesCount()), 1);
+    setCaption(toWString(getFacebookComponent()->getLikesCount()), 1);
 }
 
 bool cFacebookButton::handlePress(bool pressed)

@@ -4,6 +4,7 @@
 // context, values percent-encoded, the addresses of game/server_requests.xml under
 // the "score_server" setting, and nothing sent without an address or a login.
 #include "support/file/FileTestSupport.h"
+#include "support/friends/SocialTestSupport.h"
 #include "support/logic/ProfileTestSupport.h"
 #include "support/net/LoopbackServer.h"
 #include "support/platform/ScopedEnv.h"
@@ -75,15 +76,6 @@ struct sScoreListener {
     }
 };
 
-class cLoggedInSocial : public Social::iSocialComponent
-{
-  public:
-    bool isLoggedIn() override { return loggedIn; }
-    int getLikesCount() override { return 0; }
-    std::string getPlayerUid() override { return loggedIn ? "fb 42&x" : ""; }
-    bool loggedIn = true;
-};
-
 class ServerScoreTest : public ::testing::Test
 {
   protected:
@@ -104,7 +96,6 @@ class ServerScoreTest : public ::testing::Test
         g_gameState = nullptr;
         delete Engine::cProfile::instance();
         Engine::cProfile::clearValues();
-        Social::setSocialComponent(nullptr);
         settings.reset();
         resources.reset();
     }
@@ -396,14 +387,12 @@ TEST_F(ServerScoreTest, AMissionsScoreGoesOnlyForALoggedInPlayerUnderTheirSocial
 
     // No social component, then one without a login: nothing is sent.
     sendMissionScore();
-    cLoggedInSocial social;
-    social.loggedIn = false;
-    Social::setSocialComponent(&social);
+    zdtest::cInstalledSocial social;
     sendMissionScore();
     EXPECT_FALSE(g_serverScore->hasPendingRequests());
 
     // A tournament battle's score does not go either.
-    social.loggedIn = true;
+    social.setLoggedIn(true);
     g_gameState->setTournamentBattle(true);
     sendMissionScore();
     EXPECT_FALSE(g_serverScore->hasPendingRequests());
@@ -429,8 +418,8 @@ TEST_F(ServerScoreTest, WithoutAnAddressNothingIsSentAndEveryRequestFails)
     ASSERT_TRUE(server.running());
     makeClient("");
     makeGameState();
-    cLoggedInSocial social;
-    Social::setSocialComponent(&social);
+    zdtest::cInstalledSocial social;
+    social.setLoggedIn(true);
     EXPECT_EQ(cServerScore::getBaseAddress(), "");
     for (int32_t kind = 0; kind < kServerRequestKinds; ++kind) {
         EXPECT_EQ(g_serverScore->getAddress(kind), "");

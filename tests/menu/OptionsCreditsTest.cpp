@@ -170,14 +170,6 @@ TEST_F(OptionsTest, InABattleThePanelStaysOffWhileTheBattleAsksItsQuestion)
     g_gameMode = 1;
 }
 
-// A social layer whose player is logged out.
-class cLoggedOutSocial : public Social::iSocialComponent
-{
-  public:
-    bool isLoggedIn() override { return false; }
-    int getLikesCount() override { return 0; }
-};
-
 // The options layout's own elements: the mail button, and the Facebook button
 // only while a social component exists; the Twitter element makes nothing.
 TEST_F(OptionsTest, TheDialogMakesTheElementsOnlyItsLayoutKnows)
@@ -192,9 +184,9 @@ TEST_F(OptionsTest, TheDialogMakesTheElementsOnlyItsLayoutKnows)
                              "</twitter_login><slider tag=\"music\">" + button +
                              "</slider></options>";
     const Engine::cXML layout(text.c_str(), text.size());
-    cLoggedOutSocial social;
+    FacebookComponent social;
     for (const bool withSocial : {false, true}) {
-        Social::setSocialComponent(withSocial ? &social : nullptr);
+        setFacebookComponent(withSocial ? &social : nullptr);
         options.load(&layout);
         const auto* mail = dynamic_cast<const cMailButton*>(options.getChild("mail_btn"));
         ASSERT_NE(mail, nullptr) << withSocial;
@@ -207,7 +199,7 @@ TEST_F(OptionsTest, TheDialogMakesTheElementsOnlyItsLayoutKnows)
         options.getMusicSlider()->setValue(100.0f);
         EXPECT_FLOAT_EQ(options.getMusicSlider()->getValue(), 100.0f);
     }
-    Social::setSocialComponent(nullptr);
+    setFacebookComponent(nullptr);
     options.reload();
 }
 

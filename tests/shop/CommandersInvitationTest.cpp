@@ -175,7 +175,7 @@ TEST_F(CommandersInvitationTest, LoggedOutOffersTheLoginAndRefreshesOnceLoggedIn
 TEST_F(CommandersInvitationTest, FriendsWhoAreNotCommandersGetRowsToTickAndInvite)
 {
     cFakeSocial social;
-    social.loggedIn = true;
+    social.setLoggedIn(true);
     social.friends = {friendUser("u1"), friendUser("u2"), friendUser("u3")};
     world.addCommander("u2", kArcher, 0);
     cInviteView* view = openView();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/BuildPaths.h"
+#include "support/friends/SocialTestSupport.h"
 #include "support/menu/MenuTestSupport.h"
 
 #include "Profile.h"
@@ -31,25 +32,16 @@ using zdtest::menu::kDt;
 
 // Logged in or not as the test says; friends requests answer with the
 // status and friends the test sets.
-class cFakeSocial : public Social::iSocialComponent, public Commanders::iCommandersSocial
+class cFakeSocial : public Commanders::iCommandersSocial
 {
   public:
-    cFakeSocial()
-    {
-        Social::setSocialComponent(this);
-        Commanders::setCommandersSocial(this);
-    }
-    ~cFakeSocial() override
-    {
-        Social::setSocialComponent(nullptr);
-        Commanders::setCommandersSocial(nullptr);
-    }
-    bool isLoggedIn() override { return loggedIn; }
-    int getLikesCount() override { return 0; }
+    cFakeSocial() { Commanders::setCommandersSocial(this); }
+    ~cFakeSocial() override { Commanders::setCommandersSocial(nullptr); }
+    void setLoggedIn(bool loggedIn) { installed.setLoggedIn(loggedIn); }
     void startAuthorization() override
     {
         ++logins;
-        loggedIn = loginSucceeds;
+        setLoggedIn(loginSucceeds);
     }
     void inviteFriends(const std::string& uids) override { invites.push_back(uids); }
     void askFriendsForTrainingPoints() override { ++trainingRequests; }
@@ -61,7 +53,7 @@ class cFakeSocial : public Social::iSocialComponent, public Commanders::iCommand
         return answer;
     }
 
-    bool loggedIn = false;
+    zdtest::cInstalledSocial installed;
     bool loginSucceeds = true;
     int logins = 0;
     int trainingRequests = 0;

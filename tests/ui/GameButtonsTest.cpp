@@ -1,6 +1,7 @@
 // The game's small button kinds: the glowing check box, the mail button and
 // the (inert) Facebook button.
 #include "support/common/RendererTestSupport.h"
+#include "support/friends/SocialTestSupport.h"
 #include "support/ui/NetworkEngine.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
@@ -156,14 +157,6 @@ TEST_F(MailButtonTest, OfflineOrWithoutAPageNothingOpens)
     EXPECT_TRUE(m_trace.has("debug", "has no page to open"));
 }
 
-class cFakeSocial : public Social::iSocialComponent
-{
-  public:
-    bool isLoggedIn() override { return loggedIn; }
-    int getLikesCount() override { return 1234; }
-    bool loggedIn = false;
-};
-
 TEST(FacebookButtonTest, ShowsLoginUntilALoginSucceedsThenTheLikes)
 {
     cTrace trace;
@@ -171,30 +164,28 @@ TEST(FacebookButtonTest, ShowsLoginUntilALoginSucceedsThenTheLikes)
         <out position="0 0" rect="0 0 30 30"/>
         <group group_id="2"><out position="0 0" rect="30 0 60 30"/></group></button>
         <caption string="x"><likes string="y"/></caption></facebook_login>)");
-    cFakeSocial social;
-    Social::setSocialComponent(&social);
+    zdtest::cInstalledSocial social;
     {
         cFacebookButton button(4, doc.get());
         EXPECT_EQ(button.getState(), 0);
         EXPECT_EQ(button.getCaption(0)->getText(), u"Login");
         EXPECT_EQ(button.getCaption(1)->getText(), u"");
 
-        social.loggedIn = true;
+        social.setLoggedIn(true);
         Social::Facebook::cLoginEvent(false).send();
         EXPECT_EQ(button.getCaption(0)->getText(), u"Login") << "a failed login changes nothing";
         Social::Facebook::cLoginEvent(true).send();
         EXPECT_EQ(button.getState(), 2);
         EXPECT_EQ(button.getCaption(0)->getText(), u"");
-        EXPECT_EQ(button.getCaption(1)->getText(), u"1234");
+        EXPECT_EQ(button.getCaption(1)->getText(), u"100000");
 
-        social.loggedIn = false;
+        social.setLoggedIn(false);
         Social::Facebook::cLikeEvent().send();
         EXPECT_EQ(button.getState(), 0) << "a like refreshes too";
 
         EXPECT_TRUE(button.handlePress(true));
         EXPECT_TRUE(button.handlePress(false)) << "every press answers true";
     }
-    Social::setSocialComponent(nullptr);
     EXPECT_TRUE(Social::iSocialListener<Social::Facebook::cLikeEvent>::listeners().empty());
     EXPECT_FALSE(trace.has("debug", "listner not listen"));
 }
