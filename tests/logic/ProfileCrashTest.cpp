@@ -5,6 +5,7 @@
 // Both profiles must be there with the values of their last or of their
 // previous save: never lost, never damaged, never mixed from two saves or two
 // profiles.
+#include "support/ReportingChild.h"
 #include "support/logic/ProfileTestSupport.h"
 
 #include "Profile.h"
@@ -160,19 +161,14 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
         const int warnings = world.diagnosticsWith("(WW)");
         const int errors = world.diagnosticsWith("(EE)");
         world.restart();
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            saveInALoop(pipeEnds[1], nextRound);
-        }
-        ::close(pipeEnds[1]);
+        const zdtest::sReportingChild started =
+            zdtest::startReportingChild([&](int reportFd) { saveInALoop(reportFd, nextRound); });
+        ASSERT_GE(started.pid, 0);
+        const pid_t child = started.pid;
 
         // Into its first, second or third round, then at a different point of
         // the round each time.
-        cChildReports reports(pipeEnds[0]);
+        cChildReports reports(started.reportFd);
         const auto start = std::chrono::steady_clock::now();
         while (reports.begun() < 1 + kill % 3 &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
@@ -186,7 +182,7 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped before the kill: " << status;
         while (reports.readFor(1000)) {
         }
-        ::close(pipeEnds[0]);
+        ::close(started.reportFd);
 
         int inFlight = -1;
         for (const sReport& report : reports.reports()) {
