@@ -3,15 +3,11 @@
 
 #include "Platform.h"
 #include "TextConversions.h"
-#include "common/GameObjects.h"
-#include "friends/SocialComponent.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/ISettings.h"
 #include "net/IHttpTransport.h"
 #include "net/JsonResponse.h"
 #include "net/UrlEncoding.h"
-#include "system/GameState.h"
-#include "system/GameStateKeys.h"
 #include "xml/XML.h"
 
 #include <algorithm>
@@ -298,20 +294,4 @@ bool cServerScore::parseResponse(const sScoreRequest& request, const Engine::cJs
 void cServerScore::onRequestFailed(const sScoreRequest& request)
 {
     announceFailure(request, *this);
-}
-
-void sendMissionScore()
-{
-    if (g_serverScore == nullptr || g_gameState == nullptr || !isPlayerLoggedIn())
-        return;
-    if (g_gameState->isTournamentBattle()) {
-        Engine::debugPrint("trying update mission score on tournament");
-        return;
-    }
-    const std::string userId = getFacebookComponent()->getPlayer().uid;
-    if (userId.empty())
-        return;
-    const std::string& mission = g_gameState->getMissionName();
-    const int score = g_gameState->getInt(formatStateKeyString(kMissionScore, mission).c_str(), 0);
-    g_serverScore->sendLevelScore(userId, mission, score, nullptr);
 }

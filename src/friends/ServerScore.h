@@ -116,8 +116,3 @@ class cServerScore : public Engine::cSingleton<cServerScore>
     std::vector<std::unique_ptr<sScoreRequest>> m_pending;
     std::unique_ptr<Engine::iHttpTransport> m_transport;
 };
-
-// The end of a mission's send: outside tournament battles, a logged-in player's
-// best score of the mission being played goes to the score server under the
-// player's social user id. Without a login nothing is sent.
-void sendMissionScore();

@@ -15,7 +15,7 @@
 #include "events/AchievementNames.h"
 #include "events/AchievementRules.h"
 #include "events/Analytics.h"
-#include "friends/ServerScore.h"
+#include "friends/MissionScores.h"
 #include "game/BattleSave.h"
 #include "game/Game.h"
 #include "game/bullets/BulletsManager.h"
@@ -154,6 +154,8 @@ void cGame::onGameOver(bool victory)
         m_enemies->clear();
     if (m_world)
         m_world->setGameOverTint(!victory);
+    // Every friends' table is asked afresh at its next showing.
+    resetScoreStatuses();
 
     if (tournament) {
         // The tournament settles its own battles; without its service there
@@ -181,6 +183,8 @@ void cGame::onGameOver(bool victory)
         state.addInt(getStateKey(kFinishMissionsCount), 1);
 
     setWhereisContext(3, outcome.resultLevel);
+    // The best score, just stored, to the score server through the friends'
+    // score layer (a logged-in player only).
     sendMissionScore();
     if (outcome.resultLevel == kMissionGold)
         reportWithLevel("gold_level_without_coins_help", mission);

@@ -11,6 +11,8 @@
 
 #include "Profile.h"
 #include "common/GameObjects.h"
+#include "friends/MissionScores.h"
+#include "friends/Operations.h"
 #include "friends/ServerScore.h"
 #include "friends/SocialComponent.h"
 #include "logic/Settings.h"
@@ -384,22 +386,27 @@ TEST_F(ServerScoreTest, AMissionsScoreGoesOnlyForALoggedInPlayerUnderTheirSocial
     ASSERT_TRUE(server.running());
     makeClient(server.url(""));
     makeGameState();
+    createOperationRegistry();
 
     // No social component, then one without a login: nothing is sent.
     sendMissionScore();
     zdtest::cInstalledSocial social;
     sendMissionScore();
-    EXPECT_FALSE(g_serverScore->hasPendingRequests());
+    EXPECT_TRUE(getOperationQueue().empty());
 
     // A tournament battle's score does not go either.
     social.setLoggedIn(true);
     g_gameState->setTournamentBattle(true);
     sendMissionScore();
-    EXPECT_FALSE(g_serverScore->hasPendingRequests());
+    EXPECT_TRUE(getOperationQueue().empty());
     g_gameState->setTournamentBattle(false);
 
+    // The send is an operation of the queue: its first run sends.
     sendMissionScore();
+    runOperations(0.016f);
     ASSERT_TRUE(settled());
+    runOperations(0.016f);
+    EXPECT_TRUE(getOperationQueue().empty());
     ASSERT_EQ(server.requests().size(), 1u);
     const std::string request = server.requests()[0];
     EXPECT_EQ(request.rfind("POST /level ", 0), 0u) << request;
@@ -410,6 +417,10 @@ TEST_F(ServerScoreTest, AMissionsScoreGoesOnlyForALoggedInPlayerUnderTheirSocial
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_TRUE(listener.heard[0].ok);
     EXPECT_EQ(listener.heard[0].score, 1500);
+    // The server's higher score is the profile's best now.
+    EXPECT_EQ(g_gameState->getInt(formatStateKeyString(kMissionScore, "forest_2").c_str(), 0),
+              1500);
+    deleteOperationRegistry();
 }
 
 TEST_F(ServerScoreTest, WithoutAnAddressNothingIsSentAndEveryRequestFails)
@@ -425,8 +436,11 @@ TEST_F(ServerScoreTest, WithoutAnAddressNothingIsSentAndEveryRequestFails)
         EXPECT_EQ(g_serverScore->getAddress(kind), "");
         send(kind, nullptr);
     }
+    createOperationRegistry();
     sendMissionScore();
+    runOperations(0.016f);
     g_serverScore->update();
+    deleteOperationRegistry();
     EXPECT_EQ(listener.heard.size(), static_cast<size_t>(kServerRequestKinds) + 1);
     for (const sScoreAnnouncement& heard : listener.heard)
         EXPECT_FALSE(heard.ok);

@@ -1,0 +1,25 @@
+// The friends' places of the briefing and of the mission result: the first
+// rows of a mission's friends' scores in a list, each a cFriend with its place,
+// the last slot going to the player's own row (with the player's real place)
+// when the player is not among the rows above it.
+#pragma once
+
+#include "friends/MissionScores.h"
+
+#include <cstddef>
+#include <vector>
+
+class guiList;
+namespace Engine
+{
+class cXML;
+}
+
+// The table indices that `slots` rows show, top first. myPlace: the player's
+// index in the table, -1 when it has none (then the last slot stays empty
+// unless the table is short enough to show everybody).
+std::vector<size_t> friendRowsShown(size_t tableSize, size_t slots, int myPlace);
+
+// Clears the list and adds the rows from the row layout; the count added.
+size_t fillFriendRows(guiList& list, const Engine::cXML& rowLayout, const tUserScoreRows& rows,
+                      size_t slots);
