@@ -1,0 +1,77 @@
+// Stand-ins for the tournament manager's tests: components that record every
+// request and whose readiness and login state the test sets, and a logged-in
+// social player.
+#pragma once
+
+#include "friends/SocialComponent.h"
+#include "tournament/TournamentService.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zdtest::tournament
+{
+
+class cRecordingRequests : public iTournamentRequests
+{
+  public:
+    bool isReady() override { return ready; }
+    void requestFriendsScores(const std::string& uids, int32_t value) override
+    {
+        calls.push_back("friends " + uids + " " + std::to_string(value));
+    }
+    void sendScore(const std::string& uid, int32_t score) override
+    {
+        calls.push_back("score " + uid + " " + std::to_string(score));
+    }
+    void requestTournamentInfo() override { calls.push_back("info"); }
+    void requestGeneralRatingPage(int32_t first, int32_t count, int32_t value) override
+    {
+        calls.push_back("page " + std::to_string(first) + " " + std::to_string(count) + " " +
+                        std::to_string(value));
+    }
+    void requestPlayerNeighbours(const std::string& uid, int32_t above, int32_t below,
+                                 int32_t tournamentId) override
+    {
+        calls.push_back("neighbours " + uid + " " + std::to_string(above) + " " +
+                        std::to_string(below) + " " + std::to_string(tournamentId));
+    }
+
+    bool ready = true;
+    std::vector<std::string> calls;
+};
+
+class cSettableLogin : public iTournamentLogin
+{
+  public:
+    bool isReady() override { return ready; }
+    int32_t getState() override { return state; }
+
+    bool ready = true;
+    int32_t state = 1;
+};
+
+// A social component with a logged-in player of that uid while it lives.
+class cLoggedInPlayer : public Social::iSocialComponent
+{
+  public:
+    explicit cLoggedInPlayer(std::string uid) : m_uid(std::move(uid))
+    {
+        Social::setSocialComponent(this);
+    }
+    ~cLoggedInPlayer() override { Social::setSocialComponent(nullptr); }
+    cLoggedInPlayer(const cLoggedInPlayer&) = delete;
+    cLoggedInPlayer& operator=(const cLoggedInPlayer&) = delete;
+
+    bool isLoggedIn() override { return loggedIn; }
+    int getLikesCount() override { return 0; }
+    std::string getPlayerUid() override { return loggedIn ? m_uid : std::string(); }
+
+    bool loggedIn = true;
+
+  private:
+    std::string m_uid;
+};
+
+} // namespace zdtest::tournament
