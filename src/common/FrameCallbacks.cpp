@@ -34,6 +34,7 @@
 #include "system/GameState.h"
 #include "system/MainMenu.h"
 #include "system/Splash.h"
+#include "tournament/TournamentSetup.h"
 #include "ui/CheatsPanel.h"
 #include "ui/Dialog.h"
 #include "ui/DialogsManager.h"
@@ -206,6 +207,7 @@ void onUpdate(float dt)
         return;
     }
     updateSocialLayer(dt);
+    updateTournaments(dt);
     beginInputFrame();
     if (hasBlockerScreens() && isPressOutsideBlockers())
         return;

@@ -5,6 +5,7 @@
 #include "friends/ProfileBackupClient.h"
 #include "interfaces/ISettings.h"
 #include "net/IHttpTransport.h"
+#include "tournament/HttpTournamentComponent.h"
 
 #include <algorithm>
 
@@ -33,8 +34,9 @@ cHttpNetworkService::cHttpNetworkService(const std::string& base,
     Engine::sHttpTransportOptions capped = options;
     capped.m_maxReplyBytes = std::min(capped.m_maxReplyBytes, kMaxNetworkServiceReplyBytes);
     m_transport.reset(Engine::createHttpTransport(capped));
-    registerComponent(profileBackupServiceKey, std::make_unique<cProfileBackupClient>(
-                                                   trimmedBase(base) + profileBackupSavePath));
+    if (!trimmedBase(base).empty())
+        registerComponent(profileBackupServiceKey, std::make_unique<cProfileBackupClient>(
+                                                       trimmedBase(base) + profileBackupSavePath));
 }
 
 cHttpNetworkService::~cHttpNetworkService()
@@ -111,12 +113,17 @@ void cHttpNetworkService::complete(sPending* pending, std::vector<uint8_t>& body
         taken->completion(&taken->record, &body, taken->userData);
 }
 
-std::string backupServerAddress()
+std::string networkServerAddress(const char* key)
 {
     std::string base;
     if (Engine::iSettings* settings = Engine::iSettings::instance())
-        settings->getString("network", "backup_server", base);
+        settings->getString("network", key, base);
     return trimmedBase(base);
+}
+
+std::string backupServerAddress()
+{
+    return networkServerAddress("backup_server");
 }
 
 void createNetworkServiceIfConfigured()
@@ -124,9 +131,10 @@ void createNetworkServiceIfConfigured()
     if (g_httpNetworkService != nullptr)
         return;
     const std::string base = backupServerAddress();
-    if (base.empty())
+    if (base.empty() && tournamentServerAddress().empty())
         return;
     g_httpNetworkService = new cHttpNetworkService(base);
+    registerTournamentComponents(*g_httpNetworkService);
     iNetworkService::setInstance(g_httpNetworkService);
 }
 

@@ -1,9 +1,11 @@
 // The game's network registry over HTTP, made at start only when the user setting
-// "backup_server" (section "network" of sys/settings.xml) is set. It owns one HTTP
-// transport, polled by the frame, and its components:
-//   "profileBackupService"  the profile backup client, saving to
-//                           <backup_server>/save_profile;
-//   "tournament"            left for the tournaments to register.
+// "backup_server" or "tournament_server" (section "network" of sys/settings.xml)
+// is set. It owns one HTTP transport, polled by the frame, and its components:
+//   "profileBackupService"  with a backup server: the profile backup client,
+//                           saving to <backup_server>/save_profile;
+//   "tournament", "tournamentLogin"
+//                           with a tournament server: the tournament service
+//                           and its login (tournament/HttpTournamentComponent.h).
 // A request is a multipart/form-data POST to its URL with one part per parameter in
 // name order: text parameters as plain fields, byte parameters as file parts
 // (application/octet-stream, the file name is the parameter's name). The reply
@@ -34,7 +36,8 @@ inline constexpr const char* profileBackupSavePath = "/save_profile";
 class cHttpNetworkService final : public iNetworkService
 {
   public:
-    // base: the backup server's address, trailing slashes ignored.
+    // base: the backup server's address, trailing slashes ignored; empty, no
+    // backup client.
     explicit cHttpNetworkService(const std::string& base);
     cHttpNetworkService(const std::string& base, const Engine::sHttpTransportOptions& options);
     ~cHttpNetworkService() override;
@@ -67,11 +70,14 @@ class cHttpNetworkService final : public iNetworkService
     std::unique_ptr<Engine::iHttpTransport> m_transport;
 };
 
+// The address of that entry of the settings' section "network", without
+// trailing slashes; empty when unset.
+std::string networkServerAddress(const char* key);
 // The backup server's address from the settings, without trailing slashes; empty
 // when unset.
 std::string backupServerAddress();
-// Makes the registry and sets it as the instance when "backup_server" is set;
-// nothing otherwise.
+// Makes the registry and sets it as the instance when "backup_server" or
+// "tournament_server" is set; nothing otherwise.
 void createNetworkServiceIfConfigured();
 // Deletes the registry made above and clears the instance.
 void deleteNetworkService();

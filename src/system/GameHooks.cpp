@@ -22,6 +22,7 @@
 #include "interfaces/IResourceManager.h"
 #include "net/IHttpTransport.h"
 #include "system/GameState.h"
+#include "tournament/TournamentSetup.h"
 #include "ui/guiWidgets.h"
 
 bool onEngineStart(void* /*argument*/)
@@ -70,6 +71,9 @@ bool onEngineShutdown(void* /*argument*/)
         g_gameState->SaveGame();
     unloadMode(g_gameMode);
     deleteExitConfirmation();
+    // The manager goes first: queued operations and the registry's replies
+    // could still reach it.
+    deleteTournamentManager();
     // Queued operations go while the objects they may touch still exist.
     stopSocialLayer();
     deleteGameObjects();

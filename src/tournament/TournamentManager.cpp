@@ -262,6 +262,7 @@ void cTournamentManager::applyTournamentInfo(const sTournamentInfo& info)
 
 void cTournamentManager::deliverFriendsScores(const tFriendsScores& scores)
 {
-    m_listeners.forEach(
-        [&scores](iTournametFriendsScoresListener* listener) { listener->onFriendsScores(scores); });
+    m_listeners.forEach([&scores](iTournametFriendsScoresListener* listener) {
+        listener->onFriendsScores(scores);
+    });
 }

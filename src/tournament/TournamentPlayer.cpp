@@ -8,24 +8,27 @@
 
 std::string tournamentPlayerUid()
 {
-    const std::string uid = tournamentSocialPlayerUid();
-    return uid.empty() ? std::string(localPlayerId) : uid;
+    const FacebookComponent* component = getFacebookComponent();
+    return component != nullptr && isPlayerLoggedIn() ? component->getPlayer().uid
+                                                      : std::string(localPlayerId);
 }
 
 bool tournamentPlayerIsNetworkUser()
 {
-    return isPlayerLoggedIn() && !tournamentSocialPlayerUid().empty();
+    const FacebookComponent* component = getFacebookComponent();
+    return isPlayerLoggedIn() && component->getPlayer().kind == kSocialUserNetwork &&
+           !component->getPlayer().uid.empty();
 }
 
 bool tournamentHasSocialComponent()
 {
-    return Social::getSocialComponent() != nullptr;
+    return getFacebookComponent() != nullptr;
 }
 
 std::string tournamentSocialPlayerUid()
 {
-    Social::iSocialComponent* component = Social::getSocialComponent();
-    return component != nullptr ? component->getPlayerUid() : std::string();
+    const FacebookComponent* component = getFacebookComponent();
+    return component != nullptr ? component->getPlayer().uid : std::string();
 }
 
 bool tournamentPlayerLoggedIn()

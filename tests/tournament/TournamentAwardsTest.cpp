@@ -49,16 +49,11 @@ TEST(TournamentAwardsTest, GeneralPlacesTakeTheSinglePlaceFirstThenThePercentile
         sTournamentAward award;
     };
     const sCase cases[] = {
-        {0, 1000, {500, 10}}, // the single place wins over the 0 % row
-        {5, 100, {200, 5}},
-        {10, 100, {200, 5}}, // the shared bound belongs to the first row
-        {11, 100, {50, 1}},
-        {50, 100, {50, 1}},
-        {99, 100, {0, 0}},
+        {0, 1000, {500, 10}},                      // the single place wins over the 0 % row
+        {5, 100, {200, 5}},   {10, 100, {200, 5}}, // the shared bound belongs to the first row
+        {11, 100, {50, 1}},   {50, 100, {50, 1}},  {99, 100, {0, 0}},
         {5, 0, {0, 0}}, // no total: no percentile, no division
-        {0, 0, {500, 10}},
-        {-3, 100, {0, 0}},
-        {4000000, 4000001, {0, 0}},
+        {0, 0, {500, 10}},    {-3, 100, {0, 0}},   {4000000, 4000001, {0, 0}},
     };
     for (const sCase& c : cases)
         EXPECT_EQ(findGeneralPlaceAward(tables, c.place, c.total), c.award)

@@ -110,8 +110,8 @@ TEST_F(TournamentManagerTest, RequestsGoOutOnlyWithReadyComponentsAndAUsableLogi
         bool sent;
     };
     const sCase cases[] = {
-        {true, true, 1, true},   {false, true, 1, false}, {true, false, 1, false},
-        {true, true, 0, false},  {true, true, 2, false},
+        {true, true, 1, true},  {false, true, 1, false}, {true, false, 1, false},
+        {true, true, 0, false}, {true, true, 2, false},
     };
     for (const sCase& c : cases) {
         requests.calls.clear();
@@ -144,7 +144,7 @@ TEST_F(TournamentManagerTest, NeighboursNeedALoggedInPlayerAndTheFinishedFlagFol
     EXPECT_TRUE(manager->isFinishedTournamentRequest());
     manager->sendFriendsScoresRequest("x", 0);
     EXPECT_FALSE(manager->isFinishedTournamentRequest());
-    player.loggedIn = false;
+    player.setLoggedIn(false);
     manager->requestPlayerNeighbours(0);
     const std::vector<std::string> expected = {"neighbours me 2 3 0", "friends x 1", "friends x 0"};
     EXPECT_EQ(requests.calls, expected);
@@ -197,7 +197,7 @@ TEST_F(TournamentManagerTest, WhileATournamentRunsTheCountdownFollowsTheClockAnd
     EXPECT_FLOAT_EQ(manager->getPollTimerB().m_remaining, 60.0f);
 
     // Without a login the running tournament is not polled once A ran out.
-    player.loggedIn = false;
+    player.setLoggedIn(false);
     requests.calls.clear();
     EXPECT_FALSE(manager->update(61.0f));
     EXPECT_TRUE(requests.calls.empty());
@@ -235,7 +235,7 @@ TEST_F(TournamentManagerTest, TheBestScoreIsKeptSavedAndSentOnlyForAPlayerOfTheN
     const std::vector<std::string> sent = {"score me 150", "score me 170"};
     EXPECT_EQ(requests.calls, sent);
 
-    player.loggedIn = false;
+    player.setLoggedIn(false);
     manager->submitTournamentScore(400);
     EXPECT_EQ(g_gameState->getInt("max_tournament_scores", 0), 400);
     EXPECT_EQ(requests.calls, sent);

@@ -37,8 +37,11 @@ TEST(TournamentMapSchemeTest, TheIdChoosesTheChildByRemainder)
         const char* levelType;
     };
     const sCase cases[] = {
-        {0, "forest_2", "dangerousForest"}, {1, "winter_1", "winter_world"}, {2, "winter_3", ""},
-        {3, "forest_2", "dangerousForest"}, {7, "winter_1", "winter_world"},
+        {0, "forest_2", "dangerousForest"},
+        {1, "winter_1", "winter_world"},
+        {2, "winter_3", ""},
+        {3, "forest_2", "dangerousForest"},
+        {7, "winter_1", "winter_world"},
         // -1 is 4294967295 as an unsigned number: remainder 0.
         {-1, "forest_2", "dangerousForest"},
     };
@@ -52,8 +55,8 @@ TEST(TournamentMapSchemeTest, TheIdChoosesTheChildByRemainder)
 
 TEST(TournamentMapSchemeTest, AMissingOrEmptyFileGivesNoBattlefieldAndOneLogLine)
 {
-    const char* const files[] = {nullptr, "<map_schemes/>", "<map_schemes><!-- none --></map_schemes>",
-                                 "not xml at all <"};
+    const char* const files[] = {nullptr, "<map_schemes/>",
+                                 "<map_schemes><!-- none --></map_schemes>", "not xml at all <"};
     for (const char* file : files) {
         settingsTest::cWorld world;
         if (file != nullptr)

@@ -3,7 +3,7 @@
 // social player.
 #pragma once
 
-#include "friends/SocialComponent.h"
+#include "support/friends/SocialTestSupport.h"
 #include "tournament/TournamentService.h"
 
 #include <cstdint>
@@ -52,23 +52,15 @@ class cSettableLogin : public iTournamentLogin
     int32_t state = 1;
 };
 
-// A social component with a logged-in player of that uid while it lives.
-class cLoggedInPlayer : public Social::iSocialComponent
+// A social layer with a logged-in player of that uid while it lives.
+class cLoggedInPlayer
 {
   public:
-    explicit cLoggedInPlayer(std::string uid) : m_uid(std::move(uid))
-    {
-        Social::setSocialComponent(this);
-    }
-    ~cLoggedInPlayer() override { Social::setSocialComponent(nullptr); }
-    cLoggedInPlayer(const cLoggedInPlayer&) = delete;
-    cLoggedInPlayer& operator=(const cLoggedInPlayer&) = delete;
+    explicit cLoggedInPlayer(std::string uid) : m_uid(std::move(uid)) { setLoggedIn(true); }
 
-    bool isLoggedIn() override { return loggedIn; }
-    int getLikesCount() override { return 0; }
-    std::string getPlayerUid() override { return loggedIn ? m_uid : std::string(); }
+    void setLoggedIn(bool loggedIn) { social.setLoggedIn(loggedIn, m_uid); }
 
-    bool loggedIn = true;
+    zdtest::cInstalledSocial social;
 
   private:
     std::string m_uid;
