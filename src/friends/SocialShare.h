@@ -24,7 +24,9 @@
 namespace Social
 {
 
-inline constexpr size_t kMaxShareUrlLength = 4095;
+// The URL opener takes addresses of at most 1,023 characters; a page address is
+// kept within that (and so within the 4,095 of the pages' own format).
+inline constexpr size_t kMaxShareUrlLength = 1023;
 // Written after "#" and after a blank at the end of every tweet; empty here.
 inline constexpr const char* tweetHashtag = "";
 inline constexpr const char* tweetLink = "";
