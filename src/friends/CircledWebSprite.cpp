@@ -8,7 +8,9 @@ cCircledWebSprite::cCircledWebSprite(const Engine::cXML* parent, const char* chi
     : gfxWebSprite(parent, childName)
 {
     Engine::cXML* element = nullptr;
-    if (parent == nullptr || childName == nullptr || !parent->getChild(childName, element))
+    Engine::cXML* mask = nullptr;
+    if (parent == nullptr || childName == nullptr || !parent->getChild(childName, element) ||
+        !element->getChild("mask", mask))
         return;
     m_mask = std::make_unique<gfxSprite>(element, "mask");
     m_mask->setSize(float(drawnWidth()), float(drawnHeight()), true);
@@ -44,13 +46,17 @@ void cCircledWebSprite::setSize(float width, float height, bool keepHotspot)
 
 void cCircledWebSprite::draw(float x, float y, float angle, float scaleX, float scaleY)
 {
+    // Without a mask nothing would open the stencil: the picture shows whole.
+    if (!m_mask) {
+        gfxWebSprite::draw(x, y, angle, scaleX, scaleY);
+        return;
+    }
     const int32_t outer = sStencilMask::activeReference();
     if (outer == 0) {
         sStencilMask mask(1);
         mask.clear();
         mask.beginWrite(false);
-        if (m_mask)
-            m_mask->draw(x, y, angle, scaleX, scaleY);
+        m_mask->draw(x, y, angle, scaleX, scaleY);
         mask.endWrite();
         mask.beginMasked();
         gfxWebSprite::draw(x, y, angle, scaleX, scaleY);
@@ -61,8 +67,7 @@ void cCircledWebSprite::draw(float x, float y, float angle, float scaleX, float 
     // the mask is opaque, it rises by one; the picture shows only there.
     sStencilMask writer(outer);
     writer.beginWrite(true);
-    if (m_mask)
-        m_mask->draw(x, y, angle, scaleX, scaleY);
+    m_mask->draw(x, y, angle, scaleX, scaleY);
     writer.endWrite();
     sStencilMask inner((outer + 1) & 0xFF);
     inner.beginMasked();

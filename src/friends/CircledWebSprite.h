@@ -1,6 +1,7 @@
 // A web sprite cut to the opaque part of a mask (a circle for avatars) through
 // the stencil buffer. The mask is a second sprite, read from the child "mask"
-// of the sprite's element, kept at the picture's drawn size and hot spot.
+// of the sprite's element, kept at the picture's drawn size and hot spot; an
+// element without one gives a picture drawn whole.
 // Drawn on its own it clears the stencil and masks with reference 1; drawn
 // inside another mask of reference r it raises the stencil to r + 1 where
 // both shapes overlap, draws there, and leaves masking at r again, so what is
@@ -15,7 +16,7 @@ class cCircledWebSprite : public gfxWebSprite
 {
   public:
     // The picture from parent's child of that name; the mask from that
-    // child's "mask" (none when the child is missing).
+    // child's "mask" (none when either is missing).
     cCircledWebSprite(const Engine::cXML* parent, const char* childName);
     ~cCircledWebSprite() override;
     cCircledWebSprite& operator=(const cCircledWebSprite&) = delete;

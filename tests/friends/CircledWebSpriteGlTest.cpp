@@ -28,6 +28,7 @@ namespace
 const char* kCircledSceneLayout = R"(<scene>
   <outer texture="ui/white.png" rect="0 0 100 40" position="100 100"/>
   <after texture="ui/button_red_out.png" rect="0 0 220 64" position="160 100"/>
+  <bare texture="ui/avatar_player.png" rect="0 0 80 80"/>
 </scene>)";
 
 std::string readWholeFile(const std::filesystem::path& path)
@@ -39,7 +40,8 @@ std::string readWholeFile(const std::filesystem::path& path)
 }
 
 // A lone avatar at 300,100; an avatar at 100,100 inside a 100 x 40 mask at
-// the same corner; then a red button at 160,100, still inside that mask.
+// the same corner; then a red button at 160,100, still inside that mask; and
+// at 500,100 an avatar whose element has no mask.
 spriteSceneGl::sFrame drawCircledScene(const std::string& data)
 {
     cXML layout;
@@ -56,8 +58,11 @@ spriteSceneGl::sFrame drawCircledScene(const std::string& data)
             gfxSprite after(&layout, "after");
             cCircledWebSprite nested(&avatars, "player");
             cCircledWebSprite alone(&avatars, "player");
+            cCircledWebSprite bare(&layout, "bare");
             EXPECT_NE(nullptr, nested.mask());
+            EXPECT_EQ(nullptr, bare.mask());
             alone.drawAt(300, 100);
+            bare.drawAt(500, 100);
             sStencilMask outer(1);
             outer.clear();
             outer.beginWrite(false);
@@ -113,6 +118,8 @@ TEST(CircledWebSpriteGlTest, ANestedAvatarIsClippedByBothMasksAndTheOuterMaskHol
         {"lone avatar: lower half shows too", 322, 150, isBlueSky},
         {"lone avatar: square corner cut off", 302, 102, isBackground},
         {"lone avatar: right of it", 385, 140, isBackground},
+        // Without a mask: the whole picture.
+        {"maskless avatar: shown", 518, 118, isBlueSky},
         // The nested avatar: inside the circle and the outer rectangle only.
         {"nested avatar: inside both masks", 118, 118, isBlueSky},
         {"nested avatar: inside the circle, below the outer mask", 122, 150, isBackground},
