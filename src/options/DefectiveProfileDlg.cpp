@@ -7,12 +7,35 @@
 #include "ui/DialogsManager.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
 
-std::unique_ptr<cDefectiveProfileDlg> defectiveProfileDialogHolder;
+// In the order they came.
+std::vector<std::unique_ptr<cDefectiveProfileDlg>> heldNotices;
+
+void showNotice(const char* layoutPath)
+{
+    auto made = std::make_unique<cDefectiveProfileDlg>(layoutPath);
+    // An older notice of this kind, and any the player has closed, go.
+    std::erase_if(heldNotices, [layoutPath](const std::unique_ptr<cDefectiveProfileDlg>& notice) {
+        return notice->getLayoutPath() == layoutPath || !notice->isShown();
+    });
+    heldNotices.push_back(std::move(made));
+    cDefectiveProfileDlg* notice = heldNotices.back().get();
+    cDialogsManager* manager = getDialogsManager();
+    if (heldNotices.size() == 1 || manager == nullptr) {
+        notice->show();
+        return;
+    }
+    // The ones still shown stay over it, the oldest on top.
+    notice->showUnderTheTop();
+    for (auto older = heldNotices.rbegin() + 1; older != heldNotices.rend(); ++older)
+        manager->bringToTop(older->get());
+}
 
 } // namespace
 
@@ -47,12 +70,31 @@ int cDefectiveProfileDlg::update(float dt)
     return id;
 }
 
-void cDefectiveProfileDlg::show()
+void cDefectiveProfileDlg::noteInTheLog() const
 {
     Engine::debugPrint("(WW) %s; the player is told",
                        m_layoutPath == kLayoutPath ? "The profile could not be read"
                                                    : "The saved battle could not be resumed");
+}
+
+void cDefectiveProfileDlg::show()
+{
+    noteInTheLog();
     cTemplateDialog::show();
+}
+
+void cDefectiveProfileDlg::showUnderTheTop()
+{
+    noteInTheLog();
+    cDialogsManager* manager = getDialogsManager();
+    if (manager == nullptr || manager->getStack().empty()) {
+        cTemplateDialog::show();
+        return;
+    }
+    cTemplateDialog* top = manager->getStack().back();
+    manager->push(this);
+    setActive(true);
+    manager->bringToTop(top);
 }
 
 bool cDefectiveProfileDlg::isShown()
@@ -63,23 +105,29 @@ bool cDefectiveProfileDlg::isShown()
 
 void showDefectiveProfileDlg()
 {
-    defectiveProfileDialogHolder = std::make_unique<cDefectiveProfileDlg>();
-    defectiveProfileDialogHolder->show();
+    showNotice(cDefectiveProfileDlg::kLayoutPath);
 }
 
 void showDamagedBattleSaveDlg()
 {
-    defectiveProfileDialogHolder =
-        std::make_unique<cDefectiveProfileDlg>(cDefectiveProfileDlg::kBattleSaveLayoutPath);
-    defectiveProfileDialogHolder->show();
+    showNotice(cDefectiveProfileDlg::kBattleSaveLayoutPath);
 }
 
 cDefectiveProfileDlg* getDefectiveProfileDlg()
 {
-    return defectiveProfileDialogHolder.get();
+    return heldNotices.empty() ? nullptr : heldNotices.back().get();
+}
+
+cDefectiveProfileDlg* getDefectiveProfileDlg(const char* layoutPath)
+{
+    for (const std::unique_ptr<cDefectiveProfileDlg>& notice : heldNotices) {
+        if (notice->getLayoutPath() == layoutPath)
+            return notice.get();
+    }
+    return nullptr;
 }
 
 void closeDefectiveProfileDlg()
 {
-    defectiveProfileDialogHolder.reset();
+    heldNotices.clear();
 }

@@ -1,9 +1,10 @@
 // The notice that the player's profile could not be read and was started
 // anew (layout mainmenu/defective_profile_dlg.xml), or that the saved battle
 // could not be resumed and a new one started (mainmenu/damaged_battle_save_dlg.xml);
-// closed by its "close_btn" or the back key. At most one exists, kept in the
-// holder below and deleted by whoever replaces it and by the player state's
-// destructor.
+// closed by its "close_btn" or the back key. The notices are kept in the
+// holder below: a notice replaces an older one of its kind, and when both
+// kinds are due the player sees both, the older one first and the newer one
+// once it is closed. The player state's destructor deletes them.
 #pragma once
 
 #include "ui/TemplateDialog.h"
@@ -25,17 +26,27 @@ class cDefectiveProfileDlg : public cTemplateDialog
     int update(float dt) override;
     // Puts the notice on the dialogs stack and notes it in the log.
     void show() override;
+    // The same, but under the top of the stack and without the appear
+    // effect: it comes up when the dialogs over it close.
+    void showUnderTheTop();
     // True while the notice is on the dialogs stack.
     bool isShown();
+    const char* getLayoutPath() const { return m_layoutPath; }
 
   private:
+    void noteInTheLog() const;
+
     const char* m_layoutPath;
 };
 
-// Replaces the held dialog with a new one and shows it.
+// Replaces the held notice of its kind with a new one and shows it, on top
+// unless a notice of the other kind is still shown: then under that one.
 void showDefectiveProfileDlg();
 // The same with the notice that the saved battle could not be resumed.
 void showDamagedBattleSaveDlg();
-// The dialog in the holder, or null.
+// The newest notice in the holder, or null.
 cDefectiveProfileDlg* getDefectiveProfileDlg();
+// The held notice of that layout, or null.
+cDefectiveProfileDlg* getDefectiveProfileDlg(const char* layoutPath);
+// Deletes every held notice.
 void closeDefectiveProfileDlg();

@@ -350,6 +350,30 @@ TEST_F(FileManager, AFailedSaveKeepsThePreviousFile)
     EXPECT_EQ(fileTest::folderNames(user + "profiles"), std::vector<std::string>{"profiles.xml"});
 }
 
+// A name enters the index only when its save lands: a first save that
+// fails leaves a new name unknown, and a data file of that name readable.
+TEST_F(FileManager, AFailedFirstSaveLeavesTheIndexAsItWas)
+{
+    writeBytes(data + "game/shipped.xml", "shipped");
+    start();
+    const std::string big(100000, 'n');
+    for (const std::string name : {"profiles/new.xml", "game/shipped.xml"}) {
+        std::unique_ptr<iFile> file = manager->openCryptFile(name, true);
+        fileTest::cFileSizeLimit limit(4096);
+        const int size = static_cast<int>(big.size());
+        EXPECT_LT(file->write(big.data(), size), size) << name;
+    }
+    EXPECT_FALSE(manager->exists("profiles/new.xml"));
+    EXPECT_EQ(listed("profiles/"), std::vector<std::string>{});
+    EXPECT_EQ(contentOf("game/shipped.xml"), "shipped");
+    EXPECT_FALSE(manager->isUserFile("game/shipped.xml"));
+    // Saved whole, both are the user's.
+    save("profiles/new.xml", "new");
+    save("game/shipped.xml", "mine");
+    EXPECT_EQ(contentOf("profiles/new.xml"), "new");
+    EXPECT_EQ(contentOf("game/shipped.xml"), "mine");
+}
+
 TEST_F(FileManager, TheStartRemovesTheTemporaryFilesOfSavesCutShort)
 {
     start();

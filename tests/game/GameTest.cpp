@@ -268,6 +268,12 @@ TEST_F(GameTest, ASaveThatCannotBeWrittenWholeKeepsThePreviousOne)
     play();
     castle().resurrect(0.0f, 1e6f);
     ASSERT_TRUE(battle.runUntil([&] { return world().noWaveSpawning(); }));
+    {
+        // The first save fails: there is no save to offer, none to refuse.
+        fileTest::cFileSizeLimit full(64);
+        EXPECT_FALSE(writeBattleSave());
+    }
+    EXPECT_FALSE(battleSaveExists());
     ASSERT_TRUE(battle.game->startWave(1, true));
     sBattleSaveData first;
     ASSERT_TRUE(readBattleSave(first));

@@ -1,7 +1,8 @@
 // The damaged-profile notice over its shipped layout: it comes up on the
 // dialogs stack with its title, its text and "close_btn"; a click on the
 // button or the back key closes it, a click on its text does not; a newer
-// notice takes the place of an older one.
+// notice takes the place of an older one of its kind, and notices of both
+// kinds come one after the other.
 #include "support/menu/MenuTestSupport.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
@@ -93,6 +94,48 @@ TEST_F(DefectiveProfileDlgTest, TheBackKeyClosesItAndANewerNoticeReplacesTheOlde
     g_dialogsManager->update(kDt);
     settleDialogs();
     EXPECT_FALSE(second->isShown());
+}
+
+TEST_F(DefectiveProfileDlgTest, WhenBothNoticesAreDueThePlayerSeesBothOneAfterTheOther)
+{
+    const char* const profileNotice = cDefectiveProfileDlg::kLayoutPath;
+    const char* const battleNotice = cDefectiveProfileDlg::kBattleSaveLayoutPath;
+    const struct {
+        const char* what;
+        bool settledBetween;
+    } cases[] = {{"the second due while the first appears", false},
+                 {"the second due while the first is read", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        widgetTest::cTrace trace;
+        showDefectiveProfileDlg();
+        if (c.settledBetween)
+            settleDialogs();
+        showDamagedBattleSaveDlg();
+        cDefectiveProfileDlg* first = getDefectiveProfileDlg(profileNotice);
+        cDefectiveProfileDlg* second = getDefectiveProfileDlg(battleNotice);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(g_dialogsManager->getStack(), (std::vector<cTemplateDialog*>{second, first}));
+        EXPECT_EQ(trace.count("debug", "the player is told"), 2u);
+        settleDialogs();
+
+        clickAt(kCloseX, kCloseY);
+        EXPECT_FALSE(first->isShown());
+        ASSERT_EQ(g_dialogsManager->getStack(), std::vector<cTemplateDialog*>{second});
+        EXPECT_TRUE(second->isEnabled());
+        clickAt(kCloseX, kCloseY);
+        EXPECT_TRUE(g_dialogsManager->getStack().empty());
+        closeDefectiveProfileDlg();
+    }
+    // A closed notice is not shown again under a new one.
+    showDefectiveProfileDlg();
+    settleDialogs();
+    clickAt(kCloseX, kCloseY);
+    showDamagedBattleSaveDlg();
+    EXPECT_EQ(g_dialogsManager->getStack(),
+              std::vector<cTemplateDialog*>{getDefectiveProfileDlg(battleNotice)});
+    EXPECT_EQ(getDefectiveProfileDlg(profileNotice), nullptr);
 }
 
 } // namespace

@@ -176,6 +176,8 @@ void cAtomicFile::close()
     if (failure.empty()) {
         syncFolder(m_target);
         m_committed = true;
+        if (m_onCommit)
+            m_onCommit();
         return;
     }
     ::unlink(m_tempPath.c_str());

@@ -9,6 +9,7 @@
 
 #include "file/RealFile.h"
 
+#include <functional>
 #include <string>
 
 namespace Engine
@@ -36,6 +37,9 @@ class cAtomicFile : public iFile
 
     // True once close has replaced the target.
     bool isCommitted() const { return m_committed; }
+    // Run once close has replaced the target (never after a failure): where
+    // a new file becomes known to others.
+    void setOnCommit(std::function<void()> onCommit) { m_onCommit = std::move(onCommit); }
 
     // Deletes the temporary files (".<name>.XXXXXX") that saves cut short
     // left in the folder and its subfolders, one log line each; returns how
@@ -45,6 +49,7 @@ class cAtomicFile : public iFile
   private:
     std::string m_target;
     std::string m_tempPath;
+    std::function<void()> m_onCommit;
     cRealFile m_temp;
     int m_exceptionsAtOpen;
     bool m_open = true;

@@ -123,7 +123,13 @@ std::unique_ptr<iFile> cFileManager::openCryptFile(const std::string& name, bool
     createFolders(path);
     auto file = std::make_unique<cAtomicFile>(path, create ? cAtomicFile::eStart::empty
                                                            : cAtomicFile::eStart::copyOfTarget);
-    m_fileIndex[key] = sIndexEntry{userSource, 0, relative};
+    // The name is the user's file only once the save has landed: a first
+    // save that fails leaves no entry naming a file that is not there (and
+    // a data file of that name readable).
+    file->setOnCommit([this, key, relative] {
+        if (iFileManager::instance() == this)
+            m_fileIndex[key] = sIndexEntry{userSource, 0, relative};
+    });
     return std::make_unique<cCryptFile>(std::move(file));
 }
 
