@@ -4,6 +4,8 @@
 #include "Platform.h"
 #include "common/AppSettings.h"
 #include "events/AchievementRules.h"
+#include "friends/FriendsOperations.h"
+#include "friends/MissionScores.h"
 #include "friends/SocialComponent.h"
 #include "friends/SocialShare.h"
 #include "system/GameState.h"
@@ -127,6 +129,9 @@ void cSaveUserdDataProcessor::process(cOperation* operation)
         return;
     }
     payLoginReward();
+    // The friends who play, asked at once (a fresh list is not enough here).
+    enqueueOperation(new cGetGameFriendsListOperation(0));
+    replaceUnloggedPlayer();
     Social::Facebook::cLoginEvent(true).send();
     if (g_gameState != nullptr)
         g_gameState->SaveGame();

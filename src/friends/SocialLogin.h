@@ -8,7 +8,8 @@
 // game's page is checked. Its processor, cSaveUserdDataProcessor, sends
 // cLoginEvent: false for a failed authorisation; on success it first pays the
 // login reward (once per profile: bit 0 of "rewarded_for_login", saved at
-// once), and saves the game after the event.
+// once), starts a refresh of the friends who play, puts the player's record
+// into the friends' score tables, and saves the game after the event.
 #pragma once
 
 #include "friends/Operations.h"

@@ -5,6 +5,7 @@
 #include "friends/SocialLogin.h"
 #include "friends/FriendRequests.h"
 #include "friends/IdList.h"
+#include "friends/MissionScores.h"
 #include "friends/PlayerUser.h"
 #include "friends/UsersData.h"
 
@@ -225,6 +226,8 @@ TEST_F(SocialLoginTest, AnAuthorisationEndsAsItsAnswersSay)
             if (done)
                 EXPECT_EQ(kAda, social->component.getPlayer());
             EXPECT_EQ(done, isPlayerLoggedIn());
+            // A login refreshes the friends who play, in the same run.
+            EXPECT_EQ(done ? 1 : 0, countCalls("game_friends"));
             EXPECT_EQ(done ? 1 : 0, g_gameState->getInt("rewarded_for_login", 0) & 1);
         }
         if (c.loggedInBefore)
@@ -273,6 +276,8 @@ TEST_F(SocialLoginTest, TheLoginRewardIsPaidOncePerProfileAndSavedAtOnce)
 TEST_F(SocialLoginTest, TwoLoginsOfOneProfilePayOnceAndTheEventSeesTheCoins)
 {
     g_gameState->setCoins(10);
+    clearMissionScores();
+    getMissionScores("m1") = {{sSocialUser(kSocialUserLocalPlayer), 70}};
     cLoginEvents events;
     for (int login = 0; login < 2; ++login) {
         social->setLoggedIn(false);
@@ -287,6 +292,11 @@ TEST_F(SocialLoginTest, TwoLoginsOfOneProfilePayOnceAndTheEventSeesTheCoins)
     EXPECT_EQ((std::vector<bool>{true, true}), events.results);
     EXPECT_EQ((std::vector<int>{50, 50}), events.coinsAtEvent);
     EXPECT_EQ(kAda, getPlayerUser());
+    // The local player's row of a score table now names the logged-in player.
+    ASSERT_EQ(1u, getMissionScores("m1").size());
+    EXPECT_EQ(kAda, getMissionScores("m1")[0].user);
+    EXPECT_EQ(70, getMissionScores("m1")[0].score);
+    clearMissionScores();
 }
 
 TEST_F(SocialLoginTest, ASilentLoginRunsOnlyForAnOpenSessionOfAPlayerNotLoggedIn)
