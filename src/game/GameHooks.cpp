@@ -18,6 +18,7 @@
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowerBonuses.h"
 #include "game/towers/TowersManager.h"
+#include "help/GameGuide.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
@@ -157,15 +158,24 @@ void cBattleHooks::setWaveText(int current, int count)
         panel->setWaveText(current, count);
 }
 
-// The game guide does not point at the button yet; its glow does.
-void cBattleHooks::showInvokeHint()
+namespace
 {
-    setInvokeButtonGlow(true);
+const char* const kInvokeHint = "invoke_next_wave";
 }
 
+// The game guide points at the call-next-wave button with its hint.
+void cBattleHooks::showInvokeHint()
+{
+    if (cGameGuide* guide = getGameGuide())
+        guide->showAtPosition(kInvokeHint, m_game.getInvokeButtonPosition(), false);
+}
+
+// Only the guide's own hint about the button goes; another lesson stays.
 void cBattleHooks::hideInvokeHint()
 {
-    setInvokeButtonGlow(false);
+    cGameGuide* guide = getGameGuide();
+    if (guide != nullptr && guide->getHint() == kInvokeHint)
+        guide->hide();
 }
 
 void cBattleHooks::setInvokeButtonGlow(bool on)
