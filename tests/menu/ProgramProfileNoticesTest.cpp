@@ -10,6 +10,7 @@
 #include "support/game/ProgramBattleSupport.h"
 #include "support/menu/RussianPack.h"
 
+#include "game/BattleSaveFormat.h"
 #include "graphics/ImageDecoding.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,20 @@ class ProgramProfileNotices : public ::testing::TestWithParam<bool>
         const std::string script =
             std::string(kPastSplash) + "40 text " + playerName() + "\n50 click 480 444\n";
         ASSERT_EQ(run.run(zdtest::headlessArgs(run, "70", run.path("first.txt"), script), 120), 0)
+            << run.output();
+        ASSERT_TRUE(std::filesystem::exists(battletest::profileValuesPath(run)));
+    }
+
+    // A first start that names the profile and plays its first battle, so
+    // that the next Play offers a saved battle.
+    void makeProfileThatHasPlayed()
+    {
+        if (russian()) {
+            ASSERT_TRUE(zdtest::installRussianPack(run));
+        }
+        const std::string script = std::string(kPastSplash) + "40 text " + playerName() +
+                                   "\n50 click 480 444\n70 click 480 302\n";
+        ASSERT_EQ(run.run(zdtest::headlessArgs(run, "120", run.path("first.txt"), script), 120), 0)
             << run.output();
         ASSERT_TRUE(std::filesystem::exists(battletest::profileValuesPath(run)));
     }
@@ -180,6 +195,42 @@ TEST_P(ProgramProfileNotices, OwedStarsArePaidOnceAndSaved)
     EXPECT_GT(whiteShare(run.path("profiles.png"), 250, 215, 510, 255), 0.005)
         << "the row's caption shows the player's name";
     EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("profiles.png"), golden("profiles")), "");
+}
+
+TEST_P(ProgramProfileNotices, ASavedBattleThatCannotBeResumedIsKeptAsideAndThePlayerTold)
+{
+    makeProfileThatHasPlayed();
+    sBattleSaveData save;
+    save.mission = "forest_1";
+    save.wave = 2;
+    const std::vector<uint8_t> whole = encodeBattleSave(save);
+    const std::vector<uint8_t> cutShort(whole.begin(), whole.begin() + 60);
+    ASSERT_TRUE(battletest::plantSave(run, cutShort));
+
+    // Play, "Resume": the save is refused as the battle starts, which starts
+    // fresh under the notice; its button closes it after the picture.
+    const std::string notice = "mainmenu/damaged_battle_save_dlg.xml";
+    const std::string script = std::string(battletest::kToSavedBattle) + "wait dialog shown " +
+                               notice + "\n140 click " + kNoticeButton + "\n";
+    constexpr int kBattleShotFrame = 200;
+    if (!play(script, 340, kBattleShotFrame, "battle_notice.png"))
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
+              (std::vector<std::string>{"wave\t1", "battle\tstart forest_1"}))
+        << trace;
+    EXPECT_LT(shownFrame(notice), kBattleShotFrame - kSettleFrames)
+        << "the picture shows the notice settled\n"
+        << trace;
+    EXPECT_GT(zdtest::traceFrameOf(trace, "hidden " + notice), kBattleShotFrame)
+        << "its button closes it";
+    EXPECT_NE(trace.find("refused: the file ends inside"), std::string::npos) << trace;
+    const std::string kept = battletest::profilesFolder(run) + "00000001.save1.7";
+    EXPECT_EQ(battletest::decipher(kept), std::string(cutShort.begin(), cutShort.end()));
+    EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
+    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("battle_notice.png"),
+                                              golden("damaged_battle_save")),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramProfileNotices, ::testing::Values(false, true),
