@@ -2,22 +2,19 @@
 #include "tournament/TournamentPlayer.h"
 
 #include "Platform.h"
-#include "common/GameNames.h"
+#include "friends/PlayerUser.h"
 #include "friends/SocialComponent.h"
 #include "interfaces/IEngine.h"
 
 std::string tournamentPlayerUid()
 {
-    const FacebookComponent* component = getFacebookComponent();
-    return component != nullptr && isPlayerLoggedIn() ? component->getPlayer().uid
-                                                      : std::string(localPlayerId);
+    return getPlayerUser().uid;
 }
 
 bool tournamentPlayerIsNetworkUser()
 {
-    const FacebookComponent* component = getFacebookComponent();
-    return isPlayerLoggedIn() && component->getPlayer().kind == kSocialUserNetwork &&
-           !component->getPlayer().uid.empty();
+    const sSocialUser& player = getPlayerUser();
+    return player.kind == kSocialUserNetwork && !player.uid.empty();
 }
 
 bool tournamentHasSocialComponent()

@@ -4,6 +4,7 @@
 // checks the multipart fields, the SHA-1 of profile_data and the files inside it;
 // every reply of the service announced on the client's signals.
 #include "support/logic/SettingsTestSupport.h"
+#include "support/net/FormParts.h"
 #include "support/net/LoopbackServer.h"
 #include "support/platform/ScopedEnv.h"
 
@@ -63,38 +64,8 @@ bool readRecords(const std::vector<uint8_t>& raw,
     return true;
 }
 
-// The parts of a multipart/form-data request: name -> (part headers, content), and
-// the names in order.
-struct sFormParts {
-    std::map<std::string, std::pair<std::string, std::string>> parts;
-    std::vector<std::string> order;
-};
-
-sFormParts readForm(const std::string& request)
-{
-    sFormParts form;
-    const size_t mark = request.find("boundary=");
-    if (mark == std::string::npos)
-        return form;
-    const size_t end = request.find("\r\n", mark);
-    const std::string boundary = "--" + request.substr(mark + 9, end - mark - 9);
-    size_t at = request.find(boundary, request.find("\r\n\r\n"));
-    while (at != std::string::npos) {
-        const size_t start = at + boundary.size() + 2;
-        const size_t next = request.find("\r\n" + boundary, start);
-        if (next == std::string::npos)
-            break;
-        const std::string part = request.substr(start, next - start);
-        const size_t split = part.find("\r\n\r\n");
-        const std::string headers = part.substr(0, split);
-        const size_t nameAt = headers.find("name=\"") + 6;
-        const std::string name = headers.substr(nameAt, headers.find('"', nameAt) - nameAt);
-        form.parts[name] = {headers, part.substr(split + 4)};
-        form.order.push_back(name);
-        at = next + 2;
-    }
-    return form;
-}
+using zdtest::readForm;
+using zdtest::sFormParts;
 
 struct sBackupHeard {
     std::vector<int32_t> saved;

@@ -23,6 +23,7 @@
 #include "missionselector/WorldTypes.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
+#include "tournament/TournamentManager.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiAnimation.h"
 #include "ui/guiUnion.h"
@@ -129,6 +130,10 @@ void cCastle::load(float x, float y)
 {
     closeOffer();
     m_maxHealth = kMaxHealth;
+    // A tournament battle's castle has the health the tournament service gives.
+    const cTournamentManager* tournaments = getTournamentManager();
+    if (tournaments != nullptr && g_gameState != nullptr && g_gameState->isTournamentBattle())
+        m_maxHealth = static_cast<float>(std::max(1, tournaments->getCastleHealth()));
     m_health = m_maxHealth;
     m_position = Engine::cVector2(x, y);
     m_resurrectionPending = false;

@@ -1,9 +1,12 @@
 // The castle's core: hits, the fall and its destroying time, invulnerability
 // after a resurrection, the slow repair, and its record in the battle save.
 #include "game/castle/Castle.h"
+#include "system/GameState.h"
+#include "tournament/TournamentManager.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 TEST(Castle, HitsLowerHealthUntilItFalls)
@@ -105,4 +108,39 @@ TEST(Castle, ItsSaveRecordRestoresHealthAndInvulnerability)
     saved.health = 1e9f;
     restored.loadState(saved);
     EXPECT_FLOAT_EQ(restored.getHealth(), cCastle::kMaxHealth);
+}
+
+TEST(Castle, ATournamentBattlesCastleTakesTheHealthOfTheTournamentService)
+{
+    struct sCase {
+        bool manager;
+        bool tournamentBattle;
+        float health;
+    };
+    const sCase cases[] = {
+        {true, true, 150.0f}, {true, false, 100.0f}, {false, true, 100.0f}, {false, false, 100.0f}};
+    auto* const state = new cGameState();
+    for (const sCase& c : cases) {
+        // The service's answer reaches a manager without a profile here.
+        g_gameState = nullptr;
+        std::unique_ptr<cTournamentManager> manager;
+        if (c.manager) {
+            manager = std::make_unique<cTournamentManager>(nullptr, nullptr);
+            sTournamentInfo info;
+            info.tournamentId = 3;
+            info.running = true;
+            info.castleHealth = 150;
+            manager->applyTournamentInfo(info);
+        }
+        g_gameState = state;
+        g_gameState->setTournamentBattle(c.tournamentBattle);
+        cCastle castle;
+        castle.load(0.0f, 0.0f);
+        EXPECT_FLOAT_EQ(castle.getHealth(), c.health) << c.manager << c.tournamentBattle;
+        EXPECT_FLOAT_EQ(castle.getMaxHealth(), c.health);
+        castle.takeDamage(c.health / 2.0f);
+        EXPECT_EQ(castle.getHealthPercent(), 50);
+    }
+    delete g_gameState;
+    g_gameState = nullptr;
 }
