@@ -3,9 +3,7 @@
 // building the profile backup's blob (records, zlib at level 9, SHA-1) from a
 // profile of 2,000 values and an event store of 300 events on the main thread.
 #include "Profile.h"
-#include "TextConversions.h"
-#include "file/FileManager.h"
-#include "file/FileServices.h"
+#include "ProfileBenchWorld.h"
 #include "friends/HttpNetworkService.h"
 #include "friends/SavedProfile.h"
 #include "friends/ServerScore.h"
@@ -15,9 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 using namespace Engine;
@@ -42,39 +37,9 @@ void BM_NetworkIdleFrame(benchmark::State& state)
 }
 BENCHMARK(BM_NetworkIdleFrame);
 
-class cBlobBenchWorld
-{
-  public:
-    cBlobBenchWorld()
-    {
-        std::string pattern = "/tmp/zd-blob-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_folder = pattern;
-        fileServices().debugPrint = [](const std::string&) {};
-        fileServices().appDataFolder = [this] { return utf8ToWide(m_folder + "/User"); };
-        fileServices().appFolderNames = [] { return sAppFolderNames{u"Bench", u""}; };
-        std::filesystem::create_directories(m_folder + "/Game/data");
-        m_manager = std::make_unique<cFileManager>(utf8ToWide(m_folder + "/Game"), "pack");
-    }
-    ~cBlobBenchWorld()
-    {
-        cProfile::clearValues();
-        m_manager.reset();
-        resetFileServices();
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-    }
-    cBlobBenchWorld(const cBlobBenchWorld&) = delete;
-    cBlobBenchWorld& operator=(const cBlobBenchWorld&) = delete;
-
-  private:
-    std::string m_folder;
-    std::unique_ptr<cFileManager> m_manager;
-};
-
 void BM_ProfileBackupBlob(benchmark::State& state)
 {
-    cBlobBenchWorld world;
+    cProfileBenchWorld world;
     cProfile profile("Player");
     for (int i = 0; i < 2000; ++i)
         profileValueMaps.ints["mission_" + std::to_string(i) + "_score"] = i * 37;

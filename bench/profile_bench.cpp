@@ -4,15 +4,10 @@
 // a load (construction: index, value file, index rewrite), and building the
 // value file's text alone.
 #include "Profile.h"
-#include "TextConversions.h"
-#include "file/FileManager.h"
-#include "file/FileServices.h"
+#include "ProfileBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 using namespace Engine;
@@ -21,36 +16,6 @@ namespace
 {
 
 constexpr int valueCount = 2000;
-
-class cProfileBenchWorld
-{
-  public:
-    cProfileBenchWorld()
-    {
-        std::string pattern = "/tmp/zd-profile-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_folder = pattern;
-        fileServices().debugPrint = [](const std::string&) {};
-        fileServices().appDataFolder = [this] { return utf8ToWide(m_folder + "/User"); };
-        fileServices().appFolderNames = [] { return sAppFolderNames{u"Bench", u""}; };
-        std::filesystem::create_directories(m_folder + "/Game/data");
-        m_manager = std::make_unique<cFileManager>(utf8ToWide(m_folder + "/Game"), "pack");
-    }
-    ~cProfileBenchWorld()
-    {
-        cProfile::clearValues();
-        m_manager.reset();
-        resetFileServices();
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-    }
-    cProfileBenchWorld(const cProfileBenchWorld&) = delete;
-    cProfileBenchWorld& operator=(const cProfileBenchWorld&) = delete;
-
-  private:
-    std::string m_folder;
-    std::unique_ptr<cFileManager> m_manager;
-};
 
 // A mix like the game's: mostly integer scores, some floats, flags and texts.
 void fillValues()

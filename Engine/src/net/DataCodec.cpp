@@ -23,15 +23,12 @@ uInt pieceOf(size_t remaining)
     return static_cast<uInt>(std::min<size_t>(remaining, UINT_MAX));
 }
 
-} // namespace
-
-bool deflateZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out, int level)
+// Feeds the input to the stream in pieces and hands each chunk of output to
+// `take` until `step` (given whether all input is in) answers anything but
+// Z_OK; answers its last result, or Z_STREAM_ERROR once `take` refuses a chunk.
+template <typename tStep, typename tTake>
+int pumpStream(z_stream& stream, const uint8_t* data, size_t size, tStep step, tTake take)
 {
-    out.clear();
-    z_stream stream{};
-    if (deflateInit(&stream, std::clamp(level, 0, 9)) != Z_OK)
-        return false;
-    out.reserve(static_cast<size_t>(deflateBound(&stream, static_cast<uLong>(size))));
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkBytes]);
     size_t fed = 0;
     int result = Z_OK;
@@ -43,11 +40,32 @@ bool deflateZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out, in
         }
         stream.next_out = chunk.get();
         stream.avail_out = static_cast<uInt>(kChunkBytes);
-        result = deflate(&stream, fed == size ? Z_FINISH : Z_NO_FLUSH);
-        out.insert(out.end(), chunk.get(), chunk.get() + (kChunkBytes - stream.avail_out));
-        if (result == Z_BUF_ERROR)
-            result = Z_OK;
+        result = step(fed == size);
+        if (!take(chunk.get(), kChunkBytes - stream.avail_out))
+            return Z_STREAM_ERROR;
     }
+    return result;
+}
+
+} // namespace
+
+bool deflateZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out, int level)
+{
+    out.clear();
+    z_stream stream{};
+    if (deflateInit(&stream, std::clamp(level, 0, 9)) != Z_OK)
+        return false;
+    out.reserve(static_cast<size_t>(deflateBound(&stream, static_cast<uLong>(size))));
+    const int result = pumpStream(
+        stream, data, size,
+        [&stream](bool allIn) {
+            const int step = deflate(&stream, allIn ? Z_FINISH : Z_NO_FLUSH);
+            return step == Z_BUF_ERROR ? Z_OK : step;
+        },
+        [&out](const uint8_t* chunk, size_t produced) {
+            out.insert(out.end(), chunk, chunk + produced);
+            return true;
+        });
     deflateEnd(&stream);
     if (result != Z_STREAM_END) {
         out.clear();
@@ -62,29 +80,18 @@ bool inflateZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out, si
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return false;
-    std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkBytes]);
-    size_t fed = 0;
-    int result = Z_OK;
-    bool fits = true;
-    while (result == Z_OK) {
-        // With no input left, inflate still drains what it holds; it answers
-        // Z_BUF_ERROR once nothing moves, which ends a truncated stream.
-        if (stream.avail_in == 0 && fed < size) {
-            stream.next_in = const_cast<Bytef*>(data + fed);
-            stream.avail_in = pieceOf(size - fed);
-            fed += stream.avail_in;
-        }
-        stream.next_out = chunk.get();
-        stream.avail_out = static_cast<uInt>(kChunkBytes);
-        result = inflate(&stream, Z_NO_FLUSH);
-        const size_t produced = kChunkBytes - stream.avail_out;
-        if (produced > maxBytes - out.size()) {
-            fits = false;
-            break;
-        }
-        out.insert(out.end(), chunk.get(), chunk.get() + produced);
-    }
-    const bool whole = result == Z_STREAM_END && fits && stream.avail_in == 0 && fed == size;
+    // With no input left, inflate still drains what it holds; it answers
+    // Z_BUF_ERROR once nothing moves, which ends a truncated stream.
+    const int result = pumpStream(
+        stream, data, size, [&stream](bool) { return inflate(&stream, Z_NO_FLUSH); },
+        [&out, maxBytes](const uint8_t* chunk, size_t produced) {
+            if (produced > maxBytes - out.size())
+                return false;
+            out.insert(out.end(), chunk, chunk + produced);
+            return true;
+        });
+    const bool whole =
+        result == Z_STREAM_END && stream.avail_in == 0 && stream.total_in == uLong(size);
     inflateEnd(&stream);
     if (!whole)
         out.clear();
