@@ -41,3 +41,16 @@ size_t fillFriendRows(guiList& list, const Engine::cXML& rowLayout, const tUserS
     }
     return shown.size();
 }
+
+std::string describeFriendRows(const guiList& list)
+{
+    std::string text;
+    for (guiObject* item : list.getItems())
+        if (const auto* row = dynamic_cast<const cFriend*>(item)) {
+            if (!text.empty())
+                text += ' ';
+            text += std::to_string(row->getPlace()) + ':' + (row->isMe() ? "*" : "") +
+                    row->getUser().name + ':' + std::to_string(row->getScore());
+        }
+    return text;
+}

@@ -7,6 +7,7 @@
 #include "friends/MissionScores.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class guiList;
@@ -19,6 +20,10 @@ class cXML;
 // index in the table, -1 when it has none (then the last slot stays empty
 // unless the table is short enough to show everybody).
 std::vector<size_t> friendRowsShown(size_t tableSize, size_t slots, int myPlace);
+
+// The rows of a list as "place:name:score", blank-separated, the player's
+// row marked with a "*" ("1:Ada:900 2:*Me:400"), for traces and tests.
+std::string describeFriendRows(const guiList& list);
 
 // Clears the list and adds the rows from the row layout; the count added.
 size_t fillFriendRows(guiList& list, const Engine::cXML& rowLayout, const tUserScoreRows& rows,

@@ -3,6 +3,8 @@
 
 #include "Conversions.h"
 #include "TextConversions.h"
+#include "friends/Avatars.h"
+#include "ui/guiImage.h"
 #include "ui/guiText.h"
 #include "xml/XML.h"
 
@@ -29,6 +31,14 @@ cFriend::cFriend(int id, const Engine::cXML* row, const sSocialUser& user, int s
         name->setText(utf8ToWide(user.name));
     if (auto* text = dynamic_cast<guiText*>(getChild("score")))
         text->setText(toWString(score));
+    // The user's own picture in place of the layout's, round when the row asks.
+    if (auto* avatar = dynamic_cast<guiImage*>(getChild("avatar"))) {
+        int circled = 0;
+        if (row != nullptr)
+            fromWString(circled, row->getAttribute("circled_avatar"));
+        if (gfxSprite* picture = createAvatarSprite(user, avatar->getSprite(), circled != 0))
+            avatar->setSprite(picture);
+    }
     showWidget(getChild("me_back"), isMe);
     showWidget(getChild("prize_place"), false);
 }

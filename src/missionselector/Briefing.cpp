@@ -6,6 +6,8 @@
 #include "TextConversions.h"
 #include "Trace.h"
 #include "common/GameModes.h"
+#include "friends/FriendPlaces.h"
+#include "friends/SocialComponent.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "missionselector/MissionList.h"
@@ -13,6 +15,7 @@
 #include "system/GameState.h"
 #include "ui/PageSlider.h"
 #include "ui/guiInput.h"
+#include "ui/guiList.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiScissors.h"
 #include "ui/guiText.h"
@@ -30,6 +33,8 @@ std::u16string translate(const std::u16string& id)
 }
 
 constexpr float kEnemyItemDepth = 2.0f;
+// Rows of the friends' places: the first three and the player's.
+constexpr size_t kBriefingFriendSlots = 4;
 
 // The progress bar's share for a state: a third per medal.
 int progressOfState(int state)
@@ -141,7 +146,7 @@ void cBriefing::load(const Engine::cXML* node)
 guiObject* cBriefing::createObject(const Engine::cXML* node, const std::string& elementName)
 {
     // The slider's section is read by load; it makes no widget.
-    if (elementName == "enemies_slider")
+    if (elementName == "enemies_slider" || elementName == "friend")
         return nullptr;
     if (elementName == "enemies_types") {
         fromWString(m_enemySlots, node->getAttribute("count_ememies_slots"));
@@ -241,6 +246,7 @@ void cBriefing::showMission(const std::string& mission)
 {
     m_mission = mission;
     reload();
+    showFriendPlaces(true);
     if (!isVisible() || !isEnabled())
         show();
     // What the enemy row shows, unit:count, for the tests of the program.
@@ -265,6 +271,46 @@ void cBriefing::showMission(const std::string& mission)
         g_gameState != nullptr ? g_gameState->getInt(missionStateKey(mission).c_str(), 1) : 1;
     if (auto* score = dynamic_cast<guiProgressBar*>(getChild("mission_score")))
         score->setProgress(progressOfState(state));
+    fillFriendsScores();
+}
+
+void cBriefing::fillFriendsScores()
+{
+    auto* list = dynamic_cast<guiList*>(getChild("friend_list"));
+    if (!m_friendsShown || getFacebookComponent() == nullptr || list == nullptr)
+        return;
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    Engine::cXML* layout = resources != nullptr ? resources->getXML(kLayoutPath) : nullptr;
+    Engine::cXML* row = nullptr;
+    if (layout != nullptr && layout->getChild("friend", row)) {
+        fillFriendRows(*list, *row, getMissionScores(m_mission), kBriefingFriendSlots);
+        Engine::traceEvent("briefing", "friends " + m_mission + " " + describeFriendRows(*list));
+        showFriendPlaces(true);
+    }
+    if (layout != nullptr)
+        Engine::releaseXml(layout);
+}
+
+void cBriefing::showFriendPlaces(bool show)
+{
+    m_friendsShown = show;
+    auto* list = dynamic_cast<guiList*>(getChild("friend_list"));
+    auto* places = dynamic_cast<guiUnion*>(getChild("friend_places"));
+    if (list == nullptr || places == nullptr)
+        return;
+    const size_t rows = list->getItems().size();
+    const bool shown = show && rows > 0 && isPlayerLoggedIn();
+    showWidget(list, shown);
+    showWidget(places, shown);
+    const char* const slots[kBriefingFriendSlots] = {"first", "second", "third", "fourth"};
+    for (size_t i = 0; i < kBriefingFriendSlots; ++i)
+        showWidget(places->getChild(slots[i]), i < rows);
+}
+
+void cBriefing::onEvent(const Social::Scores::cMissionScoresEvent& event)
+{
+    if (event.m_mission == m_mission && !m_mission.empty())
+        fillFriendsScores();
 }
 
 void cBriefing::start()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Math.h"
+#include "friends/SocialEvents.h"
 #include "ui/TemplateDialog.h"
 
 #include <memory>
@@ -30,7 +31,8 @@ class cEnemiesSliderItem : public guiUnion
     int m_count = 0;
 };
 
-class cBriefing : public cTemplateDialog
+class cBriefing : public cTemplateDialog,
+                  public Social::iSocialListener<Social::Scores::cMissionScoresEvent>
 {
   public:
     static constexpr const char* kLayoutPath = "game/briefing/briefing_dialog.xml";
@@ -52,6 +54,14 @@ class cBriefing : public cTemplateDialog
     // Closes the dialog and starts the battle of the current mission.
     void start();
 
+    // The friends' places: the mission's first friends' scores in "friend_list"
+    // (rows of the layout's "friend" section), with "friend_places" behind them;
+    // shown only to a logged-in player with a table to show.
+    void fillFriendsScores();
+    void showFriendPlaces(bool show);
+    // A new table of the mission on show fills the places again.
+    void onEvent(const Social::Scores::cMissionScoresEvent& event) override;
+
     // The counts of a mission's level file ("enemies_count" or
     // "bosses_count"); empty for an unknown mission or a missing file.
     static std::vector<int> readEnemyCounts(const std::string& mission, const char* attribute);
@@ -72,4 +82,5 @@ class cBriefing : public cTemplateDialog
     Engine::cRect m_updateRect;
     int m_enemySlots = 0;
     std::string m_mission;
+    bool m_friendsShown = true;
 };

@@ -3,6 +3,7 @@
 // mission that is given up only when the player confirms, and the gate to the
 // second world with its lack-of-stars dialog.
 #include "support/BuildPaths.h"
+#include "support/friends/SocialTestSupport.h"
 #include "support/missionselector/LevelEnemies.h"
 #include "support/missionselector/MissionTestSupport.h"
 
@@ -14,6 +15,10 @@
 #include "common/gfxAnimation2.h"
 #include "effects/BackgroundEffect.h"
 #include "effects/Emitter.h"
+#include "friends/FriendPlaces.h"
+#include "friends/MissionScores.h"
+#include "friends/Operations.h"
+#include "friends/PlayerUser.h"
 #include "game/BattleSave.h"
 #include "game/BattleSaveFormat.h"
 #include "game/ExplodingManager.h"
@@ -31,6 +36,7 @@
 #include "ui/ParticleEffect.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiButton.h"
+#include "ui/guiList.h"
 #include "ui/guiManager.h"
 #include "ui/guiText.h"
 
@@ -500,6 +506,52 @@ TEST_F(WorldMapTest, BriefingIconsWithoutAFreeIndexAreLeftOut)
     EXPECT_EQ(briefing.describeEnemies(), "archer:22 supply_wagon:5");
     EXPECT_TRUE(trace.has("debug", "icon 'enemy_goblin'")) << trace.text();
     EXPECT_TRUE(trace.has("debug", "icon 'enemy_bat'")) << trace.text();
+}
+
+// A logged-in player sees the mission's first three friends and, when further
+// down, the own row with its real place; a new table of the mission refills
+// the places; without a login there are none.
+TEST_F(WorldMapTest, TheBriefingShowsTheFriendsPlacesOfALoggedInPlayer)
+{
+    cTraceCapture trace;
+    zdtest::cInstalledSocial social;
+    createOperationRegistry();
+    const auto user = [](const char* uid, const char* name) {
+        return sSocialUser(kSocialUserNetwork, uid, name, "", "");
+    };
+    cBriefing* briefing = selector->getBriefing();
+    const auto rows = [briefing]() -> std::string {
+        const auto* list = dynamic_cast<const guiList*>(briefing->getChild("friend_list"));
+        return list != nullptr && list->isVisible() ? describeFriendRows(*list) : "<hidden>";
+    };
+    g_gameState->setMissionName("forest_2");
+    briefing->showMission("forest_2");
+    EXPECT_EQ(rows(), "<hidden>");
+
+    social.setLoggedIn(true, "me");
+    friendsMissionScores()["forest_2"] = {{user("a", "Ann"), 900},
+                                          {user("b", "Bob"), 800},
+                                          {user("c", "Cy"), 700},
+                                          {user("d", "Dee"), 600},
+                                          {getPlayerUser(), 100}};
+    missionScoreRequestState("forest_2") = kScoresReceived;
+    briefing->showMission("forest_2");
+    EXPECT_EQ(rows(), "1:Ann:900 2:Bob:800 3:Cy:700 5:*Ada:100");
+    EXPECT_TRUE(trace.has("briefing", "friends forest_2 1:Ann:900")) << trace.text();
+    const auto* places = dynamic_cast<const guiUnion*>(briefing->getChild("friend_places"));
+    ASSERT_NE(places, nullptr);
+    EXPECT_TRUE(places->isVisible());
+    EXPECT_TRUE(places->getChild("fourth")->isVisible());
+
+    social.component.setFriends({user("a", "Ann"), user("b", "Bob")});
+    updateMissionScores("forest_2", {{"me", 850}});
+    EXPECT_EQ(rows(), "1:Ann:900 2:*Ada:850 3:Bob:800 4:Cy:700");
+    // Another mission's table leaves the places alone.
+    updateMissionScores("forest_1", {{"a", 5}});
+    EXPECT_EQ(rows(), "1:Ann:900 2:*Ada:850 3:Bob:800 4:Cy:700");
+    clearOperations();
+    deleteOperationRegistry();
+    clearMissionScores();
 }
 
 TEST_F(WorldMapTest, OnlyKnownPlainMissionNamesNameALevelFile)

@@ -5,9 +5,12 @@
 #include "Platform.h"
 #include "ReportSystem.h"
 #include "TextConversions.h"
+#include "Trace.h"
 #include "common/AppSettings.h"
 #include "common/GameModes.h"
 #include "common/GlobalAccessors.h"
+#include "friends/FriendPlaces.h"
+#include "friends/SocialComponent.h"
 #include "game/BattleSave.h"
 #include "game/Game.h"
 #include "game/infobar/RewardApearing.h"
@@ -21,8 +24,11 @@
 #include "ui/DialogsManager.h"
 #include "ui/guiButton.h"
 #include "ui/guiInput.h"
+#include "ui/guiList.h"
 #include "ui/guiMultiText.h"
 #include "xml/XML.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -88,10 +94,18 @@ void cMissionOver::load(const Engine::cXML* node)
         if (const Engine::cXML* medal = childOf(messages, names[i]))
             m_medals[i] = medal->getAttribute("string");
     m_notLogged = dynamic_cast<guiUnion*>(getChild("not_logged"));
+    m_friendRow.reset();
+    if (const Engine::cXML* row = childOf(node, "friend")) {
+        m_friendRow = std::make_unique<Engine::cXML>();
+        m_friendRow->copyFrom(*row);
+    }
 }
 
 guiObject* cMissionOver::createObject(const Engine::cXML* node, const std::string& elementName)
 {
+    // The friends' row section is read by load; it makes no widget.
+    if (elementName == "friend")
+        return nullptr;
     if (elementName == "stars")
         return new cRewardApearing(getFreeId(), node, m_previousState, m_resultLevel);
     if (elementName == "button_facebook" || elementName == "button_twitter") {
@@ -124,6 +138,7 @@ void cMissionOver::showResult()
         score->setValue(m_score, false);
     if (auto* title = dynamic_cast<guiMultiText*>(getChild("title")))
         title->setCurrentText(m_win ? "win" : "lose");
+    refreshFriends();
     setShown("twit", m_win);
     setShown("post", m_win);
     if (m_win)
@@ -152,9 +167,51 @@ void cMissionOver::refreshLoginWidgets()
     setShown("achievement_progress", loggedIn && m_win);
     for (const char* name : {"not_logged", "login", "post", "twit", "score"})
         setShown(name, false);
-    // Without the friends' scores the list and its places stay hidden.
-    for (const char* name : {"friend_list", "friend_places", "empty_friends_help"})
-        setShown(name, false);
+    showFriendPlaces();
+}
+
+void cMissionOver::refreshFriends()
+{
+    auto* list = dynamic_cast<guiList*>(getChild("friend_list"));
+    if (getFacebookComponent() != nullptr && list != nullptr && m_friendRow != nullptr) {
+        const tUserScoreRows& rows = getMissionScores(m_mission);
+        if (getMyScore(m_mission) < m_score)
+            setMyScore(m_mission, m_score);
+        int slots = 3;
+        fromWString(slots, m_friendRow->getAttribute("count"));
+        fillFriendRows(*list, *m_friendRow, rows, static_cast<size_t>(std::clamp(slots, 1, 10)));
+        Engine::traceEvent("mission_over", "friends " + describeFriendRows(*list));
+    }
+    showFriendPlaces();
+}
+
+void cMissionOver::showFriendPlaces()
+{
+    auto* list = dynamic_cast<guiList*>(getChild("friend_list"));
+    auto* places = dynamic_cast<guiUnion*>(getChild("friend_places"));
+    auto* help = dynamic_cast<guiUnion*>(getChild("empty_friends_help"));
+    if (list == nullptr || places == nullptr || help == nullptr) {
+        Engine::debugPrint("GUI::FRIEND_PLACES or GUI::FRIEND_PLACES or GUI::EMPTY_FRIENDS_HELP");
+        return;
+    }
+    const bool shown = m_win && isPlayerLoggedIn();
+    for (guiObject* widget : {static_cast<guiObject*>(list), static_cast<guiObject*>(places),
+                              static_cast<guiObject*>(help)})
+        showWidget(widget, shown);
+    if (!shown)
+        return;
+    const size_t rows = list->getItems().size();
+    const char* const slots[] = {"first", "second", "third"};
+    for (size_t i = 0; i < 3; ++i) {
+        showWidget(places->getChild(slots[i]), rows > i);
+        showWidget(help->getChild(slots[i]), rows <= i);
+    }
+}
+
+void cMissionOver::onEvent(const Social::Scores::cMissionScoresEvent& event)
+{
+    if (g_gameState != nullptr && event.m_mission == g_gameState->getMissionName())
+        refreshFriends();
 }
 
 std::u16string cMissionOver::fillMessage(std::u16string message, const std::u16string& mission,

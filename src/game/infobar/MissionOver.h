@@ -12,6 +12,7 @@
 // same result pays nothing more.
 #pragma once
 
+#include "friends/SocialEvents.h"
 #include "ui/TemplateDialog.h"
 
 #include <memory>
@@ -19,7 +20,8 @@
 
 class cWinDefeatView;
 
-class cMissionOver : public cTemplateDialog
+class cMissionOver : public cTemplateDialog,
+                     public Social::iSocialListener<Social::Scores::cMissionScoresEvent>
 {
   public:
     static constexpr const char* kFileName = "game/mission_over.xml";
@@ -42,6 +44,16 @@ class cMissionOver : public cTemplateDialog
     void onChildClicked(const std::string& name);
     // The feed post went out: its reward, once per mission result.
     void onPost();
+
+    // The friends' places of a logged-in winner: the player's row raised to this
+    // battle's score, then the mission's first rows ("count" of the layout's
+    // "friend" section, 3 by default) in "friend_list", the player's own row
+    // last when further down; "friend_places" marks the rows taken and
+    // "empty_friends_help" the free ones.
+    void refreshFriends();
+    void showFriendPlaces();
+    // A new table of this mission fills the places again.
+    void onEvent(const Social::Scores::cMissionScoresEvent& event) override;
 
     bool isBannerShown() const { return m_banner != nullptr; }
     // The stars still come in or their counter still counts.
@@ -76,6 +88,8 @@ class cMissionOver : public cTemplateDialog
     int m_resultLevel;
     int m_previousState;
     std::unique_ptr<cWinDefeatView> m_banner;
+    // A copy of the layout's "friend" section; null without one.
+    std::unique_ptr<Engine::cXML> m_friendRow;
     int m_score;
     guiUnion* m_notLogged = nullptr;
     bool m_win;

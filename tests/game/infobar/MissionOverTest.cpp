@@ -4,6 +4,7 @@
 #include "game/infobar/RewardApearing.h"
 
 #include "support/ContentFolders.h"
+#include "support/friends/SocialTestSupport.h"
 #include "support/game/BattleTestSupport.h"
 #include "support/xml/XMLTestSupport.h"
 
@@ -11,12 +12,17 @@
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
+#include "friends/FriendPlaces.h"
+#include "friends/MissionScores.h"
+#include "friends/Operations.h"
+#include "friends/PlayerUser.h"
 #include "game/infobar/InfoPanel.h"
 #include "help/TutorialManager.h"
 #include "system/GameState.h"
 #include "ui/AnimatedText.h"
 #include "ui/DialogsManager.h"
 #include "ui/guiInput.h"
+#include "ui/guiList.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiWidgets.h"
 
@@ -384,4 +390,87 @@ TEST_F(MissionOverShippedTest, ATapShowsTheResultAtOnceAndOnlyTheNextOneContinue
         EXPECT_EQ(g_gameMode, 2);
     }
     g_gameMode = oldMode;
+}
+
+namespace
+{
+
+sSocialUser friendOfMissionOver(const std::string& uid, const std::string& name)
+{
+    return sSocialUser(kSocialUserNetwork, uid, name, "", "");
+}
+
+std::string missionOverFriends(const cMissionOver& dialog)
+{
+    const auto* list = dynamic_cast<const guiList*>(dialog.getChild("friend_list"));
+    return list != nullptr && list->isVisible() ? describeFriendRows(*list) : "<hidden>";
+}
+
+} // namespace
+
+// A logged-in winner sees the mission's first friends and, below them, the own
+// row raised to this battle's score; a new table of the mission refills the
+// rows; a loser, and a player without a login, sees none.
+TEST_F(MissionOverShippedTest, ALoggedInWinnerSeesTheFriendsPlaces)
+{
+    zdtest::cInstalledSocial social;
+    social.setLoggedIn(true, "me");
+    createOperationRegistry();
+    friendsMissionScores()["m1"] = {{friendOfMissionOver("a", "Ann"), 900},
+                                    {friendOfMissionOver("b", "Bob"), 800},
+                                    {friendOfMissionOver("c", "Cy"), 700},
+                                    {getPlayerUser(), 100}};
+    missionScoreRequestState("m1") = kScoresReceived;
+    {
+        cMissionOver dialog(true, "m1", 2, 4, 650);
+        // Three slots: two friends, then the player at the real place 4.
+        EXPECT_EQ(missionOverFriends(dialog), "1:Ann:900 2:Bob:800 4:*Ada:650");
+        const auto* places = dynamic_cast<const guiUnion*>(dialog.getChild("friend_places"));
+        const auto* help = dynamic_cast<const guiUnion*>(dialog.getChild("empty_friends_help"));
+        ASSERT_NE(places, nullptr);
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(places->getChild("third")->isVisible());
+        EXPECT_FALSE(help->getChild("third")->isVisible());
+
+        social.component.setFriends({friendOfMissionOver("a", "Ann"),
+                                     friendOfMissionOver("b", "Bob"),
+                                     friendOfMissionOver("c", "Cy")});
+        updateMissionScores("m1", {{"me", 750}, {"b", 50}});
+        EXPECT_EQ(missionOverFriends(dialog), "1:Ann:900 2:Bob:800 3:*Ada:750");
+    }
+    {
+        cMissionOver lost(false, "m1", 2, 2, 10);
+        EXPECT_EQ(missionOverFriends(lost), "<hidden>");
+    }
+    social.setLoggedIn(false);
+    {
+        cMissionOver notLogged(true, "m1", 2, 4, 650);
+        EXPECT_EQ(missionOverFriends(notLogged), "<hidden>");
+    }
+    clearOperations();
+    deleteOperationRegistry();
+    clearMissionScores();
+}
+
+// Fewer rows than slots: the free places invite.
+TEST_F(MissionOverShippedTest, FreePlacesInviteFriends)
+{
+    zdtest::cInstalledSocial social;
+    social.setLoggedIn(true, "me");
+    createOperationRegistry();
+    friendsMissionScores()["m1"] = {{getPlayerUser(), 300}};
+    missionScoreRequestState("m1") = kScoresReceived;
+    {
+        cMissionOver dialog(true, "m1", 2, 4, 200);
+        EXPECT_EQ(missionOverFriends(dialog), "1:*Ada:300");
+        const auto* places = dynamic_cast<const guiUnion*>(dialog.getChild("friend_places"));
+        const auto* help = dynamic_cast<const guiUnion*>(dialog.getChild("empty_friends_help"));
+        EXPECT_TRUE(places->getChild("first")->isVisible());
+        EXPECT_FALSE(help->getChild("first")->isVisible());
+        EXPECT_FALSE(places->getChild("second")->isVisible());
+        EXPECT_TRUE(help->getChild("second")->isVisible());
+    }
+    clearOperations();
+    deleteOperationRegistry();
+    clearMissionScores();
 }
