@@ -70,12 +70,6 @@ int cProfiles::getSelected() const
     return m_list != nullptr ? m_list->getSelected() : -1;
 }
 
-void cProfiles::setSelected(int row)
-{
-    if (m_list != nullptr)
-        m_list->setSelected(row >= 0 && row < static_cast<int>(m_names.size()) ? row : -1);
-}
-
 void cProfiles::setActive(bool active)
 {
     cTemplateDialog::setActive(active);

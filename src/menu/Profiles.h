@@ -40,7 +40,6 @@ class cProfiles : public cTemplateDialog
     const std::vector<std::string>& getNames() const { return m_names; }
     // The selected row, -1 for none.
     int getSelected() const;
-    void setSelected(int row);
     cCreateProfile* getCreateProfile() const { return m_createProfile.get(); }
     cDialog* getDeleteConfirmation() const { return m_deleteConfirmation.get(); }
     guiObject* getDeleteButton() const { return m_deleteButton; }

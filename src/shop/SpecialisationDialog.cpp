@@ -33,12 +33,6 @@ constexpr const char* kUnlockSettings[kSpecializationCount] = {
 
 } // namespace
 
-const char* cChooseSpecializationDialog::buttonName(int specialization)
-{
-    return specialization >= 0 && specialization < kSpecializationCount ? kButtons[specialization]
-                                                                        : nullptr;
-}
-
 cChooseSpecializationDialog::cChooseSpecializationDialog(const tCommanderPtr& commander,
                                                          std::function<void()> onDone,
                                                          cCommandersStorage* storage)

@@ -35,9 +35,6 @@ class cChooseSpecializationDialog : public cTemplateDialog
     // 4 until a specialisation button was clicked.
     int getChosenSpecialization() const { return m_chosen; }
 
-    // The button name of each specialisation 0-3.
-    static const char* buttonName(int specialization);
-
   private:
     void choose(int specialization, guiObject* button);
     void finish();

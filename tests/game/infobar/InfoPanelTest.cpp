@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -254,6 +255,21 @@ TEST_F(InfoPanelTest, PulseMakesACounterAndItsButtonGlowForAWhile)
         EXPECT_EQ(logic.getPulse().text, nullptr);
         EXPECT_EQ(logic.getPulse().button, nullptr);
     }
+}
+
+// The bank exists only where a platform provides it: the panel's balance
+// buttons name its pages to whoever opens it, and nothing else does.
+TEST_F(InfoPanelTest, TheBalanceButtonsNameTheirBankPages)
+{
+    auto panel = make();
+    cInfoPanelLogic& logic = *panel->getLogic();
+    std::vector<std::string> pages;
+    logic.setBankOpener([&pages](const char* page) { pages.emplace_back(page); });
+    for (const char* command : {"add_stars", "add_coins", "add_game_money", "add_health",
+                                "show_stars_panel", "cheats", "unknown"})
+        logic.handleCommand(command);
+    EXPECT_EQ(pages, (std::vector<std::string>{"conversion_page", "buy_page", "buy_money_page",
+                                               "buy_healths_page"}));
 }
 
 TEST_F(InfoPanelTest, WithoutItsLayoutThePanelStillAnswers)
