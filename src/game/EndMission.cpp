@@ -34,6 +34,7 @@
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
+#include "tournament/TournamentManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,10 +159,12 @@ void cGame::onGameOver(bool victory)
     resetScoreStatuses();
 
     if (tournament) {
-        // The tournament settles its own battles; without its service there
-        // is nothing to hand the score to.
+        // The tournament service keeps the best score (the manager saves the
+        // profile); without one there is nothing to hand the score to.
         state.SaveGame();
         deleteBattleSave();
+        if (cTournamentManager* tournaments = getTournamentManager())
+            tournaments->submitTournamentScore(score);
         return;
     }
 

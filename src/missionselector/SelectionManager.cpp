@@ -14,6 +14,7 @@
 #include "shop/OwnShop.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
+#include "tournament/TournamentBattle.h"
 #include "ui/DialogsManager.h"
 #include "ui/ToolTip.h"
 #include "ui/guiButtonEx.h"
@@ -123,7 +124,10 @@ void cSelectionManager::update(float dt)
     m_missionSelector->update(dt);
 }
 
-void cSelectionManager::openTournament() {}
+void cSelectionManager::openTournament()
+{
+    openTournamentFromWorldMap();
+}
 
 void cSelectionManager::draw()
 {

@@ -38,7 +38,8 @@ class cSelectionManager : public cResourceLoader
     static const char* getButtonName(int id);
     // The next update re-evaluates which buttons are enabled.
     void invalidateButtons() { m_buttonsValid = false; }
-    // No tournament service on this platform: nothing opens.
+    // With a tournament manager: the running tournament's battle (see
+    // openTournamentFromWorldMap); nothing without one.
     void openTournament();
     bool isTournamentDialogVisible() const { return false; }
 

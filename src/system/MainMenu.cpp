@@ -9,6 +9,7 @@
 #include "common/FrameCallbacks.h"
 #include "common/GameModes.h"
 #include "common/GameNames.h"
+#include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "common/PointerInput.h"
 #include "common/gfxFont.h"
@@ -26,9 +27,11 @@
 #include "menu/Profiles.h"
 #include "missionselector/MissionList.h"
 #include "missionselector/MissionSelector.h"
+#include "missionselector/SelectionManager.h"
 #include "net/IHttpTransport.h"
 #include "system/GameState.h"
 #include "system/PerformanceLevel.h"
+#include "tournament/TournamentManager.h"
 #include "ui/Dialog.h"
 #include "ui/MailButton.h"
 #include "ui/SimpleDialog.h"
@@ -442,6 +445,10 @@ void cMainMenu::updateProfileButtonCaption()
 
 void cMainMenu::openTournament()
 {
+    if (getTournamentManager() != nullptr && g_selectionManager != nullptr && isTournamentOpen()) {
+        g_selectionManager->openTournament();
+        return;
+    }
     cToolTip* tips = getToolTip();
     guiObject* button = m_widgets ? m_widgets->find(kTournament) : nullptr;
     if (tips != nullptr && button != nullptr)

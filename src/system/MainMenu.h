@@ -73,9 +73,10 @@ class cMainMenu : public cResourceLoader
     void updateProfileButtonCaption();
     // Makes a profile under the default name when none can be loaded.
     void ensureDefaultProfile();
-    // The tournament button's action. No tournament service runs on this
-    // platform, so tournaments never open: the hint bubble says so, pointing
-    // at widget 12 when the screen has one.
+    // The tournament button's action: with a tournament manager and the
+    // tournaments open to the player, the world map's tournament entry;
+    // otherwise the hint bubble says they are not open, pointing at widget 12
+    // when the screen has one.
     void openTournament();
     static constexpr int kTournamentHint = 19;
 

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "castle_upgrades", "mission_descriptions", "tutorial_key", "purchases",
                     "event_store", "score_reply", "image", "server_message", "gift_list",
                     "sound_file", "font_file", "profile_index", "towers_file", "bullets_file",
-                    "achievements_file", "magic_file"),
+                    "achievements_file", "magic_file", "tournament_reply"),
     [](const testing::TestParamInfo<const char*>& target) { return std::string(target.param); });
 
 // A corpus folder without a target, or a target left out of the list above,
@@ -115,6 +115,7 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
                                                     "server_message",
                                                     "sound_file",
                                                     "tga",
+                                                    "tournament_reply",
                                                     "towers_file",
                                                     "towers_hierarchy",
                                                     "tutorial_key",

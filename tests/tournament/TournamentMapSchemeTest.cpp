@@ -1,9 +1,11 @@
 // The battlefield of a tournament from missionselector/map_schemes.xml: the id
 // chooses a child by remainder (as an unsigned number), and a missing or empty
 // file gives no battlefield and one log line instead of a division by zero.
+#include "support/ContentFolders.h"
 #include "support/logic/SettingsTestSupport.h"
 
 #include "tournament/TournamentManager.h"
+#include "xml/XML.h"
 
 #include <gtest/gtest.h>
 
@@ -66,5 +68,30 @@ TEST(TournamentMapSchemeTest, AMissingOrEmptyFileGivesNoBattlefieldAndOneLogLine
         EXPECT_TRUE(scheme.missionName.empty()) << (file ? file : "missing");
         EXPECT_TRUE(scheme.levelType.empty());
         EXPECT_EQ(mapSchemeProblems(world), 1) << (file ? file : "missing");
+    }
+}
+
+TEST(TournamentMapSchemeTest, TheShippedBattlefieldsAreMissionsOfTheirWorlds)
+{
+    const std::string schemesText =
+        contentTest::readText(contentTest::shipped / "missionselector/map_schemes.xml");
+    const std::string missionsText =
+        contentTest::readText(contentTest::shipped / "game/briefing/mission_descriptions.xml");
+    Engine::cXML schemes(schemesText.data(), schemesText.size());
+    Engine::cXML descriptions(missionsText.data(), missionsText.size());
+    Engine::cXML* missions = nullptr;
+    ASSERT_TRUE(descriptions.getChild("missions", missions));
+    ASSERT_GE(schemes.getChildCount(), 2u);
+    for (unsigned i = 0; i < schemes.getChildCount(); ++i) {
+        Engine::cXML* scheme = nullptr;
+        std::string mission;
+        ASSERT_TRUE(schemes.getChildAt(i, scheme, &mission));
+        Engine::cXML* description = nullptr;
+        ASSERT_TRUE(missions->getChild(mission, description)) << mission;
+        EXPECT_EQ(scheme->getAttribute("level_type"), description->getAttribute("level_type"))
+            << mission;
+        EXPECT_TRUE(
+            std::filesystem::exists(contentTest::shipped / ("game/worlds/" + mission + ".xml")))
+            << mission;
     }
 }
