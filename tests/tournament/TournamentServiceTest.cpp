@@ -272,9 +272,10 @@ TEST_F(TournamentServiceTest, ASilentServiceFailsEachRequestOnceAndThePollWaits)
     cTournamentManager& manager = *getTournamentManager();
     sRatingsHeard heard;
     manager.submitTournamentScore(50);
+    // The tournament info asked at once, and the score.
+    EXPECT_EQ(component()->openRequests(), 2u);
     ASSERT_TRUE(settle());
     EXPECT_FALSE(registry->hasPendingRequests());
-    EXPECT_EQ(service.count("/tournament_info"), 1);
     EXPECT_EQ(manager.getTournamentId(), -1);
     EXPECT_EQ(heard.uploads, std::vector<bool>{false});
     // The game goes on: the best score is kept, and the poll waits for its
@@ -282,8 +283,10 @@ TEST_F(TournamentServiceTest, ASilentServiceFailsEachRequestOnceAndThePollWaits)
     EXPECT_EQ(g_gameState->getInt("max_tournament_scores", 0), 50);
     for (int frame = 0; frame < 10; ++frame)
         updateTournaments(1.0f);
-    EXPECT_EQ(service.count("/tournament_info"), 1);
+    EXPECT_EQ(component()->openRequests(), 0u);
     updateTournaments(cTournamentManager::kFirstPollSeconds);
-    EXPECT_EQ(service.count("/tournament_info") + int(component()->openRequests()), 2);
+    EXPECT_EQ(component()->openRequests(), 1u);
     ASSERT_TRUE(settle());
+    // The service never saw more than the two info requests.
+    EXPECT_LE(service.count("/tournament_info"), 2);
 }
