@@ -113,6 +113,7 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
                                                     "purchases",
                                                     "score_reply",
                                                     "server_message",
+                                                    "social_reply",
                                                     "sound_file",
                                                     "tga",
                                                     "tournament_reply",

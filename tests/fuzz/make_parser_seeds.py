@@ -191,6 +191,23 @@ def reply_seeds():
     put("gift_list", "bounds.txt", "100000M;1S;100000S")
 
 
+def social_seeds():
+    user = '{"uid": "u1", "name": "Ann", "email": "a@b.c", "picture": "https://p.example/a.png"}'
+    put("social_reply", "login.json", '{"session": "s-123", "user": ' + user + '}')
+    put("social_reply", "user.json", '{"user": {"uid": "u2"}}')
+    put("social_reply", "friends.json",
+        '{"users": [' + user + ', {"uid": "u3", "name": "\\u0410\\u0434\\u0430", '
+        '"picture": "file:///etc/passwd"}, {"uid": "u4", "picture": "http://"}]}')
+    put("social_reply", "bad-user.json",
+        '{"users": [{"uid": ""}, {"uid": 5}, {"name": "no uid"}, [], null]}')
+    put("social_reply", "long-texts.json",
+        '{"user": {"uid": "' + "u" * 129 + '", "name": "' + "n" * 257 + '"}}')
+    put("social_reply", "like-and-ok.json", '{"liked": true, "ok": false, "users": {}}')
+    put("social_reply", "error-code.json", '{"errorCode": 3, "user": {"uid": "x"}}')
+    put("social_reply", "nested.json", '{"users": [[[[[[[[{"uid": "deep"}]]]]]]]]}')
+    put("social_reply", "truncated.json", '{"session": "s", "user": {"uid": "u')
+
+
 # ---- profile index ----
 
 INDEX = ('<?xml version="1.0" encoding="utf-8"?>\n'
@@ -266,6 +283,7 @@ if __name__ == "__main__":
     sound_seeds()
     font_seeds()
     reply_seeds()
+    social_seeds()
     profile_index_seeds()
     table_seeds()
     print("seeds written to " + CORPUS)
