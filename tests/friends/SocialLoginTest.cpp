@@ -7,21 +7,27 @@
 #include "friends/IdList.h"
 #include "friends/MissionScores.h"
 #include "friends/PlayerUser.h"
+#include "friends/SocialHttpDelegate.h"
+#include "friends/SocialLayer.h"
 #include "friends/UsersData.h"
 
+#include "support/friends/LoopbackSocialService.h"
 #include "support/friends/SocialTestSupport.h"
 #include "support/logic/ConstantsStub.h"
 #include "support/resource/ResourceTestSupport.h"
 
 #include "Profile.h"
 #include "common/AppSettings.h"
+#include "net/IHttpTransport.h"
 #include "system/GameState.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -410,4 +416,47 @@ TEST_F(SocialLoginTest, ThePlayerRecordIsTheLocalOneUnlessLoggedIn)
     EXPECT_EQ("ada-7", getPlayerUser().uid);
     social.reset();
     EXPECT_EQ(&local, &getPlayerUser());
+}
+
+TEST_F(SocialLoginTest, ALoginAgainstTheLoopbackServiceMakesThePlayerASocialUser)
+{
+    zdtest::cLoopbackSocialService service;
+    ASSERT_TRUE(service.running());
+    service.setPlayer({"p1", "Ada", "ada@example.org", "https://pics.example.org/p1.png"});
+    service.addUser({"g1", "Di", "", ""});
+    service.setGameFriends({"g1"});
+    social.reset();
+    Engine::sHttpTransportOptions options = Engine::defaultHttpTransportOptions();
+    options.m_networkCheck = [] { return true; };
+    cHttpSocialDelegate delegate(service.base(), options);
+    FacebookComponent component(&delegate);
+    setFacebookDelegate(&delegate);
+    setFacebookComponent(&component);
+    g_gameState->setCoins(5);
+    cLoginEvents events;
+
+    startAuthorization();
+    // Frames as the game runs them, until the friends who play have arrived.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((events.results.empty() || component.getFriends().empty() ||
+            !getOperationQueue().empty()) &&
+           std::chrono::steady_clock::now() < until) {
+        updateSocialLayer(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(std::vector<bool>{true}, events.results);
+    EXPECT_EQ(sSocialUser(kSocialUserNetwork, "p1", "Ada", "ada@example.org",
+                          "https://pics.example.org/p1.png"),
+              component.getPlayer());
+    EXPECT_TRUE(isPlayerLoggedIn());
+    EXPECT_EQ("p1", getPlayerUser().uid);
+    EXPECT_EQ(45, g_gameState->getCoins());
+    ASSERT_EQ(1u, component.getFriends().size());
+    EXPECT_EQ("g1", component.getFriends()[0].uid);
+    const std::vector<std::string> paths = service.paths();
+    ASSERT_GE(paths.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>{"/login", "/user", "/game_friends"}),
+              std::vector<std::string>(paths.begin(), paths.begin() + 3));
+    setFacebookComponent(nullptr);
+    setFacebookDelegate(nullptr);
 }
