@@ -8,6 +8,9 @@
 #include "ReportSystem.h"
 #include "TextConversions.h"
 #include "common/GameObjects.h"
+#include "friends/MissionScores.h"
+#include "friends/SocialComponent.h"
+#include "friends/SocialLogin.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "missionselector/Briefing.h"
@@ -128,13 +131,30 @@ void cMissionSelector::showLockDialog(const std::string& mission)
                 g_gameState->SaveGame();
                 dialog->close(false);
             });
-        } else {
-            // Logging in needs the social network, which this platform lacks.
+        } else if (way.type == "login" && dialog->hasChild("login")) {
+            // Only while a social service is there to log in to; the missions
+            // open when the login event arrives.
+            if (getFacebookComponent() == nullptr)
+                continue;
+            showButton(dialog, "login", true);
+            dialog->setCommand("login", [dialog] {
+                startAuthorization();
+                dialog->close(false);
+            });
+        } else if (way.type != "login") {
             Engine::debugPrintString("wrong way to unlock mission: " + way.type);
         }
     }
     dialog->setDeleteOnClose(true);
     dialog->show();
+}
+
+void cMissionSelector::onEvent(const Social::Facebook::cLoginEvent& event)
+{
+    const FacebookComponent* component = getFacebookComponent();
+    if (component != nullptr && component->getFriendsUpdateTime() != 0)
+        requestLastMissions();
+    unlockLoginLocks(event.m_success);
 }
 
 void cMissionSelector::unlockLoginLocks(bool loginSucceeded)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Math.h"
+#include "friends/SocialEvents.h"
 
 #include <map>
 #include <memory>
@@ -58,7 +59,7 @@ int starsOfState(int state);
 // the app setting "star_gates" is 1.
 bool areStarGatesActive();
 
-class cMissionSelector
+class cMissionSelector : public Social::iSocialListener<Social::Facebook::cLoginEvent>
 {
   public:
     static constexpr const char* kDescriptionsPath = "game/briefing/mission_descriptions.xml";
@@ -71,7 +72,7 @@ class cMissionSelector
     static constexpr const char* kLockedDialogPath = "missionselector/mission_locked_dialog.xml";
 
     cMissionSelector();
-    ~cMissionSelector();
+    ~cMissionSelector() override;
     cMissionSelector(const cMissionSelector&) = delete;
     cMissionSelector& operator=(const cMissionSelector&) = delete;
 
@@ -116,6 +117,9 @@ class cMissionSelector
     void showLockedMessage(const char16_t* messageId = nullptr);
     // Unlocks the missions of the login locks; only a successful login counts.
     void unlockLoginLocks(bool loginSucceeded);
+    // A login ended: the friends' progress is asked once their list is known,
+    // and a successful login opens the login locks.
+    void onEvent(const Social::Facebook::cLoginEvent& event) override;
     void unlockMissions(const std::vector<std::string>& missions);
     std::vector<std::string> getMissionsToUnlock(const std::string& mission) const;
     int getUnlockPrice(const std::string& mission) const;

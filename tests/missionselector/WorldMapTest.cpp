@@ -89,6 +89,26 @@ class WorldMapTest : public ::testing::Test
         for (int i = 0; i < 30; ++i)
             frame();
     }
+    // forest_2 and forest_3 held by a lock that opens for 30 coins or a
+    // login, its buttons "buy" at 400,300 and "login" at 400,360; winter_2 by
+    // a lock whose dialog lies outside the game's folders.
+    void writeLoginAndCoinsLock()
+    {
+        world.menu.world.writeData(
+            "game/mission_locks.xml",
+            R"(<locks><lock missions="forest_2 forest_3" dialog_path="missionselector/finish_game_dialog.xml">
+             <way type="coins" amount="30"/><way type="login"/></lock>
+           <bad missions="winter_2" dialog_path="../../secret.xml"><way type="coins" amount="1"/></bad>
+           </locks>)");
+        // The lock's layout in place of a file the world already lists.
+        world.menu.world.writeData("missionselector/finish_game_dialog.xml",
+                                   R"(<lock tag="lock_dialog"><button_ex tag="buy"><button>
+             <out texture="ui/button_small_green_out.png" rect="0 0 140 48" position="400 300"/>
+             </button><caption position="70 37" string="0" localized="0"/></button_ex>
+             <button_ex tag="login"><button>
+             <out texture="ui/button_small_blue_out.png" rect="0 0 140 48" position="400 360"/>
+             </button></button_ex></lock>)");
+    }
     // The centre of a mission's button.
     Engine::cVector2 buttonCentre(const std::string& mission)
     {
@@ -376,20 +396,7 @@ TEST_F(WorldMapTest, AGateOpenAtItsFirstShowingHidesAndALaterOpeningPlaysOnce)
 
 TEST_F(WorldMapTest, ALockDialogSellsItsMissionsForCoins)
 {
-    world.menu.world.writeData(
-        "game/mission_locks.xml",
-        R"(<locks><lock missions="forest_2 forest_3" dialog_path="missionselector/finish_game_dialog.xml">
-             <way type="coins" amount="30"/><way type="login"/></lock>
-           <bad missions="winter_2" dialog_path="../../secret.xml"><way type="coins" amount="1"/></bad>
-           </locks>)");
-    // The lock's layout in place of a file the world already lists.
-    world.menu.world.writeData("missionselector/finish_game_dialog.xml",
-                               R"(<lock tag="lock_dialog"><button_ex tag="buy"><button>
-             <out texture="ui/button_small_green_out.png" rect="0 0 140 48" position="400 300"/>
-             </button><caption position="70 37" string="0" localized="0"/></button_ex>
-             <button_ex tag="login"><button>
-             <out texture="ui/button_small_blue_out.png" rect="0 0 140 48" position="400 360"/>
-             </button></button_ex></lock>)");
+    writeLoginAndCoinsLock();
     cTraceCapture trace;
     cMissionWorld::setState("forest_1", 4);
     cMissionWorld::setState("forest_2", 0);
@@ -420,6 +427,35 @@ TEST_F(WorldMapTest, ALockDialogSellsItsMissionsForCoins)
     selector->showLockDialog("winter_2");
     EXPECT_EQ(topDialog(), nullptr);
     EXPECT_EQ(trace.count("debug", "dialog path refused: ../../secret.xml"), 1u);
+}
+
+TEST_F(WorldMapTest, ALockDialogsLoginOpensItsMissionsWhenTheLoginSucceeds)
+{
+    writeLoginAndCoinsLock();
+    zdtest::cInstalledSocial social;
+    cMissionWorld::setState("forest_1", 4);
+    cMissionWorld::setState("forest_2", 0);
+    enterMap();
+    const Engine::cVector2 at = buttonCentre("forest_2");
+    click(at.x, at.y);
+    auto* dialog = dynamic_cast<cSimpleDialog*>(topDialog());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->getChild("login")->isVisible());
+    settle();
+    click(470.0f, 384.0f);
+    settle();
+    EXPECT_EQ(topDialog(), nullptr) << "the dialog closes as the login starts";
+    runOperations(kDt);
+    ASSERT_FALSE(social.delegate.calls.empty());
+    EXPECT_EQ(social.delegate.calls.front().what, "login");
+    EXPECT_EQ(cMissionWorld::state("forest_2"), 0) << "nothing opens before the login ends";
+    clearOperations();
+    // A failed login keeps the missions held; a successful one opens them.
+    Social::Facebook::cLoginEvent(false).send();
+    EXPECT_EQ(cMissionWorld::state("forest_2"), 0);
+    Social::Facebook::cLoginEvent(true).send();
+    EXPECT_EQ(cMissionWorld::state("forest_2"), 2);
+    EXPECT_EQ(cMissionWorld::state("forest_3"), 1);
 }
 
 TEST_F(WorldMapTest, TappingAClosedMissionSaysWhyItDoesNotOpen)
