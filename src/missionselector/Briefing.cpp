@@ -7,7 +7,9 @@
 #include "Trace.h"
 #include "common/GameModes.h"
 #include "friends/FriendPlaces.h"
+#include "friends/FriendRequests.h"
 #include "friends/SocialComponent.h"
+#include "friends/SocialLogin.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "missionselector/MissionList.h"
@@ -16,6 +18,7 @@
 #include "ui/PageSlider.h"
 #include "ui/guiInput.h"
 #include "ui/guiList.h"
+#include "ui/guiMultiText.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiScissors.h"
 #include "ui/guiText.h"
@@ -109,7 +112,6 @@ void cBriefing::reload()
     showWidget(getChild("open_mission_btn"), false);
     showWidget(getChild("title"), true);
     showWidget(getChild("description"), true);
-    // No social network on this platform: no login, no invitations.
     showWidget(getChild("invite"), false);
     showWidget(getChild("login"), false);
     Engine::releaseXml(layout);
@@ -271,6 +273,7 @@ void cBriefing::showMission(const std::string& mission)
         g_gameState != nullptr ? g_gameState->getInt(missionStateKey(mission).c_str(), 1) : 1;
     if (auto* score = dynamic_cast<guiProgressBar*>(getChild("mission_score")))
         score->setProgress(progressOfState(state));
+    refreshSocialWidgets();
     fillFriendsScores();
 }
 
@@ -313,6 +316,29 @@ void cBriefing::onEvent(const Social::Scores::cMissionScoresEvent& event)
         fillFriendsScores();
 }
 
+void cBriefing::refreshSocialWidgets()
+{
+    const bool social = getFacebookComponent() != nullptr;
+    const bool loggedIn = social && isPlayerLoggedIn();
+    showWidget(getChild("login"), social && !loggedIn);
+    showWidget(getChild("invite"), loggedIn);
+    if (!social)
+        return;
+    for (const char* name : {"title", "description"})
+        if (auto* text = dynamic_cast<guiMultiText*>(getChild(name)))
+            text->setCurrentText(loggedIn ? "lider" : "not_logged");
+    showWidget(getChild("empty_friends_help"), loggedIn);
+    showWidget(getChild("bottom_horizontal_line"), !loggedIn);
+}
+
+void cBriefing::onEvent(const Social::Facebook::cLoginEvent& event)
+{
+    if (event.m_success && getFacebookComponent() != nullptr) {
+        refreshSocialWidgets();
+        fillFriendsScores();
+    }
+}
+
 void cBriefing::start()
 {
     close(false);
@@ -340,21 +366,31 @@ void cBriefing::draw()
         m_slider->drawMarkers();
 }
 
-int cBriefing::update(float dt)
+bool cBriefing::onChildClicked(const std::string& name)
 {
-    const int clicked = cTemplateDialog::update(dt);
-    const std::string name = clicked != 0 ? getChildName(clicked) : std::string();
     if (name == "close") {
         close(false);
     } else if (name == "start") {
         start();
-        return getId();
+        return true;
+    } else if (name == "login") {
+        startAuthorization();
+    } else if (name == "invite") {
+        inviteFriends("");
     } else if (name == "next_enemy" && m_slider &&
                m_slider->getCurrentPage() + 1 < m_slider->getPageCount()) {
         m_slider->setCurrentPage(m_slider->getCurrentPage() + 1);
     } else if (name == "prev_enemy" && m_slider && m_slider->getCurrentPage() > 0) {
         m_slider->setCurrentPage(m_slider->getCurrentPage() - 1);
     }
+    return false;
+}
+
+int cBriefing::update(float dt)
+{
+    const int clicked = cTemplateDialog::update(dt);
+    if (clicked != 0 && onChildClicked(getChildName(clicked)))
+        return getId();
     if (m_slider) {
         Engine::cVector2 pointer;
         const Engine::cVector2 origin = getOrigin();

@@ -1,8 +1,11 @@
 // The briefing the world map shows for an open mission before its battle:
 // the mission's title and number, a bar with the medal already won, a paged
 // row of the enemy kinds (and bosses) that the mission sends with their
-// counts, and the buttons to start the battle or close. The mission selector
-// owns the one briefing and fills it for each mission anew from its layout.
+// counts, and the buttons to start the battle or close. While a social
+// service is there, "login" (logged out) starts the login and "invite"
+// (logged in) invites friends; without one both stay hidden. The mission
+// selector owns the one briefing and fills it for each mission anew from its
+// layout.
 #pragma once
 
 #include "Math.h"
@@ -32,7 +35,8 @@ class cEnemiesSliderItem : public guiUnion
 };
 
 class cBriefing : public cTemplateDialog,
-                  public Social::iSocialListener<Social::Scores::cMissionScoresEvent>
+                  public Social::iSocialListener<Social::Scores::cMissionScoresEvent>,
+                  public Social::iSocialListener<Social::Facebook::cLoginEvent>
 {
   public:
     static constexpr const char* kLayoutPath = "game/briefing/briefing_dialog.xml";
@@ -53,6 +57,10 @@ class cBriefing : public cTemplateDialog,
     void showMission(const std::string& mission);
     // Closes the dialog and starts the battle of the current mission.
     void start();
+    // What a click on the named child does; true when it left for the battle.
+    bool onChildClicked(const std::string& name);
+    // A successful login turns the login button into the invitation.
+    void onEvent(const Social::Facebook::cLoginEvent& event) override;
 
     // The friends' places: the mission's first friends' scores in "friend_list"
     // (rows of the layout's "friend" section), with "friend_places" behind them;
@@ -77,6 +85,8 @@ class cBriefing : public cTemplateDialog,
   private:
     void fillSlider(const Engine::cXML* icons, const char* attribute);
     void refreshArrows();
+    // The login and invitation buttons and the texts that depend on the login.
+    void refreshSocialWidgets();
 
     std::unique_ptr<cSlider> m_slider;
     Engine::cRect m_updateRect;

@@ -226,6 +226,39 @@ TEST_F(WorldMapTest, AMissionButtonOpensItsBriefingAndStartLeadsIntoTheBattle)
     EXPECT_EQ(g_gameState->getInt("start_game_from_briefing", 0), 1);
 }
 
+TEST_F(WorldMapTest, TheBriefingOffersTheLoginOrTheInvitationOnlyWithASocialService)
+{
+    cMissionWorld::setState("forest_1", 4);
+    enterMap();
+    cBriefing* briefing = selector->getBriefing();
+    const auto shown = [briefing](const char* name) {
+        return briefing->getChild(name)->isVisible() && briefing->getChild(name)->isEnabled();
+    };
+    briefing->showMission("forest_2");
+    EXPECT_FALSE(shown("login")) << "no social service";
+    EXPECT_FALSE(shown("invite"));
+
+    zdtest::cInstalledSocial social;
+    briefing->showMission("forest_2");
+    EXPECT_TRUE(shown("login"));
+    EXPECT_FALSE(shown("invite"));
+    briefing->onChildClicked("login");
+    runOperations(kDt);
+    ASSERT_FALSE(social.delegate.calls.empty());
+    EXPECT_EQ(social.delegate.calls.back().what, "login");
+    clearOperations();
+    // A failed login changes nothing; a successful one offers the invitation.
+    Social::Facebook::cLoginEvent(false).send();
+    EXPECT_TRUE(shown("login"));
+    social.setLoggedIn(true);
+    Social::Facebook::cLoginEvent(true).send();
+    EXPECT_FALSE(shown("login"));
+    EXPECT_TRUE(shown("invite"));
+    briefing->onChildClicked("invite");
+    EXPECT_EQ(social.delegate.calls.back().what, "app_request");
+    EXPECT_EQ(social.delegate.calls.back().uid, "") << "the network lets the player choose";
+}
+
 TEST_F(WorldMapTest, ASavedBattleOfAnotherMissionIsGivenUpOnlyWhenConfirmed)
 {
     cMissionWorld::setState("forest_1", 4);

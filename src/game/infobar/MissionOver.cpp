@@ -9,8 +9,13 @@
 #include "common/AppSettings.h"
 #include "common/GameModes.h"
 #include "common/GlobalAccessors.h"
+#include "events/AchievementRules.h"
+#include "friends/FeedPost.h"
 #include "friends/FriendPlaces.h"
+#include "friends/FriendRequests.h"
 #include "friends/SocialComponent.h"
+#include "friends/SocialLogin.h"
+#include "friends/SocialShare.h"
 #include "game/BattleSave.h"
 #include "game/Game.h"
 #include "game/infobar/RewardApearing.h"
@@ -79,8 +84,7 @@ void cMissionOver::construct(const Engine::cXML* layout)
     if (layout != nullptr)
         load(layout);
     setClosableByBack(false);
-    if (auto* login = dynamic_cast<guiButton*>(getChild("login")))
-        login->setCaption(toWString(getAppSettingInt("coins_for_login")), 0);
+    setRewardCaption("login", u"social_login", "coins_for_login");
     showResult();
     refreshLoginWidgets();
 }
@@ -122,6 +126,20 @@ guiObject* cMissionOver::createObject(const Engine::cXML* node, const std::strin
     return cTemplateDialog::createObject(node, elementName);
 }
 
+void cMissionOver::setRewardCaption(const char* button, const char16_t* textId,
+                                    const char* rewardKey)
+{
+    auto* widget = dynamic_cast<guiButton*>(getChild(button));
+    if (widget == nullptr)
+        return;
+    // The reward, when there is one, beside its coin.
+    const int reward = hasAppSetting(rewardKey) ? getAppSettingInt(rewardKey) : 0;
+    std::u16string caption = translated(textId);
+    if (reward > 0)
+        caption += u" +" + toWString(reward) + u" \u00AE";
+    widget->setCaption(caption, 0);
+}
+
 void cMissionOver::setShown(const char* name, bool shown)
 {
     if (guiObject* widget = getChild(name)) {
@@ -139,34 +157,32 @@ void cMissionOver::showResult()
     if (auto* title = dynamic_cast<guiMultiText*>(getChild("title")))
         title->setCurrentText(m_win ? "win" : "lose");
     refreshFriends();
-    setShown("twit", m_win);
-    setShown("post", m_win);
     if (m_win)
         composePostMessage();
-    if (m_notLogged != nullptr)
-        if (guiObject* other = m_notLogged->getChild(m_win ? "lose" : "win"))
-            other->setVisible(false);
     setInfoPanelVisible(false);
 }
 
 void cMissionOver::refreshLoginWidgets()
 {
-    // The social component is absent: the player is never logged in.
-    const bool loggedIn = false;
+    const bool social = getFacebookComponent() != nullptr;
+    const bool loggedIn = social && isPlayerLoggedIn();
     cTutorialManager* tutorials = getTutorialManager();
     if (tutorials != nullptr && !tutorials->isTutorialComplete(kContinueTutorial))
         if (auto* next = dynamic_cast<guiButton*>(getChild("continue")))
             next->setGlow(true);
-    setShown("login", !loggedIn && m_win);
+    setShown("login", social && !loggedIn && m_win);
     setShown("invite", loggedIn);
-    if (auto* invite = dynamic_cast<guiButton*>(getChild("invite")))
-        invite->setCaption(toWString(getAppSettingInt("coins_for_invited_friend")), 0);
-    setShown("not_logged", !loggedIn);
+    setRewardCaption("invite", u"social_invite", "coins_for_invited_friend");
+    setShown("not_logged", social && !loggedIn);
+    if (m_notLogged != nullptr)
+        if (guiObject* other = m_notLogged->getChild(m_win ? "lose" : "win"))
+            other->setVisible(false);
     setShown("zapoln", loggedIn && m_win);
     setShown("tell_friends_text", loggedIn && m_win);
     setShown("achievement_progress", loggedIn && m_win);
-    for (const char* name : {"not_logged", "login", "post", "twit", "score"})
-        setShown(name, false);
+    setShown("post", m_win && !m_posted && Social::canPostToFeed());
+    setShown("twit", m_win && Social::canTweet());
+    setShown("score", false);
     showFriendPlaces();
 }
 
@@ -214,6 +230,47 @@ void cMissionOver::onEvent(const Social::Scores::cMissionScoresEvent& event)
         refreshFriends();
 }
 
+void cMissionOver::onEvent(const Social::Facebook::cLoginEvent& event)
+{
+    if (event.m_success && getFacebookComponent() != nullptr) {
+        refreshLoginWidgets();
+        refreshFriends();
+    }
+}
+
+void cMissionOver::onEvent(const Social::Facebook::cPostEvent& /*event*/)
+{
+    // Only while this dialog's own share is under way.
+    if (m_sharing)
+        onPost();
+    m_sharing = false;
+}
+
+namespace
+{
+
+void onMissionTweetResult(int posted)
+{
+    countTwitterPost(posted != 0);
+}
+
+} // namespace
+
+void cMissionOver::share(const std::string& name)
+{
+    if (name == "post") {
+        m_sharing = true;
+        openFacebookFeedDialog(&onFeedPostResult);
+        m_sharing = false;
+    } else if (name == "twit") {
+        postTweet(m_tweetText.c_str(), &onMissionTweetResult);
+    } else if (name == "login") {
+        startAuthorization();
+    } else if (name == "invite") {
+        inviteFriends("");
+    }
+}
+
 std::u16string cMissionOver::fillMessage(std::u16string message, const std::u16string& mission,
                                          int score)
 {
@@ -241,8 +298,6 @@ void cMissionOver::composePostMessage()
         Engine::releaseXml(descriptions);
     m_postText = wideToUtf8(fillMessage(message, missionName, m_score));
     m_tweetText = m_postText;
-    setShown("twit", true);
-    setShown("post", !m_posted);
 }
 
 void cMissionOver::onPost()
@@ -292,6 +347,8 @@ void cMissionOver::onChildClicked(const std::string& name)
         continueToMap(true);
     } else if (name == "close") {
         continueToMap(false);
+    } else if (name == "post" || name == "twit" || name == "login" || name == "invite") {
+        share(name);
     } else if (name == "restart") {
         deleteBattleSave();
         if (cGame* game = cGame::get())

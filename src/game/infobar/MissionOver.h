@@ -3,9 +3,11 @@
 // the player had, then each newly earned one with its coins counting up) and
 // the buttons continue, restart and close. A tap while the banner plays skips
 // it; a tap while the stars still come in or their count runs shows the whole
-// result at once, and that tap does nothing else. Its social part (login, feed post,
-// invitation, friends' places) stays hidden while there is no social
-// component. The info panel is hidden for the dialog's life.
+// result at once, and that tap does nothing else. Its social part stays hidden
+// while there is no social service: with one, "login" (a won mission, logged
+// out) starts the login and "invite" (logged in) invites friends; the feed
+// post ("post") and the tweet ("twit") of a won mission show while their share
+// pages are set. The info panel is hidden for the dialog's life.
 //
 // The feed post's reward is paid once per mission result: the player state
 // remembers the result it was paid for, so opening the dialog again for the
@@ -21,7 +23,9 @@
 class cWinDefeatView;
 
 class cMissionOver : public cTemplateDialog,
-                     public Social::iSocialListener<Social::Scores::cMissionScoresEvent>
+                     public Social::iSocialListener<Social::Scores::cMissionScoresEvent>,
+                     public Social::iSocialListener<Social::Facebook::cLoginEvent>,
+                     public Social::iSocialListener<Social::Facebook::cPostEvent>
 {
   public:
     static constexpr const char* kFileName = "game/mission_over.xml";
@@ -44,6 +48,10 @@ class cMissionOver : public cTemplateDialog,
     void onChildClicked(const std::string& name);
     // The feed post went out: its reward, once per mission result.
     void onPost();
+    // A successful login turns the login button into the invitation.
+    void onEvent(const Social::Facebook::cLoginEvent& event) override;
+    // A feed post was made (by this dialog's share): its reward.
+    void onEvent(const Social::Facebook::cPostEvent& event) override;
 
     // The friends' places of a logged-in winner: the player's row raised to this
     // battle's score, then the mission's first rows ("count" of the layout's
@@ -71,15 +79,21 @@ class cMissionOver : public cTemplateDialog,
     void construct(const Engine::cXML* layout);
     void showResult();
     void refreshLoginWidgets();
+    // The social buttons: a share, the login or the invitation.
+    void share(const std::string& name);
     void composePostMessage();
     void continueToMap(bool completeTutorial);
     void setShown(const char* name, bool shown);
+    // The button's caption: the text and the reward the setting names.
+    void setRewardCaption(const char* button, const char16_t* textId, const char* rewardKey);
     // A new press of the pointer hurries the banner or the stars on; true
     // when it did, so that the press clicks nothing.
     bool hurryOnPress();
 
     std::u16string m_medals[3];
     bool m_posted = false;
+    // A feed share of this dialog is being opened: its post event pays.
+    bool m_sharing = false;
     std::string m_mission;
     std::string m_postText;
     std::string m_postLink;

@@ -43,6 +43,15 @@ const char* const kStars =
     "<progress tag='mission_score' size='100 10'><image tag='progress' rect='0 0 100 10'/>"
     "</progress></stars>";
 
+// The feed post, the tweet, the login, the invitation and the line under the
+// bar that asks for a login.
+const char* const kSocialButtons =
+    "<button tag='post'><button><out rect='0 0 8 8'/></button></button>"
+    "<button tag='twit'><button><out rect='0 0 8 8'/></button></button>"
+    "<button tag='login'><button><out rect='0 0 8 8'/></button><caption/></button>"
+    "<button tag='invite'><button><out rect='0 0 8 8'/></button><caption/></button>"
+    "<union tag='not_logged'><text tag='win'/><text tag='lose'/></union>";
+
 class MissionOverTest : public ::testing::Test
 {
   protected:
@@ -173,10 +182,8 @@ TEST_F(MissionOverTest, BannerFirstThenTheResultAndThePostRewardOncePerResult)
         "<second_medal string='Two stars on %s: %d'/><third_medal string='Three: %d'/>"
         "</social_messages>"
         "<button tag='continue'><button><out position='100 500' rect='0 0 40 20'/></button>"
-        "</button><text_animated tag='score'/><button tag='post'><button><out rect='0 0 8 8'/>"
-        "</button></button><button tag='twit'><button><out rect='0 0 8 8'/></button></button>"
-        "<button tag='login'><button><out rect='0 0 8 8'/></button><caption/></button>" +
-        std::string(kStars) + "</dialog>";
+        "</button><text_animated tag='score'/>" +
+        std::string(kSocialButtons) + kStars + "</dialog>";
     auto document = xmltest::parseText(layout);
     infoPanelHolder->setVisible(true);
     cMissionOver dialog(true, "m1", 2, 5, 1234, document.get());
@@ -473,4 +480,58 @@ TEST_F(MissionOverShippedTest, FreePlacesInviteFriends)
     clearOperations();
     deleteOperationRegistry();
     clearMissionScores();
+}
+
+TEST_F(MissionOverTest, WithASocialServiceAWonMissionOffersTheLoginThenTheInvitation)
+{
+    appSettingsMap["coins_for_login"] = u"40";
+    appSettingsMap["revard_for_post_about_missions_resuls"] = u"25";
+    const std::string layout =
+        "<dialog><button tag='continue'><button><out position='100 500' rect='0 0 40 20'/>"
+        "</button></button><text_animated tag='score'/>" +
+        std::string(kSocialButtons) + kStars + "</dialog>";
+    auto document = xmltest::parseText(layout);
+    const auto shown = [](cMissionOver& dialog, const char* name) {
+        return dialog.getChild(name)->isVisible() && dialog.getChild(name)->isEnabled();
+    };
+    {
+        cMissionOver alone(true, "m1", 2, 5, 100, document.get());
+        for (const char* name : {"login", "invite", "not_logged", "post", "twit"})
+            EXPECT_FALSE(shown(alone, name)) << "no social service: " << name;
+    }
+    zdtest::cInstalledSocial social;
+    cMissionOver lost(false, "m1", 2, 2, 100, document.get());
+    EXPECT_FALSE(shown(lost, "login")) << "a lost mission offers no login";
+    EXPECT_TRUE(shown(lost, "not_logged"));
+
+    cMissionOver dialog(true, "m1", 2, 5, 100, document.get());
+    EXPECT_TRUE(shown(dialog, "login"));
+    EXPECT_EQ(dynamic_cast<guiButton*>(dialog.getChild("login"))->getCaption(0)->getText(),
+              u"social_login +40 \u00AE");
+    EXPECT_TRUE(shown(dialog, "not_logged"));
+    EXPECT_FALSE(
+        dynamic_cast<guiUnion*>(dialog.getChild("not_logged"))->getChild("lose")->isVisible());
+    EXPECT_FALSE(shown(dialog, "invite"));
+    // No share pages set: no post, no tweet.
+    EXPECT_FALSE(shown(dialog, "post"));
+    EXPECT_FALSE(shown(dialog, "twit"));
+    for (int i = 0; i < 70 && dialog.isBannerShown(); ++i)
+        dialog.update(0.05f);
+    dialog.onChildClicked("login");
+    runOperations(0.05f);
+    ASSERT_FALSE(social.delegate.calls.empty());
+    EXPECT_EQ(social.delegate.calls.back().what, "login");
+    clearOperations();
+    social.setLoggedIn(true);
+    Social::Facebook::cLoginEvent(true).send();
+    EXPECT_FALSE(shown(dialog, "login"));
+    EXPECT_FALSE(shown(dialog, "not_logged"));
+    EXPECT_TRUE(shown(dialog, "invite"));
+    dialog.onChildClicked("invite");
+    EXPECT_EQ(social.delegate.calls.back().what, "app_request");
+
+    // A post made elsewhere (another dialog's share) pays nothing here.
+    g_gameState->setCoins(0);
+    Social::Facebook::cPostEvent().send();
+    EXPECT_EQ(g_gameState->getCoins(), 0);
 }
