@@ -10,7 +10,8 @@
 // the third forest mission and its later waves on the field, draws each frame
 // in at most 60 draw calls on the headless device. Forty towers on that
 // mission draw in as few calls whether one of them or all forty are hurt
-// (each hurt tower with its fire, health bar and beating heart).
+// (each hurt tower with its fire, health bar and beating heart), and with
+// three hundred enemies under their fire still in at most 60.
 #include "support/game/HeavyBattle.h"
 #include "support/game/ProgramGlSupport.h"
 #include "support/game/ShippedTowers.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,36 @@ sHeavyBattleDraws heavyBattleDraws(int hurt, bool enemies)
 }
 
 } // namespace
+
+TEST(ProgramTowers, FortyHurtTowersAndThreeHundredEnemiesNeedAtMostSixtyDraws)
+{
+    // The frame benchmark's battle: normal speed, frames of 1/60 s, counted
+    // from frame 600 on, when the whole wave is on the field under fire with
+    // the effects the towers put on it, among shots, hits and burning towers.
+    zdtest::cProgramRunner run;
+    std::string whyNot;
+    const std::string data = heavybattle::prepare(run, heavybattle::kTowers, whyNot);
+    ASSERT_FALSE(data.empty()) << whyNot;
+    const std::string trace = run.path("trace.txt");
+    std::vector<std::string> args = zdtest::headlessArgs(
+        run, "1100", trace, std::string(battletest::kToSavedBattle) + "110 key 1\n", "0.016", "7");
+    args.insert(args.end(), {"--data", data});
+    ASSERT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"}, args, 180), 0) << run.output();
+    int most = 0, frames = 0, busiest = 0;
+    std::istringstream lines(zdtest::readFile(trace));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t kind = line.find("\tdraws\t");
+        if (kind == std::string::npos || std::stoi(line.substr(0, kind)) < 600)
+            continue;
+        const int draws = std::stoi(line.substr(kind + 7));
+        if (draws > most)
+            busiest = std::stoi(line.substr(0, kind));
+        most = std::max(most, draws);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 500);
+    EXPECT_LE(most, 60) << "draw calls of frame " << busiest;
+}
 
 TEST(ProgramTowers, FortyHurtTowersNeedNoMoreDrawsThanOne)
 {

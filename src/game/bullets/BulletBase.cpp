@@ -371,8 +371,6 @@ void cBulletBase::draw()
 {
     if (m_sprite)
         m_sprite->draw(m_position.x, m_position.y, m_spriteAngle, m_scale, m_scale);
-    if (m_flyEmitter)
-        m_flyEmitter->draw(-1);
 }
 
 void cBulletBase::spawnEffectById(uint32_t id, const Engine::cVector2& at) const

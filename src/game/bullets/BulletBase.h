@@ -71,7 +71,10 @@ class cBulletBase
     virtual cTowerBase* getShooterIfAlive() const { return getShooter(); }
     virtual float getRange() const { return m_range; }
     virtual float getPower() const { return m_power; }
+    // The projectile's picture; its manager draws the trail.
     virtual void draw();
+    // The effect that flies with it; null when it has none.
+    cEmitter* getFlyEmitter() const { return m_flyEmitter.get(); }
     // True once finished; the manager then deletes the projectile.
     virtual bool update(float dt);
     virtual void hitEnemy(cEnemyBase* enemy, float damage, int damageKind, cTowerBase* tower);

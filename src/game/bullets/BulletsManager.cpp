@@ -134,6 +134,9 @@ void cBulletsManager::draw()
 {
     for (const auto& bullet : m_bullets)
         bullet->draw();
+    for (const auto& bullet : m_bullets)
+        m_trails.add(bullet->getFlyEmitter());
+    m_trails.draw();
 }
 
 void cBulletsManager::clear()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Math.h"
+#include "effects/EmitterGroups.h"
 
 #include <memory>
 #include <string>
@@ -46,6 +47,9 @@ class cBulletsManager
     const Engine::cXML* findDescription(const std::string& name) const;
 
     void update(float dt);
+    // Every projectile, then their trails by effect and layer (drawn with
+    // each projectile, trail and projectile pictures would take turns and
+    // cost draw calls per projectile).
     void draw();
     // Nothing is drawn over the particle effects yet; the battle keeps the slot.
     void drawAfterEffects() {}
@@ -68,5 +72,6 @@ class cBulletsManager
     const Engine::cXML* m_document = nullptr;
     bool m_ownsDocument = false;
     std::vector<std::unique_ptr<cBulletBase>> m_bullets;
+    cEmitterGroups m_trails;
     size_t m_created = 0;
 };

@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "common/gfxIsometryAnimation.h"
 #include "common/gfxRenderer.h"
+#include "effects/EmitterGroups.h"
 #include "game/ExplodingManager.h"
 #include "game/bullets/Attributes.h"
 #include "game/bullets/BulletBase.h"
@@ -307,6 +308,11 @@ void cGun::draw(int layer)
     } else if (layer == 1 && m_muzzleEffect) {
         m_muzzleEffect->draw(-1);
     }
+}
+
+void cGun::addEffects(cEmitterGroups& effects)
+{
+    effects.add(m_muzzleEffect.get());
 }
 
 std::unique_ptr<cGun> createGun(cTowerBase* tower, const Engine::cXML* element)

@@ -83,6 +83,7 @@ class cGun : public iTowerGun
     cEnemyBase* findTarget(const tEnemyList& taken) override;
     // Layer 0 the sprite, layer 1 the muzzle effect.
     void draw(int layer) override;
+    void addEffects(cEmitterGroups& effects) override;
     // active: the battle is not paused (a paused gun still turns).
     void update(float dt, bool active) override;
 

@@ -1,6 +1,7 @@
 #include "game/towers/SpecialGuns.h"
 
 #include "Platform.h"
+#include "effects/EmitterGroups.h"
 #include "game/ExplodingManager.h"
 #include "game/bullets/Attributes.h"
 #include "game/bullets/BulletBase.h"
@@ -82,6 +83,12 @@ void cFlamethrower::draw(int layer)
     cGun::draw(layer);
     if (layer == 1 && m_flameEffect)
         m_flameEffect->draw(-1);
+}
+
+void cFlamethrower::addEffects(cEmitterGroups& effects)
+{
+    cGun::addEffects(effects);
+    effects.add(m_flameEffect.get());
 }
 
 cKatysha::cKatysha(cTowerBase* tower, const Engine::cXML* element)
@@ -246,6 +253,24 @@ void cKatysha::fireStep()
 void cKatysha::draw(int layer)
 {
     cGun::draw(layer);
+    drawTargetAreas(nullptr);
+}
+
+void cKatysha::drawPassPicture()
+{
+    cGun::draw(0);
+}
+
+void cKatysha::addEffects(cEmitterGroups& effects)
+{
+    cGun::addEffects(effects);
+    // The target areas of both of the tower's draw calls.
+    drawTargetAreas(&effects);
+    drawTargetAreas(&effects);
+}
+
+void cKatysha::drawTargetAreas(cEmitterGroups* into)
+{
     if (!m_targetArea || !m_salvoActive || m_stepIndex != 0)
         return;
     const int half = int(getShells() / 2);
@@ -254,6 +279,10 @@ void cKatysha::draw(int layer)
         Engine::cVector2 point;
         if (!pathPoint(m_aimPosition + 2.0f * kSpread * spacing * float(i), point))
             continue;
+        if (into != nullptr) {
+            into->add(m_targetArea.get(), point);
+            continue;
+        }
         m_targetArea->setOrigin(point);
         m_targetArea->draw(-1);
     }
@@ -356,4 +385,19 @@ void cToxicCloud::draw(int layer)
     if (m_groundEffect)
         m_groundEffect->draw(-1);
     cGun::draw(layer);
+}
+
+void cToxicCloud::drawPassPicture()
+{
+    cGun::draw(0);
+}
+
+void cToxicCloud::addEffects(cEmitterGroups& effects)
+{
+    // The cloud and its shadow of both of the tower's draw calls.
+    for (int layer = 0; layer < 2; ++layer) {
+        effects.add(m_cloudEffect.get());
+        effects.add(m_groundEffect.get());
+    }
+    cGun::addEffects(effects);
 }

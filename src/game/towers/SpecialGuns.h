@@ -27,6 +27,7 @@ class cFlamethrower : public cGun
 
     void setPosition(const Engine::cVector2& towerPosition) override;
     void draw(int layer) override;
+    void addEffects(cEmitterGroups& effects) override;
     void update(float dt, bool active) override;
 
     bool isFlameOn() const { return m_flameOn; }
@@ -51,6 +52,8 @@ class cKatysha : public cGun
     float getReloadLeft() const override { return m_reloadLeft; }
     void setTarget(cEnemyBase* target) override;
     void draw(int layer) override;
+    void drawPassPicture() override;
+    void addEffects(cEmitterGroups& effects) override;
     void update(float dt, bool active) override;
     virtual void aimAtTarget(cEnemyBase* target);
 
@@ -63,6 +66,8 @@ class cKatysha : public cGun
 
   private:
     void fireStep();
+    // Drawn at once without groups.
+    void drawTargetAreas(cEmitterGroups* into);
     bool pathPoint(float distance, Engine::cVector2& out) const;
     void fireShell(const Engine::cVector2& landing, float side, float flightTime);
 
@@ -91,6 +96,8 @@ class cToxicCloud : public cGun
     ~cToxicCloud() override;
 
     void draw(int layer) override;
+    void drawPassPicture() override;
+    void addEffects(cEmitterGroups& effects) override;
     void update(float dt, bool active) override;
 
     bool hasCloud() const { return m_state == 0; }

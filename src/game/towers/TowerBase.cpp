@@ -480,6 +480,42 @@ void cTowerBase::draw()
     m_glow->end();
 }
 
+void cTowerBase::drawGuns()
+{
+    m_glow->begin();
+    const bool glowing = m_glow->isEnabled();
+    for (const std::unique_ptr<iTowerGun>& gun : m_guns) {
+        if (glowing)
+            gun->draw(0);
+        else
+            gun->drawPassPicture();
+    }
+    m_glow->end();
+}
+
+void cTowerBase::addGunEffects(cEmitterGroups& effects)
+{
+    if (!m_glow->isEnabled()) {
+        for (const std::unique_ptr<iTowerGun>& gun : m_guns)
+            gun->addEffects(effects);
+        return;
+    }
+    m_glow->begin();
+    for (const std::unique_ptr<iTowerGun>& gun : m_guns)
+        gun->draw(1);
+    m_glow->end();
+}
+
+void cTowerBase::drawHead()
+{
+    gfxSprite* head = lookOfSubLevel(m_head, m_subLevel);
+    if (head == nullptr)
+        return;
+    m_glow->begin();
+    head->draw(m_position.x, m_position.y, 0.0f, 1.0f, 1.0f);
+    m_glow->end();
+}
+
 void cTowerBase::drawHealing()
 {
     if (m_healingEffect != nullptr) {

@@ -39,6 +39,7 @@ class cCommander;
 }
 class cBurn;
 class cEmitter;
+class cEmitterGroups;
 class cGlow;
 class cNode;
 class cTowerBase;
@@ -133,6 +134,13 @@ class cTowerBase : public iTarget, public iArrowPosition
     void drawPlatform();
     // The guns and the head, inside the tower's glow.
     void draw();
+    // The same in three passes, for a manager drawing many towers: every
+    // tower's guns, then the guns' effects (by effect and layer, so that
+    // their draw calls do not grow with the towers), then every head. A
+    // glowing tower draws its effects at once, inside its glow.
+    void drawGuns();
+    void addGunEffects(cEmitterGroups& effects);
+    void drawHead();
     // The fire of a hurt tower and its healing go over the tower. The towers
     // manager draws them in passes of their own after every tower, the fires
     // layer by layer: drawn with each tower, particles and tower pictures

@@ -15,6 +15,7 @@ namespace Engine
 {
 class cXML;
 }
+class cEmitterGroups;
 class cEnemyBase;
 class cTowerBase;
 
@@ -30,6 +31,12 @@ class iTowerGun
     virtual void update(float dt, bool active) = 0;
     // Layer 0, then layer 1 of every gun.
     virtual void draw(int layer) = 0;
+    // Layers 0 and 1 for passes over many towers (cTowerBase::drawGuns and
+    // addGunEffects): layer 0 draws the pictures now; of layer 1 the effects
+    // that can wait go into `effects` (drawn later by effect and layer), the
+    // rest draw now.
+    virtual void drawPassPicture() { draw(0); }
+    virtual void addEffects(cEmitterGroups&) { draw(1); }
 
     // The tower's position; the gun keeps its own offset from it.
     virtual void setPosition(const Engine::cVector2& towerPosition) = 0;

@@ -472,7 +472,12 @@ void cTowersManager::drawPlatformsAndRuins()
 void cTowersManager::drawTowers()
 {
     for (const std::unique_ptr<cTowerBase>& tower : m_towers)
-        tower->draw();
+        tower->drawGuns();
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        tower->addGunEffects(m_gunEffects);
+    m_gunEffects.draw();
+    for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        tower->drawHead();
     // The fires and the bars go over every tower in passes of their own:
     // drawn after each tower in turn, their pictures and the towers' would
     // take turns and cost draw calls per tower.

@@ -11,6 +11,7 @@
 // requestBuild).
 #pragma once
 
+#include "effects/EmitterGroups.h"
 #include "game/BattleSaveFormat.h"
 #include "math/Vector2.h"
 
@@ -171,6 +172,8 @@ class cTowersManager
     std::unique_ptr<iTowerInfo> m_info;
     std::unique_ptr<iBuyMenu> m_menu;
     std::unique_ptr<gfxSprite> m_ruinSprite;
+    // The guns' effects of a drawing pass, drawn by effect and layer.
+    cEmitterGroups m_gunEffects;
     std::unique_ptr<cGlow> m_glow;
     // The towers' status bars; only a battle with its resources draws them.
     std::unique_ptr<cHealthBar> m_healthBar;

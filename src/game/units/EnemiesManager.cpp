@@ -357,9 +357,14 @@ float cEnemiesManager::getNearestRemainingPath() const
 
 void cEnemiesManager::drawRange(size_t begin, size_t end)
 {
+    // The effects behind the units and those in front of them go by effect
+    // and layer (see cEmitterGroups): drawn unit by unit, the layers of
+    // different pictures would take turns and cost draws per unit.
+    for (size_t i = begin; i < end; ++i)
+        m_effectGroups.add(m_live[i]->getBackEmitter());
+    m_effectGroups.draw();
     for (size_t i = begin; i < end; ++i) {
-        cEnemyBase& enemy = *m_live[i];
-        enemy.drawBackEffect();
+        const cEnemyBase& enemy = *m_live[i];
         const int boss = enemy.getBoss();
         if (boss > 0 && size_t(boss) <= m_bossEffects.size() && m_bossEffects[size_t(boss - 1)]) {
             cEmitter& effect = *m_bossEffects[size_t(boss - 1)];
@@ -370,7 +375,8 @@ void cEnemiesManager::drawRange(size_t begin, size_t end)
     for (size_t i = begin; i < end; ++i)
         m_live[i]->draw();
     for (size_t i = begin; i < end; ++i)
-        m_live[i]->drawFrontEffect();
+        m_effectGroups.add(m_live[i]->getFrontEmitter());
+    m_effectGroups.draw();
 }
 
 void cEnemiesManager::drawGround()

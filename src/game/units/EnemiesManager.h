@@ -11,6 +11,7 @@
 // nothing once the lists have grown: the queries fill a vector the caller keeps.
 #pragma once
 
+#include "effects/EmitterGroups.h"
 #include "game/units/EnemyBase.h"
 #include "game/units/UnitRecord.h"
 #include "system/CountDown.h"
@@ -123,6 +124,8 @@ class cEnemiesManager
     // The live list's places in its order, as of the last sort.
     std::vector<sEnemyPlace> m_places;
     std::array<std::unique_ptr<cEmitter>, 4> m_bossEffects;
+    // The units' effects of a drawing pass, drawn by effect and layer.
+    cEmitterGroups m_effectGroups;
     std::unique_ptr<gfxFont> m_nameFont;
     std::unique_ptr<gfxFont> m_titleFont;
     // The bars of hurt enemies; only a battle draws them.

@@ -378,18 +378,6 @@ void cEnemyBase::draw()
     renderer->addShadow(shadow);
 }
 
-void cEnemyBase::drawBackEffect()
-{
-    if (m_backEmitter != nullptr)
-        m_backEmitter->draw(-1);
-}
-
-void cEnemyBase::drawFrontEffect()
-{
-    if (m_frontEmitter != nullptr)
-        m_frontEmitter->draw(-1);
-}
-
 void cEnemyBase::damage(float amount, int damageKind, cTowerBase* tower)
 {
     if (m_health <= 0.0f || amount == 0.0f || !isAlive())

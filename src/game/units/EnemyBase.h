@@ -62,8 +62,6 @@ class cEnemyBase : public iTarget
     int update(float dt);
 
     void draw();
-    void drawBackEffect();
-    void drawFrontEffect();
 
     void damage(float amount, int damageKind, cTowerBase* tower);
     void slowDown(float coefficient, float seconds, const std::string& frontEffect,
@@ -106,7 +104,10 @@ class cEnemyBase : public iTarget
     {
         return m_record != nullptr ? *m_record : getUnitRecord(m_unitId);
     }
-    const cEmitter* getBackEmitter() const { return m_backEmitter.get(); }
+    // The effects drawn behind and in front of the unit (its manager draws
+    // them); null when it has none.
+    cEmitter* getBackEmitter() const { return m_backEmitter.get(); }
+    cEmitter* getFrontEmitter() const { return m_frontEmitter.get(); }
     // All fire damage enemies took since the program started (the developer
     // overlay shows it).
     static float getFireDamageTotal() { return s_fireDamageTotal; }

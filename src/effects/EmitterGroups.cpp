@@ -1,0 +1,67 @@
+// Emitters drawn by effect and layer (see EmitterGroups.h).
+#include "effects/EmitterGroups.h"
+
+#include "effects/Emitter.h"
+
+#include <algorithm>
+
+void cEmitterGroups::clear()
+{
+    m_emitters.clear();
+    m_kindOf.clear();
+    m_kinds.clear();
+}
+
+void cEmitterGroups::add(cEmitter* emitter)
+{
+    add(sEntry{emitter, false, {}});
+}
+
+void cEmitterGroups::add(cEmitter* emitter, const Engine::cVector2& origin)
+{
+    add(sEntry{emitter, true, origin});
+}
+
+void cEmitterGroups::add(const sEntry& entry)
+{
+    if (entry.emitter == nullptr)
+        return;
+    uint32_t kind = 0;
+    while (kind < m_kinds.size() && m_kinds[kind]->getName() != entry.emitter->getName())
+        ++kind;
+    if (kind == m_kinds.size())
+        m_kinds.push_back(entry.emitter);
+    m_emitters.push_back(entry);
+    m_kindOf.push_back(kind);
+}
+
+void cEmitterGroups::draw()
+{
+    // A counting sort by effect keeps the order of addition within each.
+    const size_t kinds = m_kinds.size();
+    m_runStart.assign(kinds + 1, 0);
+    for (const uint32_t kind : m_kindOf)
+        ++m_runStart[kind + 1];
+    for (size_t k = 0; k < kinds; ++k)
+        m_runStart[k + 1] += m_runStart[k];
+    m_sorted.resize(m_emitters.size());
+    for (size_t i = 0; i < m_emitters.size(); ++i)
+        m_sorted[m_runStart[m_kindOf[i]]++] = m_emitters[i];
+    // The starts moved one run on while filling: each now marks its run's end.
+    uint32_t begin = 0;
+    for (size_t k = 0; k < kinds; ++k) {
+        const uint32_t end = m_runStart[k];
+        size_t layers = 0;
+        for (uint32_t i = begin; i < end; ++i)
+            layers = std::max(layers, m_sorted[i].emitter->layerCount());
+        for (size_t layer = 0; layer < layers; ++layer)
+            for (uint32_t i = begin; i < end; ++i) {
+                const sEntry& entry = m_sorted[i];
+                if (entry.moved)
+                    entry.emitter->setOrigin(entry.origin);
+                entry.emitter->drawLayer(layer);
+            }
+        begin = end;
+    }
+    clear();
+}
