@@ -10,8 +10,10 @@
 
 #include "Platform.h"
 #include "common/GameModes.h"
+#include "friends/FriendsOperations.h"
 #include "resource/ResourceManager.h"
 #include "system/GameState.h"
+#include "tournament/ReceiverGameFriendsScores.h"
 #include "tournament/TournamentManager.h"
 
 #include <gtest/gtest.h>
@@ -294,4 +296,25 @@ TEST_F(TournamentManagerTest, TheServicesInfoMarksANewTournamentAndAFinishedOneO
     EXPECT_FALSE(manager->isTournamentRunning());
     EXPECT_EQ(manager->getTournamentId(), -1);
     EXPECT_EQ(manager->getSecondsLeft(), 0.0f);
+}
+
+TEST(TournamentFriendsUidsTest, TheFriendsComeFirstEachWithASpaceThenThePlayerWhenThereIsOne)
+{
+    cGetGameFriendsListOperation refresh(0);
+    EXPECT_EQ(buildFriendsScoresUids(&refresh), "");
+    {
+        cLoggedInPlayer player("me");
+        EXPECT_EQ(buildFriendsScoresUids(&refresh), "me");
+    }
+    struct cFilledRefresh : cGetGameFriendsListOperation {
+        cFilledRefresh() : cGetGameFriendsListOperation(0)
+        {
+            m_friends = {sSocialUser(kSocialUserNetwork, "a", "", "", ""),
+                         sSocialUser(kSocialUserNetwork, "b", "", "", "")};
+        }
+    } filled;
+    // Without a social component the list ends with a space.
+    EXPECT_EQ(buildFriendsScoresUids(&filled), "a b ");
+    cLoggedInPlayer player("me");
+    EXPECT_EQ(buildFriendsScoresUids(&filled), "a b me");
 }

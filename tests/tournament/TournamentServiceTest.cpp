@@ -6,6 +6,7 @@
 // about another tournament or about users not asked for are ignored, and a
 // silent service leaves the game going: each request fails once and the poll
 // waits for its period.
+#include "support/ContentFolders.h"
 #include "support/friends/ScoreTestWorld.h"
 #include "support/tournament/LoopbackTournamentService.h"
 
@@ -16,6 +17,7 @@
 #include "tournament/HttpTournamentComponent.h"
 #include "tournament/TournamentManager.h"
 #include "tournament/TournamentSetup.h"
+#include "xml/XML.h"
 
 #include <chrono>
 #include <thread>
@@ -135,6 +137,13 @@ TEST_F(TournamentServiceTest, WithTheShippedSettingsThereIsNoManagerAndNoTraffic
     EXPECT_EQ(getTournamentManager(), nullptr);
     EXPECT_EQ(iNetworkService::instance(), nullptr);
     EXPECT_TRUE(service.requests().empty());
+    // The shipped settings name no tournament service.
+    const std::string shipped = contentTest::readText(contentTest::shipped / "sys/settings.xml");
+    Engine::cXML settingsFile(shipped.data(), shipped.size());
+    Engine::cXML* network = nullptr;
+    ASSERT_TRUE(settingsFile.getChild("network", network));
+    EXPECT_EQ(network->getAttributes().count("tournament_server"), 1u);
+    EXPECT_TRUE(network->getAttribute("tournament_server").empty());
 }
 
 TEST_F(TournamentServiceTest, TheManagerComesAfterTheLoginAndTakesTheTournamentInfo)
@@ -289,4 +298,20 @@ TEST_F(TournamentServiceTest, ASilentServiceFailsEachRequestOnceAndThePollWaits)
     ASSERT_TRUE(settle());
     // The service never saw more than the two info requests.
     EXPECT_LE(service.count("/tournament_info"), 2);
+}
+
+TEST_F(TournamentServiceTest, AFriendsRefreshEndingAfterTheManagerWentReachesNobody)
+{
+    cTournamentManager& manager = startTournament();
+    manager.requestFriendsScores(1);
+    runOperations(0.016f);
+    const std::vector<int32_t> asked = requests("game_friends");
+    ASSERT_EQ(asked.size(), 1u);
+    const int before = static_cast<int>(service.requests().size());
+    deleteTournamentManager();
+    EXPECT_EQ(getTournamentManager(), nullptr);
+    ASSERT_TRUE(answerFriends(asked[0], true, {scoresTest::networkUser("a")}));
+    runOperations(0.016f);
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(static_cast<int>(service.requests().size()), before);
 }
