@@ -12,13 +12,13 @@
 namespace Commanders
 {
 
-void setAvatarPicture(guiObject* avatar, const sCommanderUser& user)
+void setAvatarPicture(guiObject* avatar, const sSocialUser& user)
 {
     auto* image = dynamic_cast<guiImage*>(avatar);
     if (image == nullptr)
         return;
     if (auto* web = dynamic_cast<gfxWebSprite*>(image->getSprite()))
-        web->setUrl(user.picture);
+        web->setUrl(user.pictureUrl);
 }
 
 cCommanderButton::cCommanderButton(int id, const Engine::cXML* xml, const char* elementName,

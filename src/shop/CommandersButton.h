@@ -40,6 +40,6 @@ class cCommanderButton : public guiButtonEx
 
 // Shows the user's picture in an avatar image whose sprite is a web sprite;
 // others keep the picture of the layout.
-void setAvatarPicture(guiObject* avatar, const sCommanderUser& user);
+void setAvatarPicture(guiObject* avatar, const sSocialUser& user);
 
 } // namespace Commanders

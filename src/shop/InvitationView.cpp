@@ -5,7 +5,9 @@
 #include "ReportSystem.h"
 #include "TextConversions.h"
 #include "common/GlobalAccessors.h"
+#include "friends/FriendRequests.h"
 #include "friends/SocialComponent.h"
+#include "friends/SocialLogin.h"
 #include "game/commanders/CommandersStorage.h"
 #include "help/TutorialManager.h"
 #include "interfaces/IResourceManager.h"
@@ -21,7 +23,7 @@
 namespace Commanders
 {
 
-cCandidate::cCandidate(int id, const Engine::cXML* element, const sCommanderUser& user)
+cCandidate::cCandidate(int id, const Engine::cXML* element, const sSocialUser& user)
     : guiUnion(id), m_user(user)
 {
     if (element == nullptr)
@@ -91,7 +93,7 @@ void cInviteView::refresh()
         showWidget(getChild(name), loggedIn);
     if (!loggedIn)
         return;
-    if (!m_friends || m_friends->getStatus() != iCommandersSocial::kDone) {
+    if (!m_friends || m_friends->getStatus() != kOperationDone) {
         showWidget(getChild("wait_anim"), true);
         m_friends = std::make_unique<cGetFriendsListOperation>();
         return;
@@ -109,7 +111,7 @@ void cInviteView::refresh()
     }
     if (auto* friends = dynamic_cast<guiList*>(getChild("friends"))) {
         friends->clearItems();
-        for (const sCommanderUser& user : m_friends->getUsers())
+        for (const sSocialUser& user : m_friends->getFriends())
             if (m_storage == nullptr || !m_storage->findCommander(user))
                 friends->addItem(new cCandidate(friends->getFreeId(), row, user));
     }
@@ -138,12 +140,12 @@ int cInviteView::update(float dt)
     if (login != nullptr && login->isVisible() && isPlayerLoggedIn())
         refresh();
     if (m_friends && !m_listShown) {
-        if (m_friends->getStatus() == iCommandersSocial::kPending)
+        if (m_friends->getStatus() == kOperationRunning)
             m_friends->update(dt);
-        else if (m_friends->getStatus() == iCommandersSocial::kDone)
+        else if (m_friends->getStatus() == kOperationDone)
             refresh();
     }
-    if (!m_friends || m_friends->getStatus() == iCommandersSocial::kFailed)
+    if (m_friends && m_friends->getStatus() == kOperationFailed && isPlayerLoggedIn())
         m_friends = std::make_unique<cGetFriendsListOperation>();
     return clicked != 0 ? getId() : 0;
 }
@@ -152,8 +154,8 @@ void cInviteView::hireBot()
 {
     if (m_storage == nullptr)
         return;
-    const sCommanderUser bot = m_storage->getNextBot();
-    if (bot.kind != sCommanderUser::kBot)
+    const sSocialUser bot = m_storage->getNextBot();
+    if (bot.kind != kSocialUserBot)
         return;
     cTutorialManager* tutorials = getTutorialManager();
     const bool free = tutorials != nullptr && tutorials->findTutorial(kTutorial) != nullptr;
@@ -193,7 +195,7 @@ void cInviteView::sendInvites()
                 continue;
             if (!uids.empty())
                 uids += ',';
-            uids += row->getUser().id;
+            uids += row->getUser().uid;
         }
     }
     inviteFriends(uids);

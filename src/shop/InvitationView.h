@@ -9,8 +9,8 @@
 // the specialisation dialog for the new commander.
 #pragma once
 
+#include "friends/FriendsOperations.h"
 #include "game/commanders/Commander.h"
-#include "shop/InvitationSocial.h"
 #include "ui/TemplateDialog.h"
 
 #include <functional>
@@ -25,15 +25,15 @@ class cCommandersStorage;
 class cCandidate : public guiUnion
 {
   public:
-    cCandidate(int id, const Engine::cXML* element, const sCommanderUser& user);
+    cCandidate(int id, const Engine::cXML* element, const sSocialUser& user);
     ~cCandidate() override;
 
-    const sCommanderUser& getUser() const { return m_user; }
+    const sSocialUser& getUser() const { return m_user; }
     bool isTicked() const;
     void setTicked(bool ticked);
 
   private:
-    sCommanderUser m_user;
+    sSocialUser m_user;
 };
 
 class cInviteView : public cTemplateDialog

@@ -24,11 +24,11 @@ using zdtest::frame::cTraceCapture;
 namespace
 {
 
-sCommanderUser friendUser(const std::string& id)
+sSocialUser friendUser(const std::string& id)
 {
-    sCommanderUser user;
-    user.kind = sCommanderUser::kSocial;
-    user.id = id;
+    sSocialUser user;
+    user.kind = kSocialUserNetwork;
+    user.uid = id;
     user.name = "Пётр " + id;
     return user;
 }
@@ -70,7 +70,7 @@ class CommandersInvitationTest : public ::testing::Test
     {
         std::vector<std::string> ids;
         for (guiObject* item : dynamic_cast<guiList*>(view->getChild("friends"))->getItems())
-            ids.push_back(dynamic_cast<cCandidate*>(item)->getUser().id);
+            ids.push_back(dynamic_cast<cCandidate*>(item)->getUser().uid);
         return ids;
     }
     static cCandidate* row(cInviteView* view, size_t index)
@@ -107,10 +107,10 @@ TEST_F(CommandersInvitationTest, HiringABotTakesItsPriceAddsItAndOffersTheSpecia
     EXPECT_EQ(g_gameState->getCoins(), 20);
     ASSERT_EQ(world.storage->countBots(), 1);
     const tCommanderPtr bot = world.storage->getCommanders().back();
-    EXPECT_EQ(bot->getUser().id, "bot_1");
+    EXPECT_EQ(bot->getUser().uid, "bot_1");
     EXPECT_EQ(trace.count("debug", "--- SaveGame ---"), 1u);
     EXPECT_EQ(g_gameState->getInt("commanders_count", 0), 1);
-    EXPECT_EQ(makeCommanderFromText(g_gameState->getString("commander_0", ""))->getUser().id,
+    EXPECT_EQ(makeCommanderFromText(g_gameState->getString("commander_0", ""))->getUser().uid,
               "bot_1");
     EXPECT_TRUE(trace.has("analytics", "buy_bot bot_number=1"));
     cCommandersWorld::settle();
@@ -145,7 +145,7 @@ TEST_F(CommandersInvitationTest, DuringTheCommandersLessonTheFirstBotIsFreeAndEn
 TEST_F(CommandersInvitationTest, WhenEveryBotIsHiredTheHireControlsGo)
 {
     completeLesson();
-    for (const sCommanderUser& bot : world.storage->getBotUsers())
+    for (const sSocialUser& bot : world.storage->getBotUsers())
         world.storage->addCommander(bot);
     cInviteView* view = openView();
     EXPECT_FALSE(shown(view, "buy_btn"));
@@ -163,13 +163,15 @@ TEST_F(CommandersInvitationTest, LoggedOutOffersTheLoginAndRefreshesOnceLoggedIn
         EXPECT_FALSE(shown(view, name)) << name;
 
     world.click(view->getChild("login_btn"));
-    EXPECT_EQ(social.logins, 1);
+    social.finishLogin();
+    EXPECT_EQ(social.logins(), 1);
+    cCommandersWorld::frame();
     cCommandersWorld::frame();
     EXPECT_FALSE(shown(view, "login_btn"));
     for (const char* name : {"invite_btn", "select_all", "friends", "list_tile"})
         EXPECT_TRUE(shown(view, name)) << name;
     EXPECT_TRUE(shown(view, "wait_anim"));
-    EXPECT_GE(social.requests, 1);
+    EXPECT_GE(social.requests(), 1);
 }
 
 TEST_F(CommandersInvitationTest, FriendsWhoAreNotCommandersGetRowsToTickAndInvite)
@@ -183,14 +185,16 @@ TEST_F(CommandersInvitationTest, FriendsWhoAreNotCommandersGetRowsToTickAndInvit
     EXPECT_FALSE(view->isListShown());
 
     // A failed request is replaced by a new one at once.
-    const int asked = social.requests;
-    social.answer = cFakeSocial::kFailed;
+    cCommandersWorld::frame();
+    const int asked = social.requests();
+    ASSERT_GE(asked, 1);
+    social.answerFriends(false);
     cCommandersWorld::frame();
     cCommandersWorld::frame();
-    EXPECT_GT(social.requests, asked);
+    EXPECT_GT(social.requests(), asked);
     EXPECT_FALSE(view->isListShown());
 
-    social.answer = cFakeSocial::kDone;
+    social.answerFriends(true);
     cCommandersWorld::frame();
     cCommandersWorld::frame();
     ASSERT_TRUE(view->isListShown());
@@ -202,18 +206,18 @@ TEST_F(CommandersInvitationTest, FriendsWhoAreNotCommandersGetRowsToTickAndInvit
 
     // Nobody ticked: an empty invitation.
     world.click(view->getChild("invite_btn"));
-    ASSERT_EQ(social.invites.size(), 1u);
-    EXPECT_EQ(social.invites[0], "");
+    ASSERT_EQ(social.invites().size(), 1u);
+    EXPECT_EQ(social.invites()[0], "");
     // One ticked by hand.
     world.click(row(view, 1)->getChild("checkbox"));
     EXPECT_TRUE(row(view, 1)->isTicked());
     view->sendInvites();
-    EXPECT_EQ(social.invites.back(), "u3");
+    EXPECT_EQ(social.invites().back(), "u3");
     // "select all" ticks every row, and unticks them again.
     world.click(view->getChild("select_all"));
     EXPECT_TRUE(row(view, 0)->isTicked());
     view->sendInvites();
-    EXPECT_EQ(social.invites.back(), "u1,u3");
+    EXPECT_EQ(social.invites().back(), "u1,u3");
     world.click(view->getChild("select_all"));
     EXPECT_FALSE(row(view, 0)->isTicked());
     EXPECT_FALSE(row(view, 1)->isTicked());

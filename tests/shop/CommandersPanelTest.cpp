@@ -80,7 +80,7 @@ TEST_F(CommandersPanelTest, ListsTheFreeCommandersOfTheSpecialisationByLevel)
     EXPECT_TRUE(battleCameraHolder->enabled);
     EXPECT_TRUE(panel->getItems().empty());
     for (const tCommanderPtr& commander : world.storage->getCommanders())
-        EXPECT_EQ(commander->isPlaced(), commander == inTower) << commander->getUser().id;
+        EXPECT_EQ(commander->isPlaced(), commander == inTower) << commander->getUser().uid;
 }
 
 TEST_F(CommandersPanelTest, AClickedCommanderGoesToTheTowerAndAPressElsewhereOnlyCloses)

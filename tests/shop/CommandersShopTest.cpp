@@ -361,14 +361,14 @@ TEST_F(CommandersShopTest, AskPricesArePaidInAsksOrSendTheRequestToFriends)
     {
         cTraceCapture trace;
         world.click(shop->getChild("buy"));
-        EXPECT_EQ(social.trainingRequests, 1);
+        EXPECT_EQ(social.trainingRequests(), 1);
         EXPECT_EQ(*archer, before);
         EXPECT_EQ(saves(trace), 0u);
     }
     g_gameState->setAsks(7);
     cTraceCapture trace;
     world.click(shop->getChild("buy"));
-    EXPECT_EQ(social.trainingRequests, 1);
+    EXPECT_EQ(social.trainingRequests(), 1);
     EXPECT_EQ(g_gameState->getAsks(), 2);
     EXPECT_EQ(archer->getSkillLevels()[kSkillDamage], 3);
     EXPECT_EQ(saves(trace), 1u);

@@ -12,9 +12,9 @@
 #include "ReportSystem.h"
 #include "common/AppSettings.h"
 #include "common/GlobalAccessors.h"
+#include "friends/Operations.h"
 #include "friends/SocialComponent.h"
 #include "game/commanders/CommandersStorage.h"
-#include "shop/InvitationSocial.h"
 #include "system/GameState.h"
 #include "ui/DialogsManager.h"
 #include "ui/TemplateDialog.h"
@@ -30,37 +30,96 @@ namespace zdtest::commanders
 
 using zdtest::menu::kDt;
 
-// Logged in or not as the test says; friends requests answer with the
-// status and friends the test sets.
-class cFakeSocial : public Commanders::iCommandersSocial
+// The social layer as the commanders screens meet it: a component whose
+// recording delegate the test answers through the operations' ids. Logged in
+// or not as the test says.
+class cFakeSocial
 {
   public:
-    cFakeSocial() { Commanders::setCommandersSocial(this); }
-    ~cFakeSocial() override { Commanders::setCommandersSocial(nullptr); }
-    void setLoggedIn(bool loggedIn) { installed.setLoggedIn(loggedIn); }
-    void startAuthorization() override
+    cFakeSocial()
     {
-        ++logins;
-        setLoggedIn(loginSucceeds);
+        if (getOperationRegistry() == nullptr) {
+            createOperationRegistry();
+            m_ownRegistry = true;
+        }
     }
-    void inviteFriends(const std::string& uids) override { invites.push_back(uids); }
-    void askFriendsForTrainingPoints() override { ++trainingRequests; }
-    int requestFriends() override { return ++requests; }
-    int pollFriends(int /*request*/, std::vector<Commanders::sCommanderUser>& out) override
+    ~cFakeSocial()
     {
-        if (answer == kDone)
-            out = friends;
-        return answer;
+        clearOperations();
+        if (m_ownRegistry)
+            deleteOperationRegistry();
+    }
+    cFakeSocial(const cFakeSocial&) = delete;
+    cFakeSocial& operator=(const cFakeSocial&) = delete;
+
+    void setLoggedIn(bool loggedIn) { installed.setLoggedIn(loggedIn); }
+    // Runs the queued authorisation to its end: the service answers the
+    // login and the player's record, both as loginSucceeds says.
+    void finishLogin()
+    {
+        runOperations(kDt);
+        if (iOperation* login = asked("login")) {
+            login->onLoginReply(loginSucceeds, sSocialUser());
+            if (loginSucceeds)
+                installed.delegate.setSessionState(FacebookDelegate::kSessionOpen);
+        }
+        runOperations(kDt);
+        if (iOperation* me = asked("user"))
+            me->onUserDataReply(loginSucceeds,
+                                sSocialUser(kSocialUserNetwork, "me-1", "Ada", "", ""));
+        runOperations(kDt);
+    }
+    // The answer to the last friends request, when its operation still waits.
+    void answerFriends(bool ok)
+    {
+        if (iOperation* request = asked("friends"))
+            request->onFriendsListReceived(ok, friends);
+    }
+
+    int logins() const { return count("login"); }
+    int requests() const { return count("friends"); }
+    // The recipients of every invitation, in order.
+    std::vector<std::string> invites() const
+    {
+        std::vector<std::string> recipients;
+        for (const auto& call : installed.delegate.calls)
+            if (call.what == "app_request" && call.uids.size() == 2 && call.uids[1].empty())
+                recipients.push_back(call.uid);
+        return recipients;
+    }
+    int trainingRequests() const
+    {
+        int sent = 0;
+        for (const auto& call : installed.delegate.calls)
+            sent += call.what == "app_request" && call.uids.size() == 2 &&
+                            call.uids[1] == "ask_for_training_points"
+                        ? 1
+                        : 0;
+        return sent;
     }
 
     zdtest::cInstalledSocial installed;
     bool loginSucceeds = true;
-    int logins = 0;
-    int trainingRequests = 0;
-    int requests = 0;
-    int answer = kPending;
-    std::vector<Commanders::sCommanderUser> friends;
-    std::vector<std::string> invites;
+    std::vector<sSocialUser> friends;
+
+  private:
+    iOperation* asked(const std::string& what) const
+    {
+        const auto& calls = installed.delegate.calls;
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+            if (call->what == what)
+                return getOperationRegistry()->find(call->operationId);
+        return nullptr;
+    }
+    int count(const std::string& what) const
+    {
+        int calls = 0;
+        for (const auto& call : installed.delegate.calls)
+            calls += call.what == what ? 1 : 0;
+        return calls;
+    }
+
+    bool m_ownRegistry = false;
 };
 
 struct sReports {
@@ -128,9 +187,9 @@ class cCommandersWorld
     // A social commander of the id, added to the storage.
     Commanders::tCommanderPtr addCommander(const std::string& id, int specialization, int levels)
     {
-        Commanders::sCommanderUser user;
-        user.kind = Commanders::sCommanderUser::kSocial;
-        user.id = id;
+        sSocialUser user;
+        user.kind = kSocialUserNetwork;
+        user.uid = id;
         user.name = "friend " + id;
         storage->addCommander(user);
         Commanders::tCommanderPtr commander = storage->findCommander(user);

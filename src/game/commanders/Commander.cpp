@@ -120,7 +120,7 @@ std::string unescapeSection(const std::string& text)
     return out;
 }
 
-cCommander::cCommander(const sCommanderUser& user) : m_user(user), m_skillLevels(kSkillCount, 0)
+cCommander::cCommander(const sSocialUser& user) : m_user(user), m_skillLevels(kSkillCount, 0)
 {
     for (int skill = 0; skill < kSkillCount; ++skill)
         m_skills.emplace_back(skill);
@@ -158,9 +158,9 @@ std::optional<cCommander> cCommander::fromText(const std::string& text)
         commander.setSkillLevel(skill, std::clamp(values[6 + skill], 0, std::max(count, 0)));
     }
     commander.m_placed = false;
-    commander.m_user.id = unescapeSection(sections[1]);
+    commander.m_user.uid = unescapeSection(sections[1]);
     commander.m_user.email = unescapeSection(sections[2]);
-    commander.m_user.picture = unescapeSection(sections[3]);
+    commander.m_user.pictureUrl = unescapeSection(sections[3]);
     commander.m_user.name = unescapeSection(sections[4]);
     return commander;
 }
@@ -173,8 +173,8 @@ std::string cCommander::toText() const
         << (m_new ? 1 : 0) << ' ' << m_specialization << ' ';
     for (const int level : m_skillLevels)
         out << level << ' ';
-    out << kSeparator << escapeSection(m_user.id) << kSeparator << escapeSection(m_user.email)
-        << kSeparator << escapeSection(m_user.picture) << kSeparator
+    out << kSeparator << escapeSection(m_user.uid) << kSeparator << escapeSection(m_user.email)
+        << kSeparator << escapeSection(m_user.pictureUrl) << kSeparator
         << escapeSection(wideToUtf8(utf8ToWide(m_user.name))) << kSeparator;
     return out.str();
 }

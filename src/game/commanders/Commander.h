@@ -15,6 +15,7 @@
 // the specialisation are held to the skill table.
 #pragma once
 
+#include "friends/SocialUser.h"
 #include "game/commanders/CommanderSkills.h"
 
 #include <memory>
@@ -25,26 +26,12 @@
 namespace Commanders
 {
 
-// The user behind a commander.
-struct sCommanderUser {
-    enum eKind : int { kBot = 0, kSocial = 2, kEmpty = 3 };
-
-    int kind = kEmpty;
-    std::string id;
-    // UTF-8.
-    std::string name;
-    std::string email;
-    std::string picture;
-
-    bool operator==(const sCommanderUser&) const = default;
-};
-
 class cCommander
 {
   public:
     // A new commander of the user: level 1, no experience or points, no
     // specialisation yet, marked new.
-    explicit cCommander(const sCommanderUser& user);
+    explicit cCommander(const sSocialUser& user);
 
     // The record of a text form; nothing for one that does not read.
     static std::optional<cCommander> fromText(const std::string& text);
@@ -73,7 +60,7 @@ class cCommander
     float getExperience() const { return m_experience; }
     int getLevel() const { return m_level; }
     int getSkillPoints() const { return m_skillPoints; }
-    const sCommanderUser& getUser() const { return m_user; }
+    const sSocialUser& getUser() const { return m_user; }
     bool isNew() const { return m_new; }
     void setNew(bool isNew) { m_new = isNew; }
     bool isPlaced() const { return m_placed; }
@@ -89,7 +76,7 @@ class cCommander
     int m_specialization = kNoSpecialization;
     float m_experience = 0.0f;
     int m_level = 1;
-    sCommanderUser m_user;
+    sSocialUser m_user;
     int m_skillPoints = 0;
     bool m_new = true;
     bool m_placed = false;

@@ -58,9 +58,9 @@ void cCommandersStorage::read(const Engine::cXML* skills, const Engine::cXML* bo
         return;
     }
     for (const auto& [name, bot] : list->children()) {
-        sCommanderUser user;
-        user.kind = sCommanderUser::kBot;
-        user.id = name;
+        sSocialUser user;
+        user.kind = kSocialUserBot;
+        user.uid = name;
         user.name = wideToUtf8(bot->getAttribute("name"));
         std::vector<int> price;
         parseIntList(price, bot->getAttribute("price"));
@@ -98,7 +98,7 @@ void cCommandersStorage::saveCommanders() const
                                m_commanders[i]->toText());
 }
 
-void cCommandersStorage::addCommander(const sCommanderUser& user)
+void cCommandersStorage::addCommander(const sSocialUser& user)
 {
     if (findCommander(user)) {
         Engine::debugPrint("user already commander");
@@ -116,24 +116,24 @@ void cCommandersStorage::addCommander(const sCommanderUser& user)
     }
 }
 
-tCommanderPtr cCommandersStorage::findCommander(const sCommanderUser& user) const
+tCommanderPtr cCommandersStorage::findCommander(const sSocialUser& user) const
 {
     for (const tCommanderPtr& commander : m_commanders) {
-        if (commander->getUser().kind == user.kind && commander->getUser().id == user.id)
+        if (commander->getUser().kind == user.kind && commander->getUser().uid == user.uid)
             return commander;
     }
     return nullptr;
 }
 
-sCommanderUser cCommandersStorage::getCommanderUser(const std::string& id) const
+sSocialUser cCommandersStorage::getCommanderUser(const std::string& id) const
 {
     for (const tCommanderPtr& commander : m_commanders) {
-        if (commander->getUser().kind == sCommanderUser::kSocial && commander->getUser().id == id)
+        if (commander->getUser().kind == kSocialUserNetwork && commander->getUser().uid == id)
             return commander->getUser();
     }
-    sCommanderUser user;
-    user.kind = sCommanderUser::kSocial;
-    user.id = id;
+    sSocialUser user;
+    user.kind = kSocialUserNetwork;
+    user.uid = id;
     return user;
 }
 
@@ -157,7 +157,7 @@ int cCommandersStorage::countBots() const
 {
     return static_cast<int>(
         std::count_if(m_commanders.begin(), m_commanders.end(), [](const tCommanderPtr& commander) {
-            return commander->getUser().kind == sCommanderUser::kBot;
+            return commander->getUser().kind == kSocialUserBot;
         }));
 }
 
@@ -167,13 +167,13 @@ int cCommandersStorage::getNextBotPrice() const
     return hired < m_botPrices.size() ? m_botPrices[hired] : -1;
 }
 
-sCommanderUser cCommandersStorage::getNextBot() const
+sSocialUser cCommandersStorage::getNextBot() const
 {
     const size_t hired = static_cast<size_t>(countBots());
     if (hired < m_botUsers.size())
         return m_botUsers[hired];
     Engine::debugPrint("no bots left");
-    return sCommanderUser();
+    return sSocialUser();
 }
 
 cCommandersStorage* getCommandersStorage()

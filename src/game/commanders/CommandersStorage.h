@@ -43,11 +43,11 @@ class cCommandersStorage
     void loadCommanders();
     void saveCommanders() const;
     // A user who is a commander already is not added twice.
-    void addCommander(const sCommanderUser& user);
+    void addCommander(const sSocialUser& user);
     // The first commander whose user has the same kind and id.
-    tCommanderPtr findCommander(const sCommanderUser& user) const;
+    tCommanderPtr findCommander(const sSocialUser& user) const;
     // The social user of that id, or an empty record of kind 2 with the id.
-    sCommanderUser getCommanderUser(const std::string& id) const;
+    sSocialUser getCommanderUser(const std::string& id) const;
     // The first commander not placed in a tower whose specialisation is the
     // one asked (4: any).
     tCommanderPtr findFreeCommander(int specialization) const;
@@ -56,12 +56,12 @@ class cCommandersStorage
     // The coins the next bot costs; -1 when every bot is hired.
     int getNextBotPrice() const;
     // The next bot to hire; an empty record (kind 3) when none is left.
-    sCommanderUser getNextBot() const;
+    sSocialUser getNextBot() const;
 
     const std::vector<tCommanderPtr>& getCommanders() const { return m_commanders; }
     const std::vector<int>& getExperienceTable() const { return m_experienceTable; }
     const std::vector<int>& getBotPrices() const { return m_botPrices; }
-    const std::vector<sCommanderUser>& getBotUsers() const { return m_botUsers; }
+    const std::vector<sSocialUser>& getBotUsers() const { return m_botUsers; }
 
   private:
     void read(const Engine::cXML* skills, const Engine::cXML* bots);
@@ -69,7 +69,7 @@ class cCommandersStorage
     std::vector<tCommanderPtr> m_commanders;
     std::vector<int> m_experienceTable;
     std::vector<int> m_botPrices;
-    std::vector<sCommanderUser> m_botUsers;
+    std::vector<sSocialUser> m_botUsers;
 };
 
 // The storage as the game reaches it: none on this platform.

@@ -35,9 +35,9 @@ int fuzzCommanderText(const uint8_t* data, size_t size)
         fuzz::fail("a written commander does not read back");
     else if (again->toText() != written)
         fuzz::fail("a written commander reads back to another text");
-    else if (again->getUser().id != commander->getUser().id ||
+    else if (again->getUser().uid != commander->getUser().uid ||
              again->getUser().email != commander->getUser().email ||
-             again->getUser().picture != commander->getUser().picture)
+             again->getUser().pictureUrl != commander->getUser().pictureUrl)
         fuzz::fail("a written commander reads back to other texts");
     return 0;
 }

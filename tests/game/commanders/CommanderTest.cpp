@@ -47,15 +47,15 @@ class CommanderTest : public ::testing::Test
     }
     ~CommanderTest() override { loadSkillTable(nullptr); }
 
-    static sCommanderUser user(int kind, const std::string& id, const std::string& name,
-                               const std::string& email = "", const std::string& picture = "")
+    static sSocialUser user(int kind, const std::string& id, const std::string& name,
+                            const std::string& email = "", const std::string& picture = "")
     {
-        sCommanderUser u;
+        sSocialUser u;
         u.kind = kind;
-        u.id = id;
+        u.uid = id;
         u.name = name;
         u.email = email;
-        u.picture = picture;
+        u.pictureUrl = picture;
         return u;
     }
 
@@ -74,7 +74,7 @@ std::string numbers(const std::string& first)
 
 TEST_F(CommanderTest, ANewBotIsWrittenAsTheFormatShows)
 {
-    const cCommander bot(user(sCommanderUser::kBot, "bot1", "Knight"));
+    const cCommander bot(user(kSocialUserBot, "bot1", "Knight"));
     EXPECT_EQ(bot.toText(), numbers("0 1 0 0 1 4 ") + ";;;bot1;;;;;;;;;Knight;;;");
     EXPECT_EQ(bot.getLevel(), 1);
     EXPECT_TRUE(bot.isNew());
@@ -86,7 +86,7 @@ TEST_F(CommanderTest, ANewBotIsWrittenAsTheFormatShows)
 TEST_F(CommanderTest, TheTextFormRoundTrips)
 {
     struct sCase {
-        sCommanderUser user;
+        sSocialUser user;
         int specialization;
         int extraLevels;
     };
@@ -138,7 +138,7 @@ TEST_F(CommanderTest, ACraftedNameCannotShiftTheSectionsAfterIt)
     EXPECT_EQ(separators, 5u) << text;
     const std::optional<cCommander> back = cCommander::fromText(text);
     ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->getUser().picture, "");
+    EXPECT_EQ(back->getUser().pictureUrl, "");
     EXPECT_EQ(back->getUser().email, "a;;;https://evil.example/q.png");
     EXPECT_EQ(back->getUser().name, "x;;;https://evil.example/p.png;;;");
 }

@@ -20,11 +20,11 @@ std::unique_ptr<Engine::cXML> parseStorageXml(const std::string& text)
 const std::string kBots =
     "<b><bots><b1 name='First' price='10'/><b2 name='Second' price='20'/></bots></b>";
 
-sCommanderUser social(const std::string& id)
+sSocialUser social(const std::string& id)
 {
-    sCommanderUser user;
-    user.kind = sCommanderUser::kSocial;
-    user.id = id;
+    sSocialUser user;
+    user.kind = kSocialUserNetwork;
+    user.uid = id;
     user.name = "friend " + id;
     return user;
 }
@@ -38,15 +38,15 @@ TEST(CommandersStorage, ReadsTheExperienceTableAndTheBots)
     const cCommandersStorage storage(skills.get(), bots.get());
     EXPECT_EQ(storage.getExperienceTable(), (std::vector<int>{0, 100, 250}));
     ASSERT_EQ(storage.getBotUsers().size(), 2u);
-    EXPECT_EQ(storage.getBotUsers()[0].id, "b1");
+    EXPECT_EQ(storage.getBotUsers()[0].uid, "b1");
     EXPECT_EQ(storage.getBotUsers()[0].name, "First");
-    EXPECT_EQ(storage.getBotUsers()[1].kind, sCommanderUser::kBot);
+    EXPECT_EQ(storage.getBotUsers()[1].kind, kSocialUserBot);
     EXPECT_EQ(storage.getBotPrices(), (std::vector<int>{10, 20}));
 
     const cCommandersStorage empty(nullptr, nullptr);
     EXPECT_TRUE(empty.getBotUsers().empty());
     EXPECT_EQ(empty.getNextBotPrice(), -1);
-    EXPECT_EQ(empty.getNextBot().kind, sCommanderUser::kEmpty);
+    EXPECT_EQ(empty.getNextBot().kind, kSocialUserUnknown);
     EXPECT_EQ(getCommandersStorage(), nullptr) << "inert on this platform";
 }
 
@@ -81,7 +81,7 @@ TEST(CommandersStorage, CommandersBotsAndTheProfile)
     storage.addCommander(storage.getNextBot());
     EXPECT_EQ(storage.countBots(), 2);
     EXPECT_EQ(storage.getNextBotPrice(), -1);
-    EXPECT_EQ(storage.getNextBot().kind, sCommanderUser::kEmpty);
+    EXPECT_EQ(storage.getNextBot().kind, kSocialUserUnknown);
 
     // A placed commander is not free until the battle unloads.
     tCommanderPtr first = storage.findFreeCommander(kNoSpecialization);
@@ -93,7 +93,7 @@ TEST(CommandersStorage, CommandersBotsAndTheProfile)
     EXPECT_EQ(storage.findFreeCommander(kNoSpecialization), first);
     EXPECT_EQ(storage.getCommanderUser("11").name, "friend 11");
     EXPECT_EQ(storage.getCommanderUser("12").name, "");
-    EXPECT_EQ(storage.getCommanderUser("12").kind, sCommanderUser::kSocial);
+    EXPECT_EQ(storage.getCommanderUser("12").kind, kSocialUserNetwork);
 
     // Through the profile and back; a record that does not read is skipped,
     // and a count past the records reads what is there.
@@ -104,7 +104,7 @@ TEST(CommandersStorage, CommandersBotsAndTheProfile)
     loaded.loadCommanders();
     ASSERT_EQ(loaded.getCommanders().size(), 2u);
     EXPECT_EQ(loaded.getCommanders()[0]->getUser(), social("11"));
-    EXPECT_EQ(loaded.getCommanders()[1]->getUser().id, "b2");
+    EXPECT_EQ(loaded.getCommanders()[1]->getUser().uid, "b2");
     g_gameState->setInt("commanders_count", 2000000000);
     loaded.loadCommanders();
     EXPECT_EQ(loaded.getCommanders().size(), 2u);

@@ -119,7 +119,7 @@ TEST(CommanderSkillBonus, ThePlacedCommandersSkillsScaleItsTower)
         "</archer></s>";
     Engine::cXML document(skills, std::strlen(skills));
     Commanders::loadSkillTable(&document);
-    Commanders::cCommander commander{Commanders::sCommanderUser{}};
+    Commanders::cCommander commander{sSocialUser{}};
     commander.setSpecialization(Commanders::kArcher);
 
     const sCommanderBonus bonus = commanderSkillBonus(commander);
@@ -129,7 +129,7 @@ TEST(CommanderSkillBonus, ThePlacedCommandersSkillsScaleItsTower)
     EXPECT_FLOAT_EQ(bonus.health, 1.0f);
     EXPECT_FLOAT_EQ(bonus.repair, 0.05f);
 
-    Commanders::cCommander untrained{Commanders::sCommanderUser{}};
+    Commanders::cCommander untrained{sSocialUser{}};
     const sCommanderBonus none = commanderSkillBonus(untrained);
     EXPECT_EQ(none.damage + none.range + none.attackSpeed + none.health + none.repair, 0.0f);
     Commanders::loadSkillTable(nullptr);

@@ -380,8 +380,7 @@ TEST_F(TowerInfoPopupTest, WithoutACommandersStorageTheCommanderButtonIsNeitherS
     appSettingsMap["mission_to_open_commanders"] = std::u16string(1, u'0');
     openLevels(2, -1, -1, -1);
     cTowerBase* withCommander = build(archer(), 300, 300);
-    withCommander->setCommander(
-        std::make_shared<Commanders::cCommander>(Commanders::sCommanderUser{}));
+    withCommander->setCommander(std::make_shared<Commanders::cCommander>(sSocialUser{}));
     cTowerBase* without = build(archer(), 600, 300);
     for (cTowerBase* tower : {withCommander, without}) {
         m_info->show(tower);
