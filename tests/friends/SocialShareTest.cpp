@@ -3,6 +3,7 @@
 // called and the offline listeners hear of it), and the Twitter login stand-ins.
 #include "support/friends/SocialSettingsWorld.h"
 
+#include "friends/FacebookComponent.h"
 #include "friends/SocialShare.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,16 @@ TEST_F(SocialShareTest, TheFeedPageCarriesEveryValueEncoded)
               "&link=https%3A%2F%2Ffeed.example.org%2Fdocs%2Freference%2Fdialogs%2F&picture="
               "&name=Zirudorave&caption=Zirudorave&description=I%20play%20Zirudorave%21"
               "&redirect_uri=https%3A%2F%2Fzirudorave.example.org%2Ffacebook_callback.html");
+    EXPECT_EQ(s_shareResults, std::vector<int>{1});
+}
+
+TEST_F(SocialShareTest, TheComponentsFeedPostOpensTheGamesOwnFeedPage)
+{
+    configure();
+    FacebookComponent component;
+    component.postToFeed("title & more", "caption", "description", rememberShareResult);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Social::makeFeedDialogUrl()) << "the post's texts are not the page's";
     EXPECT_EQ(s_shareResults, std::vector<int>{1});
 }
 
