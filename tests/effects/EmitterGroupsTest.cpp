@@ -27,7 +27,8 @@ std::string smokeAndFlames(const std::string& name, const char* colour)
     return "effect " + name + "\npicture smoke\n  image smoke 16\n  color " + colour +
            "\nend\npicture flame\n  image flame 16\nend\nemitter " + name +
            "\n  layer smoke\n    picture 1\n    additive 0\n    rate 50\n    life 50\n  end"
-           "\n  layer flames\n    picture 2\n    additive 1\n    rate 50\n    life 50\n  end\nend\n";
+           "\n  layer flames\n    picture 2\n    additive 1\n    rate 50\n    life 50\n  "
+           "end\nend\n";
 }
 
 struct sGroupsFixture {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace zdtools::art
 {
@@ -27,6 +28,8 @@ enum class Mark { Ears, Hood, Plume, Cover, Roof, Storeys, BatEars, Horns, None 
 struct UnitLook {
     const char* name;
     int frameSize;
+    int x; // the sheet's place on the page
+    int y;
     Body body;
     Color main;
     Color trim;
@@ -36,17 +39,23 @@ struct UnitLook {
     Mark mark;
 };
 
-// One entry per unit id, 0 to 8.
+// One entry per unit id, 0 to 8. A sheet is 5 frames wide and 15 high; the
+// places leave 4 pixels between sheets, so that filtering never reaches a
+// neighbour: the boss and the four large sheets side by side, two small ones
+// beside them, the other two below the boss.
 const UnitLook looks[] = {
-    {"goblin", 48, Body::Foot, hex(0x6DB33F), woodDark, 0.22f, false, false, Mark::Ears},
-    {"supply_wagon", 64, Body::Wheels, wood, hex(0xC9A66B), 0.27f, false, false, Mark::Cover},
-    {"archer", 48, Body::Foot, hex(0x3F7F4F), hex(0xB8864B), 0.21f, false, true, Mark::Hood},
-    {"knight", 48, Body::Foot, hex(0x8C96A8), ember, 0.21f, false, false, Mark::Plume},
-    {"battering_ram", 64, Body::Wheels, woodDark, stone, 0.27f, false, false, Mark::Roof},
-    {"siege_tower", 64, Body::Wheels, stoneDark, wood, 0.22f, false, false, Mark::Storeys},
-    {"bat", 48, Body::Wings, hex(0x6A4C93), hex(0xC7B3E6), 0.19f, false, false, Mark::BatEars},
-    {"wyvern", 64, Body::Wings, hex(0x2E8B7A), gold, 0.18f, false, false, Mark::Horns},
-    {"ogre_chief", 80, Body::Foot, hex(0xA0522D), gold, 0.24f, true, false, Mark::None},
+    {"goblin", 48, 1700, 0, Body::Foot, hex(0x6DB33F), woodDark, 0.22f, false, false, Mark::Ears},
+    {"supply_wagon", 64, 404, 0, Body::Wheels, wood, hex(0xC9A66B), 0.27f, false, false,
+     Mark::Cover},
+    {"archer", 48, 1700, 724, Body::Foot, hex(0x3F7F4F), hex(0xB8864B), 0.21f, false, true,
+     Mark::Hood},
+    {"knight", 48, 0, 1204, Body::Foot, hex(0x8C96A8), ember, 0.21f, false, false, Mark::Plume},
+    {"battering_ram", 64, 728, 0, Body::Wheels, woodDark, stone, 0.27f, false, false, Mark::Roof},
+    {"siege_tower", 64, 1052, 0, Body::Wheels, stoneDark, wood, 0.22f, false, false, Mark::Storeys},
+    {"bat", 48, 244, 1204, Body::Wings, hex(0x6A4C93), hex(0xC7B3E6), 0.19f, false, false,
+     Mark::BatEars},
+    {"wyvern", 64, 1376, 0, Body::Wings, hex(0x2E8B7A), gold, 0.18f, false, false, Mark::Horns},
+    {"ogre_chief", 80, 0, 0, Body::Foot, hex(0xA0522D), gold, 0.24f, true, false, Mark::None},
 };
 
 Vec2 add(Vec2 a, Vec2 b)
@@ -280,7 +289,7 @@ void drawUnit(Canvas& c, const UnitLook& look, int state, int facing, float t)
     }
 }
 
-std::vector<uint8_t> drawSheet(const UnitLook& look)
+Canvas drawSheet(const UnitLook& look)
 {
     const int f = look.frameSize;
     const int columns = std::max({unitIdleFrames, unitAttackFrames, unitDeathFrames});
@@ -295,8 +304,7 @@ std::vector<uint8_t> drawSheet(const UnitLook& look)
                 drawUnit(cell, look, state, facing, t);
                 sheet.composite(cell, frame * f, (state * unitFacings + facing) * f);
             }
-    return encodePng(static_cast<uint32_t>(sheet.width()), static_cast<uint32_t>(sheet.height()),
-                     sheet.rgba8());
+    return sheet;
 }
 
 } // namespace
@@ -306,16 +314,30 @@ const std::vector<UnitSheet>& unitSheets()
     static const std::vector<UnitSheet> sheets = [] {
         std::vector<UnitSheet> out;
         for (const UnitLook& look : looks)
-            out.push_back({std::string("units/") + look.name + ".png", look.frameSize});
+            out.push_back(
+                {std::string("units/") + look.name + ".png", look.frameSize, look.x, look.y});
         return out;
     }();
     return sheets;
 }
 
-void writeUnitSheets(const std::filesystem::path& dataDir)
+void writeUnitSheets(const std::filesystem::path& dataDir, std::vector<TextureEntry>& textures)
 {
-    for (const UnitLook& look : looks)
-        writeFile(dataDir, std::string("units/") + look.name + ".png", drawSheet(look));
+    Canvas page(unitPageSize, unitPageSize);
+    for (const UnitLook& look : looks) {
+        const Canvas sheet = drawSheet(look);
+        if (look.x + sheet.width() > unitPageSize || look.y + sheet.height() > unitPageSize)
+            throw std::runtime_error(std::string("the sheet of ") + look.name +
+                                     " does not fit its page");
+        page.composite(sheet, look.x, look.y);
+        const std::string f = std::to_string(look.frameSize);
+        textures.push_back(
+            {std::string("units/") + look.name + ".png", unitPage,
+             std::to_string(look.x) + " " + std::to_string(look.y) + " " + f + " " + f, "", ""});
+    }
+    writeFile(dataDir, unitPage,
+              encodePng(static_cast<uint32_t>(page.width()), static_cast<uint32_t>(page.height()),
+                        page.rgba8()));
 }
 
 } // namespace zdtools::art

@@ -125,7 +125,7 @@ int main(int argc, char** argv)
             writePicture(dir, "icon/zirudorave_" + std::to_string(size) + ".png", art::iconSize,
                          art::iconSize, static_cast<float>(size) / art::iconSize, art::drawAppIcon);
 
-        art::writeUnitSheets(dir);
+        art::writeUnitSheets(dir, textures);
         art::writeLevelBackgrounds(dir);
         art::writeMapPictures(dir);
         art::writeBulletSprites(dir);

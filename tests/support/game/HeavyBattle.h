@@ -34,19 +34,20 @@ inline std::string placesText()
     return text + "</tower_places>";
 }
 
-// Goblins and bats on both of the mission's paths, spawned over about eight
-// seconds of battle. (Each kind of unit has a picture sheet of its own, and
-// units are drawn in the order of their feet: kinds that mix on the ground
-// take turns at the texture.)
+// Goblins, knights, rams, bats and wyverns on both of the mission's paths,
+// spawned over about six seconds of battle. Units are drawn in the order of
+// their feet, so kinds that mix on the ground and in the air follow one
+// another in turn: their pictures share one page, or each change of kind
+// would cost a draw call.
 // Without enemies the wave comes only after a thousand seconds.
 inline std::string wavesText(bool enemies)
 {
-    const char* const units[] = {"goblin", "goblin", "bat", "bat"};
+    const char* const units[] = {"goblin", "knight", "battering_ram", "bat", "wyvern"};
     std::string groups;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         groups += "<group" + std::to_string(i) + " enemy_id=\"" + units[i] + "\" path_id=\"" +
                   std::to_string(1 + i % 2) + "\" start_time=\"" + (enemies ? "0" : "1000") +
-                  "\" count=\"" + std::to_string(kEnemies / 4) +
+                  "\" count=\"" + std::to_string(kEnemies / 5) +
                   "\" delta_time=\"0.1\" factor_health=\"40\" factor_money=\"0\"/>";
     return "<waves><wave01><enemies>" + groups + "</enemies></wave01></waves>";
 }
