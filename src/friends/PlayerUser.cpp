@@ -3,6 +3,7 @@
 
 #include "friends/FacebookComponent.h"
 #include "friends/SocialComponent.h"
+#include "ui/guiUnion.h"
 
 const sSocialUser& getPlayerUser()
 {
@@ -11,4 +12,17 @@ const sSocialUser& getPlayerUser()
     if (component != nullptr && isPlayerLoggedIn())
         return component->getPlayer();
     return localPlayerRecord;
+}
+
+std::string describeSocialWidgets(const guiUnion& widgets, std::initializer_list<const char*> names)
+{
+    const sSocialUser& player = getPlayerUser();
+    std::string text = "social " + player.uid + " " + std::to_string(player.kind);
+    std::string shown;
+    for (const char* name : names) {
+        const guiObject* widget = widgets.getChild(name);
+        if (widget != nullptr && widget->isVisible())
+            shown += std::string(" ") + name;
+    }
+    return text + (shown.empty() ? std::string(" none") : shown);
 }

@@ -4,4 +4,14 @@
 
 #include "friends/SocialUser.h"
 
+#include <initializer_list>
+#include <string>
+
+class guiUnion;
+
 const sSocialUser& getPlayerUser();
+
+// For the traces of the program's tests: "social <player uid> <kind>" and the
+// named children of the union that are shown, or "none".
+std::string describeSocialWidgets(const guiUnion& widgets,
+                                  std::initializer_list<const char*> names);

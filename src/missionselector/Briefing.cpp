@@ -8,6 +8,7 @@
 #include "common/GameModes.h"
 #include "friends/FriendPlaces.h"
 #include "friends/FriendRequests.h"
+#include "friends/PlayerUser.h"
 #include "friends/SocialComponent.h"
 #include "friends/SocialLogin.h"
 #include "interfaces/IResourceManager.h"
@@ -322,6 +323,7 @@ void cBriefing::refreshSocialWidgets()
     const bool loggedIn = social && isPlayerLoggedIn();
     showWidget(getChild("login"), social && !loggedIn);
     showWidget(getChild("invite"), loggedIn);
+    Engine::traceEvent("briefing", describeSocialWidgets(*this, {"login", "invite"}));
     if (!social)
         return;
     for (const char* name : {"title", "description"})

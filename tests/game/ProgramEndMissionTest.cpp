@@ -128,6 +128,17 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
     // The shipped settings name no server: no request leaves the program, not
     // even the score of the won mission.
     EXPECT_EQ(zdtest::traceEvents(lines, {"http", "socket"}), std::vector<std::string>()) << lines;
+    // Nobody logs in: the player is the local "PLAYER" (kind 1) and the
+    // result and the briefing show no social widget.
+    size_t socialLines = 0;
+    for (const std::string& line : zdtest::traceEvents(lines, {"mission_over", "briefing"})) {
+        const size_t at = line.find("\tsocial ");
+        if (at == std::string::npos)
+            continue;
+        ++socialLines;
+        EXPECT_EQ(line.substr(at + 1), "social PLAYER 1 none") << line;
+    }
+    EXPECT_GE(socialLines, replay ? 3u : 1u) << lines;
     return true;
 }
 

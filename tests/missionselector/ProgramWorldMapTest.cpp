@@ -111,10 +111,12 @@ TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
     ASSERT_EQ(result.code, 0) << run.output();
     // The briefing shows what the first mission's waves send: the picture
     // below is only right when this is.
-    const std::vector<std::string> shown =
-        zdtest::traceEvents(zdtest::readFile(trace), {"briefing"});
-    ASSERT_EQ(shown.size(), 1u);
     const std::string prefix = "briefing\tenemies forest_1 ";
+    std::vector<std::string> shown;
+    for (const std::string& line : zdtest::traceEvents(zdtest::readFile(trace), {"briefing"}))
+        if (line.rfind("briefing\tenemies ", 0) == 0)
+            shown.push_back(line);
+    ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0].rfind(prefix, 0), 0u) << shown[0];
     EXPECT_EQ(zdtest::missions::parseBriefingEnemies(shown[0].substr(prefix.size())),
               zdtest::missions::enemiesOfLevel("forest_1"))

@@ -13,6 +13,7 @@
 #include "friends/FeedPost.h"
 #include "friends/FriendPlaces.h"
 #include "friends/FriendRequests.h"
+#include "friends/PlayerUser.h"
 #include "friends/SocialComponent.h"
 #include "friends/SocialLogin.h"
 #include "friends/SocialShare.h"
@@ -184,6 +185,9 @@ void cMissionOver::refreshLoginWidgets()
     setShown("twit", m_win && Social::canTweet());
     setShown("score", false);
     showFriendPlaces();
+    Engine::traceEvent(
+        "mission_over",
+        describeSocialWidgets(*this, {"login", "invite", "not_logged", "post", "twit"}));
 }
 
 void cMissionOver::refreshFriends()
