@@ -34,6 +34,7 @@
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
+#include "tournament/ResultTournamentDialog.h"
 #include "tournament/TournamentManager.h"
 
 #include <algorithm>
@@ -160,11 +161,13 @@ void cGame::onGameOver(bool victory)
 
     if (tournament) {
         // The tournament service keeps the best score (the manager saves the
-        // profile); without one there is nothing to hand the score to.
+        // profile), and the result dialog shows the places it would earn;
+        // without the service there is nothing to hand the score to.
         state.SaveGame();
         deleteBattleSave();
         if (cTournamentManager* tournaments = getTournamentManager())
             tournaments->submitTournamentScore(score);
+        m_resultShown = showResultTournamentDialog(score);
         return;
     }
 

@@ -19,6 +19,7 @@
 #include "shop/ActionsManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
+#include "tournament/TournamentNews.h"
 #include "ui/PageMarkers.h"
 #include "ui/SimpleDialog.h"
 #include "ui/SlidePage.h"
@@ -79,6 +80,7 @@ void cMissionSelector::load()
     showFinishGameDialogIfDue();
     showActionsDialogAfterBattle();
     showHappyHoursDialogAfterBattle();
+    showTournamentNews();
 }
 
 void cMissionSelector::loadWorldMap(const Engine::cXML* layout)

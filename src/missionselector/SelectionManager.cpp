@@ -15,6 +15,7 @@
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
 #include "tournament/TournamentBattle.h"
+#include "tournament/TournamentManager.h"
 #include "ui/DialogsManager.h"
 #include "ui/ToolTip.h"
 #include "ui/guiButtonEx.h"
@@ -64,14 +65,18 @@ bool cSelectionManager::prepare()
     Engine::cXML* layout = resources != nullptr ? resources->getXML(kLayoutPath) : nullptr;
     if (layout != nullptr) {
         Engine::cXML* element = nullptr;
-        // Commanders and tournaments have no service on this platform, so
-        // their buttons are never made.
+        // Commanders have no storage on this platform, so their button is
+        // never made; the tournament's only while its service answers.
         if (layout->getChild("btnback", element))
             m_buttons->add(new guiButtonEx(kBack, element));
         if (layout->getChild("btnshop", element))
             m_buttons->add(new guiButtonEx(kShop, element));
         if (returnNull() != nullptr && layout->getChild("btncommanders", element))
             m_buttons->add(new guiButtonEx(kCommanders, element));
+        if (getTournamentManager() != nullptr && layout->getChild("btntournament", element)) {
+            m_buttons->add(new guiButtonEx(kTournament, element));
+            m_buttons->find(kTournament)->setEnable(isTournamentOpen());
+        }
         Engine::releaseXml(layout);
     } else {
         Engine::debugPrintString(std::string("(EE) World map: no layout ") + kLayoutPath);
@@ -94,6 +99,9 @@ void cSelectionManager::refreshButtons()
         if (open && getToolTip() != nullptr)
             getToolTip()->showTip(12, commanders->getScreenPosition(), false, false);
     }
+    guiObject* tournament = m_buttons != nullptr ? m_buttons->find(kTournament) : nullptr;
+    if (getTournamentManager() != nullptr && tournament != nullptr)
+        tournament->setEnable(isTournamentOpen());
 }
 
 void cSelectionManager::update(float dt)

@@ -32,6 +32,7 @@
 #include "system/GameState.h"
 #include "system/PerformanceLevel.h"
 #include "tournament/TournamentManager.h"
+#include "tournament/TournamentNews.h"
 #include "ui/Dialog.h"
 #include "ui/MailButton.h"
 #include "ui/SimpleDialog.h"
@@ -199,6 +200,7 @@ bool cMainMenu::prepare()
         Engine::releaseXml(layout);
     notifyScreenUncovered(true);
     m_moreGames = std::make_unique<cMoregames>();
+    showTournamentNews();
     return true;
 }
 

@@ -3,7 +3,9 @@
 
 #include "Platform.h"
 #include "common/GameModes.h"
+#include "common/GameObjects.h"
 #include "game/BattleSave.h"
+#include "game/Game.h"
 #include "system/GameState.h"
 #include "tournament/TournamentManager.h"
 #include "ui/NetworkDialogs.h"
@@ -30,7 +32,11 @@ bool startTournamentBattle()
     }
     deleteBattleSave();
     g_gameState->setTournamentBattle(true);
-    setGameMode(kGameModeBattle, true);
+    // The result dialog's replay restarts the battle that runs.
+    if (g_gameMode == kGameModeBattle && g_game != nullptr)
+        g_game->startMission();
+    else
+        setGameMode(kGameModeBattle, true);
     return true;
 }
 

@@ -4,9 +4,9 @@
 
 // Starts the battle of the running tournament on its battlefield
 // (getTournamentMapScheme): the battle is marked as a tournament battle, a saved
-// battle is given up (as the tournament's replay does), and the game switches
-// to the battle. False, changing nothing, without a manager, a player state, a
-// running tournament or a battlefield.
+// battle is given up, and the game switches to the battle (in the battle, the
+// result dialog's replay, the battle starts again). False, changing nothing, without a manager, a
+// player state, a running tournament or a battlefield.
 bool startTournamentBattle();
 
 // The world map's tournament entry: nothing without a manager, while the

@@ -28,6 +28,13 @@ int32_t stateValue(const char* key)
     return g_gameState != nullptr ? g_gameState->getInt(key, -1) : -1;
 }
 
+using tNewsHandler = void (*)();
+tNewsHandler& newsHandler()
+{
+    static tNewsHandler handler = nullptr;
+    return handler;
+}
+
 } // namespace
 
 bool isTournamentOpen()
@@ -256,8 +263,16 @@ void cTournamentManager::applyTournamentInfo(const sTournamentInfo& info)
         state.setInt(kMaxScoresKey, 0);
         changed = true;
     }
-    if (changed)
+    if (changed) {
         state.SaveGame();
+        if (newsHandler() != nullptr)
+            newsHandler()();
+    }
+}
+
+void cTournamentManager::setNewsHandler(void (*handler)())
+{
+    newsHandler() = handler;
 }
 
 void cTournamentManager::deliverFriendsScores(const tFriendsScores& scores)

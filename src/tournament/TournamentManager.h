@@ -123,6 +123,9 @@ class cTournamentManager : public Engine::cSingleton<cTournamentManager>
     void applyTournamentInfo(const sTournamentInfo& info);
     // Hands the scores to every registered listener.
     void deliverFriendsScores(const tFriendsScores& scores);
+    // Called once the service's info has put a new or a finished tournament
+    // into the profile, so that the screen showing can announce it; null: none.
+    static void setNewsHandler(void (*handler)());
 
     // ---- State ----
     int32_t getTournamentId() const { return m_tournamentId; }
