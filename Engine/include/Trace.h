@@ -19,6 +19,11 @@ bool traceEnabled();
 void traceEvent(std::string_view kind, std::string_view text);
 // The frame number written with each line; the frame step sets it.
 void traceSetFrame(uint64_t frame);
+// True while a frame kept as a screenshot is drawn with reports on: what
+// draws texts and pictures then reports each as a "drawn" line, so that a
+// test knows what the kept picture shows. The frame step sets it.
+bool traceDescribesFrame();
+void traceSetDescribing(bool describing);
 
 // Hears each report with the frame it was made at; not owned, null removes it.
 using tTraceListener = void (*)(void* context, uint64_t frame, std::string_view kind,

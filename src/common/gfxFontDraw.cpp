@@ -3,6 +3,8 @@
 // glyph becomes one quad for the renderer.
 #include "common/gfxFont.h"
 
+#include "TextConversions.h"
+#include "Trace.h"
 #include "common/gfxDeveloperMode.h"
 #include "common/gfxFontText.h"
 #include "common/gfxRenderer.h"
@@ -67,6 +69,9 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
     // Spaces alone draw nothing.
     if (m_glyphs->size() == 0 || text.empty())
         return;
+    if (traceDescribesFrame() && getAlpha() > 0.0f)
+        traceEvent("drawn", "text " + std::to_string(std::lround(origin.x)) + " " +
+                                std::to_string(std::lround(origin.y)) + " " + wideToUtf8(text));
     const float k = m_multiplier;
     const float lineStep = (m_interLine + m_lineHeight) * k;
     const float c = std::cos(m_angle), s = std::sin(m_angle);

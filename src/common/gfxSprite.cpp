@@ -2,12 +2,15 @@
 #include "common/gfxSprite.h"
 
 #include "Conversions.h"
+#include "Trace.h"
 #include "common/gfxRenderer.h"
 #include "graphics/Texture.h"
 #include "xml/XML.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 using namespace Engine;
 
@@ -42,7 +45,23 @@ float boundedExtent(float value)
     return std::isfinite(value) ? std::clamp(value, -kMaxExtent, kMaxExtent) : 0.0f;
 }
 
+// Picture names are kept once for every sprite that shows them: a copied
+// sprite copies a pointer, never a string.
+const std::string* internedPictureName(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    static std::unordered_set<std::string> names;
+    return &*names.insert(name).first;
+}
+
 } // namespace
+
+const std::string& gfxSprite::getPictureName() const
+{
+    static const std::string none;
+    return m_pictureName != nullptr ? *m_pictureName : none;
+}
 
 void gfxSprite::setTextureSource(sSpriteTextureSource source)
 {
@@ -81,6 +100,7 @@ gfxSprite& gfxSprite::operator=(const gfxSprite& other)
 void gfxSprite::copyFrom(const gfxSprite& other)
 {
     m_texture = other.m_texture;
+    m_pictureName = other.m_pictureName;
     m_quad = other.m_quad;
     m_rect = other.m_rect;
     m_position = other.m_position;
@@ -154,6 +174,7 @@ void gfxSprite::setTexture(cTexture* texture)
     m_texture = texture;
     if (texture == nullptr)
         return;
+    m_pictureName = internedPictureName(texture->getName());
     m_quad.texture = texture;
     const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (int i = 0; i < 4; ++i) {
@@ -244,6 +265,9 @@ void gfxSprite::draw(float x, float y, float angle, float sx, float sy)
         m_quad.filter = angle != 0.0f || truncated(m_rect.width) != right - left ||
                         truncated(m_rect.height) != bottom - top;
     gfxRenderer::getInstance()->addQuad(m_quad);
+    if (traceDescribesFrame() && m_pictureName != nullptr && m_alpha > 0.0f)
+        traceEvent("drawn", "picture " + std::to_string(std::lround(m_quad.v[0].x)) + " " +
+                                std::to_string(std::lround(m_quad.v[0].y)) + " " + *m_pictureName);
 }
 
 bool gfxSprite::hitTest(const cVector2& point, const cVector2& offset)
@@ -306,6 +330,7 @@ void gfxSprite::loadSprite(const cXML* node)
     read(node, "texture", textureName);
     // A sprite loaded again gives back the texture it held.
     releaseTexture();
+    m_pictureName = internedPictureName(textureName);
     if (!textureName.empty() && textureSource().getTexture) {
         m_texture = textureSource().getTexture(textureName);
         m_quad.texture = m_texture;

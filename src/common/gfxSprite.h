@@ -69,6 +69,8 @@ class gfxSprite : public gfxObject
     virtual void load(const Engine::cXML* node);
     virtual void setTexture(Engine::cTexture* texture);
 
+    // The texture name the sprite was loaded with; empty for one made otherwise.
+    const std::string& getPictureName() const;
     // The picture is really there to be drawn.
     bool hasDeviceTexture() const;
     Engine::cTexture* texture() const { return m_texture; }
@@ -86,6 +88,7 @@ class gfxSprite : public gfxObject
     void copyFrom(const gfxSprite& other);
 
     Engine::cTexture* m_texture = nullptr;
+    const std::string* m_pictureName = nullptr;
     gfxQuad m_quad;
     sSpriteRect m_rect;
     Engine::cVector2 m_position;

@@ -1,17 +1,17 @@
 // The effects demo on the engine: every shipped effect of the catalogue loads,
 // spawns and plays in a scripted headless run, and on offscreen OpenGL the
 // screen full of effects matches a picture that was checked by eye
-// (tests/data/effects/effects_demo.png; ZD_WRITE_GOLDEN=1 rewrites it).
+// (tests/data/effects/effects_demo.png; ZD_WRITE_GOLDEN=1 writes it anew and
+// fails).
 #include "graphics/ImageDecoding.h"
 #include "support/BuildPaths.h"
 #include "support/ProgramRunner.h"
+#include "support/ui/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #if defined(ZD_HAVE_TOOLS)
 
@@ -100,34 +100,17 @@ TEST(EffectsProgram, AScreenFullOfEffectsOnOffscreenOpenGlMatchesThePicture)
     std::vector<uint8_t> bgra;
     ASSERT_NO_THROW(Engine::decodePngFamily(reinterpret_cast<const uint8_t*>(png.data()),
                                             png.size(), w, h, bgra));
-    if (const char* write = std::getenv("ZD_WRITE_GOLDEN"); write != nullptr && *write == '1')
-        std::ofstream(effectsGolden, std::ios::binary)
-            .write(png.data(), std::streamsize(png.size()));
-    std::ifstream in(effectsGolden, std::ios::binary);
-    ASSERT_TRUE(in) << "no picture at " << effectsGolden;
-    const std::vector<uint8_t> expectedPng((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    uint32_t gw = 0, gh = 0;
-    std::vector<uint8_t> expected;
-    ASSERT_NO_THROW(
-        Engine::decodePngFamily(expectedPng.data(), expectedPng.size(), gw, gh, expected));
-    ASSERT_EQ(gw, w);
-    ASSERT_EQ(gh, h);
     // Lit pixels: the background is a flat dark blue, so a blank or thinly
     // drawn frame fails here before the comparison.
-    size_t lit = 0, off = 0;
-    for (size_t i = 0; i < bgra.size(); i += 4) {
+    size_t lit = 0;
+    for (size_t i = 0; i + 3 < bgra.size(); i += 4)
         lit += int(bgra[i]) + bgra[i + 1] + bgra[i + 2] > 0x29 + 0x1C + 0x17 + 60;
-        for (size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(bgra[i + c]) - int(expected[i + c])) > 24) {
-                ++off;
-                break;
-            }
-        }
-    }
     EXPECT_GT(lit, size_t(w) * h / 20);
-    // Optimisation levels may move a particle by a fraction of a pixel.
-    EXPECT_LE(off, size_t(w) * h / 50) << "pixels differing from " << effectsGolden;
+    // Particles cover the whole screen, and optimisation levels may move one
+    // by a fraction of a pixel: every pixel lies in the moving area.
+    EXPECT_EQ(zdtest::gui::compareWithGolden(bgra, w, h, {0, 0, w, h}, effectsGolden,
+                                             {{{0, 0, w, h}, 0.03}}),
+              "");
 }
 
 // A seeded run draws its particles from the seed: the same seed gives the

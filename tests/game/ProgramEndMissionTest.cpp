@@ -9,6 +9,7 @@
 // on the world map after each result.
 #include "support/ProgramData.h"
 #include "support/game/ProgramGlSupport.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,12 @@ TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
     const std::string rewards = run.path("rewards.png");
     if (!winWeakFirstMission(run, true, false, shot, rewards))
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(zdtest::gui::goldResultProblems(zdtest::gui::drawnOnScreenshot(trace, shot), false),
+              "");
+    EXPECT_EQ(
+        zdtest::gui::achievementRowsProblems(zdtest::gui::drawnOnScreenshot(trace, rewards), false),
+        "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/mission_over_gold.png",
                                               zdtest::aroundMissionOverDialog()),
               "");

@@ -101,6 +101,23 @@ TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
+    // The buy menu prices the archer tower as the hierarchy does; the pop-up
+    // of the built archer offers it for the price times the sell share.
+    const std::string lines = zdtest::readFile(run.path("trace.txt"));
+    const std::vector<int> prices = zdtest::gui::towerNumbers("archer", "price");
+    ASSERT_FALSE(prices.empty());
+    const zdtest::gui::sDrawnScreen menu = zdtest::gui::drawnOnScreenshot(lines, menuShot);
+    EXPECT_TRUE(menu.hasText(std::to_string(prices[0])) &&
+                menu.hasText(zdtest::gui::shownText("Archer tower", false)))
+        << menu.allTexts();
+    const float sellShare =
+        std::stof(wideToUtf8(zdtest::gui::shippedXml("game/towers_hierarchy.xml")
+                                 ->children()
+                                 .begin()
+                                 ->second->getAttribute("sell_coefficient")));
+    const zdtest::gui::sDrawnScreen popup = zdtest::gui::drawnOnScreenshot(lines, popupShot);
+    EXPECT_TRUE(popup.hasText(std::to_string(int(float(prices[0]) * sellShare))))
+        << popup.allTexts();
     EXPECT_EQ(zdtest::compareScreenWithGolden(menuShot, "game/towers_buy_menu.png"), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(popupShot, "game/towers_popup.png"), "");
 }

@@ -6,6 +6,7 @@
 // of each screen are compared with the pictures kept in tests/data/menus
 // (ZD_WRITE_GOLDEN=1 rewrites them).
 #include "support/ProgramGl.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include "file/CryptFile.h"
 #include "file/MemoryFile.h"
@@ -52,6 +53,36 @@ const char* const kScript = R"(# tap through the splash
 const std::pair<int, const char*> kShots[] = {
     {8, "splash"},    {47, "profile_create"}, {75, "main_menu"},  {110, "options"},
     {200, "credits"}, {255, "achievements"},  {280, "more_games"}};
+
+// What each pictured menu screen must show, from its layout and the data:
+// empty when it does.
+std::string menuScreenProblems(const std::string& name, const zdtest::gui::sDrawnScreen& screen)
+{
+    namespace gui = zdtest::gui;
+    std::vector<std::string> missing;
+    if (name == "splash")
+        missing = gui::layoutTextsNotShown(screen, "splash/splash.xml", false);
+    else if (name == "profile_create")
+        missing = gui::textsNotShown(screen, {"Enter your name", "Easy", "Hard", "OK"}, false);
+    else if (name == "options")
+        missing =
+            gui::textsNotShown(screen, {"Options", "Music", "Sound", "Credits", "Profiles"}, false);
+    else if (name == "credits")
+        missing = gui::layoutTextsNotShown(screen, "mainmenu/credits.xml", false);
+    else if (name == "more_games")
+        missing = gui::layoutTextsNotShown(screen, "mainmenu/moregames.xml", false);
+    else if (name == "achievements")
+        return gui::achievementRowsProblems(screen, false);
+    // The main menu's profile button carries the name typed.
+    if (name == "profile_create" || name == "main_menu")
+        for (const std::string& text : gui::textsNotShown(
+                 screen, {"Play", "Options", "Credits", "Achievements", "Exit", "Ada"}, false))
+            missing.push_back(text);
+    std::string problems;
+    for (const std::string& text : missing)
+        problems += "not shown: " + text + "; ";
+    return problems;
+}
 
 std::vector<std::string> linesOf(const std::string& trace, const std::string& kind)
 {
@@ -142,12 +173,16 @@ TEST_P(MenuProgram, ANewPlayerNamesAProfileSetsTheMusicReadsTheCreditsAndPlays)
 
     if (headless())
         return;
-    for (const auto& [frame, name] : kShots)
+    for (const auto& [frame, name] : kShots) {
+        const zdtest::gui::sDrawnScreen screen =
+            zdtest::gui::drawnOnScreenshot(trace, run.path(std::string(name) + ".png"));
+        EXPECT_EQ(menuScreenProblems(name, screen), "") << name << "\n" << screen.allTexts();
         EXPECT_EQ(zdtest::compareScreenWithGolden(run.path(std::string(name) + ".png"),
                                                   "menus/" + std::string(name) + ".png",
                                                   zdtest::menuSparkleAreas()),
                   "")
             << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MenuProgram, ::testing::Values(false, true),

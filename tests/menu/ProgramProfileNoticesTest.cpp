@@ -9,6 +9,7 @@
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 #include "support/menu/RussianPack.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include "game/BattleSaveFormat.h"
 #include "graphics/ImageDecoding.h"
@@ -91,6 +92,23 @@ class ProgramProfileNotices : public ::testing::TestWithParam<bool>
     {
         return zdtest::traceEvents(zdtest::readFile(run.path("trace.txt")), {"dialog"});
     }
+    // What the picture of the last run must show: its dialog's texts (of
+    // the layout, when named) and these; empty when it does.
+    std::string noticeProblems(const std::string& shot, const std::string& layout,
+                               const std::vector<std::string>& texts) const
+    {
+        const zdtest::gui::sDrawnScreen screen =
+            zdtest::gui::drawnOnScreenshot(zdtest::readFile(run.path("trace.txt")), run.path(shot));
+        std::vector<std::string> missing;
+        if (!layout.empty())
+            missing = zdtest::gui::layoutTextsNotShown(screen, layout, russian());
+        for (const std::string& text : zdtest::gui::textsNotShown(screen, texts, russian()))
+            missing.push_back(text);
+        std::string problems;
+        for (const std::string& text : missing)
+            problems += "not shown: " + text + "; ";
+        return problems.empty() ? problems : problems + "\n" + screen.allTexts();
+    }
     bool traced(const std::string& line) const
     {
         const std::vector<std::string> seen = dialogs();
@@ -162,6 +180,7 @@ TEST_P(ProgramProfileNotices, ADamagedProfileIsStartedAnewAndThePlayerTold)
     // The damaged files are kept aside as they were.
     EXPECT_EQ(battletest::decipher(values + "1.7"), "damaged value file");
     EXPECT_EQ(battletest::decipher(values + ".backup1.7"), "damaged backup");
+    EXPECT_EQ(noticeProblems("damaged.png", "mainmenu/defective_profile_dlg.xml", {}), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("damaged.png"), golden("defective_profile")),
               "");
 }
@@ -183,6 +202,8 @@ TEST_P(ProgramProfileNotices, OwedStarsArePaidOnceAndSaved)
     EXPECT_TRUE(traced("dialog\thidden common/sorrydlg.xml"));
     EXPECT_EQ(saved("stars"), "28");
     EXPECT_EQ(saved("compensation_amount"), "0");
+    // The owed stars, as planted, beside the dialog's texts.
+    EXPECT_EQ(noticeProblems("compensation.png", "common/sorrydlg.xml", {"25"}), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("compensation.png"), golden("compensation")),
               "");
 
@@ -194,6 +215,8 @@ TEST_P(ProgramProfileNotices, OwedStarsArePaidOnceAndSaved)
     EXPECT_EQ(saved("stars"), "28");
     EXPECT_GT(whiteShare(run.path("profiles.png"), 250, 215, 510, 255), 0.005)
         << "the row's caption shows the player's name";
+    EXPECT_EQ(noticeProblems("profiles.png", "", {"Profiles", "New", "Delete", "OK", playerName()}),
+              "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("profiles.png"), golden("profiles")), "");
 }
 

@@ -12,6 +12,7 @@
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 #include "support/menu/RussianPack.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include "TextConversions.h"
 #include "file/CryptFile.h"
@@ -118,12 +119,28 @@ TEST(ProgramRussianMenus, SplashAchievementsAndCreditsOnOpenGl)
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
-    for (const auto& [frame, name] : kRussianShots)
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    for (const auto& [frame, name] : kRussianShots) {
+        // Each screen in Russian, from its layout or the achievements file.
+        const std::string shown = name;
+        const zdtest::gui::sDrawnScreen screen =
+            zdtest::gui::drawnOnScreenshot(trace, run.path(shown + ".png"));
+        std::string problems;
+        if (shown == "achievements_ru") {
+            problems = zdtest::gui::achievementRowsProblems(screen, true);
+        } else {
+            const std::string layout =
+                shown == "splash_ru" ? "splash/splash.xml" : "mainmenu/credits.xml";
+            for (const std::string& text : zdtest::gui::layoutTextsNotShown(screen, layout, true))
+                problems += "not shown: " + text + "; ";
+        }
+        EXPECT_EQ(problems, "") << name << "\n" << screen.allTexts();
         EXPECT_EQ(zdtest::compareScreenWithGolden(run.path(name + std::string(".png")),
                                                   "menus/" + std::string(name) + ".png",
                                                   zdtest::menuSparkleAreas()),
                   "")
             << name;
+    }
 }
 
 TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
@@ -152,6 +169,11 @@ TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
     EXPECT_EQ(zdtest::traceEvents(trace, {"battle"}),
               (std::vector<std::string>{"battle\tstart forest_1", "battle\tvictory"}))
         << trace;
+    EXPECT_EQ(zdtest::gui::goldResultProblems(zdtest::gui::drawnOnScreenshot(trace, shot), true),
+              "");
+    EXPECT_EQ(
+        zdtest::gui::achievementRowsProblems(zdtest::gui::drawnOnScreenshot(trace, rewards), true),
+        "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "menus/mission_over_gold_ru.png",
                                               zdtest::aroundMissionOverDialog()),
               "");
@@ -222,6 +244,9 @@ TEST(ProgramRussianMenus, ARussianDesktopSeesRussianFromTheBuildFolder)
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(code, 0) << run.output();
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(
+        zdtest::readFile(run.path("trace.txt")), run.path("achievements.png"));
+    EXPECT_EQ(zdtest::gui::achievementRowsProblems(screen, true), "") << screen.allTexts();
     EXPECT_EQ(
         zdtest::compareScreenWithGolden(run.path("achievements.png"), "menus/achievements_ru.png"),
         "");

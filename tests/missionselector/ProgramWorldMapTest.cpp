@@ -8,6 +8,7 @@
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 #include "support/missionselector/LevelEnemies.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,13 @@ TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
     EXPECT_EQ(zdtest::missions::parseBriefingEnemies(shown[0].substr(prefix.size())),
               zdtest::missions::enemiesOfLevel("forest_1"))
         << shown[0];
+    // The pictures show the campaign's buttons and the waves' enemies.
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::gui::worldMapProblems(zdtest::gui::drawnOnScreenshot(lines, mapShot), false),
+              "");
+    EXPECT_EQ(zdtest::gui::briefingProblems(zdtest::gui::drawnOnScreenshot(lines, briefingShot),
+                                            "forest_1"),
+              "");
     const std::filesystem::path goldens =
         std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "missionselector";
     EXPECT_EQ(zdtest::gui::compareWithGolden(mapShot, {0, 0, 960, 640}, goldens / "world_map.png"),

@@ -2,19 +2,17 @@
 // (SDL's offscreen driver), through the kit's device over the GPU layer:
 // additive and alpha-blended layers, textures from the embedded TGA
 // pictures. The frame is compared with a committed picture that was checked
-// by eye (tests/data/particles/burst.png); ZD_WRITE_GOLDEN=1 rewrites it.
-#include "graphics/ImageDecoding.h"
-#include "graphics/PngWriter.h"
+// by eye (tests/data/particles/burst.png; ZD_WRITE_GOLDEN=1 writes it anew
+// and fails).
 #include "particles/ParticleTestSupport.h"
 #include "support/BuildPaths.h"
 #include "support/platform/gpu/GlTestDevice.h"
+#include "support/ui/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #if defined(ZD_HAVE_TOOLS)
 
@@ -98,31 +96,11 @@ TEST(ParticleGl, ABurstOfSparksAndAnExplosionMatchesThePicture)
     }
     EXPECT_GT(streaks, 40);
 
-    if (const char* write = std::getenv("ZD_WRITE_GOLDEN"); write != nullptr && *write == '1') {
-        const std::vector<uint8_t> png = Engine::encodePng(bgra.data(), w, h);
-        std::ofstream(particleGolden, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    }
-    std::ifstream in(particleGolden, std::ios::binary);
-    ASSERT_TRUE(in) << "no picture at " << particleGolden;
-    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-    uint32_t gw = 0, gh = 0;
-    std::vector<uint8_t> expected;
-    Engine::decodePngFamily(png.data(), png.size(), gw, gh, expected);
-    ASSERT_EQ(gw, w);
-    ASSERT_EQ(gh, h);
-    // Rasterisers may differ on edge pixels by a step or two.
-    size_t off = 0;
-    for (size_t i = 0; i < bgra.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(bgra[i + c]) - int(expected[i + c])) > 6) {
-                ++off;
-                break;
-            }
-        }
-    }
-    EXPECT_LE(off, size_t(w) * h / 100) << "pixels differing from " << particleGolden;
+    // The explosion's cloud and the sparks' fan move with the rasteriser's
+    // rounding; the background around them stays still.
+    const std::vector<zdtest::gui::sLooseArea> moving = {{{8, 8, 112, 112}, 0.03},
+                                                         {{96, 0, 96, 128}, 0.03}};
+    EXPECT_EQ(zdtest::gui::compareWithGolden(bgra, w, h, {0, 0, w, h}, particleGolden, moving), "");
 }
 
 #endif

@@ -166,6 +166,48 @@ namespace
 // headless run makes the profile, which is given the first mission won; the
 // run on OpenGL then plays it again from the world map and leaves the battle
 // at once, which brings both offers.
+// The shipped product of a purchase key: its price text and its amount.
+std::pair<std::string, int> shippedProduct(const std::string& key)
+{
+    const std::unique_ptr<Engine::cXML> purchases = zdtest::gui::shippedXml("common/purchases.xml");
+    const Engine::cXML* payments = nullptr;
+    if (purchases->getChild("payments", payments) && payments != nullptr)
+        for (const auto& [name, payment] : payments->children())
+            if (wideToUtf8(payment->getAttribute("purchase_key")) == key)
+                return {wideToUtf8(payment->getAttribute("default_price")),
+                        std::stoi("0" + wideToUtf8(payment->getAttribute("amount")))};
+    return {};
+}
+
+// The offers show the products of the purchases file: the happy hours' its
+// product's amount and price with the action's bonus (50 %), the gold mine's
+// each row's amount, with the mine's bonus (20 %) where it is added, and price.
+std::string offersProblems(const std::string& trace, const std::string& happyShot,
+                           const std::string& mineShot)
+{
+    std::string problems;
+    const zdtest::gui::sDrawnScreen happy = zdtest::gui::drawnOnScreenshot(trace, happyShot);
+    const auto [happyPrice, happyAmount] = shippedProduct("coins_medium");
+    for (const std::string& text : {happyPrice, std::to_string(happyAmount), std::string("+50%")})
+        if (!happy.hasText(text))
+            problems += "the happy hours do not show " + text + "; ";
+    const zdtest::gui::sDrawnScreen mine = zdtest::gui::drawnOnScreenshot(trace, mineShot);
+    int rows = 0;
+    for (const char* key : {"coins_small", "coins_medium", "coins_large"}) {
+        const auto [price, amount] = shippedProduct(key);
+        const std::string plain = std::to_string(amount);
+        const std::string bonus = plain + " +" + std::to_string(amount * 20 / 100);
+        if (mine.hasText(price) && (mine.hasText(plain) || mine.hasText(bonus)))
+            ++rows;
+        else
+            problems += std::string("the gold mine's row of ") + key + " is not shown; ";
+    }
+    if (rows == 0 || !mine.hasText(std::to_string(shippedProduct("coins_large").second) + " +" +
+                                   std::to_string(shippedProduct("coins_large").second * 20 / 100)))
+        problems += "the gold mine's bonus is not added; ";
+    return problems.empty() ? problems : problems + "\n" + happy.allTexts() + mine.allTexts();
+}
+
 bool offersLookAsKept(bool russian)
 {
     zdtest::cProgramRunner run;
@@ -193,6 +235,7 @@ bool offersLookAsKept(bool russian)
     if (result.noOpenGl)
         return false;
     EXPECT_EQ(result.code, 0) << run.output();
+    EXPECT_EQ(offersProblems(zdtest::readFile(run.path("trace.txt")), happy, mine), "");
     const std::string suffix = russian ? "_ru.png" : ".png";
     const std::filesystem::path goldens =
         std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "shop";

@@ -9,9 +9,11 @@
 // anew: look at every one before keeping it).
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,8 @@ wait dialog hidden uncollected_achievements
 wait dialog shown own_shop
 30 click 380 200
 40 click 760 440
-70 screenshot shop.png
-80 click 908 52
+110 screenshot shop.png
+120 click 908 52
 # the second mission's briefing
 wait dialog hidden own_shop
 23 click 440 380
@@ -73,25 +75,91 @@ wait battle start forest_2
 5 quit
 )";
 
+// What the run knows when its pictures are checked.
+struct sLoopState {
+    bool russian = false;
+    std::string trace;
+    // The profile's stars once the run has ended (after the shop).
+    int savedStars = 0;
+};
+
+// Empty when the drawn screen shows what it must.
+using tScreenCheck =
+    std::function<std::string(const zdtest::gui::sDrawnScreen&, const sLoopState&)>;
+
+std::string joined(const std::vector<std::string>& missing)
+{
+    std::string text;
+    for (const std::string& item : missing)
+        text += "not shown: " + item + "; ";
+    return text;
+}
+
 struct sPicture {
     const char* name;
     // Where things move (units, arrows, particles, the map's sparkles); the
     // rest of the picture stays still.
     std::vector<zdtest::gui::sLooseArea> looseAreas;
+    // What the screen must show, from the data and the run.
+    tScreenCheck check;
 };
 
 const std::vector<sPicture>& pictures()
 {
-    using zdtest::gui::looseAround;
+    namespace gui = zdtest::gui;
+    using gui::looseAround;
+    using gui::sDrawnScreen;
     static const std::vector<sPicture> kPictures = {
-        {"profiles", zdtest::menuSparkleAreas()},
-        {"battle", {{{0, 0, 960, 640}, 0.03}}},
-        {"exit_question", looseAround({285, 205, 390, 230}, 960, 640, 0.03)},
-        {"result", zdtest::aroundMissionOverDialog()},
-        {"rewards", looseAround({165, 95, 630, 450}, 960, 640, 0.03)},
-        {"world_map", {{{0, 0, 960, 640}, 0.02}}},
-        {"shop", looseAround({32, 40, 896, 556}, 960, 640, 0.03)},
-        {"briefing", looseAround({205, 115, 550, 370}, 960, 640, 0.03)}};
+        {"profiles", zdtest::menuSparkleAreas(),
+         [](const sDrawnScreen& screen, const sLoopState& state) {
+             // The name the first start typed, in the list.
+             return joined(gui::textsNotShown(screen, {"Profiles", "Ada"}, state.russian));
+         }},
+        {"battle",
+         {{{0, 0, 960, 640}, 0.03}},
+         [](const sDrawnScreen& screen, const sLoopState& state) {
+             // The wave the battle was resumed at, of the mission's waves.
+             const std::vector<std::string> waves = zdtest::traceEvents(state.trace, {"wave"});
+             if (waves.empty())
+                 return std::string("no wave in the trace");
+             return gui::battleHudProblems(
+                 screen, "forest_1", std::stoi(waves.front().substr(waves.front().find('\t') + 1)));
+         }},
+        {"exit_question", looseAround({285, 205, 390, 230}, 960, 640, 0.03),
+         [](const sDrawnScreen& screen, const sLoopState& state) {
+             return joined(gui::textsNotShown(screen, {"exit_battle_question"}, state.russian));
+         }},
+        {"result", zdtest::aroundMissionOverDialog(),
+         [](const sDrawnScreen& screen, const sLoopState& state) {
+             return gui::goldResultProblems(screen, state.russian);
+         }},
+        {"rewards", looseAround({165, 95, 630, 450}, 960, 640, 0.03),
+         [](const sDrawnScreen& screen, const sLoopState& state) {
+             return gui::achievementRowsProblems(screen, state.russian) +
+                    joined(gui::textsNotShown(screen, {"Rewards"}, state.russian));
+         }},
+        {"world_map",
+         {{{0, 0, 960, 640}, 0.02}},
+         [](const sDrawnScreen& screen, const sLoopState& state) {
+             // No reward collected yet: the gold win's stars and coins.
+             return gui::worldMapProblems(screen, state.russian) +
+                    gui::balanceProblems(screen, gui::goldWinStars(),
+                                         gui::appSettingNumbers("coins_for_gold_level").at(0));
+         }},
+        {"shop", looseAround({32, 40, 896, 556}, 960, 640, 0.03),
+         [](const sDrawnScreen& screen, const sLoopState& state) {
+             // The archer's first upgrade bought: its second level of three
+             // shows the next level's price, and the balance has counted
+             // down to what the profile keeps.
+             return gui::towerShopProblems(screen, "archer", 2) +
+                    gui::balanceProblems(screen, state.savedStars,
+                                         gui::appSettingNumbers("coins_for_gold_level").at(0));
+         }},
+        {"briefing", looseAround({205, 115, 550, 370}, 960, 640, 0.03),
+         [](const sDrawnScreen& screen, const sLoopState& state) {
+             return gui::briefingProblems(screen, "forest_2") +
+                    joined(gui::textsNotShown(screen, {"briefing_enemies"}, state.russian));
+         }}};
     return kPictures;
 }
 
@@ -139,13 +207,25 @@ TEST_P(ProgramLoopPictures, ANewPlayersFirstHourLooksAsKept)
     EXPECT_EQ(trace.find("(EE)"), std::string::npos) << trace;
     EXPECT_EQ(zdtest::traceEvents(trace, {"language"}),
               std::vector<std::string>{russian ? "language\tru" : "language\ten"});
+    sLoopState state;
+    state.russian = russian;
+    state.trace = trace;
+    state.savedStars = std::stoi(
+        "0" + battletest::profileValue(
+                  battletest::decipher(battletest::profilesFolder(run) + "00000001.xml"), "stars"));
     const std::string suffix = russian ? "_ru" : "";
-    for (const sPicture& picture : pictures())
-        EXPECT_EQ(zdtest::compareScreenWithGolden(
-                      run.path(std::string(picture.name) + ".png"),
-                      "loop/" + std::string(picture.name) + suffix + ".png", picture.looseAreas),
-                  "")
+    for (const sPicture& picture : pictures()) {
+        const std::string shot = run.path(std::string(picture.name) + ".png");
+        const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(trace, shot);
+        EXPECT_EQ(picture.check(screen, state), "")
+            << picture.name << " (" << state.savedStars << " stars saved)\n"
+            << screen.allTexts();
+        EXPECT_EQ(
+            zdtest::compareScreenWithGolden(
+                shot, "loop/" + std::string(picture.name) + suffix + ".png", picture.looseAreas),
+            "")
             << picture.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramLoopPictures, ::testing::Values(false, true),

@@ -7,6 +7,7 @@
 #include "support/BuildPaths.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,16 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << m_run.output();
     ASSERT_EQ(result.code, 0) << m_run.output();
+    // The towers tab on the archer as a new profile holds it, the castle tab
+    // with nothing bought, and the planted empty star balance.
+    const std::string shots = zdtest::readFile(m_run.path("shots.txt"));
+    const zdtest::gui::sDrawnScreen towers = zdtest::gui::drawnOnScreenshot(shots, towersShot);
+    EXPECT_EQ(zdtest::gui::towerShopProblems(towers, "archer", 1) +
+                  zdtest::gui::balanceProblems(towers, 0, -1),
+              "")
+        << towers.allTexts();
+    const zdtest::gui::sDrawnScreen castle = zdtest::gui::drawnOnScreenshot(shots, castleShot);
+    EXPECT_EQ(zdtest::gui::castleShopProblems(castle, false), "") << castle.allTexts();
     const std::filesystem::path goldens =
         std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "shop";
     // The shop's board only: the world map's ambient effects around it move

@@ -142,22 +142,41 @@ void cLogic::frameStep()
     m_updateTime += clockMs() - tailStart;
 }
 
+// A screenshot keeps this frame: its drawing is described in the trace.
+bool cLogic::screenshotDue() const
+{
+    if (m_screenshotRequested)
+        return true;
+    const iEngine* engine = iEngine::instance();
+    if (engine == nullptr)
+        return false;
+    for (const auto& shot : platform::runOptions().screenshots)
+        if (shot.first == engine->getFrameIndex())
+            return true;
+    return false;
+}
+
 void cLogic::renderStep()
 {
     iGraphics* graphics = iGraphics::instance();
+    traceSetDescribing(screenshotDue());
     if (m_renderCallback) {
         m_renderCallback();
         saveRequestedScreenshots();
+        traceSetDescribing(false);
         if (graphics != nullptr)
             graphics->endFrame();
         return;
     }
     iTime* timer = iTime::instance();
-    if (graphics == nullptr || timer == nullptr || !timer->takeFrameDue())
+    if (graphics == nullptr || timer == nullptr || !timer->takeFrameDue()) {
+        traceSetDescribing(false);
         return;
+    }
     graphics->beginFrame();
     drawRegistered(drawWithDevice);
     saveRequestedScreenshots();
+    traceSetDescribing(false);
     graphics->renderFrame();
 }
 

@@ -28,6 +28,7 @@ class cLogic final : public iLogic
   private:
     void updatePointerPosition();
     void saveRequestedScreenshots();
+    bool screenshotDue() const;
     static void onPrintScreen(void* logic);
 
     std::function<void()> m_frameCallback;

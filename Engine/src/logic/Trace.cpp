@@ -9,6 +9,7 @@ namespace
 {
 std::FILE* g_trace = nullptr;
 uint64_t g_frame = 0;
+bool g_describing = false;
 tTraceListener g_listener = nullptr;
 void* g_listenerContext = nullptr;
 } // namespace
@@ -42,6 +43,16 @@ void traceSetListener(tTraceListener listener, void* context)
 void traceSetFrame(uint64_t frame)
 {
     g_frame = frame;
+}
+
+bool traceDescribesFrame()
+{
+    return g_describing;
+}
+
+void traceSetDescribing(bool describing)
+{
+    g_describing = describing && traceEnabled();
 }
 
 void traceEvent(std::string_view kind, std::string_view text)

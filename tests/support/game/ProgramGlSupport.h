@@ -6,6 +6,7 @@
 
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,11 @@ inline void expectResumedBattleLooksAsKept(zdtest::cProgramRunner& run, int shot
     EXPECT_EQ(zdtest::traceEvents(trace, {"battle", "wave"}),
               (std::vector<std::string>{"wave\t2", "battle\tstart forest_3", "wave\t3"}))
         << trace;
+    // The top bar shows the third wave of the mission's.
+    EXPECT_EQ(
+        zdtest::gui::battleHudProblems(zdtest::gui::drawnOnScreenshot(trace, shot), "forest_3", 3),
+        "")
+        << zdtest::gui::drawnOnScreenshot(trace, shot).allTexts();
     // Units and particles move over the field; the HUD's top bar and bottom
     // row and the guide with its bubble stay still.
     EXPECT_EQ(zdtest::compareScreenWithGolden(

@@ -60,22 +60,17 @@ inline std::vector<uint8_t> readPictureFile(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Empty when the area of the shot matches the golden picture; otherwise why not.
-// Outside the loose areas at most differingShare of the pixels may differ;
-// inside each loose area at most its own share of that area's pixels.
-inline std::string compareWithGolden(const std::filesystem::path& shot, sPictureArea area,
-                                     const std::filesystem::path& golden,
+// Empty when the area of a decoded BGRA picture (width x height) matches the
+// golden picture; otherwise why not. Outside the loose areas at most
+// differingShare of the pixels may differ; inside each loose area at most its
+// own share of that area's pixels.
+inline std::string compareWithGolden(const std::vector<uint8_t>& bgra, uint32_t w, uint32_t h,
+                                     sPictureArea area, const std::filesystem::path& golden,
                                      const std::vector<sLooseArea>& looseAreas = {},
                                      double differingShare = kStillPictureShare)
 {
-    const std::vector<uint8_t> png = readPictureFile(shot);
-    if (png.empty())
-        return "no screenshot at " + shot.string();
-    uint32_t w = 0, h = 0;
-    std::vector<uint8_t> bgra;
-    Engine::decodePngFamily(png.data(), png.size(), w, h, bgra);
-    if (area.x + area.width > w || area.y + area.height > h)
-        return "the screenshot is smaller than the compared area";
+    if (bgra.size() < size_t(w) * h * 4 || area.x + area.width > w || area.y + area.height > h)
+        return "the picture is smaller than the compared area";
     std::vector<uint8_t> part;
     part.reserve(size_t(area.width) * area.height * 4);
     for (uint32_t y = area.y; y < area.y + area.height; ++y)
@@ -145,6 +140,21 @@ inline std::string compareWithGolden(const std::filesystem::path& shot, sPicture
             .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     }
     return failures;
+}
+
+// The same for a screenshot file.
+inline std::string compareWithGolden(const std::filesystem::path& shot, sPictureArea area,
+                                     const std::filesystem::path& golden,
+                                     const std::vector<sLooseArea>& looseAreas = {},
+                                     double differingShare = kStillPictureShare)
+{
+    const std::vector<uint8_t> png = readPictureFile(shot);
+    if (png.empty())
+        return "no screenshot at " + shot.string();
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> bgra;
+    Engine::decodePngFamily(png.data(), png.size(), w, h, bgra);
+    return compareWithGolden(bgra, w, h, area, golden, looseAreas, differingShare);
 }
 
 } // namespace zdtest::gui

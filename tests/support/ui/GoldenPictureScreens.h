@@ -1,0 +1,306 @@
+// What each screen kept as a golden picture must show, computed from the
+// shipped data: the briefing's enemies from the level's waves, the result's
+// stars from the finish reward, the rewards' rows from the achievements, the
+// world map's mission buttons from the campaign, the shop's prices from the
+// tower hierarchy. Each returns an empty string when the drawn screen (see
+// GoldenPictureContent.h) shows it, otherwise what is wrong; several goldens
+// of one screen share one check.
+#pragma once
+
+#include "support/BuildPaths.h"
+#include "support/missionselector/LevelEnemies.h"
+#include "support/ui/GoldenPictureTexts.h"
+
+#include "TextConversions.h"
+#include "xml/XML.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zdtest::gui
+{
+
+// A shipped data file (below data/), parsed.
+inline std::unique_ptr<Engine::cXML> shippedXml(const std::string& path)
+{
+    std::ifstream in(std::string(zdtest::sourceDir()) + "/data/" + path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return std::make_unique<Engine::cXML>(text.data(), text.size());
+}
+
+inline std::vector<int> numbersOf(const std::u16string& list)
+{
+    std::vector<int> numbers;
+    std::istringstream in(wideToUtf8(list));
+    for (int n = 0; in >> n;)
+        numbers.push_back(n);
+    return numbers;
+}
+
+// The numbers of a game setting of common/app_settings.xml.
+inline std::vector<int> appSettingNumbers(const std::string& name)
+{
+    return numbersOf(shippedXml("common/app_settings.xml")->getAttribute(name));
+}
+
+// The stars a gold win pays: the three finish rewards.
+inline int goldWinStars()
+{
+    int paid = 0;
+    for (int reward : appSettingNumbers("money_finish"))
+        paid += reward;
+    return paid;
+}
+
+// The number of waves of a shipped mission.
+inline int wavesOfLevel(const std::string& mission)
+{
+    const std::unique_ptr<Engine::cXML> level = shippedXml("game/worlds/" + mission + ".xml");
+    const Engine::cXML* waves = nullptr;
+    if (!level->getChild("waves", waves) || waves == nullptr)
+        return 0;
+    return int(waves->children().size());
+}
+
+// The briefing of a mission shows one icon per unit its waves send, with that
+// unit's count under it, and no other unit.
+inline std::string briefingProblems(const sDrawnScreen& screen, const std::string& mission)
+{
+    std::string problems;
+    const zdtest::missions::tEnemyCounts expected = zdtest::missions::enemiesOfLevel(mission);
+    if (expected.empty())
+        return "no waves in " + mission;
+    for (const auto& [unit, count] : expected) {
+        const std::string picture = "units/" + unit + ".";
+        const auto icon = std::find_if(
+            screen.pictures.begin(), screen.pictures.end(),
+            [&](const sDrawnItem& item) { return item.what.find(picture) != std::string::npos; });
+        if (icon == screen.pictures.end() || screen.countPictures(picture) != 1) {
+            problems += "the icon of " + unit + " is drawn " +
+                        std::to_string(screen.countPictures(picture)) + " times; ";
+            continue;
+        }
+        // The count stands centred under its icon (48 wide).
+        const bool counted =
+            std::any_of(screen.texts.begin(), screen.texts.end(), [&](const sDrawnItem& item) {
+                return item.what == std::to_string(count) && item.x >= icon->x &&
+                       item.x <= icon->x + 48 && item.y > icon->y && item.y < icon->y + 120;
+            });
+        if (!counted)
+            problems += unit + " without its count " + std::to_string(count) + " under it; ";
+    }
+    const size_t units = screen.countPictures("units/");
+    if (units != expected.size())
+        problems += std::to_string(units) + " unit icons for " + std::to_string(expected.size()) +
+                    " units; ";
+    return problems;
+}
+
+// The result of a gold win: three won stars over their empty places, and the
+// stars the finish reward pays for them ("money_finish"), in the dialog's
+// words.
+inline std::string goldResultProblems(const sDrawnScreen& screen, bool russian)
+{
+    std::string problems;
+    const int paid = goldWinStars();
+    if (appSettingNumbers("money_finish").size() != 3)
+        problems += "no three finish rewards in the app settings; ";
+    if (!screen.hasText(std::to_string(paid)))
+        problems += "the stars paid, " + std::to_string(paid) + ", are not shown; ";
+    // Three won stars and the icon beside the amount, over three empty places.
+    if (screen.countPictures("ui/icon_star.png") != 4)
+        problems += std::to_string(screen.countPictures("ui/icon_star.png")) +
+                    " star pictures instead of three stars and the amount's icon; ";
+    if (screen.countPictures("ui/icon_coin.png") != 0)
+        problems += "a coin beside the stars; ";
+    for (const std::string& missing : textsNotShown(screen, {"Victory!", "Continue"}, russian))
+        problems += "not shown: " + missing + "; ";
+    return problems;
+}
+
+// The rewards dialog: each achievement row it shows (found by its title) has
+// its reward beside it, the star sign for stars and the coin sign for coins,
+// as the achievements file gives them; at least one row is shown.
+inline std::string achievementRowsProblems(const sDrawnScreen& screen, bool russian)
+{
+    std::string problems;
+    const std::unique_ptr<Engine::cXML> achievements = shippedXml("game/achievements.xml");
+    int rows = 0;
+    for (const auto& [name, achievement] : achievements->children()) {
+        const std::string title =
+            shownText(wideToUtf8(achievement->getAttribute("title")), russian);
+        const auto row = std::find_if(screen.texts.begin(), screen.texts.end(),
+                                      [&](const sDrawnItem& item) { return item.what == title; });
+        if (row == screen.texts.end())
+            continue;
+        ++rows;
+        const std::string sign =
+            achievement->getAttribute("reward_type") == u"coins" ? "\u00AE " : "\u00A9 ";
+        const std::string reward = sign + wideToUtf8(achievement->getAttribute("amount"));
+        const bool beside =
+            std::any_of(screen.texts.begin(), screen.texts.end(), [&](const sDrawnItem& item) {
+                return item.what == reward && std::abs(item.y - row->y) <= 4 && item.x > row->x;
+            });
+        if (!beside)
+            problems += title + " without \"" + reward + "\" beside it; ";
+    }
+    if (rows == 0)
+        problems += "no achievement row; ";
+    return problems;
+}
+
+// The world map: one button for each mission of the shipped campaign, and
+// the names of both worlds.
+inline std::string worldMapProblems(const sDrawnScreen& screen, bool russian)
+{
+    std::string problems;
+    const size_t buttons = screen.countPictures("missionselector/mission_buttons.png");
+    if (buttons != std::size(zdtest::missions::kShippedMissions))
+        problems += std::to_string(buttons) + " mission buttons for " +
+                    std::to_string(std::size(zdtest::missions::kShippedMissions)) + " missions; ";
+    for (const std::string& missing :
+         textsNotShown(screen, {"world_forest", "world_winter"}, russian))
+        problems += "not shown: " + missing + "; ";
+    return problems;
+}
+
+// The balances left of the shop and the world map: the stars' number beside
+// the star icon, the coins' below it beside the coin icon.
+inline std::string balanceProblems(const sDrawnScreen& screen, int stars, int coins)
+{
+    std::string problems;
+    const auto at = [&](const std::string& icon) {
+        return std::find_if(
+            screen.pictures.begin(), screen.pictures.end(),
+            [&](const sDrawnItem& item) { return item.what == icon && item.x < 60; });
+    };
+    const auto star = at("ui/icon_star.png");
+    const auto coin = at("ui/icon_coin.png");
+    if (star == screen.pictures.end() || coin == screen.pictures.end())
+        return "the balances' icons are not drawn";
+    const auto shows = [&](const sDrawnItem& icon, int amount) {
+        return std::any_of(screen.texts.begin(), screen.texts.end(), [&](const sDrawnItem& item) {
+            return item.what == std::to_string(amount) && item.x < 120 && item.y > icon.y &&
+                   item.y < icon.y + 36;
+        });
+    };
+    if (!shows(*star, stars))
+        problems += "the star balance is not " + std::to_string(stars) + "; ";
+    if (coins >= 0 && !shows(*coin, coins))
+        problems += "the coin balance is not " + std::to_string(coins) + "; ";
+    return problems;
+}
+
+// A number list of a tower kind's element in the tower hierarchy ("price",
+// "price_shop", "health" ...), one value per sub-level.
+inline std::vector<int> towerNumbers(const std::string& tower, const std::string& list)
+{
+    const std::unique_ptr<Engine::cXML> hierarchy = shippedXml("game/towers_hierarchy.xml");
+    std::vector<const Engine::cXML*> pending = {hierarchy.get()};
+    while (!pending.empty()) {
+        const Engine::cXML* node = pending.back();
+        pending.pop_back();
+        if (wideToUtf8(node->getAttribute("tower_name")) == tower)
+            return numbersOf(node->getAttribute(list));
+        for (const auto& [name, child] : node->children())
+            pending.push_back(child.get());
+    }
+    return {};
+}
+
+// The shop's towers tab on a tower kind of which `level` sub-levels are held:
+// "level/levels" and the next level's price from its "price_shop".
+inline std::string towerShopProblems(const sDrawnScreen& screen, const std::string& tower,
+                                     int level)
+{
+    const std::vector<int> prices = towerNumbers(tower, "price_shop");
+    std::string problems;
+    if (!screen.hasText(std::to_string(level) + "/" + std::to_string(prices.size())))
+        problems += tower + " is not shown at level " + std::to_string(level) + "; ";
+    if (level < int(prices.size()) && !screen.hasText(std::to_string(prices[size_t(level)])))
+        problems += tower + "'s next price is not shown; ";
+    return problems;
+}
+
+// The shop's castle tab with nothing bought: every upgrade of the castle file
+// at "0/levels", and the selected one (found by its name) with its
+// description and its first level's price after "Upgrade: ".
+inline std::string castleShopProblems(const sDrawnScreen& screen, bool russian)
+{
+    const std::unique_ptr<Engine::cXML> castle = shippedXml("game/castle.xml");
+    const Engine::cXML* description = nullptr;
+    if (!castle->getChild("description", description) || description == nullptr)
+        return "the castle file is unreadable";
+    std::string problems;
+    size_t upgrades = 0;
+    bool selected = false;
+    for (const auto& [name, upgrade] : description->children()) {
+        const Engine::cXML* levels = nullptr;
+        if (!upgrade->getChild("levels", levels) || levels == nullptr || levels->children().empty())
+            continue;
+        ++upgrades;
+        const std::string type = wideToUtf8(upgrade->getAttribute("upgrade_type"));
+        if (!screen.hasText(shownText("shop_" + type + "_name", russian)))
+            continue;
+        selected = true;
+        const std::string price =
+            wideToUtf8(levels->children().begin()->second->getAttribute("price"));
+        for (const std::string& text : {shownText("shop_" + type + "_0", russian),
+                                        shownText("shop_buy_start", russian) + price})
+            if (!screen.hasText(text))
+                problems += "not shown: " + text + "; ";
+    }
+    const size_t empty =
+        size_t(std::count_if(screen.texts.begin(), screen.texts.end(),
+                             [](const sDrawnItem& item) { return item.what == "0/3"; }));
+    if (empty != upgrades)
+        problems +=
+            std::to_string(empty) + " upgrades at 0/3 of " + std::to_string(upgrades) + "; ";
+    if (!selected)
+        problems += "no castle upgrade is named; ";
+    return problems;
+}
+
+// The battle's top bar: the wave of the mission's waves.
+inline std::string battleHudProblems(const sDrawnScreen& screen, const std::string& mission,
+                                     int wave)
+{
+    const std::string shown = std::to_string(wave) + "/" + std::to_string(wavesOfLevel(mission));
+    return screen.hasText(shown) ? std::string() : "the wave is not shown as " + shown + "; ";
+}
+
+// The texts a layout file (below data/) names with "string", as the game
+// shows them, that the screen does not show: every element's but those
+// hidden at first ("visible" 0) and those the game fills in ("%"). For
+// layouts of one screen without pages or inner dialogs.
+inline std::vector<std::string> layoutTextsNotShown(const sDrawnScreen& screen,
+                                                    const std::string& layout, bool russian)
+{
+    std::vector<std::string> missing;
+    const std::unique_ptr<Engine::cXML> root = shippedXml(layout);
+    std::vector<const Engine::cXML*> pending = {root.get()};
+    while (!pending.empty()) {
+        const Engine::cXML* node = pending.back();
+        pending.pop_back();
+        if (node->getAttribute("visible") == u"0")
+            continue;
+        const std::string key = wideToUtf8(node->getAttribute("string"));
+        const std::string text =
+            node->getAttribute("localized") == u"0" ? key : shownText(key, russian);
+        if (!key.empty() && text.find('%') == std::string::npos && !screen.hasText(text))
+            missing.push_back(key + " (\"" + text + "\")");
+        for (const auto& [name, child] : node->children())
+            pending.push_back(child.get());
+    }
+    if (screen.empty())
+        missing.push_back("(nothing drawn)");
+    return missing;
+}
+
+} // namespace zdtest::gui
