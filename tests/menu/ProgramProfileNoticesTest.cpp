@@ -251,6 +251,7 @@ TEST_P(ProgramProfileNotices, ASavedBattleThatCannotBeResumedIsKeptAsideAndThePl
     const std::string kept = battletest::profilesFolder(run) + "00000001.save1.7";
     EXPECT_EQ(battletest::decipher(kept), std::string(cutShort.begin(), cutShort.end()));
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
+    EXPECT_EQ(noticeProblems("battle_notice.png", notice, {}), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("battle_notice.png"),
                                               golden("damaged_battle_save")),
               "");
