@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 namespace zdtools::art
@@ -130,17 +131,42 @@ Canvas farmhouse(bool snowy)
 
 } // namespace
 
-void writeMapPictures(const std::filesystem::path& dir)
+void writeMapPictures(const std::filesystem::path& dir, std::vector<TextureEntry>& textures)
 {
     write(dir, "castle_place.png", castlePlace());
-    write(dir, "pine.png", pine(hex(0x2F7A45), false));
-    write(dir, "snow_pine.png", pine(hex(0x2F6A55), true));
-    write(dir, "round_tree.png", roundTree());
-    write(dir, "rock.png", rock(stone));
-    write(dir, "ice_rock.png", rock(hex(0xA8C8E0)));
-    write(dir, "mill.png", mill());
-    write(dir, "farmhouse.png", farmhouse(false));
-    write(dir, "snow_farmhouse.png", farmhouse(true));
+    // The objects of the field on one page, 4 pixels apart, each at a fixed
+    // place; the texture list sends each name to its place (the mill to its
+    // first frame: its frames follow to the right).
+    struct sPlaced {
+        const char* name;
+        Canvas picture;
+        int x, y, listedWidth;
+    };
+    const sPlaced placed[] = {
+        {"mill.png", mill(), 0, 0, 80},
+        {"farmhouse.png", farmhouse(false), 324, 0, 96},
+        {"rock.png", rock(stone), 424, 0, 48},
+        {"ice_rock.png", rock(hex(0xA8C8E0)), 424, 40, 48},
+        {"pine.png", pine(hex(0x2F7A45), false), 0, 108, 64},
+        {"snow_pine.png", pine(hex(0x2F6A55), true), 68, 108, 64},
+        {"round_tree.png", roundTree(), 136, 108, 72},
+        {"snow_farmhouse.png", farmhouse(true), 212, 108, 96},
+    };
+    Canvas page(mapObjectsPageWidth, mapObjectsPageHeight);
+    for (const sPlaced& object : placed) {
+        if (object.x + object.picture.width() > page.width() ||
+            object.y + object.picture.height() > page.height())
+            throw std::runtime_error(std::string("maps/") + object.name + " does not fit its page");
+        page.composite(object.picture, object.x, object.y);
+        textures.push_back({std::string("maps/") + object.name, mapObjectsPage,
+                            std::to_string(object.x) + " " + std::to_string(object.y) + " " +
+                                std::to_string(object.listedWidth) + " " +
+                                std::to_string(object.picture.height()),
+                            "", ""});
+    }
+    writeFile(dir, mapObjectsPage,
+              encodePng(static_cast<uint32_t>(page.width()), static_cast<uint32_t>(page.height()),
+                        page.rgba8()));
 }
 
 } // namespace zdtools::art

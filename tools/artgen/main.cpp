@@ -127,7 +127,7 @@ int main(int argc, char** argv)
 
         art::writeUnitSheets(dir, textures);
         art::writeLevelBackgrounds(dir);
-        art::writeMapPictures(dir);
+        art::writeMapPictures(dir, textures);
         art::writeBulletSprites(dir);
         art::writeTowerSprites(dir);
         art::writeCastleDecorSprites(dir);

@@ -1,8 +1,11 @@
-// The enemies' sheets share one page: game/units.xml cuts every unit's
-// frames from that page, each unit inside a place of its own (five frames
-// wide, a row per animation and facing), the places apart and inside the
-// page, and the texture list names each unit's first frame after the unit
-// (the briefing's icons), at the same place.
+// What the field draws many of in its drawing order shares pages. The
+// enemies' sheets: game/units.xml cuts every unit's frames from one page,
+// each unit inside a place of its own (five frames wide, a row per animation
+// and facing), the places apart and inside the page, and the texture list
+// names each unit's first frame after the unit (the briefing's icons), at
+// the same place. The map objects: every decoration and building the maps
+// place is listed on one page at its own size, an animated one with room
+// for all its frames to the right.
 #include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
@@ -32,17 +35,29 @@ std::vector<int> unitPageNumbers(const std::string& text)
     return numbers;
 }
 
+// The texture list's entries by name, and a page's picture.
+struct sSharedPage {
+    explicit sSharedPage(const std::filesystem::path& picture)
+        : list(contenttest::parseXml(contenttest::readBytes(
+              std::filesystem::path(zdtest::builtDataDir()) / "textures.xml"))),
+          page(contenttest::decodePng(contenttest::readBytes(picture)))
+    {
+        for (const auto& entry : list->children)
+            entries[entry->attributes.at("name")] = entry.get();
+    }
+    std::unique_ptr<contenttest::XmlNode> list;
+    std::map<std::string, const contenttest::XmlNode*> entries;
+    contenttest::Image page;
+};
+
 } // namespace
 
-TEST(UnitPage, EveryUnitIsCutFromItsOwnPlaceOnTheSharedPage)
+TEST(SharedPages, EveryUnitIsCutFromItsOwnPlaceOnTheSharedUnitPage)
 {
     const std::filesystem::path data = zdtest::builtDataDir();
-    const auto list = contenttest::parseXml(contenttest::readBytes(data / "textures.xml"));
-    std::map<std::string, const contenttest::XmlNode*> entries;
-    for (const auto& entry : list->children)
-        entries[entry->attributes.at("name")] = entry.get();
-    const contenttest::Image page =
-        contenttest::decodePng(contenttest::readBytes(data / "units" / "units_0.png"));
+    const sSharedPage shared(data / "units" / "units_0.png");
+    const auto& entries = shared.entries;
+    const contenttest::Image& page = shared.page;
 
     const auto units = contenttest::parseXml(contenttest::readBytes(data / "game" / "units.xml"));
     ASSERT_EQ(units->children.size(), 9u);
@@ -91,6 +106,39 @@ TEST(UnitPage, EveryUnitIsCutFromItsOwnPlaceOnTheSharedPage)
                                a.y + 15 * a.frame <= b.y || b.y + 15 * b.frame <= a.y;
             EXPECT_TRUE(apart) << a.unit << " and " << b.unit;
         }
+}
+
+TEST(SharedPages, EveryMapObjectLiesOnTheObjectsPageAtItsOwnSize)
+{
+    const std::filesystem::path data = zdtest::builtDataDir();
+    const sSharedPage shared(data / "maps" / "objects_0.png");
+    const auto& entries = shared.entries;
+    const contenttest::Image& page = shared.page;
+    const auto objects = contenttest::parseXml(
+        contenttest::readBytes(data / "game" / "worlds" / "objects" / "objects.xml"));
+    int listed = 0;
+    for (const char* group : {"decorations", "buildings"}) {
+        const contenttest::XmlNode* children = objects->child(group);
+        ASSERT_NE(children, nullptr) << group;
+        for (const auto& object : children->children) {
+            SCOPED_TRACE(object->name);
+            const auto entry = entries.find(object->attributes.at("texture"));
+            ASSERT_NE(entry, entries.end());
+            EXPECT_EQ(entry->second->attributes.at("texture1"), "maps/objects_0.png");
+            const std::vector<int> place = unitPageNumbers(entry->second->attributes.at("rect1"));
+            const std::vector<int> own = unitPageNumbers(object->attributes.at("rect"));
+            ASSERT_EQ(place.size(), 4u);
+            ASSERT_EQ(own.size(), 4u);
+            EXPECT_EQ(place[2], own[2]);
+            EXPECT_EQ(place[3], own[3]);
+            const auto frames = object->attributes.find("frames");
+            const int count = frames == object->attributes.end() ? 1 : std::stoi(frames->second);
+            EXPECT_LE(place[0] + count * place[2], int(page.width));
+            EXPECT_LE(place[1] + place[3], int(page.height));
+            ++listed;
+        }
+    }
+    EXPECT_EQ(listed, 8);
 }
 
 #endif
