@@ -78,8 +78,9 @@ TEST_F(AvatarsTest, EachKindGetsItsPictureAndOnlyWebAddressesAreFetched)
                            : web != nullptr     ? kWeb
                                                 : kPlain;
         EXPECT_EQ(c.made, made);
-        if (circled != nullptr)
+        if (circled != nullptr) {
             EXPECT_NE(nullptr, circled->mask());
+        }
         if (web != nullptr) {
             // Until (and unless) a picture arrives, the default one shows.
             EXPECT_TRUE(web->isShowingPlaceholder());

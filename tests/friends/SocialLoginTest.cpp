@@ -229,15 +229,17 @@ TEST_F(SocialLoginTest, AnAuthorisationEndsAsItsAnswersSay)
             const bool done = c.status == kOperationDone;
             EXPECT_EQ(done ? kSocialUserNetwork : kSocialUserLocalPlayer,
                       social->component.getPlayer().kind);
-            if (done)
+            if (done) {
                 EXPECT_EQ(kAda, social->component.getPlayer());
+            }
             EXPECT_EQ(done, isPlayerLoggedIn());
             // A login refreshes the friends who play, in the same run.
             EXPECT_EQ(done ? 1 : 0, countCalls("game_friends"));
             EXPECT_EQ(done ? 1 : 0, g_gameState->getInt("rewarded_for_login", 0) & 1);
         }
-        if (c.loggedInBefore)
+        if (c.loggedInBefore) {
             EXPECT_EQ(1, countCalls("login")) << "one login request, as the inner login runs once";
+        }
         g_gameState->setInt("rewarded_for_login", 0);
     }
     social.reset();

@@ -442,7 +442,7 @@ void collectCaptions(const XmlNode& node, std::vector<std::pair<float, const Xml
 }
 
 // A translation never runs over the edges of the button it names where the
-// English fits: captions are not shrunk to their buttons.
+// English fits. Only a caption marked auto_scale shrinks, to its own box.
 TEST(DataFiles, RussianButtonCaptionsFitWhereTheEnglishFits)
 {
     const auto english = readTable(sourceData / "sys" / "strings.xml");
@@ -460,8 +460,18 @@ TEST(DataFiles, RussianButtonCaptionsFitWhereTheEnglishFits)
             const std::string& font = caption->attributes.at("font");
             const cLineMeasure& measure = fonts.try_emplace(font, font).first->second;
             const std::string& text = caption->attributes.at("string");
-            const float englishWidth = measure.width(captionInLanguage(english, text), *caption);
-            const float russianWidth = measure.width(captionInLanguage(russian, text), *caption);
+            const auto shown = [caption = caption](float width) {
+                const auto scaled = caption->attributes.find("auto_scale");
+                const auto box = caption->attributes.find("size");
+                if (scaled == caption->attributes.end() || scaled->second != "1" ||
+                    box == caption->attributes.end())
+                    return width;
+                return std::min(width, std::stof(box->second));
+            };
+            const float englishWidth =
+                shown(measure.width(captionInLanguage(english, text), *caption));
+            const float russianWidth =
+                shown(measure.width(captionInLanguage(russian, text), *caption));
             // Two pixels inside each rounded end.
             EXPECT_LE(russianWidth, std::max(buttonWidth - 4.0f, englishWidth))
                 << file << ": \"" << captionInLanguage(russian, text) << "\" on a button "
