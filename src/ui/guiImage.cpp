@@ -107,6 +107,15 @@ void guiImage::setSprite(gfxSprite* sprite)
     setPosition(position);
 }
 
+void guiImage::swapSprite(std::unique_ptr<gfxSprite>& sprite)
+{
+    const int anchor = getAnchor();
+    const cVector2 position = getPosition();
+    m_sprite.swap(sprite);
+    setAnchor(anchor);
+    setPosition(position);
+}
+
 int guiImage::getScaledWidth() const
 {
     if (!m_sprite)

@@ -33,6 +33,10 @@ class guiImage : public guiObject
     // the anchor and position of the one it replaces).
     virtual void setSprite(gfxSprite* sprite);
 
+    // Exchanges the picture with the given one (either may be null), keeping
+    // the image's place on screen as setSprite does.
+    void swapSprite(std::unique_ptr<gfxSprite>& sprite);
+
     gfxSprite* getSprite() const { return m_sprite.get(); }
     // The source rectangle's width times the horizontal scale, truncated.
     int getScaledWidth() const;

@@ -2,12 +2,15 @@
 #include "game/infobar/InfoPanel.h"
 
 #include "Platform.h"
+#include "game/infobar/TrackingPerson.h"
 #include "interfaces/IResourceManager.h"
 #include "xml/XML.h"
 
 guiObject* cGuiFactoryForInfoPanel::create(int id, const Engine::cXML* node,
                                            const std::string& elementName)
 {
+    if (elementName == "tracking_person")
+        return new cTrackingPerson(id, node, nullptr);
     return cGuiFactoryForUnion::create(id, node, elementName);
 }
 

@@ -8,8 +8,8 @@
 #include "game/infobar/InfoPanelLogic.h"
 #include "ui/guiConfigurableUnion.h"
 
-// The union factory; the social widgets ("tracking_person", "login_button")
-// make nothing while there is no social component.
+// The union factory, which also makes the battle's chase widget
+// ("tracking_person", hidden unless a logged-in player has friends' scores).
 class cGuiFactoryForInfoPanel : public cGuiFactoryForUnion
 {
   public:

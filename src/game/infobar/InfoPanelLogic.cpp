@@ -6,8 +6,11 @@
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "effects/Emitter.h"
+#include "friends/MissionScores.h"
+#include "friends/SocialComponent.h"
 #include "game/Game.h"
 #include "game/castle/Castle.h"
+#include "game/infobar/TrackingPerson.h"
 #include "game/level/World.h"
 #include "shop/OwnShop.h"
 #include "system/GameState.h"
@@ -122,7 +125,7 @@ void cInfoPanelLogic::bind()
     m_levelScore = dynamic_cast<guiProgressBar*>(find("level_score"));
     m_avatar = find("avatar");
     m_bigHeart = find("big_heart");
-    m_trackingPerson = find("tracking_person");
+    m_trackingPerson = dynamic_cast<cTrackingPerson*>(find("tracking_person"));
     m_magicImg = find("magic_img");
     m_coinsBack = find("coins_back");
     m_coinsImg = find("coins_img");
@@ -181,7 +184,7 @@ void cInfoPanelLogic::refreshForMode()
     setShown(m_avatar, false);
     applyOffset();
     handleCommand(m_inBattle ? "hide_stars_panel" : "show_stars_panel");
-    setShown(m_trackingPerson, false);
+    refreshTrackingRating();
     setShown(m_addHealth, m_inBattle);
     if (!m_inBattle) {
         setShown(m_protectedHeart, false);
@@ -304,6 +307,34 @@ void cInfoPanelLogic::update(float dt)
             m_gameMoney->setValue(g_gameState->getGameMoney(), false);
     }
     updateLives();
+    if (const cGame* game = cGame::get())
+        setTrackingScore(static_cast<int>(game->getScore()));
+}
+
+void cInfoPanelLogic::refreshTrackingRating()
+{
+    if (m_trackingPerson == nullptr)
+        return;
+    m_trackingScore = 0;
+    const bool rated =
+        m_inBattle && !inTournament() && isPlayerLoggedIn() && g_gameState != nullptr;
+    if (rated)
+        m_trackingPerson->setRating(getMissionScores(g_gameState->getMissionName()));
+    setShown(m_trackingPerson, rated && m_trackingPerson->getMyIndex() >= 0);
+}
+
+void cInfoPanelLogic::setTrackingScore(int score)
+{
+    if (m_trackingPerson == nullptr || score == m_trackingScore || !m_trackingPerson->isVisible())
+        return;
+    m_trackingScore = score;
+    m_trackingPerson->updateScore(score);
+}
+
+void cInfoPanelLogic::onEvent(const Social::Scores::cMissionScoresEvent& event)
+{
+    if (m_inBattle && g_gameState != nullptr && event.m_mission == g_gameState->getMissionName())
+        refreshTrackingRating();
 }
 
 void cInfoPanelLogic::updateLives()

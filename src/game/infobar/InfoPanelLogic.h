@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Math.h"
+#include "friends/SocialEvents.h"
 #include "ui/guiConfigurableUnion.h"
 
 #include <functional>
@@ -28,6 +29,7 @@ class guiButton;
 class guiObject;
 class guiProgressBar;
 class guiText;
+class cTrackingPerson;
 
 // A counter and its add button glowing for a while.
 struct sInfoPanelPulse {
@@ -39,7 +41,8 @@ struct sInfoPanelPulse {
     std::vector<float> buttonGlowColor;
 };
 
-class cInfoPanelLogic : public cCommandHandler
+class cInfoPanelLogic : public cCommandHandler,
+                        public Social::iSocialListener<Social::Scores::cMissionScoresEvent>
 {
   public:
     static constexpr float kPulseTime = 1.4f;
@@ -75,6 +78,15 @@ class cInfoPanelLogic : public cCommandHandler
     // running battle's castle.
     void updateLives();
     void updateLives(const cCastle* castle);
+
+    // The chase widget of a battle: outside tournament battles, while the player
+    // is logged in, it gets the current mission's friends' scores and shows
+    // when the player has a row in them; otherwise it stays hidden.
+    void refreshTrackingRating();
+    // The running battle score, handed to the chase widget when it changed.
+    void setTrackingScore(int score);
+    void onEvent(const Social::Scores::cMissionScoresEvent& event) override;
+    cTrackingPerson* getTrackingPerson() const { return m_trackingPerson; }
 
     // Opens the bank on a page; unset while there is no bank.
     void setBankOpener(std::function<void(const char* page)> opener);
@@ -127,7 +139,8 @@ class cInfoPanelLogic : public cCommandHandler
     guiProgressBar* m_levelScore = nullptr;
     guiObject* m_avatar = nullptr;
     guiObject* m_bigHeart = nullptr;
-    guiObject* m_trackingPerson = nullptr;
+    cTrackingPerson* m_trackingPerson = nullptr;
+    int m_trackingScore = 0;
     guiObject* m_magicImg = nullptr;
     guiObject* m_coinsBack = nullptr;
     guiObject* m_coinsImg = nullptr;
