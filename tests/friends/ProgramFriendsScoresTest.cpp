@@ -10,6 +10,7 @@
 #include "support/game/ProgramGlSupport.h"
 #include "support/menu/RussianPack.h"
 #include "support/net/LoopbackServer.h"
+#include "support/platform/ScopedEnv.h"
 #include "support/ui/GoldenPicture.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,9 @@ class ProgramFriendsScoresTest : public ::testing::TestWithParam<bool>
   protected:
     void SetUp() override
     {
+        // The game talks to the loopback services even where the tests are
+        // told to stay off the network.
+        env.set("ZIRUDORAVE_NETWORK", "on");
         social.setPlayer({"me", me(), "", ""});
         social.addUser({"f1", f1(), "", ""});
         social.addUser({"f2", f2(), "", ""});
@@ -151,6 +155,7 @@ class ProgramFriendsScoresTest : public ::testing::TestWithParam<bool>
         return result;
     }
 
+    cScopedEnv env;
     zdtest::cLoopbackSocialService social;
     cFriendsScoreServer scores;
     zdtest::cProgramRunner run;

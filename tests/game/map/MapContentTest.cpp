@@ -133,14 +133,20 @@ TEST(MapContentTest, EveryLevelMapIsWhole)
             EXPECT_LT((end - map.getCastlePosition()).length(), 100.0f);
         }
     }
-    // The pictures the descriptions name exist.
+    // The pictures the descriptions name exist, as files of their own or as
+    // pieces of a shared page named in the texture list.
+    std::ifstream listFile(generated / "textures.xml");
+    const std::string textureList{std::istreambuf_iterator<char>(listFile),
+                                  std::istreambuf_iterator<char>()};
     Engine::cXML* group = nullptr;
     for (unsigned g = 0; objects.getChildAt(g, group); ++g) {
         Engine::cXML* object = nullptr;
         for (unsigned o = 0; group->getChildAt(o, object); ++o) {
             std::string texture;
             fromWString(texture, object->getAttribute("texture"));
-            EXPECT_TRUE(std::filesystem::exists(generated / texture)) << texture;
+            EXPECT_TRUE(std::filesystem::exists(generated / texture) ||
+                        textureList.find("name=\"" + texture + "\"") != std::string::npos)
+                << texture;
         }
     }
 }
