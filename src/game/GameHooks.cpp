@@ -173,9 +173,9 @@ void cBattleHooks::showInvokeHint()
 // Only the guide's own hint about the button goes; another lesson stays.
 void cBattleHooks::hideInvokeHint()
 {
-    cGameGuide* guide = getGameGuide();
-    if (guide != nullptr && guide->getHint() == kInvokeHint)
-        guide->hide();
+    // A guide never made shows no hint: none is made just to hide it.
+    if (g_gameGuide != nullptr && g_gameGuide->getHint() == kInvokeHint)
+        g_gameGuide->hide();
 }
 
 void cBattleHooks::setInvokeButtonGlow(bool on)

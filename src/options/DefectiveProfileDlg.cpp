@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -22,7 +23,7 @@ void showNotice(const char* layoutPath)
     auto made = std::make_unique<cDefectiveProfileDlg>(layoutPath);
     // An older notice of this kind, and any the player has closed, go.
     std::erase_if(heldNotices, [layoutPath](const std::unique_ptr<cDefectiveProfileDlg>& notice) {
-        return notice->getLayoutPath() == layoutPath || !notice->isShown();
+        return std::string_view(notice->getLayoutPath()) == layoutPath || !notice->isShown();
     });
     heldNotices.push_back(std::move(made));
     cDefectiveProfileDlg* notice = heldNotices.back().get();
@@ -73,8 +74,9 @@ int cDefectiveProfileDlg::update(float dt)
 void cDefectiveProfileDlg::noteInTheLog() const
 {
     Engine::debugPrint("(WW) %s; the player is told",
-                       m_layoutPath == kLayoutPath ? "The profile could not be read"
-                                                   : "The saved battle could not be resumed");
+                       std::string_view(m_layoutPath) == kLayoutPath
+                           ? "The profile could not be read"
+                           : "The saved battle could not be resumed");
 }
 
 void cDefectiveProfileDlg::show()
@@ -121,7 +123,7 @@ cDefectiveProfileDlg* getDefectiveProfileDlg()
 cDefectiveProfileDlg* getDefectiveProfileDlg(const char* layoutPath)
 {
     for (const std::unique_ptr<cDefectiveProfileDlg>& notice : heldNotices) {
-        if (notice->getLayoutPath() == layoutPath)
+        if (std::string_view(notice->getLayoutPath()) == layoutPath)
             return notice.get();
     }
     return nullptr;
