@@ -184,10 +184,10 @@ bool cMainMenu::prepare()
         if (layout->getChild("background", element))
             m_background = std::make_unique<guiImage>(0, layout, "background");
         const std::pair<const char*, int> buttons[] = {
-            {"btncredits", kCredits},    {"btnoptions", kOptions},
-            {"btnplay", kPlay},          {"btnprofiles", kProfiles},
-            {"btnexit", kExit},          {"btnachievements", kAchievements},
-            {"btnmoregames", kMoreGames}};
+            {"btncredits", kCredits},     {"btnoptions", kOptions},
+            {"btnplay", kPlay},           {"btnprofiles", kProfiles},
+            {"btnexit", kExit},           {"btnachievements", kAchievements},
+            {"btnmoregames", kMoreGames}, {"btntournament", kTournament}};
         for (const auto& [name, id] : buttons) {
             if (layout->getChild(name, element) && element != nullptr)
                 m_widgets->add(new guiButtonEx(id, element));

@@ -235,8 +235,9 @@ TEST_F(MainMenuTest, TheDefaultProfileReplacesOnlyAProfileThatCannotBeLoaded)
     EXPECT_EQ(button->getCaption(0)->getText(), defaultName);
 }
 
-// The tournament button of a screen that has one: tournaments never open
-// here, so its click points the hint at the button, in the menu's own mode.
+// The shipped menu's tournament button: without a tournament manager (no
+// service, no login) its click points the hint at the button, in the menu's
+// own mode; so does a manager while the tournaments are still closed.
 class MainMenuHintTest : public MainMenuTest
 {
   protected:
@@ -256,16 +257,11 @@ TEST_F(MainMenuHintTest, TheTournamentButtonShowsTheTournamentHintAtItself)
     cToolTip* tips = getToolTip();
     ASSERT_NE(tips, nullptr);
     ASSERT_GT(tips->tipCount(), std::size_t(cMainMenu::kTournamentHint));
-    // The shipped screen has no such button: nothing to point at.
-    g_mainMenu->openTournament();
-    EXPECT_EQ(tips->queuedCount(), 0u);
-
-    const std::string button = R"(<b><button>
-        <out texture="ui/button_blue_out.png" rect="0 0 100 40" position="40 560"/>
-      </button></b>)";
-    Engine::cXML node(button.c_str(), button.size());
-    g_mainMenu->getWidgets()->add(new guiButtonEx(cMainMenu::kTournament, &node));
-    clickMenu(90, 580);
+    guiObject* button = g_mainMenu->getWidgets()->find(cMainMenu::kTournament);
+    ASSERT_NE(button, nullptr) << "the shipped main menu has no tournament button";
+    EXPECT_TRUE(button->isVisible());
+    // The round button stands at 36..108 x 500..572.
+    clickMenu(72, 536);
     EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=tournament"), 1u);
     EXPECT_EQ(g_gameMode, 1);
     ASSERT_EQ(tips->queuedCount(), 1u);

@@ -76,7 +76,9 @@ std::string menuScreenProblems(const std::string& name, const zdtest::gui::sDraw
     // The main menu's profile button carries the name typed.
     if (name == "profile_create" || name == "main_menu")
         for (const std::string& text : gui::textsNotShown(
-                 screen, {"Play", "Options", "Credits", "Achievements", "Exit", "Ada"}, false))
+                 screen,
+                 {"Play", "Options", "Credits", "Achievements", "Exit", "Ada", "Tournament"},
+                 false))
             missing.push_back(text);
     std::string problems;
     for (const std::string& text : missing)

@@ -93,6 +93,8 @@ void drawRoundButton(Canvas& c, float size, const std::string& symbolName, Hue h
     c.fill(intersect(circle(top, inner - 2.0f),
                      ellipse({top.x, top.y - inner * 0.55f}, inner * 0.8f, inner * 0.45f)),
            withAlpha(pal::snow, 0.25f));
+    if (symbolName.empty())
+        return;
     const Shape glyph = symbol(symbolName, top, inner * 0.62f);
     c.fill(translate(glyph, 0, 1.5f), withAlpha(pal::ink, 0.5f), 1.5f);
     c.fill(grow(glyph, 1.0f), withAlpha(pal::ink, 0.6f));
@@ -176,6 +178,21 @@ void drawTrophy(Canvas& c, Vec2 p, float r)
            withAlpha(pal::snow, 0.6f));
 }
 
+// The main menu's tournament button: a round button bearing the gold cup
+// (greyed while disabled), the cup sinking with the pressed face.
+void drawTrophyButton(Canvas& c, float size, Look look)
+{
+    drawRoundButton(c, size, "", {pal::ember, pal::emberDark}, look);
+    const float m = 3.0f;
+    const float lip = 4.0f;
+    const float r = (size - 2 * m - lip) / 2.0f;
+    const float sink = look == Look::Pressed ? lip - 1.0f : 0.0f;
+    const Vec2 top{size / 2, m + r + sink + r * 0.12f};
+    drawTrophy(c, top, r * 0.62f);
+    if (look == Look::Disabled)
+        c.fill(circle(top, r * 0.82f), withAlpha(pal::slate, 0.55f));
+}
+
 void drawSkull(Canvas& c, Vec2 p, float r)
 {
     const Shape head =
@@ -238,6 +255,9 @@ std::vector<SpriteDef> uiSprites()
         addButtonLooks(out, "btn_" + name, 72, 72,
                        [h, name](Canvas& c, Look look) { drawRoundButton(c, 72, name, h, look); });
     }
+
+    addButtonLooks(out, "btn_tournament", 72, 72,
+                   [](Canvas& c, Look look) { drawTrophyButton(c, 72, look); });
 
     out.push_back(
         {"ui/panel_dialog.png", 560, 380, [](Canvas& c) { drawParchmentPanel(c, 560, 380, 18); }});
