@@ -23,7 +23,7 @@ std::vector<size_t> friendRowsShown(size_t tableSize, size_t slots, int myPlace)
 }
 
 size_t fillFriendRows(guiList& list, const Engine::cXML& rowLayout, const tUserScoreRows& rows,
-                      size_t slots)
+                      size_t slots, std::string_view layout)
 {
     list.clearItems();
     const sSocialUser& me = getPlayerUser();
@@ -34,8 +34,8 @@ size_t fillFriendRows(guiList& list, const Engine::cXML& rowLayout, const tUserS
     const std::vector<size_t> shown = friendRowsShown(rows.size(), slots, myPlace);
     for (const size_t index : shown) {
         const sUserScore& row = rows[index];
-        auto* item =
-            new cFriend(list.getFreeId(), &rowLayout, row.user, row.score, int(index) == myPlace);
+        auto* item = new cFriend(list.getFreeId(), &rowLayout, row.user, row.score,
+                                 int(index) == myPlace, layout);
         item->setPlace(static_cast<int>(index) + 1);
         list.addItem(item);
     }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class guiList;
@@ -25,6 +26,7 @@ std::vector<size_t> friendRowsShown(size_t tableSize, size_t slots, int myPlace)
 // row marked with a "*" ("1:Ada:900 2:*Me:400"), for traces and tests.
 std::string describeFriendRows(const guiList& list);
 
-// Clears the list and adds the rows from the row layout; the count added.
+// Clears the list and adds the rows from the row layout (of the file named
+// layout); the count added.
 size_t fillFriendRows(guiList& list, const Engine::cXML& rowLayout, const tUserScoreRows& rows,
-                      size_t slots);
+                      size_t slots, std::string_view layout = {});

@@ -287,7 +287,7 @@ void cBriefing::fillFriendsScores()
     Engine::cXML* layout = resources != nullptr ? resources->getXML(kLayoutPath) : nullptr;
     Engine::cXML* row = nullptr;
     if (layout != nullptr && layout->getChild("friend", row)) {
-        fillFriendRows(*list, *row, getMissionScores(m_mission), kBriefingFriendSlots);
+        fillFriendRows(*list, *row, getMissionScores(m_mission), kBriefingFriendSlots, kLayoutPath);
         Engine::traceEvent("briefing", "friends " + m_mission + " " + describeFriendRows(*list));
         showFriendPlaces(true);
     }

@@ -59,6 +59,14 @@ void drawBot(Canvas& c, Color helmet, Color back)
     c.fill(roundedRect(23, 28, 34, 4, 2), shade(helmet, -0.25f));
 }
 
+// The ring laid over a round picture in the friends' rows.
+void drawFrame(Canvas& c)
+{
+    c.fill(outline(circle(kCentre, 37), 6.0f), pal::ink);
+    c.fill(outline(circle(kCentre, 37), 3.5f),
+           vertical(2, 78, shade(pal::gold, 0.35f), pal::goldDark));
+}
+
 void drawMask(Canvas& c)
 {
     c.fill(circle(kCentre, 38), pal::snow);
@@ -75,6 +83,7 @@ std::vector<SpriteDef> avatarSprites()
         {"ui/avatar_bot_2.png", size, size, [](Canvas& c) { drawBot(c, pal::ember, pal::sky); }},
         {"ui/avatar_bot_3.png", size, size, [](Canvas& c) { drawBot(c, pal::gold, pal::slate); }},
         {"ui/avatar_mask.png", size, size, drawMask},
+        {"ui/avatar_frame.png", size, size, drawFrame},
     };
 }
 

@@ -1,6 +1,7 @@
 // Avatars: the picture of a player without a social picture (and the
 // placeholder of every social picture until it arrives), one picture per
-// hireable bot, and the circle that cuts avatars round.
+// hireable bot, the circle that cuts avatars round and the ring laid over
+// round avatars in the friends' rows.
 #pragma once
 
 #include "Atlas.h"

@@ -5,9 +5,9 @@
 // battle field.
 #include "HudSprites.h"
 
+#include "Icons.h"
 #include "Palette.h"
 
-#include <array>
 #include <string>
 
 namespace zdtools::art
@@ -65,31 +65,10 @@ void drawUpgradeMark(Canvas& c)
     c.fill(arrow, vertical(5, kUpgradeMarkSize - 6, pal::snow, shade(pal::parchment, -0.05f)));
 }
 
-// Segments a to g of a seven-segment figure, as the usual bit mask per digit.
-constexpr std::array<unsigned, 10> kSegments = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
-                                                0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
 void drawDigit(Canvas& c, int digit)
 {
-    const float l = 7, r = kDigitWidth - 7, t = 6, m = kDigitHeight / 2, b = kDigitHeight - 6;
-    const std::array<std::array<Vec2, 2>, 7> ends = {{
-        {{{l, t}, {r, t}}},
-        {{{r, t}, {r, m}}},
-        {{{r, m}, {r, b}}},
-        {{{l, b}, {r, b}}},
-        {{{l, m}, {l, b}}},
-        {{{l, t}, {l, m}}},
-        {{{l, m}, {r, m}}},
-    }};
-    Shape figure;
-    bool first = true;
-    for (size_t i = 0; i < ends.size(); ++i) {
-        if ((kSegments[size_t(digit)] & (1u << i)) == 0)
-            continue;
-        const Shape segment = capsule(ends[i][0], ends[i][1], 3.2f);
-        figure = first ? segment : unite(figure, segment);
-        first = false;
-    }
+    const float t = 6, b = kDigitHeight - 6;
+    const Shape figure = icons::sevenSegmentDigit(digit, 7, t, kDigitWidth - 7, b, 3.2f);
     c.fill(grow(figure, 2.4f), withAlpha(pal::ink, 0.9f));
     c.fill(figure, vertical(t, b, shade(pal::gold, 0.4f), pal::goldDark));
 }

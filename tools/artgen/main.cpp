@@ -21,6 +21,7 @@
 #include "MenuPictures.h"
 #include "PageMarkerPicture.h"
 #include "Pictures.h"
+#include "PlaceMedals.h"
 #include "Png.h"
 #include "RankSprites.h"
 #include "ShopSprites.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
         art::writeCastleDecorSprites(dir);
         art::writeWorldMapPictures(dir);
         art::writePageMarkerPicture(dir);
+        art::writePlaceMedals(dir, textures);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));

@@ -3,6 +3,8 @@
 #include "Palette.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace zdtools::icons
 {
@@ -41,6 +43,33 @@ void drawCoin(Canvas& canvas, Vec2 c, float radius)
                                  {c.x + s, c.y - s * 0.5f},
                                  {c.x + s, c.y + s * 0.6f}});
     canvas.fill(crown, shade(palette::goldDark, -0.15f));
+}
+
+Shape sevenSegmentDigit(int digit, float l, float t, float r, float b, float halfWidth)
+{
+    // Segments a to g of each digit, as the usual bit mask.
+    constexpr std::array<unsigned, 10> segments = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                                   0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const float m = (t + b) * 0.5f;
+    const std::array<std::array<Vec2, 2>, 7> ends = {{
+        {{{l, t}, {r, t}}},
+        {{{r, t}, {r, m}}},
+        {{{r, m}, {r, b}}},
+        {{{l, b}, {r, b}}},
+        {{{l, m}, {l, b}}},
+        {{{l, t}, {l, m}}},
+        {{{l, m}, {r, m}}},
+    }};
+    Shape figure;
+    bool first = true;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        if ((segments[size_t(std::clamp(digit, 0, 9))] & (1u << i)) == 0)
+            continue;
+        const Shape segment = capsule(ends[i][0], ends[i][1], halfWidth);
+        figure = first ? segment : unite(figure, segment);
+        first = false;
+    }
+    return figure;
 }
 
 } // namespace zdtools::icons

@@ -11,4 +11,9 @@ namespace zdtools::icons
 void drawStar(Canvas& canvas, Vec2 centre, float radius);
 void drawCoin(Canvas& canvas, Vec2 centre, float radius);
 
+// A decimal digit (0 to 9) as a seven-segment figure of rounded strokes of
+// the given half width, its strokes' ends on the box's edges and middle line.
+Shape sevenSegmentDigit(int digit, float left, float top, float right, float bottom,
+                        float halfWidth);
+
 } // namespace zdtools::icons

@@ -199,7 +199,8 @@ void cMissionOver::refreshFriends()
             setMyScore(m_mission, m_score);
         int slots = 3;
         fromWString(slots, m_friendRow->getAttribute("count"));
-        fillFriendRows(*list, *m_friendRow, rows, static_cast<size_t>(std::clamp(slots, 1, 10)));
+        fillFriendRows(*list, *m_friendRow, rows, static_cast<size_t>(std::clamp(slots, 1, 10)),
+                       kFileName);
         Engine::traceEvent("mission_over", "friends " + describeFriendRows(*list));
     }
     showFriendPlaces();
