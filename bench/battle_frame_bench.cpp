@@ -5,7 +5,8 @@
 // field by then) and a run 500 frames longer: the difference of their
 // processor times is what 500 frames of the battle cost. Counters: the draw
 // calls of the busiest and of the median frame of those 500. Goals: at most
-// 0.5 ms of CPU a frame; at most 60 draws.
+// 0.5 ms of CPU a frame; at most 60 draws. The same battle with a crowd of
+// 3,000 enemies coming over the same six seconds: at most 2.5 ms a frame.
 #include "ProgramBenchSupport.h"
 #include "support/game/HeavyBattle.h"
 
@@ -30,15 +31,22 @@ struct sHeavyBattleRun {
     std::string whyNot;
     std::string script;
 
-    sHeavyBattleRun()
+    explicit sHeavyBattleRun(int crowd)
     {
-        data = heavybattle::prepare(run, heavybattle::kTowers, whyNot);
+        data = heavybattle::prepare(run, heavybattle::kTowers, whyNot, true, crowd);
         script =
             run.writeFile("battle.txt", std::string(battletest::kToSavedBattle) + "110 key 1\n");
         // Each run starts from the planted profile: a run may rewrite it.
         if (!data.empty())
             std::filesystem::copy(run.path("user"), run.path("planted"),
                                   std::filesystem::copy_options::recursive);
+        // For profiling the program on its own: ZD_BENCH_KEEP_BATTLE=FOLDER
+        // keeps a copy of the prepared battle (data, planted, battle.txt).
+        if (const char* keep = std::getenv("ZD_BENCH_KEEP_BATTLE");
+            keep != nullptr && !data.empty())
+            std::filesystem::copy(run.folder(), std::string(keep) + "/" + std::to_string(crowd),
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
     }
 
     // The processor seconds of a run of that many frames, negative on failure.
@@ -56,9 +64,9 @@ struct sHeavyBattleRun {
     }
 };
 
-void BM_HeavyBattleWholeFrame(benchmark::State& state)
+void heavyBattleFrames(benchmark::State& state, int crowd)
 {
-    sHeavyBattleRun battle;
+    sHeavyBattleRun battle(crowd);
     if (battle.data.empty()) {
         state.SkipWithError(battle.whyNot.c_str());
         return;
@@ -97,6 +105,20 @@ void BM_HeavyBattleWholeFrame(benchmark::State& state)
     state.counters["draws_max"] = double(draws.back());
     state.counters["draws_median"] = double(draws[draws.size() / 2]);
 }
+void BM_HeavyBattleWholeFrame(benchmark::State& state)
+{
+    heavyBattleFrames(state, heavybattle::kEnemies);
+}
 BENCHMARK(BM_HeavyBattleWholeFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_CrowdWholeFrame(benchmark::State& state)
+{
+    heavyBattleFrames(state, int(state.range(0)));
+}
+BENCHMARK(BM_CrowdWholeFrame)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace

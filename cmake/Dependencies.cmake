@@ -2,7 +2,8 @@
 # that each build target links only what its folder may call:
 #   zd::sdl, OpenGL::OpenGL, OpenGL::EGL  the platform layer only
 #   zd::openal                            the OpenAL audio backend only
-#   zd::curl                              the HTTP transport (inside the engine)
+#   zd::curl                              the HTTP transport (inside the engine: its headers;
+#                                         the library is opened at the first request)
 #   zd::media                             the engine's decoders and archives
 #   zd::rapidjson                         header-only, inside the engine's JSON view
 # zd::deps gathers them all for the tests and the fuzzers, which reach past the seams.

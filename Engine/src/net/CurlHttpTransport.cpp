@@ -5,6 +5,7 @@
 #include "net/HttpLog.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -24,22 +25,103 @@ namespace
 constexpr int kOfflineResult = -1;
 constexpr char kAllowedProtocols[] = "http,https";
 
+// libcurl's functions, found in the library once the first request goes out:
+// a run that never talks to a server (the shipped offline game) does not load
+// libcurl and the thirty libraries it stands on.
+struct sCurl {
+    decltype(&::curl_global_init) global_init;
+    decltype(&::curl_version_info) version_info;
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_mime_init) mime_init;
+    decltype(&::curl_mime_addpart) mime_addpart;
+    decltype(&::curl_mime_name) mime_name;
+    decltype(&::curl_mime_data) mime_data;
+    decltype(&::curl_mime_filename) mime_filename;
+    decltype(&::curl_mime_type) mime_type;
+    decltype(&::curl_mime_free) mime_free;
+    decltype(&::curl_multi_init) multi_init;
+    decltype(&::curl_multi_add_handle) multi_add_handle;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle;
+    decltype(&::curl_multi_perform) multi_perform;
+    decltype(&::curl_multi_info_read) multi_info_read;
+    decltype(&::curl_multi_cleanup) multi_cleanup;
+};
+
+constexpr char kCurlLibrary[] = "libcurl.so.4";
+
+// Set once libcurl is loaded and initialised; transfers exist only after that.
+const sCurl* g_curl = nullptr;
+
+const sCurl& curl()
+{
+    return *g_curl;
+}
+
+template <typename tFunction> bool find(void* library, const char* name, tFunction& function)
+{
+    function = reinterpret_cast<tFunction>(dlsym(library, name));
+    return function != nullptr;
+}
+
+bool loadCurl(sCurl& api)
+{
+    void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        logHttpError(std::string(kCurlLibrary) + " could not be loaded (" +
+                     (why != nullptr ? why : "no reason given") +
+                     "); no HTTP request will be sent");
+        return false;
+    }
+    // The library stays loaded to the end of the program.
+    const bool found = find(library, "curl_global_init", api.global_init) &&
+                       find(library, "curl_version_info", api.version_info) &&
+                       find(library, "curl_easy_init", api.easy_init) &&
+                       find(library, "curl_easy_setopt", api.easy_setopt) &&
+                       find(library, "curl_easy_getinfo", api.easy_getinfo) &&
+                       find(library, "curl_easy_strerror", api.easy_strerror) &&
+                       find(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                       find(library, "curl_mime_init", api.mime_init) &&
+                       find(library, "curl_mime_addpart", api.mime_addpart) &&
+                       find(library, "curl_mime_name", api.mime_name) &&
+                       find(library, "curl_mime_data", api.mime_data) &&
+                       find(library, "curl_mime_filename", api.mime_filename) &&
+                       find(library, "curl_mime_type", api.mime_type) &&
+                       find(library, "curl_mime_free", api.mime_free) &&
+                       find(library, "curl_multi_init", api.multi_init) &&
+                       find(library, "curl_multi_add_handle", api.multi_add_handle) &&
+                       find(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
+                       find(library, "curl_multi_perform", api.multi_perform) &&
+                       find(library, "curl_multi_info_read", api.multi_info_read) &&
+                       find(library, "curl_multi_cleanup", api.multi_cleanup);
+    if (!found)
+        logHttpError(std::string(kCurlLibrary) +
+                     " lacks functions the game needs; no HTTP request will be sent");
+    return found;
+}
+
 bool curlReady()
 {
     static std::once_flag once;
-    static bool ready = false;
+    static sCurl api{};
     std::call_once(once, [] {
-        ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        if (!ready) {
+        if (!loadCurl(api))
+            return;
+        if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             logHttpError("libcurl could not be initialised; no HTTP request will be sent");
             return;
         }
         // Without an asynchronous resolver every name look-up would stall the frame.
-        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        const curl_version_info_data* info = api.version_info(CURLVERSION_NOW);
         if (info == nullptr || (info->features & CURL_VERSION_ASYNCHDNS) == 0)
             logHttpError("libcurl has no asynchronous name resolver; look-ups block the frame");
+        g_curl = &api;
     });
-    return ready;
+    return g_curl != nullptr;
 }
 
 // No engine (a tool) counts as connected: the transfer itself then finds out
@@ -60,8 +142,8 @@ struct cCurlHttpTransport::sTransfer {
     ~sTransfer()
     {
         if (m_easy != nullptr)
-            curl_easy_cleanup(m_easy);
-        curl_mime_free(m_form);
+            curl().easy_cleanup(m_easy);
+        curl().mime_free(m_form);
     }
 
     sHttpRequest m_request;
@@ -104,21 +186,29 @@ cCurlHttpTransport::cCurlHttpTransport(const sHttpTransportOptions& options)
         m_options.m_connectTimeoutMs = 1;
     if (m_options.m_totalTimeoutMs < 1)
         m_options.m_totalTimeoutMs = 1;
-    if (!curlReady())
-        return;
-    m_multi = curl_multi_init();
-    if (m_multi == nullptr)
+}
+
+bool cCurlHttpTransport::openMulti()
+{
+    if (m_multi != nullptr)
+        return true;
+    if (m_multiRefused || !curlReady())
+        return false;
+    m_multi = curl().multi_init();
+    m_multiRefused = m_multi == nullptr;
+    if (m_multiRefused)
         logHttpError("libcurl refused a multi handle; no HTTP request will be sent");
+    return !m_multiRefused;
 }
 
 cCurlHttpTransport::~cCurlHttpTransport()
 {
     m_lifeToken.reset();
     for (const auto& entry : m_pending)
-        curl_multi_remove_handle(m_multi, entry.first);
+        curl().multi_remove_handle(m_multi, entry.first);
     m_pending.clear();
     if (m_multi != nullptr)
-        curl_multi_cleanup(m_multi);
+        curl().multi_cleanup(m_multi);
 }
 
 bool cCurlHttpTransport::isAllowedUrl(const char* url)
@@ -163,7 +253,7 @@ bool cCurlHttpTransport::submit(const char* url, int32_t tag, tHttpCompletion co
                      ": only http and https URLs are fetched");
         return false;
     }
-    if (m_multi == nullptr)
+    if (!openMulti())
         return false;
 
     auto transfer = std::make_unique<sTransfer>();
@@ -174,7 +264,7 @@ bool cCurlHttpTransport::submit(const char* url, int32_t tag, tHttpCompletion co
     transfer->m_maxBytes = m_options.m_maxReplyBytes;
     transfer->m_method = method;
     transfer->m_url = url;
-    transfer->m_easy = curl_easy_init();
+    transfer->m_easy = curl().easy_init();
     CURL* easy = transfer->m_easy;
     if (easy == nullptr) {
         logHttpError(std::string("HTTP ") + method + " " + printableExcerpt(url) +
@@ -184,49 +274,49 @@ bool cCurlHttpTransport::submit(const char* url, int32_t tag, tHttpCompletion co
 
     bool ok = true;
     const auto set = [&ok](CURLcode result) { ok = ok && result == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, url));
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols));
+    set(curl().easy_setopt(easy, CURLOPT_URL, url));
+    set(curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols));
+    set(curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols));
     // Signals cannot interrupt a resolve on the main thread; the threaded resolver
     // and the time-outs below do that job.
-    set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    set(curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
     // Abandoning a transfer mid-resolve must not wait for the resolver thread.
-    set(curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onReplyData));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->m_errorText));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_options.m_connectTimeoutMs));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, m_options.m_totalTimeoutMs));
+    set(curl().easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L));
+    set(curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onReplyData));
+    set(curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
+    set(curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->m_errorText));
+    set(curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_options.m_connectTimeoutMs));
+    set(curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, m_options.m_totalTimeoutMs));
     // Refuses a reply whose announced length is over the cap before its body
     // arrives; the data callback enforces the cap on what actually arrives.
     if (m_options.m_maxReplyBytes > 0)
-        set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                             static_cast<curl_off_t>(m_options.m_maxReplyBytes)));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+        set(curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                               static_cast<curl_off_t>(m_options.m_maxReplyBytes)));
+    set(curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
     if (!m_options.m_caBundle.empty())
-        set(curl_easy_setopt(easy, CURLOPT_CAINFO, m_options.m_caBundle.c_str()));
+        set(curl().easy_setopt(easy, CURLOPT_CAINFO, m_options.m_caBundle.c_str()));
 
     if (fields != nullptr) {
-        transfer->m_form = curl_mime_init(easy);
+        transfer->m_form = curl().mime_init(easy);
         ok = ok && transfer->m_form != nullptr;
         for (const sHttpFormField& field : *fields) {
             if (!ok || field.m_name == nullptr || field.m_value == nullptr)
                 break;
-            curl_mimepart* part = curl_mime_addpart(transfer->m_form);
+            curl_mimepart* part = curl().mime_addpart(transfer->m_form);
             ok = part != nullptr;
             if (ok)
-                set(curl_mime_name(part, field.m_name));
+                set(curl().mime_name(part, field.m_name));
             if (ok && field.m_binary) {
-                set(curl_mime_data(part, field.m_value, field.m_size));
-                set(curl_mime_filename(part, field.m_name));
-                set(curl_mime_type(part, "application/octet-stream"));
+                set(curl().mime_data(part, field.m_value, field.m_size));
+                set(curl().mime_filename(part, field.m_name));
+                set(curl().mime_type(part, "application/octet-stream"));
             } else if (ok) {
-                set(curl_mime_data(part, field.m_value, CURL_ZERO_TERMINATED));
+                set(curl().mime_data(part, field.m_value, CURL_ZERO_TERMINATED));
             }
         }
         if (ok)
-            set(curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->m_form));
+            set(curl().easy_setopt(easy, CURLOPT_MIMEPOST, transfer->m_form));
     }
 
     if (!ok) {
@@ -234,7 +324,7 @@ bool cCurlHttpTransport::submit(const char* url, int32_t tag, tHttpCompletion co
                      ": libcurl refused the transfer's settings");
         return false;
     }
-    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
+    if (curl().multi_add_handle(m_multi, easy) != CURLM_OK) {
         logHttpError(std::string("HTTP ") + method + " " + printableExcerpt(url) +
                      ": libcurl refused to start the transfer");
         return false;
@@ -254,7 +344,7 @@ size_t cCurlHttpTransport::cancel(void* userData)
             ++entry;
             continue;
         }
-        curl_multi_remove_handle(m_multi, entry->first);
+        curl().multi_remove_handle(m_multi, entry->first);
         entry = m_pending.erase(entry);
         ++cancelled;
     }
@@ -281,9 +371,9 @@ void cCurlHttpTransport::update()
     }
 
     int running = 0;
-    curl_multi_perform(m_multi, &running);
+    curl().multi_perform(m_multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+    while (CURLMsg* message = curl().multi_info_read(m_multi, &queued)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         const auto entry = m_pending.find(message->easy_handle);
@@ -296,7 +386,7 @@ void cCurlHttpTransport::update()
 
 std::unique_ptr<cCurlHttpTransport::sTransfer> cCurlHttpTransport::detach(tPending::iterator entry)
 {
-    curl_multi_remove_handle(m_multi, entry->first);
+    curl().multi_remove_handle(m_multi, entry->first);
     std::unique_ptr<sTransfer> transfer = std::move(entry->second);
     m_pending.erase(entry);
     return transfer;
@@ -326,7 +416,7 @@ void cCurlHttpTransport::judge(sTransfer& transfer, int curlResult)
     sHttpRequest& request = transfer.m_request;
     long status = 0;
     if (curlResult != kOfflineResult)
-        curl_easy_getinfo(transfer.m_easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(transfer.m_easy, CURLINFO_RESPONSE_CODE, &status);
     request.m_status = static_cast<int32_t>(status);
 
     if (curlResult == kOfflineResult) {
@@ -336,9 +426,10 @@ void cCurlHttpTransport::judge(sTransfer& transfer, int curlResult)
     } else if (transfer.m_outOfMemory) {
         request.m_error = "out of memory for the reply";
     } else if (curlResult != CURLE_OK) {
-        request.m_error = transfer.m_errorText[0] != '\0'
-                              ? std::string(transfer.m_errorText)
-                              : std::string(curl_easy_strerror(static_cast<CURLcode>(curlResult)));
+        request.m_error =
+            transfer.m_errorText[0] != '\0'
+                ? std::string(transfer.m_errorText)
+                : std::string(curl().easy_strerror(static_cast<CURLcode>(curlResult)));
     } else if (status < 200 || status > 299) {
         request.m_error = "HTTP status " + std::to_string(status);
     } else {

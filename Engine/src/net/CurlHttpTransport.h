@@ -1,4 +1,5 @@
-// The HTTP transport over libcurl's multi interface. It has no thread of its own:
+// The HTTP transport over libcurl's multi interface, loaded at the first request
+// (a run that sends none never loads the library). It has no thread of its own:
 // update() runs one non-blocking perform and completes the finished transfers.
 // Only http and https are spoken, certificates are verified, every transfer has a
 // connect and a total time-out and a size cap, and a failed or non-2xx transfer is
@@ -46,6 +47,9 @@ class cCurlHttpTransport final : public iHttpTransport
         int m_result;
     };
 
+    // Loads libcurl and makes the multi handle at the first request; false when
+    // either failed (logged once).
+    bool openMulti();
     bool submit(const char* url, int32_t tag, tHttpCompletion completion, void* userData,
                 const std::vector<sHttpFormField>* fields);
     std::unique_ptr<sTransfer> detach(tPending::iterator entry);
@@ -62,6 +66,7 @@ class cCurlHttpTransport final : public iHttpTransport
     sHttpTransportOptions m_options;
     // libcurl's handles are untyped pointers in its interface.
     void* m_multi = nullptr;
+    bool m_multiRefused = false;
     // Ordered by easy handle, one entry per request in flight.
     tPending m_pending;
     // Tells a transfer apart from a later one that reuses a freed easy handle's

@@ -39,22 +39,25 @@ inline std::string placesText()
 // their feet, so kinds that mix on the ground and in the air follow one
 // another in turn: their pictures share one page, or each change of kind
 // would cost a draw call.
-// Without enemies the wave comes only after a thousand seconds.
-inline std::string wavesText(bool enemies)
+// Without enemies the wave comes only after a thousand seconds. A crowd of
+// another size comes over the same six seconds.
+inline std::string wavesText(bool enemies, int crowd = kEnemies)
 {
     const char* const units[] = {"goblin", "knight", "battering_ram", "bat", "wyvern"};
     std::string groups;
     for (int i = 0; i < 5; ++i)
         groups += "<group" + std::to_string(i) + " enemy_id=\"" + units[i] + "\" path_id=\"" +
                   std::to_string(1 + i % 2) + "\" start_time=\"" + (enemies ? "0" : "1000") +
-                  "\" count=\"" + std::to_string(kEnemies / 5) +
-                  "\" delta_time=\"0.1\" factor_health=\"40\" factor_money=\"0\"/>";
+                  "\" count=\"" + std::to_string(crowd / 5) + "\" delta_time=\"" +
+                  std::to_string(0.1f * float(kEnemies) / float(crowd)) +
+                  "\" factor_health=\"40\" factor_money=\"0\"/>";
     return "<waves><wave01><enemies>" + groups + "</enemies></wave01></waves>";
 }
 
 // The build's data folder copied below `folder` with forest_3 rewritten;
 // the copy's path, empty when the mission could not be rewritten.
-inline std::string makeDataFolder(const std::string& folder, bool enemies = true)
+inline std::string makeDataFolder(const std::string& folder, bool enemies = true,
+                                  int crowd = kEnemies)
 {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(folder) / "data";
@@ -72,7 +75,7 @@ inline std::string makeDataFolder(const std::string& folder, bool enemies = true
         wavesBegin == std::string::npos || wavesEnd == std::string::npos || wavesBegin < placesEnd)
         return {};
     text = text.substr(0, placesBegin) + placesText() +
-           text.substr(placesEnd + 15, wavesBegin - placesEnd - 15) + wavesText(enemies) +
+           text.substr(placesEnd + 15, wavesBegin - placesEnd - 15) + wavesText(enemies, crowd) +
            text.substr(wavesEnd + 8);
     std::ofstream(mission, std::ios::binary | std::ios::trunc) << text;
     return data.string();
@@ -115,9 +118,9 @@ inline sBattleSaveData save(int hurt)
 // battle planted in it. The data folder's path; empty when something failed,
 // with the reason in whyNot.
 inline std::string prepare(zdtest::cProgramRunner& run, int hurt, std::string& whyNot,
-                           bool enemies = true)
+                           bool enemies = true, int crowd = kEnemies)
 {
-    const std::string data = makeDataFolder(run.folder(), enemies);
+    const std::string data = makeDataFolder(run.folder(), enemies, crowd);
     if (data.empty()) {
         whyNot = "forest_3 could not be rewritten";
         return {};
