@@ -16,6 +16,7 @@
 #include "tournament/LeaderTournamentDialog.h"
 #include "tournament/TournamentBattle.h"
 #include "tournament/TournamentPlayer.h"
+#include "tournament/TournamentTabs.h"
 #include "ui/DialogsManager.h"
 #include "ui/NetworkDialogs.h"
 #include "ui/guiButtonEx.h"
@@ -83,10 +84,9 @@ guiObject* cResultTournamentDialog::createObject(const Engine::cXML* node,
                                                  const std::string& elementName)
 {
     if (elementName == "tournament_tabs_union") {
-        // The ratings' place: a plain container with the layout's frame.
-        auto* slot = new guiUnion(getFreeId());
-        slot->load(node);
-        return slot;
+        auto* tabs = new cTournamentTabs(getFreeId(), kFriendsTabPath, kGlobalTabPath);
+        tabs->load(node);
+        return tabs;
     }
     if (elementName == "button_facebook" || elementName == "button_twitter") {
         (elementName == "button_facebook" ? m_facebookPost : m_twitterPost) =

@@ -8,6 +8,7 @@
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "friends/SocialShare.h"
+#include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "system/GameState.h"
 #include "system/MainMenu.h"
@@ -17,6 +18,7 @@
 #include "ui/guiUnion.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -125,4 +127,19 @@ void reportTournamentShare(const char* event, const char* where)
 {
     if (Engine::g_reportSystem != nullptr)
         Engine::g_reportSystem->logEventWithParams(event, "where", where, nullptr);
+}
+
+cHeldXmlFiles::~cHeldXmlFiles()
+{
+    for (const std::string& path : m_paths)
+        Engine::releaseXmlByName(path);
+}
+
+void cHeldXmlFiles::hold(const std::string& path)
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
+    if (resources == nullptr || std::find(m_paths.begin(), m_paths.end(), path) != m_paths.end())
+        return;
+    resources->getXML(path);
+    m_paths.push_back(path);
 }

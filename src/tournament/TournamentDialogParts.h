@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class guiObject;
 class guiUnion;
@@ -51,3 +52,20 @@ void coverMainMenuButtons(bool dialogVisible);
 
 // The analytics event of a share that was made, with the dialog it came from.
 void reportTournamentShare(const char* event, const char* where);
+
+// Data files a screen keeps parsed while it lives, so that what it builds
+// again and again (rating rows) finds them in the cache instead of reading
+// them anew: each path is taken once and given back when the holder goes.
+class cHeldXmlFiles
+{
+  public:
+    cHeldXmlFiles() = default;
+    ~cHeldXmlFiles();
+    cHeldXmlFiles(const cHeldXmlFiles&) = delete;
+    cHeldXmlFiles& operator=(const cHeldXmlFiles&) = delete;
+
+    void hold(const std::string& path);
+
+  private:
+    std::vector<std::string> m_paths;
+};

@@ -216,13 +216,27 @@ void guiList::step(float direction)
     layout();
 }
 
+void guiList::appendItem(guiObject* item)
+{
+    m_itemWidgets->add(item);
+    m_items.push_back(item);
+    m_basePositions.push_back(item->getPosition());
+}
+
 void guiList::addItem(guiObject* item)
 {
     if (item == nullptr)
         return;
-    m_itemWidgets->add(item);
-    m_items.push_back(item);
-    m_basePositions.push_back(item->getPosition());
+    appendItem(item);
+    updateRange();
+    layout();
+}
+
+void guiList::addItems(const std::vector<guiObject*>& items)
+{
+    for (guiObject* item : items)
+        if (item != nullptr)
+            appendItem(item);
     updateRange();
     layout();
 }

@@ -64,6 +64,9 @@ class guiList : public guiObject
 
     // Takes ownership.
     void addItem(guiObject* item);
+    // Takes ownership of all, in order, and lays the list out once (a long
+    // list filled item by item is laid out after every item).
+    void addItems(const std::vector<guiObject*>& items);
     void clearItems();
     // Detaches without deleting; a widget that is not an item is ignored.
     void removeItem(guiObject* item);
@@ -95,6 +98,8 @@ class guiList : public guiObject
     // The position resolved for the anchor, plus the offset.
     Engine::cVector2 origin() const;
     void updateRange();
+    // Takes the item without laying the list out.
+    void appendItem(guiObject* item);
     void detachAt(std::size_t index);
     void drawSelection();
     void markScreenOnOverlay();

@@ -80,6 +80,33 @@ TEST_F(guiListTest, RangeFollowsTheItemsAndControlsShowOnlyWhenTheyOverflow)
     EXPECT_EQ(itemX(2), 200.0f + 49.0f);
 }
 
+TEST_F(guiListTest, ItemsAddedTogetherAreLaidOutAsItemsAddedOneByOne)
+{
+    addItems(5);
+    guiList together(8, m_document.get());
+    std::vector<guiObject*> items;
+    for (int i = 0; i < 5; ++i) {
+        items.push_back(new cProbeWidget(i + 1, Engine::cVector2(float(i * 100), 0),
+                                         Engine::cPoint(90, 40), nullptr));
+        // A null among them is passed over.
+        if (i == 2)
+            items.push_back(nullptr);
+    }
+    together.addItems(items);
+    ASSERT_EQ(together.getItems().size(), 5u);
+    EXPECT_TRUE(together.controlsVisible());
+    EXPECT_EQ(together.getSlider()->getMax(), m_list->getSlider()->getMax());
+    EXPECT_EQ(together.getFreeId(), 6);
+    for (float value : {0.0f, 1.5f}) {
+        m_list->getSlider()->setValue(value);
+        together.getSlider()->setValue(value);
+        frame();
+        together.update(kDt);
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(together.getItems()[i]->getPosition().x, itemX(int(i))) << value << " " << i;
+    }
+}
+
 TEST_F(guiListTest, ScrollButtonsStepOnPressAndRepeatWhileHeld)
 {
     addItems(8);

@@ -269,6 +269,15 @@ std::vector<SpriteDef> uiSprites()
     out.push_back(
         {"ui/frame_parchment.png", 96, 96, [](Canvas& c) { drawParchmentPanel(c, 96, 96, 12); }});
     out.push_back({"ui/frame_dark.png", 48, 48, [](Canvas& c) { drawDarkPanel(c, 48, 48, 10); }});
+    // The gap in a rating between its top rows and the player's neighbours:
+    // three gold dots on a faint rule.
+    out.push_back({"ui/rating_gap.png", 160, 20, [](Canvas& c) {
+                       c.fill(roundedRect(8, 9, 144, 2, 1), withAlpha(pal::gold, 0.35f));
+                       for (const float x : {60.0f, 80.0f, 100.0f}) {
+                           c.fill(circle({x, 10}, 5), withAlpha(pal::ink, 0.8f));
+                           c.fill(circle({x, 10}, 3.5f), pal::gold);
+                       }
+                   }});
 
     const auto icon = [&out](const std::string& name,
                              std::function<void(Canvas&, Vec2, float)> draw) {

@@ -42,6 +42,8 @@ class cTournamentDialogWorld
               "missionselector/tournament/finish_tournament_dialog.xml",
               "missionselector/tournament/leader_tournament_dialog.xml",
               "missionselector/tournament/result_tournament/result_tournament_dialog.xml",
+              "missionselector/tournament/result_tournament/friends_rating_for_result_dlg.xml",
+              "missionselector/tournament/result_tournament/global_rating_for_result_dlg.xml",
               "options/nointernet.xml", "options/server_error_dialog.xml"})
             menu.world.writeData(
                 path, fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/" + path));
