@@ -54,7 +54,8 @@ void cFriendTournamentTab::onFriendsScores(const tFriendsScores& scores)
 }
 
 void cFriendTournamentTab::fillFriendRows(const tSortedScores& sorted, size_t first, size_t end,
-                                          guiList& list, const Engine::cXML* row, int placeOffset)
+                                          guiList& list, const Engine::cXML* row,
+                                          int placeOffset) const
 {
     FacebookComponent* social = getFacebookComponent();
     if (social == nullptr)
@@ -66,7 +67,8 @@ void cFriendTournamentTab::fillFriendRows(const tSortedScores& sorted, size_t fi
     int id = list.getFreeId();
     for (size_t i = first; i < end && i < sorted.size(); ++i) {
         const auto& [uid, score] = sorted[i];
-        auto* item = new cTournamentFriend(id++, row, social->findUser(uid), score, uid == me);
+        auto* item =
+            new cTournamentFriend(id++, row, social->findUser(uid), score, uid == me, m_layoutPath);
         const int index = static_cast<int>(std::min<size_t>(i, kMaxRows));
         item->setPlace(addClampedToInt(placeOffset, index + 1));
         if (manager != nullptr) {

@@ -30,8 +30,8 @@ class cFriendTournamentTab : public guiUnion, public iTournametFriendsScoresList
 
     // Adds the rows of sorted[first, end) to the list, places counted from
     // placeOffset + 1; nothing without the social component.
-    static void fillFriendRows(const tSortedScores& sorted, size_t first, size_t end, guiList& list,
-                               const Engine::cXML* row, int placeOffset);
+    void fillFriendRows(const tSortedScores& sorted, size_t first, size_t end, guiList& list,
+                        const Engine::cXML* row, int placeOffset) const;
 
   private:
     std::string m_layoutPath;

@@ -162,7 +162,8 @@ void cGeneralTournamentTab::fillRatingRows(const std::deque<sRatingEntry>& entri
         if (!anyShown && firstSeparator)
             addSeparator(items, id, *layout, "first_separator_image");
         anyShown = true;
-        auto* item = new cTournamentFriend(id++, row, *user, entry.score, entry.uid == me);
+        auto* item =
+            new cTournamentFriend(id++, row, *user, entry.score, entry.uid == me, m_layoutPath);
         item->setPlace(addClampedToInt(entry.place, 1));
         if (manager != nullptr) {
             const sTournamentAward award = manager->getGeneralPlaceAward(entry.place, total);
