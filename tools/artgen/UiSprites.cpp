@@ -271,11 +271,11 @@ std::vector<SpriteDef> uiSprites()
     out.push_back({"ui/frame_dark.png", 48, 48, [](Canvas& c) { drawDarkPanel(c, 48, 48, 10); }});
     // The gap in a rating between its top rows and the player's neighbours:
     // three gold dots on a faint rule.
-    out.push_back({"ui/rating_gap.png", 160, 20, [](Canvas& c) {
-                       c.fill(roundedRect(8, 9, 144, 2, 1), withAlpha(pal::gold, 0.35f));
-                       for (const float x : {60.0f, 80.0f, 100.0f}) {
-                           c.fill(circle({x, 10}, 5), withAlpha(pal::ink, 0.8f));
-                           c.fill(circle({x, 10}, 3.5f), pal::gold);
+    out.push_back({"ui/rating_gap.png", 100, 14, [](Canvas& c) {
+                       c.fill(roundedRect(6, 6, 88, 2, 1), withAlpha(pal::gold, 0.35f));
+                       for (const float x : {30.0f, 50.0f, 70.0f}) {
+                           c.fill(circle({x, 7}, 4.5f), withAlpha(pal::ink, 0.8f));
+                           c.fill(circle({x, 7}, 3.2f), pal::gold);
                        }
                    }});
 
