@@ -267,13 +267,15 @@ TEST_F(TournamentTabsTest, EachGeneralAnswerRebuildsTheRowsWithoutRepeats)
     EXPECT_EQ(describeRatingRows(listOf(tab)),
               "1:p0:1000+300c+5s 2:*Ada:990+200c+4s 3:p1:980+20c+1s 4:p2:970+20c+1s");
 
-    // A page longer than a page can be is cut.
+    // A page or neighbours longer than they can be are cut.
     std::vector<std::string> long_ = tabsUids("q", 150);
     long_[0] = "me";
     cGeneralRatingPageEvent(tabsPage(7, long_, 0, 500)).send();
     EXPECT_EQ(tab->getPage().entries.size(), cGeneralTournamentTab::kMaxPageRows);
     answerUsers();
     EXPECT_EQ(listOf(tab)->getItems().size(), cGeneralTournamentTab::kMaxPageRows);
+    cGeneralRetingPlayerNeighborsEvent(tabsPage(7, tabsUids("n", 300), 200, 500)).send();
+    EXPECT_LE(tab->getNeighbours().entries.size(), cGeneralTournamentTab::kMaxNeighbourRows);
 }
 
 TEST_F(TournamentTabsTest, TheFriendsTabShowsTheRatingWithTheAwardsOfEachPlace)
