@@ -24,14 +24,19 @@ trap 'rm -f "$json"' EXIT
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 (cd "$build" && ./bench/zirudorave_bench --benchmark_filter="$filter" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_out="$json" --benchmark_out_format=json > /dev/null)
+  --benchmark_out="$json" --benchmark_out_format=json > /dev/null 2>&1)
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 python3 - "$json" "$load_before" "$load_after" <<'PY'
 import json, os, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 load = f"load average {sys.argv[2]} -> {sys.argv[3]} on {os.cpu_count()} cores"
-median = {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
+def base(name):
+    # Without the suffixes of fixed iterations and manual or real time.
+    return "/".join(part for part in name.split("/")
+                    if not part.startswith("iterations:") and part not in ("manual_time", "real_time"))
+
+median = {base(r["run_name"]): r for r in runs if r.get("aggregate_name") == "median"}
 scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 def micro(name, field):

@@ -20,6 +20,7 @@ void cSplinePath::addBasePoint(const Engine::cVector2& point)
 bool cSplinePath::build()
 {
     m_samples.clear();
+    m_directions.clear();
     const size_t n = m_basePoints.size();
     if (n >= 3) {
         const Engine::cVector2 first = m_basePoints[0] * 2.0f - m_basePoints[1];
@@ -52,6 +53,13 @@ bool cSplinePath::build()
                 m_samples.push_back(point);
         }
     }
+    // Every enemy asks for its step's direction each frame: the angles are
+    // worked out once here.
+    m_directions.assign(m_samples.size(), 0.0f);
+    for (size_t j = 1; j < m_samples.size(); ++j)
+        m_directions[j] = (m_samples[j] - m_samples[j - 1]).angle();
+    if (m_samples.size() >= 2)
+        m_directions[0] = m_directions[1];
     return true;
 }
 
@@ -80,11 +88,8 @@ bool cSplinePath::getPoint(float position, Engine::cVector2& out) const
 
 float cSplinePath::getDirection(unsigned index) const
 {
-    if (m_samples.size() < 2)
+    if (m_directions.size() < 2)
         return 0.0f;
-    unsigned j = index < 1 ? 1 : index;
-    const auto last = static_cast<unsigned>(m_samples.size() - 1);
-    if (j > last)
-        j = last;
-    return (m_samples[j] - m_samples[j - 1]).angle();
+    const auto last = static_cast<unsigned>(m_directions.size() - 1);
+    return m_directions[index > last ? last : index];
 }

@@ -39,6 +39,8 @@ class cSplinePath
   private:
     std::vector<Engine::cVector2> m_basePoints;
     std::vector<Engine::cVector2> m_samples;
+    // getDirection of each sample index (index 0 that of index 1).
+    std::vector<float> m_directions;
 };
 
 // One route of a level: a spline with the id waves name it by and the two

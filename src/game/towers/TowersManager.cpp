@@ -531,12 +531,12 @@ cTowerBase* cTowersManager::findTowerForEnemy(const Engine::cVector2& p, float r
     const Engine::cVector2 ahead(std::cos(direction), std::sin(direction));
     cTowerBase* found = nullptr;
     for (const std::unique_ptr<cTowerBase>& tower : m_towers) {
-        if (!tower->canBeHit())
-            continue;
-        const Engine::cVector2 v = tower->getPosition() - p;
+        // Every enemy asks every frame: the reach first (the position read
+        // without a virtual call), the tower's state only for towers in it.
+        const Engine::cVector2 v = tower->cTowerBase::getPosition() - p;
         const float ex = v.x / range;
         const float ey = v.y / (range * 0.7f);
-        if (ex * ex + ey * ey > 1.0f)
+        if (ex * ex + ey * ey > 1.0f || !tower->canBeHit())
             continue;
         if (!everyWay) {
             if (v.x == 0.0f && v.y == 0.0f) {

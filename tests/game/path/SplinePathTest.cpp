@@ -137,6 +137,15 @@ TEST(SplinePath, DirectionOfTheStepIntoASample)
     const cSplinePath left = built({{300, 0}, {200, 0}, {100, 0}, {0, 0}});
     EXPECT_NEAR(std::fabs(left.getDirection(5)), std::numbers::pi_v<float>, 1e-4f);
 
+    // On a bending route each index answers its own step, the one into it,
+    // to the last bit.
+    const cSplinePath bend = built({{0, 0}, {120, 40}, {160, 200}, {60, 260}, {-40, 180}});
+    const std::vector<Engine::cVector2>& samples = bend.getSamples();
+    ASSERT_GT(samples.size(), 100u);
+    for (unsigned j = 1; j < samples.size(); ++j)
+        ASSERT_EQ(bend.getDirection(j), (samples[j] - samples[j - 1]).angle()) << j;
+    EXPECT_EQ(bend.getDirection(0), (samples[1] - samples[0]).angle());
+
     // A route of one sample or none has no step to measure.
     cSplinePath empty;
     EXPECT_EQ(empty.getDirection(0), 0.0f);
