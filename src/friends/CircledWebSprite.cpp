@@ -2,6 +2,7 @@
 #include "friends/CircledWebSprite.h"
 
 #include "common/gfxStencilMask.h"
+#include "friends/CircledAvatarBatch.h"
 #include "xml/XML.h"
 
 cCircledWebSprite::cCircledWebSprite(const Engine::cXML* parent, const char* childName)
@@ -51,6 +52,9 @@ void cCircledWebSprite::draw(float x, float y, float angle, float scaleX, float 
         gfxWebSprite::draw(x, y, angle, scaleX, scaleY);
         return;
     }
+    if (cCircledAvatarBatch* batch = cCircledAvatarBatch::current();
+        batch != nullptr && batch->add(*this, x, y, angle, scaleX, scaleY))
+        return;
     const int32_t outer = sStencilMask::activeReference();
     if (outer == 0) {
         sStencilMask mask(1);
@@ -74,4 +78,9 @@ void cCircledWebSprite::draw(float x, float y, float angle, float scaleX, float 
     gfxWebSprite::draw(x, y, angle, scaleX, scaleY);
     // Hands masking back to the outer mask.
     inner.end();
+}
+
+void cCircledWebSprite::drawPicture(float x, float y, float angle, float scaleX, float scaleY)
+{
+    gfxWebSprite::draw(x, y, angle, scaleX, scaleY);
 }

@@ -5,7 +5,8 @@
 // Drawn on its own it clears the stencil and masks with reference 1; drawn
 // inside another mask of reference r it raises the stencil to r + 1 where
 // both shapes overlap, draws there, and leaves masking at r again, so what is
-// drawn after it is still clipped by the outer mask.
+// drawn after it is still clipped by the outer mask. While a round avatars'
+// batch is open, drawing only notes the picture (see CircledAvatarBatch.h).
 #pragma once
 
 #include "common/gfxWebSprite.h"
@@ -27,6 +28,8 @@ class cCircledWebSprite : public gfxWebSprite
     gfxSprite* clone() const override;
 
     gfxSprite* mask() const { return m_mask.get(); }
+    // The picture (or its placeholder) without the mask.
+    void drawPicture(float x, float y, float angle, float scaleX, float scaleY);
 
   protected:
     cCircledWebSprite(const cCircledWebSprite& other);

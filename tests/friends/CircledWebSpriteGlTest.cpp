@@ -2,13 +2,15 @@
 // the shipped game/bots_and_player.xml, cut by its circle mask, drawn once on
 // its own and once inside an outer rectangular mask. Pixels read back show
 // the picture only inside both shapes, and what is drawn after the nested
-// avatar still obeys the outer mask.
+// avatar still obeys the outer mask. The same holds when the avatars are
+// drawn through a round avatars' batch.
 #include "support/BuildPaths.h"
 #include "support/graphics/SpriteSceneGl.h"
 
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
 #include "common/gfxStencilMask.h"
+#include "friends/CircledAvatarBatch.h"
 #include "friends/CircledWebSprite.h"
 #include "xml/XML.h"
 
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace Engine;
@@ -39,10 +42,11 @@ std::string readWholeFile(const std::filesystem::path& path)
     return bytes.str();
 }
 
-// A lone avatar at 300,100; an avatar at 100,100 inside a 100 x 40 mask at
+// Lone avatars at 300,100 and 400,100; an avatar at 100,100 inside a 100 x 40 mask at
 // the same corner; then a red button at 160,100, still inside that mask; and
-// at 500,100 an avatar whose element has no mask.
-spriteSceneGl::sFrame drawCircledScene(const std::string& data)
+// at 500,100 an avatar whose element has no mask. batched: the lone avatars
+// and the nested one each drawn through a batch closed right after them.
+spriteSceneGl::sFrame drawCircledScene(const std::string& data, bool batched)
 {
     cXML layout;
     cXML avatars;
@@ -58,18 +62,27 @@ spriteSceneGl::sFrame drawCircledScene(const std::string& data)
             gfxSprite after(&layout, "after");
             cCircledWebSprite nested(&avatars, "player");
             cCircledWebSprite alone(&avatars, "player");
+            cCircledWebSprite second(&avatars, "player");
             cCircledWebSprite bare(&layout, "bare");
             EXPECT_NE(nullptr, nested.mask());
             EXPECT_EQ(nullptr, bare.mask());
+            std::optional<cCircledAvatarBatch> batch;
+            if (batched)
+                batch.emplace();
             alone.drawAt(300, 100);
+            second.drawAt(400, 100);
             bare.drawAt(500, 100);
+            batch.reset();
             sStencilMask outer(1);
             outer.clear();
             outer.beginWrite(false);
             outerShape.drawSelf();
             outer.endWrite();
             outer.beginMasked();
+            if (batched)
+                batch.emplace();
             nested.drawAt(100, 100);
+            batch.reset();
             after.drawSelf();
             outer.end();
             gfxRenderer::getInstance()->flush();
@@ -96,13 +109,17 @@ bool isRedButton(uint32_t rgb)
     return red > 180 && red > green + 60;
 }
 
-TEST(CircledWebSpriteGlTest, ANestedAvatarIsClippedByBothMasksAndTheOuterMaskHoldsAfterIt)
+class CircledWebSpriteGlTest : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(CircledWebSpriteGlTest, ANestedAvatarIsClippedByBothMasksAndTheOuterMaskHoldsAfterIt)
 {
     const std::string data = std::string(zdtest::binaryDir()) + "/data";
     if (!std::filesystem::exists(data + "/textures.xml"))
         GTEST_SKIP() << "the content tools were not run in this build";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const spriteSceneGl::sFrame frame = drawCircledScene(data);
+    const spriteSceneGl::sFrame frame = drawCircledScene(data, GetParam());
     if (frame.bgra.empty())
         GTEST_SKIP() << "no OpenGL context can be created: " << frame.whyNot;
     ASSERT_EQ(800u, frame.width);
@@ -118,6 +135,8 @@ TEST(CircledWebSpriteGlTest, ANestedAvatarIsClippedByBothMasksAndTheOuterMaskHol
         {"lone avatar: lower half shows too", 322, 150, isBlueSky},
         {"lone avatar: square corner cut off", 302, 102, isBackground},
         {"lone avatar: right of it", 385, 140, isBackground},
+        {"second lone avatar: sky inside the circle", 418, 118, isBlueSky},
+        {"second lone avatar: square corner cut off", 402, 102, isBackground},
         // Without a mask: the whole picture.
         {"maskless avatar: shown", 518, 118, isBlueSky},
         // The nested avatar: inside the circle and the outer rectangle only.
@@ -135,5 +154,10 @@ TEST(CircledWebSpriteGlTest, ANestedAvatarIsClippedByBothMasksAndTheOuterMaskHol
             << probe.what << " at " << probe.x << "," << probe.y << ": " << std::hex << got;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, CircledWebSpriteGlTest, ::testing::Bool(),
+                         [](const auto& batched) {
+                             return batched.param ? "Batched" : "OneByOne";
+                         });
 
 } // namespace
