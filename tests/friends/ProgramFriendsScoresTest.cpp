@@ -226,8 +226,17 @@ TEST_P(ProgramFriendsScoresTest, TheFriendsPlacesOnOpenGl)
     EXPECT_EQ(zdtest::gui::compareWithGolden(run.path("result.png"), {200, 130, 760, 380},
                                              goldens / ("mission_over_friends" + suffix + ".png")),
               "");
+    // The world map's fireflies wander behind the briefing and glimmer in the
+    // gaps around its two panels, placed by the random numbers that the
+    // frames spent waiting for the network happened to draw: loose there,
+    // the panels themselves still.
+    const std::vector<zdtest::gui::sLooseArea> briefingAreas = {
+        {{8, 22, 546, 362}, zdtest::gui::kStillPictureShare},
+        {{566, 24, 188, 340}, zdtest::gui::kStillPictureShare},
+        {{0, 0, 760, 392}, 0.03}};
     EXPECT_EQ(zdtest::gui::compareWithGolden(run.path("briefing.png"), {200, 96, 760, 392},
-                                             goldens / ("briefing_friends" + suffix + ".png")),
+                                             goldens / ("briefing_friends" + suffix + ".png"),
+                                             briefingAreas),
               "");
 }
 
