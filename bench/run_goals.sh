@@ -18,7 +18,8 @@ fi
 cmake --build "$build" -j3 --target zirudorave zirudorave_bench > /dev/null
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZIRUDORAVE_NETWORK=off
-filter='^(BM_HeavyBattleWholeFrame|BM_CrowdWholeFrame/3000|BM_BattleStep/(300|3000)|BM_EffectsManagerFrame|BM_StartUpToTheSplashsFirstFrame)$'
+# Names as the library reports them, with their iteration and time suffixes.
+filter='^(BM_HeavyBattleWholeFrame/|BM_CrowdWholeFrame/3000/|BM_BattleStep/(300|3000)$|BM_EffectsManagerFrame$|BM_StartUpToTheSplashsFirstFrame/)'
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
