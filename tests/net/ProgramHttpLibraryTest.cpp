@@ -45,8 +45,8 @@ TEST_P(ProgramHttpLibrary, RunWithoutServersNeverLoadsLibcurl)
 
 INSTANTIATE_TEST_SUITE_P(Network, ProgramHttpLibrary,
                          ::testing::Values(sLibraryCase{"on"}, sLibraryCase{"off"}),
-                         [](const ::testing::TestParamInfo<sLibraryCase>& info) {
-                             return std::string("Network_") + info.param.network;
+                         [](const ::testing::TestParamInfo<sLibraryCase>& testCase) {
+                             return std::string("Network_") + testCase.param.network;
                          });
 
 } // namespace
