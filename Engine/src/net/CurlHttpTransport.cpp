@@ -61,7 +61,8 @@ const sCurl& curl()
     return *g_curl;
 }
 
-template <typename tFunction> bool find(void* library, const char* name, tFunction& function)
+template <typename tFunction>
+bool findFunction(void* library, const char* name, tFunction& function)
 {
     function = reinterpret_cast<tFunction>(dlsym(library, name));
     return function != nullptr;
@@ -78,26 +79,26 @@ bool loadCurl(sCurl& api)
         return false;
     }
     // The library stays loaded to the end of the program.
-    const bool found = find(library, "curl_global_init", api.global_init) &&
-                       find(library, "curl_version_info", api.version_info) &&
-                       find(library, "curl_easy_init", api.easy_init) &&
-                       find(library, "curl_easy_setopt", api.easy_setopt) &&
-                       find(library, "curl_easy_getinfo", api.easy_getinfo) &&
-                       find(library, "curl_easy_strerror", api.easy_strerror) &&
-                       find(library, "curl_easy_cleanup", api.easy_cleanup) &&
-                       find(library, "curl_mime_init", api.mime_init) &&
-                       find(library, "curl_mime_addpart", api.mime_addpart) &&
-                       find(library, "curl_mime_name", api.mime_name) &&
-                       find(library, "curl_mime_data", api.mime_data) &&
-                       find(library, "curl_mime_filename", api.mime_filename) &&
-                       find(library, "curl_mime_type", api.mime_type) &&
-                       find(library, "curl_mime_free", api.mime_free) &&
-                       find(library, "curl_multi_init", api.multi_init) &&
-                       find(library, "curl_multi_add_handle", api.multi_add_handle) &&
-                       find(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
-                       find(library, "curl_multi_perform", api.multi_perform) &&
-                       find(library, "curl_multi_info_read", api.multi_info_read) &&
-                       find(library, "curl_multi_cleanup", api.multi_cleanup);
+    const bool found = findFunction(library, "curl_global_init", api.global_init) &&
+                       findFunction(library, "curl_version_info", api.version_info) &&
+                       findFunction(library, "curl_easy_init", api.easy_init) &&
+                       findFunction(library, "curl_easy_setopt", api.easy_setopt) &&
+                       findFunction(library, "curl_easy_getinfo", api.easy_getinfo) &&
+                       findFunction(library, "curl_easy_strerror", api.easy_strerror) &&
+                       findFunction(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                       findFunction(library, "curl_mime_init", api.mime_init) &&
+                       findFunction(library, "curl_mime_addpart", api.mime_addpart) &&
+                       findFunction(library, "curl_mime_name", api.mime_name) &&
+                       findFunction(library, "curl_mime_data", api.mime_data) &&
+                       findFunction(library, "curl_mime_filename", api.mime_filename) &&
+                       findFunction(library, "curl_mime_type", api.mime_type) &&
+                       findFunction(library, "curl_mime_free", api.mime_free) &&
+                       findFunction(library, "curl_multi_init", api.multi_init) &&
+                       findFunction(library, "curl_multi_add_handle", api.multi_add_handle) &&
+                       findFunction(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
+                       findFunction(library, "curl_multi_perform", api.multi_perform) &&
+                       findFunction(library, "curl_multi_info_read", api.multi_info_read) &&
+                       findFunction(library, "curl_multi_cleanup", api.multi_cleanup);
     if (!found)
         logHttpError(std::string(kCurlLibrary) +
                      " lacks functions the game needs; no HTTP request will be sent");
