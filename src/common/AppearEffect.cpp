@@ -3,6 +3,7 @@
 
 #include "Conversions.h"
 #include "Platform.h"
+#include "Trace.h"
 #include "common/AppSettings.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
@@ -11,7 +12,9 @@
 #include "xml/XML.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -153,6 +156,12 @@ void sDialogAppearEffect::draw(guiObject* dialog)
         return;
     const float w = float(g_screenWidth), h = float(g_screenHeight);
     const float g = 1.0f / (f + 1e-11f);
+    // The dialog's pictures are traced where its layout puts them; the zoom
+    // around the screen's middle tells where they show.
+    if (Engine::traceDescribesFrame())
+        Engine::traceEvent("drawn", "zoom " + std::to_string(std::lround(w / 2.0f)) + " " +
+                                        std::to_string(std::lround(h / 2.0f)) + " " +
+                                        std::to_string(std::lround(f * 100.0f)));
     saveView(m_savedOffset, m_savedScale);
     renderer->setViewScale(f);
     renderer->setViewOffset(((w / 2.0f) * f - w / 2.0f) * g, ((h / 2.0f) * f - h / 2.0f) * g);

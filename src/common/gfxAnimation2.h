@@ -52,6 +52,9 @@ class gfxAnimation2 : public gfxSprite
 
     float getFrameTime() const { return m_frameTime; }
 
+  protected:
+    int tracedFrame() const override { return m_frameCount > 1 ? m_frame : -1; }
+
   private:
     void loadAnimation(const Engine::cXML* node);
     // One frame step; false when a strip played once has ended.

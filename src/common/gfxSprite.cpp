@@ -265,9 +265,14 @@ void gfxSprite::draw(float x, float y, float angle, float sx, float sy)
         m_quad.filter = angle != 0.0f || truncated(m_rect.width) != right - left ||
                         truncated(m_rect.height) != bottom - top;
     gfxRenderer::getInstance()->addQuad(m_quad);
-    if (traceDescribesFrame() && m_pictureName != nullptr && m_alpha > 0.0f)
-        traceEvent("drawn", "picture " + std::to_string(std::lround(m_quad.v[0].x)) + " " +
-                                std::to_string(std::lround(m_quad.v[0].y)) + " " + *m_pictureName);
+    if (traceDescribesFrame() && m_pictureName != nullptr && m_alpha > 0.0f) {
+        const std::string at = std::to_string(std::lround(m_quad.v[0].x)) + " " +
+                               std::to_string(std::lround(m_quad.v[0].y)) + " " + *m_pictureName;
+        traceEvent("drawn", "picture " + at);
+        // A strip's frame tells which of its pictures shows (a tower's rank).
+        if (const int frame = tracedFrame(); frame >= 0)
+            traceEvent("drawn", "frame " + at + " " + std::to_string(frame));
+    }
 }
 
 bool gfxSprite::hitTest(const cVector2& point, const cVector2& offset)

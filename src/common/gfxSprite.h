@@ -84,6 +84,9 @@ class gfxSprite : public gfxObject
     static void setTextureSource(sSpriteTextureSource source);
 
   protected:
+    // The frame a traced run reports beside the picture's name; none (-1)
+    // for a still picture.
+    virtual int tracedFrame() const { return -1; }
     void loadSprite(const Engine::cXML* node);
     void copyFrom(const gfxSprite& other);
 

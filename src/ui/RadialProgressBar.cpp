@@ -2,6 +2,7 @@
 #include "ui/RadialProgressBar.h"
 
 #include "Conversions.h"
+#include "Trace.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxSprite.h"
 #include "graphics/Texture.h"
@@ -151,4 +152,22 @@ void cRadialProgressBar::draw()
     renderer->setAlphaBlend(true);
     renderer->draw(Engine::platform::gpu::kPrimTriangleFan, uint32_t(m_vertices.size() - 2),
                    sizeof(gfxVertex), m_vertices.data(), nullptr);
+    if (Engine::traceDescribesFrame())
+        traceDrawnShare();
+}
+
+// The centre and the share of the circle the fan covers, in per cent, summed
+// from the angles of its triangles as they are drawn.
+void cRadialProgressBar::traceDrawnShare() const
+{
+    const gfxVertex& centre = m_vertices[0];
+    double swept = 0.0;
+    for (size_t i = 1; i + 1 < m_vertices.size(); ++i) {
+        const double ax = m_vertices[i].x - centre.x, ay = m_vertices[i].y - centre.y;
+        const double bx = m_vertices[i + 1].x - centre.x, by = m_vertices[i + 1].y - centre.y;
+        swept += std::abs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
+    }
+    Engine::traceEvent("drawn", "pie " + std::to_string(std::lround(centre.x)) + " " +
+                                    std::to_string(std::lround(centre.y)) + " " +
+                                    std::to_string(std::lround(swept * 50.0 / kPi)));
 }

@@ -40,6 +40,7 @@ class cRadialProgressBar : public guiObject
 
   private:
     void rebuild();
+    void traceDrawnShare() const;
 
     int m_anchor = 0;
     float m_fill = 0.0f;

@@ -11,9 +11,11 @@
 #include "support/ProgramData.h"
 #include "support/game/ArcherLessonBattle.h"
 #include "support/game/ShippedTowers.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,64 @@ std::string script()
     return made;
 }
 
+// A number drawn under a pop-up button (48 wide) of the hurt archer.
+int numberUnder(const zdtest::gui::sDrawnScreen& screen, const std::string& button)
+{
+    const std::vector<zdtest::gui::sDrawnItem> at = screen.picturesOf(button);
+    if (at.size() != 1)
+        return -1;
+    for (const zdtest::gui::sDrawnItem& text : screen.texts)
+        if (text.x >= at[0].x && text.x <= at[0].x + 48 && text.y > at[0].y &&
+            text.y < at[0].y + 96 && !text.what.empty() &&
+            text.what.find_first_not_of("0123456789") == std::string::npos)
+            return std::stoi(text.what);
+    return -1;
+}
+
+// The lesson's second step over the hurt archer's pop-up, from the archer's
+// first sub-level in the hierarchy and the run's data: the guide's words in
+// their bubble, its arrow's tip on the repair button, the repair (the repair
+// price for the lost share of health, at least half of it below half the
+// health) and the sale (the sell price for the share left) that add up to
+// one whole tower, and the mission's first wave in the top bar.
+std::string repairLessonProblems(const zdtest::gui::sDrawnScreen& screen, const std::string& data)
+{
+    const zdtest::cShippedTowers hierarchy;
+    const cNode* archer = hierarchy.root(0);
+    if (archer == nullptr)
+        return "no archer in the hierarchy";
+    const int repairPrice = archer->m_repairPrice[0];
+    const int sellPrice = archer->m_sellPrice[0];
+    std::string problems =
+        zdtest::gui::guideBubbleProblems(screen, "guide_repair_tower_btn", false);
+    const int repair = numberUnder(screen, "ui/popup_repair.png");
+    const int sale = numberUnder(screen, "ui/popup_sell.png");
+    if (repair < (repairPrice + 1) / 2 || repair > repairPrice)
+        problems += "the repair costs " + std::to_string(repair) + " of " +
+                    std::to_string(repairPrice) + "; ";
+    const double whole = double(sale) / sellPrice + double(repair) / repairPrice;
+    if (sale < 1 || sale > (sellPrice + 1) / 2 ||
+        std::abs(whole - 1.0) > 1.0 / sellPrice + 0.5 / repairPrice)
+        problems += "the sale of " + std::to_string(sale) + " of " + std::to_string(sellPrice) +
+                    " does not match the repair; ";
+    const std::vector<zdtest::gui::sDrawnItem> arrow = screen.picturesOf("ui/guide_arrow_lt.png");
+    const std::vector<zdtest::gui::sDrawnItem> button = screen.picturesOf("ui/popup_repair.png");
+    if (arrow.size() != 1 || button.size() != 1 || arrow[0].x < button[0].x ||
+        arrow[0].x > button[0].x + 48 || arrow[0].y < button[0].y || arrow[0].y > button[0].y + 48)
+        problems += "the guide's arrow is not on the repair button; ";
+    // The run's own mission file gives the waves.
+    const std::string level = zdtest::readFile(data + "/game/worlds/forest_3.xml");
+    const Engine::cXML parsed(level.data(), level.size());
+    const Engine::cXML* waves = nullptr;
+    const std::string shown =
+        "1/" + std::to_string(parsed.getChild("waves", waves) && waves != nullptr
+                                  ? waves->children().size()
+                                  : 0);
+    if (!screen.hasText(shown))
+        problems += "the wave is not shown as " + shown + "; ";
+    return problems;
+}
+
 } // namespace
 
 TEST(ProgramTowerLessons, AHurtTowerPausesTheBattleAndThePlayerRepairsItAsTheGuideShows)
@@ -145,6 +205,7 @@ TEST(ProgramTowerLessonsGl, TheRepairButtonGlowsUnderTheGuidesArrow)
     ASSERT_EQ(result.code, 0) << run.output();
     const std::string lines = zdtest::readFile(run.path("trace.txt"));
     EXPECT_GE(zdtest::traceFrameOf(lines, "repair_tower glow_repair_button"), 0) << lines;
+    EXPECT_EQ(repairLessonProblems(zdtest::gui::drawnOnScreenshot(lines, shot), data), "") << lines;
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/tower_repair_lesson.png"), "");
 }
 

@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +174,108 @@ int countLines(const std::string& lines, const std::string& kind, const std::str
     return count;
 }
 
+// The value of "key=" in a trace line's text.
+int tracedNumber(const std::string& text, const std::string& key)
+{
+    const size_t at = text.find(" " + key + "=");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
+}
+
+// What the battle shows on a frame, from the trace up to it and the data:
+// each tower built by then (on its cell, of the mission's places) under the
+// rank of the sub-level its last upgrade reached, all ranks at one offset
+// from their places; a tower's pop-up offers it for its kind's sell price at
+// that sub-level; the top bar shows the last wave that came.
+std::string battleOnFrameProblems(const std::string& trace, const std::string& shot)
+{
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(trace, shot);
+    int frame = -1;
+    std::map<int, std::pair<int, int>> towers; // cell: type, sub-level
+    int wave = 0;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const std::string text = line.substr(line.find('\t') + 1);
+        if (text.rfind("screenshot\tsaved ", 0) == 0 && text.size() >= shot.size() &&
+            text.compare(text.size() - shot.size(), shot.size(), shot) == 0) {
+            frame = std::atoi(line.c_str());
+            break;
+        }
+        if (text.rfind("analytics\tbuild_tower ", 0) == 0)
+            towers[tracedNumber(text, "cell")] = {tracedNumber(text, "tower_type"), 0};
+        else if (text.rfind("analytics\tupgrade_on_field ", 0) == 0)
+            towers[tracedNumber(text, "cell")].second = tracedNumber(text, "new_sub_level");
+        else if (text.rfind("wave\t", 0) == 0)
+            wave = std::atoi(text.c_str() + 5);
+    }
+    if (frame < 0 || towers.empty())
+        return "no screenshot or no tower in the trace";
+    std::string problems = zdtest::gui::battleHudProblems(screen, "forest_1", wave);
+    // The places of the towers standing, and the drawn ranks, in the same
+    // order of their positions: the camera moves them together.
+    const std::unique_ptr<Engine::cXML> level = zdtest::gui::shippedXml("game/worlds/forest_1.xml");
+    const Engine::cXML* background = nullptr;
+    const Engine::cXML* places = nullptr;
+    if (!level->getChild("background", background) || background == nullptr ||
+        !background->getChild("tower_places", places) || places == nullptr)
+        return "no places in forest_1";
+    struct sStanding {
+        int x, y, type, subLevel;
+    };
+    std::vector<sStanding> standing;
+    int cell = 0;
+    for (const auto& [name, place] : places->children()) {
+        const std::vector<int> at = zdtest::gui::numbersOf(place->getAttribute("pos"));
+        if (const auto tower = towers.find(cell++); tower != towers.end() && at.size() == 2)
+            standing.push_back({at[0], at[1], tower->second.first, tower->second.second});
+    }
+    std::vector<zdtest::gui::sDrawnItem> ranks;
+    for (const zdtest::gui::sDrawnItem& item : screen.frames)
+        if (item.what.rfind("game/hud/rank.png ", 0) == 0)
+            ranks.push_back(item);
+    if (ranks.size() != standing.size())
+        return problems + std::to_string(ranks.size()) + " ranks for " +
+               std::to_string(standing.size()) + " towers; ";
+    const auto byPosition = [](const auto& a, const auto& b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    };
+    std::sort(standing.begin(), standing.end(), byPosition);
+    std::sort(ranks.begin(), ranks.end(), byPosition);
+    for (size_t i = 0; i < ranks.size(); ++i) {
+        if (ranks[i].x - standing[i].x != ranks[0].x - standing[0].x ||
+            ranks[i].y - standing[i].y != ranks[0].y - standing[0].y)
+            problems += "a rank stands apart from its tower; ";
+        if (ranks[i].what != "game/hud/rank.png " + std::to_string(standing[i].subLevel))
+            problems += "the tower of kind " + std::to_string(standing[i].type) + " shows " +
+                        ranks[i].what + " at sub-level " + std::to_string(standing[i].subLevel) +
+                        "; ";
+    }
+    // The pop-up's sale: the tower of the rank nearest the sell button, whole.
+    const std::vector<zdtest::gui::sDrawnItem> sell = screen.picturesOf("ui/popup_sell.png");
+    if (sell.size() == 1) {
+        const auto distance = [&](const zdtest::gui::sDrawnItem& rank) {
+            return std::abs(rank.x - sell[0].x) + std::abs(rank.y - sell[0].y);
+        };
+        const size_t owner = size_t(std::min_element(ranks.begin(), ranks.end(),
+                                                     [&](const auto& a, const auto& b) {
+                                                         return distance(a) < distance(b);
+                                                     }) -
+                                    ranks.begin());
+        const zdtest::cShippedTowers hierarchy;
+        const cNode* node = hierarchy.root(standing[owner].type);
+        const std::string price =
+            node != nullptr ? std::to_string(node->m_sellPrice[size_t(standing[owner].subLevel)])
+                            : std::string("?");
+        const bool offered =
+            std::any_of(screen.texts.begin(), screen.texts.end(), [&](const auto& text) {
+                return text.what == price && text.x >= sell[0].x && text.x <= sell[0].x + 48 &&
+                       text.y > sell[0].y;
+            });
+        if (!offered)
+            problems += "the pop-up does not offer the tower for " + price + "; ";
+    }
+    return problems;
+}
+
 } // namespace
 
 TEST(ProgramTowersWin, TheFirstMissionIsWonWithTowersBuiltUpgradedRepairedAndSoldByClicks)
@@ -219,7 +325,8 @@ TEST(ProgramTowersWin, TheFirstMissionIsWonWithTowersBuiltUpgradedRepairedAndSol
 }
 
 // The same battle on OpenGL: the towers of all four kinds shooting in the
-// second wave, and the pop-up over the archer about to be sold.
+// second wave, and the pop-up over the archer about to be sold; each shows
+// the towers built and upgraded by then, as the trace tells, and the wave.
 TEST(ProgramTowersWinGl, TheBattleInProgressWithTowersOfEveryKind)
 {
     zdtest::cProgramRunner run;
@@ -235,6 +342,11 @@ TEST(ProgramTowersWinGl, TheBattleInProgressWithTowersOfEveryKind)
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    for (const std::string& shot : {fighting, glowing, popup})
+        EXPECT_EQ(battleOnFrameProblems(trace, shot.substr(shot.rfind('/') + 1)), "")
+            << shot << "\n"
+            << trace;
     EXPECT_EQ(zdtest::compareScreenWithGolden(fighting, "game/towers_win_fighting.png"), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(glowing, "game/towers_win_glowing.png"), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(popup, "game/towers_win_popup.png"), "");

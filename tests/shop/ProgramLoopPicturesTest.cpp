@@ -3,7 +3,8 @@
 // until its third wave is saved; the next start, on OpenGL, shows the profiles
 // list, resumes the battle, asks the exit question and stays, wins, and then
 // pictures the result, the rewards, the world map, the shop after a purchase
-// and the second mission's briefing (frames of 32 ms). Every step waits for the screen it plays
+// (once the notice of the achievement it earns has gone) and the second
+// mission's briefing (frames of 32 ms). Every step waits for the screen it plays
 // on, and every picture is taken a fixed time after its screen appeared; each
 // matches its kept picture in tests/data/loop (ZD_WRITE_GOLDEN=1 writes them
 // anew: look at every one before keeping it).
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,8 @@ wait mode 3
 wait dialog shown mission_over
 200 screenshot result.png
 210 click 530 442
-# the rewards, closed; the world map; the shop, the archer's first upgrade
+# the rewards, closed; the world map; the shop, the archer's first upgrade,
+# pictured once the achievement's notice it earns has slid away from the tabs
 wait dialog shown uncollected_achievements
 30 screenshot rewards.png
 35 click 776 106
@@ -63,8 +66,9 @@ wait dialog hidden uncollected_achievements
 wait dialog shown own_shop
 30 click 380 200
 40 click 760 440
-110 screenshot shop.png
-120 click 908 52
+wait notification slid out
+10 screenshot shop.png
+20 click 908 52
 # the second mission's briefing
 wait dialog hidden own_shop
 23 click 440 380
@@ -150,10 +154,22 @@ const std::vector<sPicture>& pictures()
          [](const sDrawnScreen& screen, const sLoopState& state) {
              // The archer's first upgrade bought: its second level of three
              // shows the next level's price, and the balance has counted
-             // down to what the profile keeps.
+             // down to what the profile keeps. Both tabs are named, and no
+             // achievement's notice lies over them.
+             std::string covered;
+             const std::unique_ptr<Engine::cXML> achievements =
+                 gui::shippedXml("game/achievements.xml");
+             for (const auto& [name, achievement] : achievements->children())
+                 if (const std::string title = gui::shownText(
+                         wideToUtf8(achievement->getAttribute("title")), state.russian);
+                     screen.hasText(title))
+                     covered += "the notice \"" + title + "\" covers the shop; ";
              return gui::towerShopProblems(screen, "archer", 2) +
                     gui::balanceProblems(screen, state.savedStars,
-                                         gui::appSettingNumbers("coins_for_gold_level").at(0));
+                                         gui::appSettingNumbers("coins_for_gold_level").at(0)) +
+                    joined(gui::textsNotShown(
+                        screen, {"own_shop_tab_towers", "own_shop_tab_castle"}, state.russian)) +
+                    covered;
          }},
         {"briefing", looseAround({205, 115, 550, 370}, 960, 640, 0.03),
          [](const sDrawnScreen& screen, const sLoopState& state) {

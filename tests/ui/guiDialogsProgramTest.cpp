@@ -12,11 +12,15 @@
 #include "support/ProgramRunner.h"
 #include "support/file/FileTestSupport.h"
 #include "support/ui/GoldenPicture.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -27,6 +31,100 @@ void copyTree(const std::filesystem::path& from, const std::filesystem::path& to
     std::filesystem::copy(from, to,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+}
+
+std::unique_ptr<Engine::cXML> demoLayout(const std::string& name)
+{
+    const std::string text =
+        zdtest::readFile(std::string(zdtest::sourceDir()) + "/tests/data/ui/" + name);
+    return std::make_unique<Engine::cXML>(text.data(), text.size());
+}
+
+// The screen's radial bars as its layout places them: each "radial_N" fan
+// drawn once, around its position, over N per cent of its circle.
+std::string radialBarsProblems(const zdtest::gui::sDrawnScreen& screen)
+{
+    std::string problems;
+    const std::unique_ptr<Engine::cXML> layout = demoLayout("dialogs_demo_screen.xml");
+    size_t bars = 0;
+    for (const auto& [element, bar] : layout->children()) {
+        if (element != "radial_progress")
+            continue;
+        ++bars;
+        const std::string tag = wideToUtf8(bar->getAttribute("tag"));
+        const std::vector<int> at = zdtest::gui::numbersOf(bar->getAttribute("position"));
+        const std::string share = tag.substr(tag.find('_') + 1);
+        const auto drawn = std::count_if(
+            screen.pies.begin(), screen.pies.end(), [&](const zdtest::gui::sDrawnItem& pie) {
+                return at.size() == 2 && pie.x == at[0] && pie.y == at[1] && pie.what == share;
+            });
+        if (drawn != 1)
+            problems += tag + " is not drawn once at " + share + " %; ";
+    }
+    if (bars == 0 || screen.pies.size() != bars)
+        problems += std::to_string(screen.pies.size()) + " fans drawn for " + std::to_string(bars) +
+                    " bars; ";
+    return problems;
+}
+
+// The dialog while it appears: zoomed around the screen's middle to neither
+// nothing nor its full size, over the screen's own pictures, with every
+// picture its layout shows at first where the layout puts it (inside a list,
+// from the list's corner): the first tab selected, in its group's look, with
+// its page; every other button in its "out" look.
+std::string appearingDialogProblems(const zdtest::gui::sDrawnScreen& screen)
+{
+    std::string problems;
+    if (screen.zooms.size() != 1 || screen.zooms[0].x != 480 || screen.zooms[0].y != 320)
+        problems += std::to_string(screen.zooms.size()) + " zoomed dialogs; ";
+    else if (const int zoom = std::stoi(screen.zooms[0].what); zoom <= 0 || zoom == 100)
+        problems += "the dialog is zoomed to " + screen.zooms[0].what + " %; ";
+    const std::unique_ptr<Engine::cXML> layout = demoLayout("dialogs_demo_dialog.xml");
+    std::string firstTab;
+    struct sPending {
+        const Engine::cXML* node;
+        int x, y;
+        bool selected, inGroup;
+    };
+    std::vector<sPending> pending = {{layout.get(), 0, 0, false, false}};
+    size_t expected = 0;
+    while (!pending.empty()) {
+        const auto [node, x, y, selected, inGroup] = pending.back();
+        pending.pop_back();
+        for (const auto& [element, child] : node->children()) {
+            if (element == "button_ex" && firstTab.empty())
+                firstTab = wideToUtf8(child->getAttribute("tag"));
+            const std::u16string trigger = child->getAttribute("trigger");
+            if (element == "pressed" || element == "disabled" ||
+                (element == "group" && !selected) || (element == "out" && selected && !inGroup) ||
+                (!trigger.empty() && wideToUtf8(trigger) != firstTab))
+                continue;
+            const std::vector<int> at = zdtest::gui::numbersOf(child->getAttribute("position"));
+            const bool list = element == "list" && at.size() == 2;
+            pending.push_back({child.get(), x + (list ? at[0] : 0), y + (list ? at[1] : 0),
+                               selected || (element == "button_ex" &&
+                                            wideToUtf8(child->getAttribute("tag")) == firstTab),
+                               inGroup || element == "group"});
+            const std::string picture = wideToUtf8(child->getAttribute("texture"));
+            if (picture.empty() || at.size() != 2)
+                continue;
+            ++expected;
+            const bool drawn = std::any_of(screen.pictures.begin(), screen.pictures.end(),
+                                           [&](const zdtest::gui::sDrawnItem& item) {
+                                               return item.what == picture && item.x == x + at[0] &&
+                                                      item.y == y + at[1];
+                                           });
+            if (!drawn)
+                problems += wideToUtf8(child->getAttribute("tag")) + " " + element + " (" +
+                            picture + ") is not drawn; ";
+        }
+    }
+    if (expected == 0)
+        problems += "no picture in the dialog's layout; ";
+    for (const char* under : {"ui/panel_dark.png", "ui/button_green_out.png"})
+        if (screen.countPictures(under) != 1)
+            problems += std::string("the screen's ") + under + " is not drawn once; ";
+    return problems;
 }
 
 } // namespace
@@ -123,6 +221,13 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
                       "click\tok", "demo\tconfirm Zoë Лан!", "dialog\thidden demo_dialog"}))
             << lines;
         if (!headless) {
+            // The screen and the dialog as their layouts and the program's
+            // fill shares give them.
+            EXPECT_EQ(radialBarsProblems(zdtest::gui::drawnOnScreenshot(lines, barsShot)), "")
+                << lines;
+            EXPECT_EQ(appearingDialogProblems(zdtest::gui::drawnOnScreenshot(lines, appearShot)),
+                      "")
+                << lines;
             const std::filesystem::path goldens =
                 std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "ui";
             EXPECT_EQ(zdtest::gui::compareWithGolden(barsShot, {160, 440, 640, 120},

@@ -4,15 +4,21 @@
 // lifts the castle to the gold grade, which only a castle that rose from 85 %
 // can reach; the saved profile holds the gold result, its stars and the gold
 // coins. The battle with the spells at work (the meteor falling, the ruin
-// raised, the frozen field, the castle healing) and the castle wearing its
-// bought upgrades matches its kept picture.
+// raised, the frozen field, the castle healing), each spell's cooldown
+// running down on its button, and the castle wearing its bought upgrades
+// matches its kept picture.
 #include "support/game/ProgramGlSupport.h"
+
+#include "game/magic/MagicDescriptionStorage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +74,108 @@ sBattleSaveData strongFieldWithARuin()
     return save;
 }
 
+// The first level of each spell in game/magic.xml: its cooldown (seconds)
+// by spell id.
+std::map<std::string, float> firstCooldowns()
+{
+    std::map<std::string, float> cooldowns;
+    const std::unique_ptr<Engine::cXML> magic = zdtest::gui::shippedXml("game/magic.xml");
+    const Engine::cXML* description = nullptr;
+    if (!magic->getChild("description", description) || description == nullptr)
+        return cooldowns;
+    for (const auto& [element, spell] : description->children()) {
+        const Engine::cXML* levels = nullptr;
+        if (!spell->getChild("levels", levels) || levels == nullptr)
+            continue;
+        for (const auto& [name, level] : levels->children())
+            if (level->getAttribute("number") == u"1")
+                cooldowns[wideToUtf8(spell->getAttribute("id"))] =
+                    std::stof(wideToUtf8(level->getAttribute("cooldown")));
+    }
+    return cooldowns;
+}
+
+// The spells' panel on the frame `frame`, after the casts the trace
+// reports: each cast spell's cooldown fan drawn around the place its
+// "<spell>_other" frame puts it (from the frame's corner), over the middle
+// of the spell's button, filled with the share of its cooldown still
+// to run. With the same game time per frame for all four, the time each has
+// run down (its share of its first level's cooldown) follows the frames since
+// its cast.
+std::string coolingSpellsProblems(const zdtest::gui::sDrawnScreen& screen, const std::string& trace,
+                                  int frame)
+{
+    const std::map<std::string, float> cooldowns = firstCooldowns();
+    const std::unique_ptr<Engine::cXML> magic = zdtest::gui::shippedXml("game/magic.xml");
+    const Engine::cXML* panel = nullptr;
+    if (!magic->getChild("panel", panel) || panel == nullptr)
+        return "no spells' panel";
+    struct sCooling {
+        std::string spell;
+        int frames;
+        double ranDown;
+    };
+    std::vector<sCooling> cooling;
+    std::string problems;
+    for (const std::string& event : zdtest::traceEvents(trace, {"magic"})) {
+        if (event.rfind("magic\tcast ", 0) != 0)
+            continue;
+        const std::string spell = event.substr(11);
+        const int cast = zdtest::traceFrameOf(trace, event);
+        std::vector<int> at;
+        for (const auto& [element, other] : panel->children())
+            if (other->getAttribute("tag") == utf8ToWide(spell + "_other")) {
+                const Engine::cXML* progress = nullptr;
+                const std::vector<int> corner =
+                    zdtest::gui::numbersOf(other->getAttribute("position"));
+                if (other->getChild("radial_progress", progress) && progress != nullptr)
+                    at = zdtest::gui::numbersOf(progress->getAttribute("position"));
+                if (at.size() == 2 && corner.size() == 2)
+                    at = {corner[0] + at[0], corner[1] + at[1]};
+            }
+        const auto pie =
+            std::find_if(screen.pies.begin(), screen.pies.end(), [&](const auto& item) {
+                return at.size() == 2 && item.x == at[0] && item.y == at[1];
+            });
+        if (pie == screen.pies.end() || cooldowns.count(spell) == 0) {
+            problems += spell + " shows no cooldown; ";
+            continue;
+        }
+        const int share = std::stoi(pie->what);
+        // Over the middle of the spell's button.
+        std::vector<int> button, size;
+        for (const auto& [element, look] : panel->children()) {
+            const Engine::cXML* states = nullptr;
+            const Engine::cXML* out = nullptr;
+            if (look->getAttribute("tag") == utf8ToWide(spell) &&
+                look->getChild("button", states) && states != nullptr &&
+                states->getChild("out", out) && out != nullptr) {
+                button = zdtest::gui::numbersOf(out->getAttribute("position"));
+                size = zdtest::gui::numbersOf(out->getAttribute("sprite_size"));
+            }
+        }
+        if (button.size() != 2 || size.size() != 2 ||
+            std::abs(pie->x - button[0] - size[0] / 2) > 2 ||
+            std::abs(pie->y - button[1] - size[1] / 2) > 2)
+            problems += spell + "'s cooldown is not over its button; ";
+        if (share <= 0 || share >= 100)
+            problems += spell + "'s cooldown is " + pie->what + " % full; ";
+        cooling.push_back({spell, frame - cast, (1.0 - share / 100.0) * cooldowns.at(spell)});
+    }
+    if (cooling.size() != 4 || screen.pies.size() != 4)
+        return problems + std::to_string(screen.pies.size()) + " cooldowns for " +
+               std::to_string(cooling.size()) + " cast spells";
+    const auto longest = std::max_element(cooling.begin(), cooling.end(),
+                                          [](auto& a, auto& b) { return a.frames < b.frames; });
+    const double perFrame = longest->ranDown / longest->frames;
+    for (const sCooling& spell : cooling)
+        if (std::abs(spell.ranDown - perFrame * spell.frames) >
+            0.01 * cooldowns.at(spell.spell) + perFrame)
+            problems += spell.spell + " ran down " + std::to_string(spell.ranDown) + " s in " +
+                        std::to_string(spell.frames) + " frames; ";
+    return problems;
+}
+
 } // namespace
 
 TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
@@ -89,7 +197,15 @@ TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
                                             {"castle_upgrade_3_level", 1},
                                             {"castle_upgrade_4_level", 2},
                                             {"castle_upgrade_5_level", 3}}));
-    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(strongFieldWithARuin())));
+    // The spells at rest, each with its first level's cooldown, as the game
+    // saves them.
+    sBattleSaveData save = strongFieldWithARuin();
+    for (const auto& [spell, cooldown] : firstCooldowns()) {
+        const int type = magicTypeFromString(spell);
+        ASSERT_TRUE(type >= 0 && size_t(type) < save.spells.size()) << spell;
+        save.spells[size_t(type)].cooldown.period = cooldown;
+    }
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
 
     // Out of the pause at fast speed; freeze; the resurrection's button,
     // then the ruin at (748, 256) on screen; repair; the meteor's button,
@@ -115,10 +231,18 @@ TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
     ASSERT_EQ(result.code, 0) << run.output();
 
     const std::string lines = zdtest::readFile(trace);
-    EXPECT_EQ(zdtest::traceEvents(lines, {"magic"}),
+    // The casts, then each spell ready again once its cooldown has run.
+    std::vector<std::string> magic = zdtest::traceEvents(lines, {"magic"});
+    ASSERT_EQ(magic.size(), 10u) << lines;
+    EXPECT_EQ(std::vector<std::string>(magic.begin(), magic.begin() + 6),
               (std::vector<std::string>{"magic\tcast freeze", "magic\tarm resurrection",
                                         "magic\tcast resurrection", "magic\tcast repair",
                                         "magic\tarm meteor", "magic\tcast meteor"}))
+        << lines;
+    std::sort(magic.begin() + 6, magic.end());
+    EXPECT_EQ(std::vector<std::string>(magic.begin() + 6, magic.end()),
+              (std::vector<std::string>{"magic\tready freeze", "magic\tready meteor",
+                                        "magic\tready repair", "magic\tready resurrection"}))
         << lines;
     const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
     for (const char* sound : {"magic_freeze", "magic_repair", "magic_resurection", "meteor"})
@@ -144,5 +268,7 @@ TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
     EXPECT_EQ(battletest::profileValue(profile, "finish_missions_count"), "1") << profile;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
 
+    EXPECT_EQ(coolingSpellsProblems(zdtest::gui::drawnOnScreenshot(lines, shot), lines, 178), "")
+        << lines;
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/magic/four_spells.png"), "");
 }

@@ -5,11 +5,13 @@
 // at once, and the meteor, once ready, is aimed and dropped on the field.
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,73 @@ TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
 // language chooses): its button at the screen's left edge shows the hint
 // bubble inside the screen with its text inside the bubble (kept as a
 // picture), and the cast that the hint asks for closes it at once.
+// A layout element's number list ("rect", "hotspot", "position").
+std::vector<int> hintNumbers(const Engine::cXML* node, const char* element, const char* list)
+{
+    const Engine::cXML* child = nullptr;
+    if (node == nullptr || !node->getChild(element, child) || child == nullptr)
+        return {};
+    return zdtest::gui::numbersOf(child->getAttribute(list));
+}
+
+// The hint of that number over a spell's button, as common/tooltip.xml and
+// the magic panel lay them out: its text in the game's language drawn once
+// inside the bubble's row, the bubble (standing over the point) inside the
+// screen, and its arrow's tip over the spell's button.
+std::string spellHintProblems(const zdtest::gui::sDrawnScreen& screen, size_t tip,
+                              const std::string& spell, bool russian)
+{
+    const std::unique_ptr<Engine::cXML> tooltip = zdtest::gui::shippedXml("common/tooltip.xml");
+    const Engine::cXML* tips = nullptr;
+    const Engine::cXML* background = nullptr;
+    const Engine::cXML* style = nullptr;
+    if (!tooltip->getChild("tips", tips) || tips == nullptr || tips->children().size() <= tip ||
+        !tooltip->getChild("background", background) || background == nullptr ||
+        !background->getChild("background_dn", style) || style == nullptr)
+        return "common/tooltip.xml has no hint " + std::to_string(tip);
+    const std::string text = zdtest::gui::shownText(
+        wideToUtf8(
+            std::next(tips->children().begin(), std::ptrdiff_t(tip))->second->getAttribute("text")),
+        russian);
+    std::string problems;
+    const auto shown = std::find_if(screen.texts.begin(), screen.texts.end(),
+                                    [&](const auto& item) { return item.what == text; });
+    if (shown == screen.texts.end())
+        return "the hint \"" + text + "\" is not shown";
+    const std::vector<zdtest::gui::sDrawnItem> left = screen.picturesOf("ui/tooltip_left.png");
+    const std::vector<zdtest::gui::sDrawnItem> right = screen.picturesOf("ui/tooltip_right.png");
+    const std::vector<zdtest::gui::sDrawnItem> arrow = screen.picturesOf("ui/tooltip_arrow_dn.png");
+    const std::vector<int> rightRect = hintNumbers(style, "right", "rect");
+    const std::vector<int> arrowTip = hintNumbers(style, "arrow", "hotspot");
+    if (left.size() != 1 || right.size() != 1 || arrow.size() != 1 || rightRect.size() != 4 ||
+        arrowTip.size() != 2)
+        return "not one bubble with its arrow";
+    if (left[0].x < 0 || right[0].x + rightRect[2] > 960)
+        problems += "the bubble leaves the screen; ";
+    if (shown->x < left[0].x || shown->x >= right[0].x || shown->y < left[0].y ||
+        shown->y >= left[0].y + rightRect[3])
+        problems += "the text stands outside its bubble; ";
+    // The spell's button as the panel places it ("position", "sprite_size").
+    const std::unique_ptr<Engine::cXML> magic = zdtest::gui::shippedXml("game/magic.xml");
+    const Engine::cXML* panel = nullptr;
+    std::vector<int> place, size;
+    if (magic->getChild("panel", panel) && panel != nullptr)
+        for (const auto& [element, button] : panel->children())
+            if (element == "button" && button->getAttribute("tag") == utf8ToWide(spell)) {
+                const Engine::cXML* look = nullptr;
+                if (button->getChild("button", look) && look != nullptr) {
+                    place = hintNumbers(look, "out", "position");
+                    size = hintNumbers(look, "out", "sprite_size");
+                }
+            }
+    if (place.size() != 2 || size.size() != 2)
+        return problems + "no " + spell + " button in the magic panel";
+    const int tipX = arrow[0].x + arrowTip[0];
+    if (tipX < place[0] || tipX > place[0] + size[0] || arrow[0].y > place[1])
+        problems += "the arrow does not point at the " + spell + " button; ";
+    return problems;
+}
+
 class ProgramMeteorHint : public ::testing::TestWithParam<bool>
 {
 };
@@ -193,6 +262,10 @@ TEST_P(ProgramMeteorHint, StaysOnScreenInItsBubbleAndGoesWithTheCast)
     const int cast = frameOf("magic\tcast meteor");
     ASSERT_GE(cast, 0) << lines;
     EXPECT_EQ(frameOf("tooltip\tclosed 8"), cast) << lines;
+    EXPECT_EQ(
+        spellHintProblems(zdtest::gui::drawnOnScreenshot(lines, hintShot), 8, "meteor", russian),
+        "")
+        << zdtest::gui::drawnOnScreenshot(lines, hintShot).allTexts();
     EXPECT_EQ(zdtest::compareScreenWithGolden(hintShot, std::string("game/magic/meteor_hint") +
                                                             (russian ? "_ru" : "") + ".png"),
               "");

@@ -2,12 +2,14 @@
 // A saved battle of each, resumed at its second wave and played at fast
 // speed, loads its paths and its places without a complaint and brings its
 // third wave; on OpenGL the second mission's field, with two towers built and
-// the other places free, is compared with the kept picture.
+// the other places free, shows what its map and level files place and is
+// compared with the kept picture.
 #include "support/game/ProgramGlSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,86 @@ sBattleSaveData winterMission(const std::string& mission)
 
 const char* const kWinterScript = "110 key 2\n";
 
+// The number list of an attribute, "X=40,Y=150" or "330 240".
+std::vector<int> fieldNumbers(std::u16string text)
+{
+    for (char16_t& c : text)
+        if (c != u'-' && (c < u'0' || c > u'9'))
+            c = u' ';
+    return zdtest::gui::numbersOf(text);
+}
+
+// The mission's own field as its files give it: every picture its map file
+// places where it places it (the castle's mark aside: the castle stands
+// there), no other world's ground, a picture on each of its tower places,
+// the saved towers' ranks, and the wave in the top bar.
+std::string winterFieldProblems(const zdtest::gui::sDrawnScreen& screen,
+                                const sBattleSaveData& save, int wave)
+{
+    namespace gui = zdtest::gui;
+    std::string problems;
+    const std::unique_ptr<Engine::cXML> map =
+        gui::shippedXml("game/worlds/" + save.mission + "_map.xml");
+    const std::unique_ptr<Engine::cXML> objects =
+        gui::shippedXml("game/worlds/objects/objects.xml");
+    size_t placed = 0;
+    for (const auto& [name, object] : map->children()) {
+        std::string file = wideToUtf8(object->getAttribute("File"));
+        file = file.substr(0, file.rfind('.'));
+        const Engine::cXML* description = nullptr;
+        for (const auto& [group, kinds] : objects->children())
+            if (kinds->getChild(file, description) && description != nullptr)
+                break;
+        if (description == nullptr) {
+            problems += "no object " + file + "; ";
+            continue;
+        }
+        if (description->getAttribute("type") == u"castle")
+            continue;
+        ++placed;
+        const std::string picture = wideToUtf8(description->getAttribute("texture"));
+        const std::vector<int> at = fieldNumbers(object->getAttribute("Rect"));
+        const bool drawn =
+            at.size() >= 2 &&
+            std::any_of(screen.pictures.begin(), screen.pictures.end(), [&](const auto& item) {
+                return item.what == picture && item.x == at[0] && item.y == at[1];
+            });
+        if (!drawn)
+            problems += picture + " is not drawn where the map puts it; ";
+    }
+    if (placed == 0)
+        problems += "no picture in the map file; ";
+    if (screen.countPictures("worlds/backgrounds/") != 1)
+        problems += "not one ground; ";
+    const std::unique_ptr<Engine::cXML> level =
+        gui::shippedXml("game/worlds/" + save.mission + ".xml");
+    const Engine::cXML* background = nullptr;
+    const Engine::cXML* places = nullptr;
+    if (!level->getChild("background", background) || background == nullptr ||
+        !background->getChild("tower_places", places) || places == nullptr ||
+        places->children().empty())
+        return problems + "no tower places in the level";
+    for (const auto& [name, place] : places->children()) {
+        const std::vector<int> at = fieldNumbers(place->getAttribute("pos"));
+        const bool shown =
+            at.size() == 2 &&
+            std::any_of(screen.pictures.begin(), screen.pictures.end(), [&](const auto& item) {
+                return item.what == "towers/towers.png" && item.x > at[0] - 64 && item.x <= at[0] &&
+                       item.y > at[1] - 64 && item.y <= at[1];
+            });
+        if (!shown)
+            problems += name + " shows nothing; ";
+    }
+    const size_t ranks =
+        size_t(std::count_if(screen.frames.begin(), screen.frames.end(), [](const auto& item) {
+            return item.what.rfind("game/hud/rank.png ", 0) == 0;
+        }));
+    if (ranks != save.towers.size())
+        problems += std::to_string(ranks) + " ranks for " + std::to_string(save.towers.size()) +
+                    " towers; ";
+    return problems + gui::battleHudProblems(screen, save.mission, wave);
+}
+
 } // namespace
 
 TEST(ProgramWinterFields, EachWinterMissionLoadsItsFieldAndBringsItsWaves)
@@ -73,14 +155,24 @@ TEST(ProgramWinterFields, EachWinterMissionLoadsItsFieldAndBringsItsWaves)
 TEST(ProgramWinterFieldsGl, TheSecondWinterMissionShowsItsOwnField)
 {
     zdtest::cProgramRunner run;
-    ASSERT_TRUE(battletest::makeProfileWithSave(run, winterMission("winter_2")));
+    const sBattleSaveData save = winterMission("winter_2");
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
     const std::string script = std::string(battletest::kToSavedBattle) + kWinterScript;
     const std::string shot = run.path("battle.png");
-    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
-        run, {"--frames", "551", "--fixed-dt", "0.06", "--seed", "7", "--input",
-              run.writeFile("second.txt", script), "--screenshot", "550:" + shot});
+    const zdtest::sOffscreenRun result =
+        zdtest::runOffscreen(run, {"--frames", "551", "--fixed-dt", "0.06", "--seed", "7",
+                                   "--input", run.writeFile("second.txt", script), "--trace",
+                                   run.path("trace.txt"), "--screenshot", "550:" + shot});
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();
+    // The last wave that came is the one the top bar shows.
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    const std::vector<std::string> waves = zdtest::traceEvents(trace, {"wave"});
+    ASSERT_FALSE(waves.empty()) << trace;
+    EXPECT_EQ(winterFieldProblems(zdtest::gui::drawnOnScreenshot(trace, shot), save,
+                                  std::stoi(waves.back().substr(waves.back().find('\t') + 1))),
+              "")
+        << trace;
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/battle_winter_2.png"), "");
 }

@@ -1,6 +1,9 @@
 // What a kept picture shows, as the program says it drew it: on a frame that a
-// screenshot keeps, a traced run reports every text ("drawn\ttext X Y TEXT")
-// and every named picture ("drawn\tpicture X Y NAME") it draws. A golden
+// screenshot keeps, a traced run reports every text ("drawn\ttext X Y TEXT"),
+// every named picture ("drawn\tpicture X Y NAME"), the frame of every strip
+// of pictures ("drawn\tframe X Y NAME N"), every radial fill ("drawn\tpie
+// X Y PERCENT", at its centre) and the zoom of an appearing dialog ("drawn\t
+// zoom X Y PERCENT", around that point) it draws. A golden
 // picture's test checks these against the data (the right enemies, prices,
 // balances and icons) so that a wrong screen fails by name, not only as
 // differing pixels a tolerance may let through.
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +29,12 @@ struct sDrawnScreen {
     // In drawing order.
     std::vector<sDrawnItem> texts;
     std::vector<sDrawnItem> pictures;
+    // "NAME N": the strip's picture and its frame.
+    std::vector<sDrawnItem> frames;
+    // The share filled, in per cent.
+    std::vector<sDrawnItem> pies;
+    // The zoom, in per cent, of the pictures drawn after it.
+    std::vector<sDrawnItem> zooms;
 
     bool empty() const { return texts.empty() && pictures.empty(); }
     bool hasText(const std::string& text) const
@@ -47,6 +57,15 @@ struct sDrawnScreen {
         for (const sDrawnItem& item : texts)
             if (item.x >= left && item.x < right && item.y >= top && item.y < bottom)
                 found.push_back(item.what);
+        return found;
+    }
+    // Drawn pictures whose name holds the part, in drawing order.
+    std::vector<sDrawnItem> picturesOf(const std::string& part) const
+    {
+        std::vector<sDrawnItem> found;
+        std::copy_if(
+            pictures.begin(), pictures.end(), std::back_inserter(found),
+            [&](const sDrawnItem& item) { return item.what.find(part) != std::string::npos; });
         return found;
     }
     // Every text, one a line: for failure messages.
@@ -95,7 +114,12 @@ inline sDrawnScreen drawnOnScreenshot(const std::string& trace, const std::strin
         item >> kind >> drawn.x >> drawn.y;
         item.get();
         std::getline(item, drawn.what);
-        (kind == "text" ? screen.texts : screen.pictures).push_back(drawn);
+        (kind == "text"    ? screen.texts
+         : kind == "frame" ? screen.frames
+         : kind == "pie"   ? screen.pies
+         : kind == "zoom"  ? screen.zooms
+                           : screen.pictures)
+            .push_back(drawn);
     }
     return screen;
 }

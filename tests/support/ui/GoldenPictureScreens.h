@@ -275,6 +275,57 @@ inline std::string battleHudProblems(const sDrawnScreen& screen, const std::stri
     return screen.hasText(shown) ? std::string() : "the wave is not shown as " + shown + "; ";
 }
 
+// The guide's bubble with the text of that key of game/game_guide/
+// game_guid.xml, as the game shows it: drawn once, its box (the text
+// element's "size") inside one of the bubble pictures the layout places
+// ("tooltip_left" or the mirrored "tooltip_right").
+inline std::string guideBubbleProblems(const sDrawnScreen& screen, const std::string& key,
+                                       bool russian)
+{
+    const std::unique_ptr<Engine::cXML> guide = shippedXml("game/game_guide/game_guid.xml");
+    std::vector<const Engine::cXML*> pending = {guide.get()};
+    std::vector<int> box;
+    struct sBubble {
+        int left, right, top, bottom;
+    };
+    std::vector<sBubble> bubbles;
+    while (!pending.empty()) {
+        const Engine::cXML* node = pending.back();
+        pending.pop_back();
+        const std::vector<int> at = numbersOf(node->getAttribute("position"));
+        const std::vector<int> rect = numbersOf(node->getAttribute("rect"));
+        std::vector<int> size = numbersOf(node->getAttribute("sprite_size"));
+        if (size.size() != 2 && rect.size() == 4)
+            size = {rect[2], rect[3]};
+        if (node->getAttribute("texture") == u"ui/guide_bubble.png" && at.size() == 2 &&
+            size.size() == 2)
+            bubbles.push_back({std::min(at[0], at[0] + size[0]), std::max(at[0], at[0] + size[0]),
+                               at[1], at[1] + size[1]});
+        if (wideToUtf8(node->getAttribute("string")) == key)
+            box = numbersOf(node->getAttribute("size"));
+        for (const auto& [name, child] : node->children())
+            pending.push_back(child.get());
+    }
+    const std::string text = shownText(key, russian);
+    const size_t drawn =
+        size_t(std::count_if(screen.texts.begin(), screen.texts.end(),
+                             [&](const sDrawnItem& item) { return item.what == text; }));
+    if (drawn != 1 || box.size() != 2)
+        return "the guide's \"" + text + "\" is drawn " + std::to_string(drawn) + " times";
+    const auto shown = std::find_if(screen.texts.begin(), screen.texts.end(),
+                                    [&](const sDrawnItem& item) { return item.what == text; });
+    const bool inside = std::any_of(bubbles.begin(), bubbles.end(), [&](const sBubble& bubble) {
+        const bool drawnBubble = std::any_of(
+            screen.pictures.begin(), screen.pictures.end(), [&](const sDrawnItem& item) {
+                return item.what == "ui/guide_bubble.png" &&
+                       (item.x == bubble.left || item.x == bubble.right) && item.y == bubble.top;
+            });
+        return drawnBubble && shown->x >= bubble.left && shown->x + box[0] <= bubble.right &&
+               shown->y >= bubble.top && shown->y + box[1] <= bubble.bottom;
+    });
+    return inside ? std::string() : "the guide's \"" + text + "\" stands outside its bubble";
+}
+
 // The texts a layout file (below data/) names with "string", as the game
 // shows them, that the screen does not show: every element's but those
 // hidden at first ("visible" 0) and those the game fills in ("%"). For
