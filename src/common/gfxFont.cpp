@@ -9,8 +9,11 @@
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "xml/XML.h"
+#include "xml/XMLAttributeSlots.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 using namespace Engine;
 
@@ -25,12 +28,39 @@ const gfxGlyphTable& emptyGlyphTable()
 }
 
 // Reads an attribute with the engine's conversions; absent or empty keeps the value.
-template <typename T> void read(const cXML* node, const char* name, T& value)
+template <typename T> void read(const std::u16string& text, T& value)
 {
-    const std::u16string& text = node->getAttribute(name);
     if (!text.empty())
         fromWString(value, text);
 }
+
+// The attributes a font reads, gathered in one pass over the node.
+enum eFontKey : size_t {
+    kAtSpaceWidth,
+    kAtMultiplier,
+    kAtInterSymbol,
+    kAtInterLinear,
+    kAtAngle,
+    kAtLocalized,
+    kAtPosition,
+    kAtAlign,
+    kAtAlignVertical,
+    kAtColor,
+    kAtMultiline,
+    kAtSize,
+    kAtAutoReduce,
+    kAtAutoScale,
+    kAtAnchor,
+    kAtTexture,
+    kAtFont,
+    kAtString,
+    kFontKeyCount
+};
+
+constexpr std::array<std::string_view, kFontKeyCount> kFontKeys = {
+    "spacewidth",  "multiplier", "intersymbol",    "interlinear", "angle",     "localized",
+    "position",    "align",      "align_vertical", "color",       "multiline", "size",
+    "auto_reduce", "auto_scale", "anchor",         "texture",     "font",      "string"};
 
 } // namespace
 
@@ -68,43 +98,44 @@ void gfxFont::load(const cXML* node)
         return;
     releaseResources();
 
-    read(node, "spacewidth", m_spaceWidth);
-    read(node, "multiplier", m_multiplier);
-    read(node, "intersymbol", m_interSymbol);
-    read(node, "interlinear", m_interLine);
+    const cXMLAttributeSlots at(*node, kFontKeys);
+    read(at[kAtSpaceWidth], m_spaceWidth);
+    read(at[kAtMultiplier], m_multiplier);
+    read(at[kAtInterSymbol], m_interSymbol);
+    read(at[kAtInterLinear], m_interLine);
     float degrees = 0.0f;
-    read(node, "angle", degrees);
+    read(at[kAtAngle], degrees);
     m_angle = degrees * degToRad;
 
-    read(node, "localized", m_localized);
-    read(node, "position", m_position);
-    read(node, "align", m_align);
-    read(node, "align_vertical", m_alignVertical);
+    read(at[kAtLocalized], m_localized);
+    read(at[kAtPosition], m_position);
+    read(at[kAtAlign], m_align);
+    read(at[kAtAlignVertical], m_alignVertical);
 
     cColor color(1.0f, 1.0f, 1.0f, 1.0f);
-    read(node, "color", color);
+    read(at[kAtColor], color);
     m_color = color.toArgb();
 
-    read(node, "multiline", m_multiline);
-    read(node, "size", m_boxSize);
-    read(node, "auto_reduce", m_autoReduce);
-    read(node, "auto_scale", m_autoScale);
+    read(at[kAtMultiline], m_multiline);
+    read(at[kAtSize], m_boxSize);
+    read(at[kAtAutoReduce], m_autoReduce);
+    read(at[kAtAutoScale], m_autoScale);
     uint32_t anchor = m_anchor;
-    read(node, "anchor", anchor);
+    read(at[kAtAnchor], anchor);
     m_anchor = eAnchor(anchor);
 
     std::string textureName;
-    read(node, "texture", textureName);
+    read(at[kAtTexture], textureName);
     iResourceManager* resources = iResourceManager::instance();
     if (!textureName.empty() && resources != nullptr)
         m_texture = resources->getTexture<cTexture>(textureName);
 
-    read(node, "font", m_fontName);
+    read(at[kAtFont], m_fontName);
     if (resources != nullptr)
         resources->getFontFile(textureName, m_fontName);
     setUpFont();
 
-    setText(node->getAttribute("string"));
+    setText(at[kAtString]);
 }
 
 void gfxFont::setUpFont()

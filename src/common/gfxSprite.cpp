@@ -6,10 +6,13 @@
 #include "common/gfxRenderer.h"
 #include "graphics/Texture.h"
 #include "xml/XML.h"
+#include "xml/XMLAttributeSlots.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 using namespace Engine;
@@ -24,12 +27,30 @@ sSpriteTextureSource& textureSource()
 }
 
 // Reads an attribute with the engine's conversions; absent or empty keeps the value.
-template <typename T> void read(const cXML* node, const char* name, T& value)
+template <typename T> void read(const std::u16string& text, T& value)
 {
-    const std::u16string& text = node->getAttribute(name);
     if (!text.empty())
         fromWString(value, text);
 }
+
+// The attributes a sprite reads, gathered in one pass over the node.
+enum eSpriteKey : size_t {
+    kSpritePosition,
+    kSpriteHotspot,
+    kSpriteAnchor,
+    kSpriteAlpha,
+    kSpriteColor,
+    kSpriteTexture,
+    kSpriteFlipV,
+    kSpriteFlipH,
+    kSpriteRect,
+    kSpriteSize,
+    kSpriteKeyCount
+};
+
+constexpr std::array<std::string_view, kSpriteKeyCount> kSpriteKeys = {
+    "position", "hotspot", "anchor", "alpha", "color",
+    "texture",  "flip_v",  "flip_h", "rect",  "sprite_size"};
 
 float truncated(float value)
 {
@@ -319,20 +340,21 @@ void gfxSprite::loadSprite(const cXML* node)
 {
     if (node == nullptr)
         return;
-    read(node, "position", m_position);
-    read(node, "hotspot", m_hotspot);
+    const cXMLAttributeSlots at(*node, kSpriteKeys);
+    read(at[kSpritePosition], m_position);
+    read(at[kSpriteHotspot], m_hotspot);
     unsigned int anchor = m_anchor;
-    read(node, "anchor", anchor);
+    read(at[kSpriteAnchor], anchor);
     m_anchor = eAnchor(anchor);
 
     m_alpha = 1.0f;
-    read(node, "alpha", m_alpha);
+    read(at[kSpriteAlpha], m_alpha);
     cColor color(1.0f, 1.0f, 1.0f, m_alpha);
-    read(node, "color", color);
+    read(at[kSpriteColor], color);
     setColor(color.toArgb());
 
     std::string textureName;
-    read(node, "texture", textureName);
+    read(at[kSpriteTexture], textureName);
     // A sprite loaded again gives back the texture it held.
     releaseTexture();
     m_pictureName = internedPictureName(textureName);
@@ -344,13 +366,13 @@ void gfxSprite::loadSprite(const cXML* node)
     }
 
     bool flipV = false, flipH = false;
-    read(node, "flip_v", flipV);
-    read(node, "flip_h", flipH);
+    read(at[kSpriteFlipV], flipV);
+    read(at[kSpriteFlipH], flipH);
     m_flipV = flipV;
     m_flipH = flipH;
 
     cRect xmlRect;
-    read(node, "rect", xmlRect);
+    read(at[kSpriteRect], xmlRect);
     sSpriteRect rect{boundedExtent(xmlRect.minX), boundedExtent(xmlRect.minY),
                      boundedExtent(xmlRect.maxX), boundedExtent(xmlRect.maxY), 0};
     float keptWidth = rect.width, keptHeight = rect.height;
@@ -363,9 +385,9 @@ void gfxSprite::loadSprite(const cXML* node)
         m_scaleY = keptHeight / ih;
     }
 
-    if (!node->getAttribute("sprite_size").empty()) {
+    if (!at[kSpriteSize].empty()) {
         cVector2 size;
-        read(node, "sprite_size", size);
+        read(at[kSpriteSize], size);
         setSize(boundedExtent(size.x), boundedExtent(size.y), true);
     }
     m_quad.filter = true;

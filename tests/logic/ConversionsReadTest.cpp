@@ -126,8 +126,16 @@ TEST(ConversionsRead, Float)
         {"-1e39", 9.0f, 9.0f},
         {"1e-50", 9.0f, 0.0f},
         {"1e-45", 9.0f, 1e-45f},
+        // Whole numbers around the largest that a float holds exactly.
+        {"0000000", 9.0f, 0.0f},
+        {"9999999", 9.0f, 9999999.0f},
+        {"-1234567", 9.0f, -1234567.0f},
+        {"16777217", 9.0f, 16777216.0f},
+        {"123456789", 9.0f, 123456792.0f},
+        {"00000001", 9.0f, 1.0f},
     });
     EXPECT_TRUE(std::signbit(read("-1e-50", 9.0f)));
+    EXPECT_TRUE(std::signbit(read("-0", 9.0f)));
     expectTable<double>({
         {"0.1", 9.0, 0.1},
         {"1e308", 9.0, 1e308},
@@ -163,6 +171,10 @@ TEST(ConversionsRead, NarrowStringTakesTheFirstWord)
     EXPECT_EQ(fromWString(out, u"  \u043a\u043b\u044e\u0447 x"),
               "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87");
     EXPECT_EQ(fromWString(out, u"\U0001F600!"), "\xF0\x9F\x98\x80!");
+    // The text ends at a NUL; a lone surrogate reads as the replacement mark.
+    EXPECT_EQ(fromWString(out, std::u16string_view(u"ab\0cd", 5)), "ab");
+    EXPECT_EQ(fromWString(out, std::u16string_view(u" \0cd", 4)), "ab");
+    EXPECT_EQ(fromWString(out, u"x\xD800y z"), "x\xEF\xBF\xBDy");
     std::string narrow = "keep";
     EXPECT_EQ(fromString(narrow, "   "), "keep");
     EXPECT_EQ(fromString(narrow, " one two"), "one");

@@ -27,6 +27,7 @@ TEST(TextConversions, RoundTripsEveryEncodingLength)
     } cases[] = {
         {u"", ""},
         {u"plain", "plain"},
+        {u"ab\u007f\u0080", "ab\x7f\xc2\x80"},
         {u"\u00e9", "\xc3\xa9"},
         {u"\u07ff\u0800", "\xdf\xbf\xe0\xa0\x80"},
         {u"\uffff", "\xef\xbf\xbf"},

@@ -36,11 +36,16 @@ template <typename Call> auto retrying(Call call)
 std::string foldCase(std::string_view name)
 {
     std::string folded(name);
-    for (char& c : folded) {
+    foldCaseInPlace(folded);
+    return folded;
+}
+
+void foldCaseInPlace(std::string& name)
+{
+    for (char& c : name) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
-    return folded;
 }
 
 void replaceChar(std::string& text, char from, char to)

@@ -11,6 +11,8 @@ namespace Engine
 // Folds A-Z to a-z byte by byte, as the "C" locale does, whatever locale the
 // program runs in; UTF-8 sequences pass unchanged.
 std::string foldCase(std::string_view name);
+// The same on the string itself.
+void foldCaseInPlace(std::string& name);
 void replaceChar(std::string& text, char from, char to);
 
 // Low-level calls that retry while the system reports EINTR or EAGAIN. The

@@ -158,6 +158,7 @@ template <typename Ch> class cScanner
             ++digits;
             ++m_pos;
         }
+        const Ch* wholeEnd = m_pos;
         if (m_pos != m_end && *m_pos == Ch('.')) {
             ++m_pos;
             int fractionPlace = 0;
@@ -177,6 +178,17 @@ template <typename Ch> class cScanner
         readExponent(exponent);
 
         const size_t length = static_cast<size_t>(m_pos - numberStart);
+        // Layout numbers are mostly small whole numbers, which every float
+        // type holds exactly: those need no general conversion.
+        constexpr size_t kExactWholeDigits = 7;
+        if (m_pos == wholeEnd && length <= kExactWholeDigits) {
+            int32_t whole = 0;
+            for (const Ch* digit = numberStart; digit != m_pos; ++digit)
+                whole = whole * 10 + int32_t(*digit - Ch('0'));
+            const F value = F(whole);
+            out = negative ? -value : value;
+            return true;
+        }
         char small[96];
         std::string large;
         char* text = small;
@@ -408,12 +420,10 @@ ZD_READ_BOTH_WIDTHS(Engine::cColor)
 
 template <> std::string& fromWString<std::string>(std::string& out, std::u16string_view text)
 {
-    if (text.empty())
-        return out;
-    const std::string utf8 = wideToUtf8(text);
-    std::string_view word;
-    if (cScanner<char>(utf8).readWord(word))
-        out.assign(word);
+    // Only the first word is converted; the text ends at a NUL, as in wideToUtf8.
+    std::u16string_view word;
+    if (cScanner<char16_t>(text.substr(0, text.find(u'\0'))).readWord(word))
+        out = wideToUtf8Whole(word);
     return out;
 }
 

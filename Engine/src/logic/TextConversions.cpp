@@ -87,9 +87,17 @@ std::u16string utf8ToWide(std::string_view utf8)
 
 std::string wideToUtf8Whole(std::u16string_view wide)
 {
-    std::string out;
-    out.reserve(wide.size());
-    for (size_t i = 0; i < wide.size(); ++i) {
+    // Names and numbers are plain ASCII: that run is copied unit by unit.
+    size_t ascii = 0;
+    while (ascii < wide.size() && wide[ascii] < 0x80)
+        ++ascii;
+    std::string out(ascii, '\0');
+    for (size_t i = 0; i < ascii; ++i)
+        out[i] = static_cast<char>(wide[i]);
+    if (ascii == wide.size())
+        return out;
+    out.reserve(ascii + (wide.size() - ascii) * 3);
+    for (size_t i = ascii; i < wide.size(); ++i) {
         char32_t unit = wide[i];
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {

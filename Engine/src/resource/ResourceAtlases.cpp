@@ -120,7 +120,11 @@ void cResourceManager::readTextureList()
 
 const sTextureInfo* cResourceManager::findTextureInfo(const std::string& name) const
 {
-    const auto found = m_textureInfos.find(normaliseResourceName(name));
+    // Layouts name their pictures in lower case already: those need no copy.
+    const bool folded =
+        std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    const auto found =
+        folded ? m_textureInfos.find(name) : m_textureInfos.find(normaliseResourceName(name));
     return found == m_textureInfos.end() ? nullptr : &found->second;
 }
 

@@ -10,8 +10,10 @@ namespace Engine
 
 std::string normaliseResourceName(std::string_view name)
 {
-    const std::string text(name);
-    return cResourceManager::isUrl(text) ? text : foldCase(text);
+    std::string text(name);
+    if (!cResourceManager::isUrl(text))
+        foldCaseInPlace(text);
+    return text;
 }
 
 void releaseXml(cXML*& document)

@@ -9,6 +9,7 @@
 
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace Engine
@@ -16,6 +17,24 @@ namespace Engine
 
 namespace
 {
+
+// The value of a named attribute, empty when the node has none. A layout
+// node holds a dozen attributes or fewer and is asked mostly for names it
+// lacks: a walk that compares lengths first beats the tree's string compares.
+const std::u16string& attributeValue(const tXMLAttributes& attributes, std::string_view name)
+{
+    static const std::u16string missing;
+    constexpr size_t kWalkedAttributes = 16;
+    if (attributes.size() > kWalkedAttributes) {
+        const auto found = attributes.find(std::string(name));
+        return found == attributes.end() ? missing : found->second;
+    }
+    for (const auto& [key, value] : attributes) {
+        if (key.size() == name.size() && key == name)
+            return value;
+    }
+    return missing;
+}
 
 bool isTextSpace(char16_t c)
 {
@@ -332,14 +351,13 @@ tXMLAttributeCursor cXML::attributeAt(unsigned index) const
 
 const std::u16string& cXML::getAttribute(const char* name) const
 {
-    return getAttribute(std::string(name != nullptr ? name : ""));
+    return attributeValue(m_attributes,
+                          name != nullptr ? std::string_view(name) : std::string_view());
 }
 
 const std::u16string& cXML::getAttribute(const std::string& name) const
 {
-    static const std::u16string missing;
-    const auto found = m_attributes.find(name);
-    return found == m_attributes.end() ? missing : found->second;
+    return attributeValue(m_attributes, name);
 }
 
 unsigned cXML::getChildCount() const
