@@ -52,9 +52,10 @@ void cCircledWebSprite::draw(float x, float y, float angle, float scaleX, float 
         gfxWebSprite::draw(x, y, angle, scaleX, scaleY);
         return;
     }
-    if (cCircledAvatarBatch* batch = cCircledAvatarBatch::current();
-        batch != nullptr && batch->add(*this, x, y, angle, scaleX, scaleY))
+    if (cCircledAvatarBatch* batch = cCircledAvatarBatch::current()) {
+        batch->add(*this, x, y, angle, scaleX, scaleY);
         return;
+    }
     const int32_t outer = sStencilMask::activeReference();
     if (outer == 0) {
         sStencilMask mask(1);

@@ -6,6 +6,7 @@
 #include "TextConversions.h"
 #include "common/gfxFont.h"
 #include "friends/Avatars.h"
+#include "friends/CircledAvatarBatch.h"
 #include "ui/guiImage.h"
 #include "ui/guiText.h"
 #include "xml/XML.h"
@@ -55,6 +56,21 @@ cFriend::cFriend(int id, const Engine::cXML* row, const sSocialUser& user, int s
         text->setText(toWString(score));
     showWidget(getChild("me_back"), isMe);
     showWidget(getChild("prize_place"), false);
+    m_frame = getChild("avatar_frame");
+}
+
+void cFriend::draw()
+{
+    if (m_frame == nullptr || !m_frame->isVisible() || cCircledAvatarBatch::current() == nullptr) {
+        guiUnion::draw();
+        return;
+    }
+    // The picture may wait in the batch: the frame goes after it.
+    m_frame->setVisible(false);
+    guiUnion::draw();
+    m_frame->setVisible(true);
+    if (isVisible())
+        cCircledAvatarBatch::drawOver(*m_frame);
 }
 
 void cFriend::scaleOwnRow(const Engine::cXML& row, std::string_view layout)

@@ -2,7 +2,8 @@
 // friends' places, the tournament ratings): the user's avatar in its frame,
 // name, score and place. A union built from the layout's row section:
 // "avatar" and optional "avatar_frame" (images, the frame drawn over the
-// picture), "user_name", "score" and "place" (texts), optional "prize_place"
+// picture; while round avatars' batch is open, the frame waits in it until
+// the pictures are drawn), "user_name", "score" and "place" (texts), optional "prize_place"
 // (the medal strip: three frames side by side, gold, silver and bronze, shown
 // instead of the number for the places 1 to 3), optional "separator_img" and
 // optional "me_back" (an image shown only behind the player's own row).
@@ -30,6 +31,7 @@ class cFriend : public guiUnion
     // The place shown, 1 for the first; 0 until set. The places 1 to 3 show
     // their medal when the row has the strip, the number otherwise.
     void setPlace(int place);
+    void draw() override;
     int getPlace() const { return m_place; }
     int getScore() const { return m_score; }
     bool isMe() const { return m_isMe; }
@@ -44,4 +46,5 @@ class cFriend : public guiUnion
     bool m_isMe;
     // The medal strip's first frame as loaded.
     sSpriteRect m_medalRect;
+    guiObject* m_frame = nullptr;
 };

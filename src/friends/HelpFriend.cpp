@@ -1,11 +1,15 @@
 // A helping friend's picture; see HelpFriend.h.
 #include "friends/HelpFriend.h"
 
+#include "friends/CircledAvatarBatch.h"
+
 void cHelpFriend::draw()
 {
     if (!isVisible())
         return;
-    for (const char* name : {"avatar", "avatar_frame"})
-        if (guiObject* picture = getChild(name); picture != nullptr && picture->isVisible())
-            picture->draw();
+    if (guiObject* picture = getChild("avatar"); picture != nullptr && picture->isVisible())
+        picture->draw();
+    // After the picture, which may wait in round avatars' batch.
+    if (guiObject* frame = getChild("avatar_frame"); frame != nullptr && frame->isVisible())
+        cCircledAvatarBatch::drawOver(*frame);
 }

@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "common/gfxRenderer.h"
 #include "common/gfxStencilMask.h"
+#include "friends/CircledAvatarBatch.h"
 #include "ui/guiAnchoring.h"
 #include "ui/guiImage.h"
 #include "ui/guiInput.h"
@@ -102,7 +103,7 @@ void guiList::registerElements()
 
 guiList::guiList(int id, const Engine::cXML* element)
     : guiObject(id, element, nullptr), m_back(new guiManager), m_front(new guiManager),
-      m_itemWidgets(new guiManager)
+      m_itemWidgets(new guiManager), m_avatars(std::make_unique<cCircledAvatarBatch>(128, false))
 {
     if (element == nullptr)
         return;
@@ -389,9 +390,11 @@ void guiList::draw()
     markScreenOnOverlay();
     if (m_selectionBefore)
         drawSelection();
+    m_avatars->open();
     for (guiObject* item : m_items)
         if (item->isVisible())
             item->draw();
+    m_avatars->close();
     if (!m_selectionBefore)
         drawSelection();
     markScreenOnOverlay();

@@ -12,6 +12,8 @@
 // "selection_image_before", "vertical", "extents", "item_offset" (pixels
 // from one item to the next; 0 counts as absent and is logged),
 // "top_scissors_offset", "bottom_scissors_offset", "anchor", "position".
+// The items are drawn inside a round avatars' batch, closed before the
+// window's mask ends: the round pictures of all the rows go out together.
 #pragma once
 
 #include "ui/guiButtonEx.h"
@@ -20,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class cCircledAvatarBatch;
 class guiImage;
 class guiManager;
 class guiSlider;
@@ -110,6 +113,7 @@ class guiList : public guiObject
     std::vector<guiObject*> m_items;
     std::vector<Engine::cVector2> m_basePositions;
     std::unique_ptr<guiImage> m_selection;
+    std::unique_ptr<cCircledAvatarBatch> m_avatars;
     guiImage* m_mask = nullptr;
     Engine::cVector2 m_topMargin;
     Engine::cVector2 m_bottomMargin;

@@ -1,13 +1,14 @@
 // Round avatars through a batch on the recording device: the masks and the
 // pictures of many avatars each go out in one draw, at the places they have
 // when drawn one by one; inside a list's mask the batch raises the stencil
-// above the list's and hands masking back to it; a full batch draws the next
-// avatar at once.
+// above the list's and hands masking back to it; widgets handed over come
+// after the pictures; a full batch draws what it holds before it takes more.
 #include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/gfxStencilMask.h"
 #include "friends/CircledAvatarBatch.h"
 #include "friends/CircledWebSprite.h"
+#include "ui/guiImage.h"
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
@@ -110,15 +111,43 @@ TEST_F(CircledAvatarBatchTest, InsideAListsMaskTheBatchMasksAboveItAndHandsItBac
     EXPECT_EQ(sStencilMask::activeReference(), 0);
 }
 
-TEST_F(CircledAvatarBatchTest, AFullBatchDrawsTheNextAvatarAtOnce)
+TEST_F(CircledAvatarBatchTest, AFullBatchDrawsWhatItHoldsBeforeTakingMore)
 {
     cDrawCapture capture(*m_world.renderer(), m_world.recorder());
     cCircledAvatarBatch batch(2);
     for (int i = 0; i < 3; ++i)
         m_avatars[size_t(i)]->drawAt(float(i) * 50.0f, 0);
-    EXPECT_EQ(batch.pending(), 2u);
-    EXPECT_EQ(capture.quads().size(), 2u) << "the third avatar's mask and picture";
+    EXPECT_EQ(batch.pending(), 1u) << "the third avatar waits";
+    EXPECT_EQ(capture.quads().size(), 4u) << "the first two avatars' masks and pictures";
     batch.flush();
     EXPECT_EQ(batch.pending(), 0u);
     EXPECT_EQ(capture.quads().size(), 6u);
+}
+
+TEST_F(CircledAvatarBatchTest, WidgetsHandedOverComeAfterThePictures)
+{
+    const auto ring = parseXml(R"(<image texture="ui/face.png" rect="0 0 80 80"
+        sprite_size="44 44" position="-2 -2"/>)");
+    guiImage over(1, ring.get());
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "batched" : "alone");
+        cDrawCapture capture(*m_world.renderer(), m_world.recorder());
+        {
+            std::optional<cCircledAvatarBatch> batch;
+            if (batched)
+                batch.emplace();
+            cCircledAvatarBatch::drawOver(over);
+            m_avatars[0]->drawAt(0, 0);
+            if (batched) {
+                EXPECT_EQ(batch->pendingOver(), 1u);
+            }
+        }
+        const auto quads = capture.quads();
+        ASSERT_EQ(quads.size(), 3u);
+        // Handed over before the avatar was drawn: with a batch it still
+        // ends up over the picture, without one it was drawn at once.
+        const size_t ringAt = batched ? 2 : 0;
+        EXPECT_EQ(int(quads[ringAt].x1 - quads[ringAt].x0), 44);
+        EXPECT_EQ(int(quads[batched ? 1 : 2].x1 - quads[batched ? 1 : 2].x0), 40);
+    }
 }
