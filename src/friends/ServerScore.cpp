@@ -191,7 +191,9 @@ void cServerScore::requestTournamentId(void* context)
 void cServerScore::sendLevelScore(const std::string& userId, const std::string& missionId,
                                   int32_t score, void* context)
 {
-    Engine::debugPrint("SCORES:sending score %d for mission %s", score, missionId.c_str());
+    // A line of its own: besides the battle's end ("sending score"), the
+    // refresh of a mission's friends' scores posts the stored best here too.
+    Engine::debugPrint("SCORES:posting score %d for mission %s", score, missionId.c_str());
     postForm(addRequest(kUpdateLevelScore, context),
              {{"level_id", missionId}, {"score", std::to_string(score)}, {"user_id", userId}});
 }

@@ -126,8 +126,8 @@ TEST_F(FriendRowsListTest, RingsComeAfterTheirPicturesInsideTheListsMask)
         size_t inside = 0;
         for (size_t j = 0; j < drawn.quads.size(); ++j) {
             const sDrawnQuad& picture = drawn.quads[j];
-            if (side(picture) != kListPictureSide ||
-                std::lround(picture.x0 - ring.x0) != 2 || std::lround(picture.y0 - ring.y0) != 2)
+            if (side(picture) != kListPictureSide || std::lround(picture.x0 - ring.x0) != 2 ||
+                std::lround(picture.y0 - ring.y0) != 2)
                 continue;
             ++inside;
             EXPECT_LT(j, i) << "a picture drawn over its ring at " << ring.x0 << "," << ring.y0;
