@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine
@@ -99,9 +100,10 @@ class cResourceManager : public iResourceManager
     std::map<const iResource*, std::string> m_names;
     std::set<iResource*> m_deviceResources;
     std::vector<std::string> m_atlas_names;
-    std::map<std::string, sSpriteInfo> m_sprites;
+    // Looked up for every sprite and font a layout builds: hashed.
+    std::unordered_map<std::string, sSpriteInfo> m_sprites;
     std::function<void()> m_reloadHook;
-    std::map<std::string, sTextureInfo> m_textureInfos;
+    std::unordered_map<std::string, sTextureInfo> m_textureInfos;
 
     std::map<eResourceType, sResourceLoader> m_loaders;
     sResourceLoader m_webTextureLoader;
