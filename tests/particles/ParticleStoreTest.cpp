@@ -1,5 +1,6 @@
 // A layer's particle store: births in order, holes that close up without
-// changing the order, and arrays that go back to the process-wide pool.
+// changing the order or parting a particle's three records, and arrays that
+// go back to the process-wide pool.
 #include "particles/ParticleStore.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,35 @@ using namespace BlazeParticles;
 namespace
 {
 
-// The tags (life) of a store's particles, oldest first.
+// The tags of a store's particles, oldest first. Each of a particle's three
+// records carries the tag; -1 stands for a particle whose records came apart.
 std::vector<int> storeTags(CParticleStore& store)
 {
     std::vector<int> tags;
-    store.VisitNewestFirst([&tags](sParticle& p) { tags.insert(tags.begin(), int(p.life)); });
+    store.VisitNewestFirst([&tags, &store](int slot) {
+        const int tag = store.At(slot).frame;
+        const bool together =
+            int(store.Motion(slot).life) == tag && int(store.Birth(slot).bCollider) == tag;
+        tags.insert(tags.begin(), together ? tag : -1);
+    });
     return tags;
 }
 
 void addTagged(CParticleStore& store, int from, int to)
 {
-    for (int tag = from; tag < to; ++tag)
-        store.Add().life = float(tag);
+    for (int tag = from; tag < to; ++tag) {
+        const int slot = store.Add();
+        store.At(slot).frame = tag;
+        store.Motion(slot).life = float(tag);
+        store.Birth(slot).bCollider = float(tag);
+    }
 }
 
 // The slot of the particle with this tag.
 int slotOfTag(CParticleStore& store, int tag)
 {
     for (int slot = store.First(); slot < store.End(); ++slot) {
-        if (!store.At(slot).freed && int(store.At(slot).life) == tag)
+        if (!store.At(slot).freed && store.At(slot).frame == tag)
             return slot;
     }
     return -1;
@@ -98,6 +109,12 @@ TEST(ParticleStore, ArraysGoBackToThePoolAndAreTakenAgain)
         addTagged(store, 0, 40);
         // 16 and 32 went back when the store grew to 64.
         EXPECT_EQ(GetPooledParticleArrays(), pooled + 2);
+        // Leftovers in every record for the next store to clear.
+        for (int slot = store.First(); slot < store.End(); ++slot) {
+            store.At(slot).visibility = 2.0f;
+            store.Motion(slot).childCount = 7;
+            store.Birth(slot).meshScale = 3.0f;
+        }
     }
     EXPECT_EQ(GetPooledParticleArrays(), pooled + 3);
     {
@@ -106,6 +123,12 @@ TEST(ParticleStore, ArraysGoBackToThePoolAndAreTakenAgain)
         addTagged(store, 0, 40);
         EXPECT_EQ(storeTags(store), tagRange(0, 40));
         EXPECT_EQ(GetPooledParticleArrays(), pooled + 2);
+        // A new particle starts from zero in each of its records.
+        for (int slot = store.First(); slot < store.End(); ++slot) {
+            EXPECT_EQ(store.At(slot).visibility, 0.0f) << slot;
+            EXPECT_EQ(store.Motion(slot).childCount, 0) << slot;
+            EXPECT_EQ(store.Birth(slot).meshScale, 0.0f) << slot;
+        }
     }
     ReleaseParticlePool();
     EXPECT_EQ(GetPooledParticleArrays(), 0u);

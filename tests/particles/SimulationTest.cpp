@@ -27,14 +27,23 @@ struct sEffectRun {
     CBlazeParticleEmitter& get() { return static_cast<CBlazeParticleEmitter&>(*emitter); }
     CRuntimeLayer& layer(size_t index = 0) { return get().GetLayer(index); }
     int count(size_t index = 0) { return layer(index).particles.Count(); }
-    // The particles of a layer, newest first.
+    // The slots of a layer's particles, newest first.
+    std::vector<int> slots(size_t index = 0)
+    {
+        std::vector<int> all;
+        layer(index).particles.VisitNewestFirst([&all](int slot) { all.push_back(slot); });
+        return all;
+    }
+    // Their drawn records.
     std::vector<const sParticle*> particles(size_t index = 0)
     {
         std::vector<const sParticle*> all;
-        layer(index).particles.VisitNewestFirst([&all](const sParticle& p) { all.push_back(&p); });
+        for (int slot : slots(index))
+            all.push_back(&layer(index).particles.At(slot));
         return all;
     }
     const sParticle& newest() { return *particles().front(); }
+    const sParticleMotion& newestMotion() { return layer().particles.Motion(slots().front()); }
     // Step k runs at t = k dt.
     void step(int k, float dt = 0.02f, bool emit = true)
     {
@@ -123,12 +132,15 @@ TEST(Simulation, TwoWayLineSendsHalfTheParticlesTheOtherWay)
                                "burst 1000\nlife 500\nvelocity 10\n"));
     run.step(0);
     int down = 0, up = 0;
-    for (const sParticle* p : run.particles()) {
+    const CParticleStore& store = run.layer().particles;
+    for (int slot : run.slots()) {
+        const sParticle& p = store.At(slot);
+        const float* dir = store.Motion(slot).dir;
         // Across the line: direction (0, 1) or (0, -1).
-        EXPECT_NEAR(std::fabs(p->dir[1]), 1.0f, 1e-3f);
-        EXPECT_NEAR(p->pos[1] - 200.0f, p->dir[1] * 0.2f, 1e-3f);
-        EXPECT_LE(std::fabs(p->pos[0] - 100.0f), 25.0f + 1e-3f);
-        (p->dir[1] > 0 ? down : up) += 1;
+        EXPECT_NEAR(std::fabs(dir[1]), 1.0f, 1e-3f);
+        EXPECT_NEAR(p.pos[1] - 200.0f, dir[1] * 0.2f, 1e-3f);
+        EXPECT_LE(std::fabs(p.pos[0] - 100.0f), 25.0f + 1e-3f);
+        (dir[1] > 0 ? down : up) += 1;
     }
     EXPECT_EQ(down + up, 1000);
     EXPECT_GT(down, 400);
@@ -157,9 +169,9 @@ TEST(Simulation, ImmortalLayersNeverAgeAndGravityBendsTheDirection)
                                    "visibility_life 0:1 1:0\nsize_life 0:2 1:0\n"));
     run.step(0);
     // 25 x weight x 50 dt per update, in y.
-    EXPECT_NEAR(run.newest().dir[1], 25.0f, 1e-4f);
+    EXPECT_NEAR(run.newestMotion().dir[1], 25.0f, 1e-4f);
     run.step(1);
-    EXPECT_NEAR(run.newest().dir[1], 50.0f, 1e-4f);
+    EXPECT_NEAR(run.newestMotion().dir[1], 50.0f, 1e-4f);
     for (int k = 2; k < 200; ++k)
         run.step(k);
     const sParticle& p = run.newest();

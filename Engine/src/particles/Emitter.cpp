@@ -57,10 +57,10 @@ CBlazeParticleEmitter::~CBlazeParticleEmitter()
 
 void CBlazeParticleEmitter::FreeParticle(CRuntimeLayer& layer, int slot)
 {
-    sParticle& particle = layer.particles.At(slot);
-    for (int i = 0; i < particle.childCount; ++i)
-        delete particle.children[i].emitter;
-    delete[] particle.children;
+    sParticleMotion& motion = layer.particles.Motion(slot);
+    for (int i = 0; i < motion.childCount; ++i)
+        delete motion.children[i].emitter;
+    delete[] motion.children;
     layer.particles.Remove(slot);
 }
 
@@ -239,7 +239,11 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
     const CBlazeParticleEmitterPrototype& p = m_prototype;
     Kit::CRandom& random = Kit::GetRandom();
 
-    sParticle* particle = &runtime.particles.Add();
+    CParticleStore& store = runtime.particles;
+    const int slot = store.Add();
+    sParticle* particle = &store.At(slot);
+    sParticleMotion* motion = &store.Motion(slot);
+    sParticleBirth* birth = &store.Birth(slot);
 
     const float E[3] = {m_pos[0], m_pos[1], m_pos[2]};
     const float R = m_params[kEmShapeAngle];
@@ -332,36 +336,35 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
     particle->pos[1] = y;
     particle->pos[2] = E[2];
     for (int i = 0; i < 3; ++i) {
-        particle->rel[i] = particle->pos[i] - m_pos[i];
-        particle->center[i] = E[i];
-        particle->dir[i] = dir[i];
+        birth->rel[i] = particle->pos[i] - m_pos[i];
+        motion->center[i] = E[i];
+        motion->dir[i] = dir[i];
     }
     particle->rotation = rotation;
-    particle->particleScale = m_params[kEmParticleScale];
-    particle->noisePhase = float(random.Next() & 0x7FFF) * 0.1432f;
+    motion->particleScale = m_params[kEmParticleScale];
+    motion->noisePhase = float(random.Next() & 0x7FFF) * 0.1432f;
     particle->emitterColor = {m_color[0], m_color[1], m_color[2], m_color[3]};
     particle->colorShare = m_params[kEmColorShare];
-    particle->birthTick = kTimeScale * t;
+    motion->birthTick = kTimeScale * t;
 
-    particle->life = Kit::Variation(b.life, b.lifeVar);
-    particle->bSpin = Kit::Variation(b.spin, b.spinVar);
-    particle->bVisibility = b.visibilityVar != 0.0f
-                                ? b.visibility * (1.0f - random.Unit() * b.visibilityVar)
-                                : b.visibility;
-    particle->bMeshSpin = Kit::Variation(b.meshSpin, b.meshSpinVar);
-    particle->bWidth = Kit::Variation(b.size, b.sizeVar);
-    particle->bHeight =
-        layer.m_uniformSize ? particle->bWidth : Kit::Variation(b.height, b.heightVar);
-    particle->bVelocity = Kit::Variation(b.velocity, b.velocityVar);
-    particle->bMotion = Kit::Variation(b.motion, b.motionVar);
-    particle->bWeight = Kit::Variation(b.weight, b.weightVar);
-    particle->bInheritance = Kit::Variation(b.inheritance, b.inheritanceVar);
-    particle->bOrbit = Kit::Variation(b.orbit, b.orbitVar);
-    particle->bAttraction = Kit::Variation(b.attraction, b.attractionVar);
-    particle->bCollider = Kit::Variation(b.collider, b.colliderVar);
+    motion->life = Kit::Variation(b.life, b.lifeVar);
+    motion->bSpin = Kit::Variation(b.spin, b.spinVar);
+    motion->bVisibility = b.visibilityVar != 0.0f
+                              ? b.visibility * (1.0f - random.Unit() * b.visibilityVar)
+                              : b.visibility;
+    birth->bMeshSpin = Kit::Variation(b.meshSpin, b.meshSpinVar);
+    motion->bWidth = Kit::Variation(b.size, b.sizeVar);
+    motion->bHeight = layer.m_uniformSize ? motion->bWidth : Kit::Variation(b.height, b.heightVar);
+    motion->bVelocity = Kit::Variation(b.velocity, b.velocityVar);
+    motion->bMotion = Kit::Variation(b.motion, b.motionVar);
+    motion->bWeight = Kit::Variation(b.weight, b.weightVar);
+    motion->bInheritance = Kit::Variation(b.inheritance, b.inheritanceVar);
+    motion->bOrbit = Kit::Variation(b.orbit, b.orbitVar);
+    motion->bAttraction = Kit::Variation(b.attraction, b.attractionVar);
+    birth->bCollider = Kit::Variation(b.collider, b.colliderVar);
 
-    particle->meshAxis[2] = 1.0f;
-    particle->meshScale = 1.0f;
+    birth->meshAxis[2] = 1.0f;
+    birth->meshScale = 1.0f;
     if (!layer.m_meshes.empty()) {
         const sMeshReference* chosen = &layer.m_meshes.back();
         if (layer.m_meshes.size() == 1) {
@@ -378,8 +381,8 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
         } else {
             chosen = &layer.m_meshes[random.Next() % layer.m_meshes.size()];
         }
-        particle->mesh = chosen->mesh;
-        particle->meshScale = chosen->scale;
+        birth->mesh = chosen->mesh;
+        birth->meshScale = chosen->scale;
         if (chosen->randomAxis) {
             float axis[3];
             float length2;
@@ -390,17 +393,17 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
             } while (length2 < 0.1f);
             const float length = std::sqrt(length2);
             for (int i = 0; i < 3; ++i)
-                particle->meshAxis[i] = axis[i] / length;
-            particle->meshAngle = random.Angle();
+                birth->meshAxis[i] = axis[i] / length;
+            birth->meshAngle = random.Angle();
         }
     }
     const CBlazeParticleShape* shape = layer.m_pShape;
     if (shape != nullptr && shape->m_randomStart && !shape->m_frames.empty())
-        particle->startFrame = int(random.Next() % shape->m_frames.size());
-    AddChildren(layer, *particle, 0, t);
+        motion->startFrame = int(random.Next() % shape->m_frames.size());
+    AddChildren(layer, *motion, 0, t);
 }
 
-void CBlazeParticleEmitter::AddChildren(const CBlazeParticleLayer& layer, sParticle& particle,
+void CBlazeParticleEmitter::AddChildren(const CBlazeParticleLayer& layer, sParticleMotion& particle,
                                         int spawnTime, float t)
 {
     int added = 0;
@@ -448,34 +451,32 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
                     visibilityCurve = l[kLyVisibilityLife].GetTable(),
                     orbitCurve = l[kLyOrbitLife].GetTable(),
                     attractionCurve = l[kLyAttractionLife].GetTable();
+    const bool hasMeshes = !layer.m_meshes.empty();
     CParticleStore& store = runtime.particles;
     // Newest first; a freed particle leaves a hole the walk skips.
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
         sParticle* p = &store.At(slot);
         if (p->freed)
             continue;
-        const float age = T - p->birthTick;
-        const float lifeFraction = p->life > 0.0f ? age / p->life : 1.0f;
+        sParticleMotion* m = &store.Motion(slot);
+        const float age = T - m->birthTick;
+        const float lifeFraction = m->life > 0.0f ? age / m->life : 1.0f;
         const float f = layer.m_immortal ? 0.0f : lifeFraction;
         if (f >= 1.0f) {
             if (p->alive) {
-                AddChildren(layer, *p, 1, t);
+                AddChildren(layer, *m, 1, t);
                 p->alive = false;
             } else {
                 bool working = false;
-                for (int i = 0; i < p->childCount && !working; ++i)
-                    working = t - p->children[i].spawnTime < 0.1f ||
-                              p->children[i].emitter->HasParticles();
+                for (int i = 0; i < m->childCount && !working; ++i)
+                    working = t - m->children[i].spawnTime < 0.1f ||
+                              m->children[i].emitter->HasParticles();
                 if (!working) {
                     FreeParticle(runtime, slot);
                     continue;
                 }
             }
         }
-        const float sizeLife = sizeCurve.Evaluate(f);
-        const float heightLife = layer.m_uniformSize ? sizeLife : heightCurve.Evaluate(f);
-        const float weightLife = weightCurve.Evaluate(f);
-
         if (randomColor) {
             if (!p->colorPicked) {
                 p->color = layer.m_gradient.Evaluate(Kit::GetRandom().Unit());
@@ -484,48 +485,57 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         } else {
             p->color = layer.m_gradient.Evaluate(lifeFraction);
         }
-        p->speed = p->bVelocity * velocityCurve.Evaluate(f);
-        p->width = p->bWidth * sizeLife * p->particleScale;
-        p->height = p->bHeight * heightLife * p->particleScale;
-        p->spin = p->bSpin * spinCurve.Evaluate(f);
-        p->meshSpin = p->bMeshSpin * meshSpinCurve.Evaluate(f);
-        p->motion = p->bMotion * motionCurve.Evaluate(f);
-        p->inheritance = p->bInheritance * inheritanceCurve.Evaluate(f);
-        p->visibility = p->bVisibility * visibilityCurve.Evaluate(f);
-        p->orbit = p->bOrbit * orbitCurve.Evaluate(f);
-        p->attraction = p->bAttraction * attractionCurve.Evaluate(f);
-        p->frame = animated ? shape->GetFrameIndex(age / kTimeScale, p->startFrame) : 0;
-
-        const float g = p->bWeight * weightLife * 25.0f;
-        if (is3D)
-            p->dir[2] -= g * Td;
-        else
-            p->dir[1] += g * Td;
-
-        for (int i = 0; i < p->childCount; ++i)
-            p->children[i].emitter->Move(t - p->children[i].spawnTime, dt, p->pos[0], p->pos[1],
+        // The children move from where the particle is before its step (and
+        // after its colour's random pick, as the generator's order goes).
+        for (int i = 0; i < m->childCount; ++i)
+            m->children[i].emitter->Move(t - m->children[i].spawnTime, dt, p->pos[0], p->pos[1],
                                          p->pos[2], true);
+        // The current values, used in this step only.
+        const float sizeLife = sizeCurve.Evaluate(f);
+        const float heightLife = layer.m_uniformSize ? sizeLife : heightCurve.Evaluate(f);
+        const float weightLife = weightCurve.Evaluate(f);
+        const float scale = m->particleScale;
+        const float speed = m->bVelocity * velocityCurve.Evaluate(f);
+        p->width = m->bWidth * sizeLife * scale;
+        p->height = m->bHeight * heightLife * scale;
+        const float spin = m->bSpin * spinCurve.Evaluate(f);
+        const float motion = m->bMotion * motionCurve.Evaluate(f);
+        const float inheritance = m->bInheritance * inheritanceCurve.Evaluate(f);
+        p->visibility = m->bVisibility * visibilityCurve.Evaluate(f);
+        const float orbit = m->bOrbit * orbitCurve.Evaluate(f);
+        const float attraction = m->bAttraction * attractionCurve.Evaluate(f);
+        p->frame = animated ? shape->GetFrameIndex(age / kTimeScale, m->startFrame) : 0;
+        // Only particles with a mesh turn it.
+        if (hasMeshes) {
+            sParticleBirth& birth = store.Birth(slot);
+            birth.meshAngle += birth.bMeshSpin * meshSpinCurve.Evaluate(f) * dt;
+        }
+
+        const float g = m->bWeight * weightLife * 25.0f;
+        if (is3D)
+            m->dir[2] -= g * Td;
+        else
+            m->dir[1] += g * Td;
 
         float ox = 0.0f, oy = 0.0f, oz = 0.0f;
-        if (p->motion != 0.0f) {
-            const float amp = p->motion * 0.01f;
-            const float s0 = T * 0.05f + p->noisePhase;
+        if (motion != 0.0f) {
+            const float amp = motion * 0.01f;
+            const float s0 = T * 0.05f + m->noisePhase;
             const float w = Td * 0.05f;
             ox = Kit::Noise(s0, s0 + w) * amp;
             oy = Kit::Noise(s0 + 450.0f, s0 + 450.0f + w) * amp;
             if (is3D)
                 oz = Kit::Noise(s0 + 940.0f, s0 + 940.0f + w) * amp;
         }
-        const float scale = p->particleScale;
-        p->pos[0] += (ox + dt) * scale * (p->dir[0] * p->speed + velocity[0] * p->inheritance);
-        p->pos[1] += (oy + dt) * scale * (p->dir[1] * p->speed + velocity[1] * p->inheritance);
-        p->pos[2] += (oz + dt) * scale * (p->dir[2] * p->speed + velocity[2] * p->inheritance);
+        p->pos[0] += (ox + dt) * scale * (m->dir[0] * speed + velocity[0] * inheritance);
+        p->pos[1] += (oy + dt) * scale * (m->dir[1] * speed + velocity[1] * inheritance);
+        p->pos[2] += (oz + dt) * scale * (m->dir[2] * speed + velocity[2] * inheritance);
 
-        if (p->orbit != 0.0f || p->attraction != 0.0f) {
-            float dx = p->pos[0] - p->center[0];
-            float dy = p->pos[1] - p->center[1];
-            if (p->orbit != 0.0f) {
-                const float a = p->orbit * dt;
+        if (orbit != 0.0f || attraction != 0.0f) {
+            float dx = p->pos[0] - m->center[0];
+            float dy = p->pos[1] - m->center[1];
+            if (orbit != 0.0f) {
+                const float a = orbit * dt;
                 const float c = std::cos(a), s = std::sin(a);
                 const float rx = c * dx - s * dy;
                 const float ry = c * dy + s * dx;
@@ -534,16 +544,15 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
                 if (orbiting)
                     p->rotation += a;
             }
-            if (p->attraction != 0.0f) {
-                const float k = 1.0f - p->attraction * dt;
+            if (attraction != 0.0f) {
+                const float k = 1.0f - attraction * dt;
                 dx *= k;
                 dy *= k;
             }
-            p->pos[0] = p->center[0] + dx;
-            p->pos[1] = p->center[1] + dy;
+            p->pos[0] = m->center[0] + dx;
+            p->pos[1] = m->center[1] + dy;
         }
-        p->rotation += p->spin * dt;
-        p->meshAngle += p->meshSpin * dt;
+        p->rotation += spin * dt;
     }
 }
 
@@ -552,7 +561,9 @@ void CBlazeParticleEmitter::SetOrientationMatrix(const float* m)
     const float rotation[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
     std::memcpy(m_orientationMatrix, rotation, sizeof rotation);
     for (CRuntimeLayer& layer : m_layers) {
-        layer.particles.VisitNewestFirst([m](sParticle& p) {
+        CParticleStore& store = layer.particles;
+        store.VisitNewestFirst([&store, m](int slot) {
+            const sParticleMotion& p = store.Motion(slot);
             for (int i = 0; i < p.childCount; ++i)
                 p.children[i].emitter->SetOrientationMatrix(m);
         });
@@ -630,7 +641,9 @@ int CBlazeParticleEmitter::GetNumParticles()
         // Only the particles of a layer with sub-emitters carry children.
         if (layer.layer->m_subEmitters.empty())
             continue;
-        layer.particles.VisitNewestFirst([&total](const sParticle& p) {
+        const CParticleStore& store = layer.particles;
+        store.VisitNewestFirst([&store, &total](int slot) {
+            const sParticleMotion& p = store.Motion(slot);
             for (int i = 0; i < p.childCount; ++i)
                 total += p.children[i].emitter->GetNumParticles();
         });

@@ -2,7 +2,7 @@
 // every frame. It evaluates its parameters in ticks of 1/50 second, emits
 // particles for each layer from its emission shape, moves and ages them,
 // drives the sub-emitters its particles carry, and frees particles at the
-// end of their life. Each layer keeps its particles in one array
+// end of their life. Each layer keeps its particles in parallel arrays
 // (ParticleStore.h); drawing is in EmitterRender.cpp.
 #pragma once
 
@@ -89,7 +89,8 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     void UpdateOrientation(CRuntimeLayer& layer);
     void Emit(CRuntimeLayer& layer, const sBirth& birth, int j, float t);
     void UpdateParticles(CRuntimeLayer& layer, float t, float dt);
-    void AddChildren(const CBlazeParticleLayer& layer, sParticle& particle, int spawnTime, float t);
+    void AddChildren(const CBlazeParticleLayer& layer, sParticleMotion& particle, int spawnTime,
+                     float t);
     void FreeParticle(CRuntimeLayer& layer, int slot);
     void FreeAll();
 
@@ -97,7 +98,8 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     int DrawLayer(CRuntimeLayer& layer, int max, bool randomSubset);
     void SelectFrame(CRuntimeLayer& layer, int frame);
     template <size_t PositionBytes>
-    static void WriteQuad(const sQuadPass& pass, const sParticle& particle, uint8_t* vertices);
+    static void WriteQuad(const sQuadPass& pass, const sParticle& particle,
+                          const sParticleBirth& birth, uint8_t* vertices);
 
     const CBlazeParticleEmitterPrototype& m_prototype;
     CBlazeParticleEmitter* m_pParent;

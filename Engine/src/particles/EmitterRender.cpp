@@ -150,12 +150,14 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
     if (!layer.m_subEmitters.empty()) {
         int64_t total = count;
         if (max > 0) {
-            store.VisitNewestFirst([&total](const sParticle& p) {
+            store.VisitNewestFirst([&store, &total](int slot) {
+                const sParticleMotion& p = store.Motion(slot);
                 for (int i = 0; i < p.childCount; ++i)
                     total += p.children[i].emitter->GetNumParticles();
             });
         }
-        store.VisitNewestFirst([&](const sParticle& p) {
+        store.VisitNewestFirst([&](int slot) {
+            const sParticleMotion& p = store.Motion(slot);
             for (int i = 0; i < p.childCount; ++i) {
                 CBlazeParticleEmitter& child = *p.children[i].emitter;
                 if (max < 0) {
@@ -248,9 +250,9 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
         }
         uint8_t* out = staging + size_t(library.m_pending) * vertexSize;
         if (pass.shortVertices)
-            WriteQuad<12>(pass, p, out);
+            WriteQuad<12>(pass, p, store.Birth(slot), out);
         else
-            WriteQuad<16>(pass, p, out);
+            WriteQuad<16>(pass, p, store.Birth(slot), out);
         library.m_pending += 4;
         ++drawn;
         if (library.m_pending >= capacityVertices)
@@ -260,7 +262,8 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
 }
 
 template <size_t PositionBytes>
-void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p, uint8_t* out)
+void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
+                                      const sParticleBirth& birth, uint8_t* out)
 {
     const CRuntimeLayer& runtime = *pass.runtime;
     const float s = p.colorShare;
@@ -280,7 +283,7 @@ void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
     const float k = pass.follow;
     if (k != 0.0f) {
         for (int i = 0; i < 3; ++i) {
-            const float q = pass.emitterPos[i] + p.rel[i];
+            const float q = pass.emitterPos[i] + birth.rel[i];
             P[i] = k == 1.0f ? q : P[i] + (q - P[i]) * k;
         }
     }

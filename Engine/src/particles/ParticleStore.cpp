@@ -8,7 +8,14 @@ namespace BlazeParticles
 {
 
 static_assert(std::is_trivially_copyable_v<sParticle>);
-static_assert(offsetof(sParticle, colorShare) + sizeof(float) <= 64);
+static_assert(std::is_trivially_copyable_v<sParticleMotion>);
+static_assert(std::is_trivially_copyable_v<sParticleBirth>);
+// The arrays follow each other in one block, each starting aligned for its
+// records.
+static_assert(sizeof(sParticleMotion) % alignof(sParticleBirth) == 0);
+static_assert(sizeof(sParticleBirth) % alignof(sParticle) == 0);
+constexpr size_t kParticleBytes =
+    sizeof(sParticle) + sizeof(sParticleMotion) + sizeof(sParticleBirth);
 
 namespace
 {
@@ -17,7 +24,7 @@ namespace
 constexpr int kSmallestArray = 16;
 constexpr int kSizeClasses = 24;
 
-// Unused arrays by size class, each list threaded through its arrays' first
+// Unused blocks by size class, each list threaded through its blocks' first
 // bytes.
 class CArrayPool
 {
@@ -27,19 +34,18 @@ class CArrayPool
     CArrayPool& operator=(const CArrayPool&) = delete;
     ~CArrayPool() { Release(); }
 
-    sParticle* Take(int sizeClass)
+    void* Take(int sizeClass)
     {
         sFree* array = m_free[sizeClass];
         if (array == nullptr)
-            return static_cast<sParticle*>(
-                ::operator new(sizeof(sParticle) * size_t(CapacityOf(sizeClass))));
+            return ::operator new(size_t(CapacityOf(sizeClass)) * kParticleBytes);
         m_free[sizeClass] = array->next;
         --m_pooled;
-        return reinterpret_cast<sParticle*>(array);
+        return array;
     }
-    void Give(sParticle* slots, int sizeClass)
+    void Give(void* block, int sizeClass)
     {
-        auto* array = reinterpret_cast<sFree*>(slots);
+        auto* array = static_cast<sFree*>(block);
         array->next = m_free[sizeClass];
         m_free[sizeClass] = array;
         ++m_pooled;
@@ -98,57 +104,87 @@ CParticleStore::~CParticleStore()
 }
 
 CParticleStore::CParticleStore(CParticleStore&& other) noexcept
-    : m_slots(other.m_slots), m_sizeClass(other.m_sizeClass), m_capacity(other.m_capacity),
+    : m_block(other.m_block), m_motion(other.m_motion), m_birth(other.m_birth),
+      m_drawn(other.m_drawn), m_sizeClass(other.m_sizeClass), m_capacity(other.m_capacity),
       m_first(other.m_first), m_end(other.m_end), m_count(other.m_count)
 {
-    other.m_slots = nullptr;
+    other.Point(nullptr);
     other.m_sizeClass = -1;
     other.m_capacity = other.m_first = other.m_end = other.m_count = 0;
 }
 
+void CParticleStore::Point(void* block)
+{
+    m_block = block;
+    if (block == nullptr) {
+        m_motion = nullptr;
+        m_birth = nullptr;
+        m_drawn = nullptr;
+        return;
+    }
+    const size_t capacity = size_t(CArrayPool::CapacityOf(m_sizeClass));
+    auto* bytes = static_cast<unsigned char*>(block);
+    m_motion = reinterpret_cast<sParticleMotion*>(bytes);
+    bytes += sizeof(sParticleMotion) * capacity;
+    m_birth = reinterpret_cast<sParticleBirth*>(bytes);
+    bytes += sizeof(sParticleBirth) * capacity;
+    m_drawn = reinterpret_cast<sParticle*>(bytes);
+}
+
 void CParticleStore::Release()
 {
-    if (m_slots != nullptr)
-        arrayPool().Give(m_slots, m_sizeClass);
-    m_slots = nullptr;
+    if (m_block != nullptr)
+        arrayPool().Give(m_block, m_sizeClass);
+    Point(nullptr);
     m_sizeClass = -1;
     m_capacity = 0;
 }
 
-sParticle& CParticleStore::Add()
+int CParticleStore::Add()
 {
     if (m_end == m_capacity)
         MakeRoom();
-    sParticle& particle = m_slots[m_end++];
-    std::memset(&particle, 0, sizeof particle);
+    const int slot = m_end++;
+    std::memset(&m_drawn[slot], 0, sizeof(sParticle));
+    std::memset(&m_motion[slot], 0, sizeof(sParticleMotion));
+    std::memset(&m_birth[slot], 0, sizeof(sParticleBirth));
     ++m_count;
     ++arrayPool().m_live;
-    return particle;
+    return slot;
 }
 
 void CParticleStore::MakeRoom()
 {
-    sParticle* target = m_slots;
-    int targetClass = m_sizeClass;
     // Close up in place while at most half the array is in use; otherwise
     // (or without an array, or at the largest class) take one twice the size.
-    if (m_slots == nullptr || (m_count * 2 > m_capacity && m_sizeClass + 1 < kSizeClasses)) {
-        targetClass = m_sizeClass + 1;
-        target = arrayPool().Take(targetClass);
+    const bool grow =
+        m_block == nullptr || (m_count * 2 > m_capacity && m_sizeClass + 1 < kSizeClasses);
+    CParticleStore target;
+    if (grow) {
+        target.m_sizeClass = m_sizeClass + 1;
+        target.m_capacity = CArrayPool::CapacityOf(target.m_sizeClass);
+        target.Point(arrayPool().Take(target.m_sizeClass));
     }
+    CParticleStore& to = grow ? target : *this;
     int kept = 0;
     for (int i = m_first; i < m_end; ++i) {
-        if (m_slots[i].freed)
+        if (m_drawn[i].freed)
             continue;
-        if (target != m_slots || kept != i)
-            std::memcpy(&target[kept], &m_slots[i], sizeof(sParticle));
+        if (grow || kept != i) {
+            std::memcpy(&to.m_drawn[kept], &m_drawn[i], sizeof(sParticle));
+            std::memcpy(&to.m_motion[kept], &m_motion[i], sizeof(sParticleMotion));
+            std::memcpy(&to.m_birth[kept], &m_birth[i], sizeof(sParticleBirth));
+        }
         ++kept;
     }
-    if (target != m_slots) {
+    if (grow) {
         Release();
-        m_slots = target;
-        m_sizeClass = targetClass;
-        m_capacity = CArrayPool::CapacityOf(targetClass);
+        m_sizeClass = target.m_sizeClass;
+        m_capacity = target.m_capacity;
+        Point(target.m_block);
+        target.Point(nullptr);
+        target.m_sizeClass = -1;
+        target.m_capacity = 0;
     }
     m_first = 0;
     m_end = kept;
@@ -158,16 +194,16 @@ void CParticleStore::MakeRoom()
 
 void CParticleStore::Remove(int slot)
 {
-    m_slots[slot].freed = true;
+    m_drawn[slot].freed = true;
     --m_count;
     --arrayPool().m_live;
     if (m_count == 0) {
         m_first = m_end = 0;
         return;
     }
-    while (m_slots[m_first].freed)
+    while (m_drawn[m_first].freed)
         ++m_first;
-    while (m_slots[m_end - 1].freed)
+    while (m_drawn[m_end - 1].freed)
         --m_end;
 }
 

@@ -1,4 +1,4 @@
-// The particles of one emitter layer, oldest first in one array. Births go to
+// The particles of one emitter layer, oldest first in parallel arrays. Births go to
 // the end; a freed particle leaves a hole that walks skip, and the holes go
 // when the array is full: the particles then close up in place (when at most
 // half the array is in use) or move to an array twice the size. Leading and
@@ -25,10 +25,15 @@ struct sChildEmitter {
     CBlazeParticleEmitter* emitter;
 };
 
+// A particle lives in three records under the same slot of its store's
+// three arrays, so that each walk reads no more than it needs. Drawing reads
+// the first (72 bytes), the update the first two (168 bytes, against a
+// single record of 248 before); the third holds what only births and rare
+// passes read. The update's current values (speed, spin, ...) are worked out
+// and used within the particle's own step and not kept.
+
+// What drawing reads; the update writes it.
 struct sParticle {
-    // What drawing reads comes first, in 60 bytes. (Aligning particles to
-    // cache lines made drawing no faster: a stride of 256 bytes crowds the
-    // particles into a quarter of the cache's sets.)
     // A hole in the store: the particle was freed.
     bool freed;
     // False from the update that ends its life; it stays (not drawn) while
@@ -42,24 +47,32 @@ struct sParticle {
     sColor color;
     float colorShare;
     sColor emitterColor;
-    // Position relative to the emitter at birth, and the emitter's position
-    // then (the centre of orbit and attraction).
-    float rel[3];
-    float center[3];
+};
+
+// What the update reads besides: its birth values and direction.
+struct sParticleMotion {
+    float birthTick, life;
     float dir[3];
+    // The emitter's position at birth (the centre of orbit and attraction).
+    float center[3];
     float noisePhase;
-    // Current values.
-    float speed, spin, meshSpin, particleScale, motion, inheritance, orbit, attraction;
-    // Birth values.
-    float bVisibility, birthTick, bVelocity, bSpin, bMeshSpin, bMotion, bWidth, bHeight, bWeight,
-        bInheritance, bOrbit, bAttraction, bCollider, life;
+    float particleScale;
+    float bVisibility, bVelocity, bSpin, bMotion, bWidth, bHeight, bWeight, bInheritance, bOrbit,
+        bAttraction;
     int startFrame;
     int childCount;
     sChildEmitter* children;
-    const sMeshEntry* mesh;
+};
+
+// What only births, meshes and drawing that follows the emitter read.
+struct sParticleBirth {
+    // Position relative to the emitter at birth.
+    float rel[3];
+    float bMeshSpin, bCollider;
     float meshAxis[3];
     float meshAngle;
     float meshScale;
+    const sMeshEntry* mesh;
 };
 
 // The live particles of every store.
@@ -79,8 +92,8 @@ class CParticleStore
     CParticleStore(CParticleStore&& other) noexcept;
     CParticleStore& operator=(CParticleStore&&) = delete;
 
-    // A new particle at the newest end, all zero.
-    sParticle& Add();
+    // A new particle at the newest end, all zero; returns its slot.
+    int Add();
     // Frees the particle at slot; its children are the caller's business.
     void Remove(int slot);
     // Frees every particle (their children are the caller's business).
@@ -88,22 +101,31 @@ class CParticleStore
 
     int Count() const { return m_count; }
     // The used slots, holes included, are [First(), End()), oldest first; a
-    // hole has its freed flag set.
+    // hole has its freed flag set (in its drawn record).
     int First() const { return m_first; }
     int End() const { return m_end; }
-    sParticle& At(int slot) { return m_slots[slot]; }
-    const sParticle& At(int slot) const { return m_slots[slot]; }
+    sParticle& At(int slot) { return m_drawn[slot]; }
+    const sParticle& At(int slot) const { return m_drawn[slot]; }
+    sParticleMotion& Motion(int slot) { return m_motion[slot]; }
+    const sParticleMotion& Motion(int slot) const { return m_motion[slot]; }
+    sParticleBirth& Birth(int slot) { return m_birth[slot]; }
+    const sParticleBirth& Birth(int slot) const { return m_birth[slot]; }
     int Capacity() const { return m_capacity; }
 
-    // Calls visit with every particle, newest first.
+    // Calls visit with the slot of every particle, newest first.
     template <typename F> void VisitNewestFirst(F&& visit);
     template <typename F> void VisitNewestFirst(F&& visit) const;
 
   private:
     void MakeRoom();
     void Release();
+    void Point(void* block);
 
-    sParticle* m_slots = nullptr;
+    // One block from the pool holds the three arrays.
+    void* m_block = nullptr;
+    sParticleMotion* m_motion = nullptr;
+    sParticleBirth* m_birth = nullptr;
+    sParticle* m_drawn = nullptr;
     int m_sizeClass = -1;
     int m_capacity = 0;
     int m_first = 0;
@@ -114,16 +136,16 @@ class CParticleStore
 template <typename F> void CParticleStore::VisitNewestFirst(F&& visit)
 {
     for (int i = m_end - 1; i >= m_first; --i) {
-        if (!m_slots[i].freed)
-            visit(m_slots[i]);
+        if (!m_drawn[i].freed)
+            visit(i);
     }
 }
 
 template <typename F> void CParticleStore::VisitNewestFirst(F&& visit) const
 {
     for (int i = m_end - 1; i >= m_first; --i) {
-        if (!m_slots[i].freed)
-            visit(m_slots[i]);
+        if (!m_drawn[i].freed)
+            visit(i);
     }
 }
 
