@@ -77,12 +77,13 @@ tUserScoreRows rowsOfPairs(const tFuidToScorePairs& pairs)
 }
 
 // While the mission is being played, the player's row holds at least the
-// battle's score.
+// battle's score. A tournament battle fought on the mission's field scores for
+// the tournament only.
 void raiseToBattleScore(const std::string& mission, tUserScoreRows& rows)
 {
     cGame* game = cGame::get();
     if (game == nullptr || g_gameMode != kGameModeBattle || g_gameState == nullptr ||
-        g_gameState->getMissionName() != mission)
+        g_gameState->getMissionName() != mission || g_gameState->isTournamentBattle())
         return;
     const int place = findMyPlace(rows);
     if (place < 0)

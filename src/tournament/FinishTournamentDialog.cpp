@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 #include "TextConversions.h"
+#include "Trace.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "events/AchievementRules.h"
@@ -10,7 +11,6 @@
 #include "friends/SocialComponent.h"
 #include "friends/SocialShare.h"
 #include "interfaces/IResourceManager.h"
-#include "missionselector/SelectionManager.h"
 #include "system/GameState.h"
 #include "tournament/TournamentPlayer.h"
 #include "ui/DialogsManager.h"
@@ -105,10 +105,10 @@ int cFinishTournamentDialog::update(float dt)
 {
     const int clicked = cTemplateDialog::update(dt);
     const std::string name = clicked != 0 ? getChildName(clicked) : std::string();
+    // The tournament has ended: closing leads nowhere (the map's way into a
+    // tournament is its battle, which no tournament runs for now).
     if (name == "close" || name == "continue") {
         close(true);
-        if (g_selectionManager != nullptr)
-            g_selectionManager->openTournament();
     } else if (name == "twitter_btn") {
         shareOnTwitter();
     } else if (name == "face_book_btn") {
@@ -185,6 +185,12 @@ void cFinishTournamentDialog::grantWhenDone()
     g_gameState->setInt(kFriendsAwardFlag, 0);
     g_gameState->setInt(kGeneralAwardFlag, 0);
     g_gameState->SaveGame();
+    if (Engine::traceEnabled())
+        Engine::traceEvent(
+            "tournament",
+            "finish granted " + std::to_string(addClampedToInt(m_friendsCoins, m_generalCoins)) +
+                " coins " + std::to_string(addClampedToInt(m_friendsStars, m_generalStars)) +
+                " stars");
 }
 
 void cFinishTournamentDialog::shareOnFacebook()

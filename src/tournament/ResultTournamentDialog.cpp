@@ -2,6 +2,7 @@
 #include "tournament/ResultTournamentDialog.h"
 
 #include "Platform.h"
+#include "Trace.h"
 #include "common/AppSettings.h"
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
@@ -11,7 +12,6 @@
 #include "friends/SocialComponent.h"
 #include "friends/SocialShare.h"
 #include "interfaces/IResourceManager.h"
-#include "missionselector/SelectionManager.h"
 #include "system/GameState.h"
 #include "tournament/LeaderTournamentDialog.h"
 #include "tournament/TournamentBattle.h"
@@ -127,10 +127,10 @@ void cResultTournamentDialog::leave()
 {
     const int32_t friendsPlace = m_friendsPlace;
     const int32_t generalPlace = m_generalPlace;
+    // Only the world map: the map's way into the tournament is its battle, so
+    // leaving never starts another one.
     setGameMode(kGameModeMissionSelection, true);
     close(true);
-    if (g_selectionManager != nullptr)
-        g_selectionManager->openTournament();
     showLeaderTournamentDialog(friendsPlace, generalPlace);
 }
 
@@ -207,6 +207,10 @@ void cResultTournamentDialog::refreshAnticipated()
 {
     showNumber(*this, "anticipated_stars", getAnticipatedStars());
     showNumber(*this, "anticipated_coins", getAnticipatedCoins());
+    if (Engine::traceEnabled())
+        Engine::traceEvent("tournament", "result anticipated " +
+                                             std::to_string(getAnticipatedCoins()) + " coins " +
+                                             std::to_string(getAnticipatedStars()) + " stars");
 }
 
 void cResultTournamentDialog::onEvent(const cTournamentScoreUploaded& event)

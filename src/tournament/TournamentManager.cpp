@@ -2,6 +2,7 @@
 #include "tournament/TournamentManager.h"
 
 #include "Platform.h"
+#include "Trace.h"
 #include "common/GameModes.h"
 #include "interfaces/IEngine.h"
 #include "system/GameState.h"
@@ -241,6 +242,9 @@ void cTournamentManager::applyTournamentInfo(const sTournamentInfo& info)
         m_pollTimerB.setPeriod(info.pollSeconds);
     m_pollTimerA.init(info.runningPollSeconds);
     m_pollTimerA.restart();
+    if (Engine::traceEnabled())
+        Engine::traceEvent("tournament", "info " + std::to_string(info.tournamentId) +
+                                             (m_running ? " running" : ""));
 
     if (g_gameState == nullptr)
         return;

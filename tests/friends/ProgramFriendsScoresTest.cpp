@@ -6,10 +6,10 @@
 // and the result shows the player's new place among the friends. On OpenGL
 // both friends' places are pictured, in English and in Russian.
 #include "support/ProgramData.h"
+#include "support/friends/LoopbackScoreServer.h"
 #include "support/friends/LoopbackSocialService.h"
 #include "support/game/ProgramGlSupport.h"
 #include "support/menu/RussianPack.h"
-#include "support/net/LoopbackServer.h"
 #include "support/platform/ScopedEnv.h"
 #include "support/ui/GoldenPicture.h"
 
@@ -17,47 +17,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-// The score server: every score sent is taken (the server's current score
-// stays below it), every query answers the two friends and the player.
-class cFriendsScoreServer
-{
-  public:
-    cFriendsScoreServer()
-        : m_server([this](const std::string& request) {
-              std::lock_guard<std::mutex> lock(m_mutex);
-              m_requests.push_back(request);
-              zdtest::sLoopbackReply reply;
-              if (request.rfind("POST /update_level_score", 0) == 0)
-                  reply.m_body = R"({"rs": 1, "current_score": 1})";
-              else if (request.rfind("GET /get_users_level_score", 0) == 0)
-                  reply.m_body =
-                      R"([{"user_id": "f1", "score": 5000},)"
-                      R"( {"user_id": "f2", "score": 2}, {"user_id": "me", "score": 0}])";
-              else
-                  reply.m_status = 404;
-              return reply;
-          })
-    {
-    }
-    std::string base() const { return m_server.url(""); }
-    std::vector<std::string> requests() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_requests;
-    }
-
-  private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_requests;
-    zdtest::cLoopbackServer m_server;
-};
 
 struct sFriendsRun {
     bool noOpenGl = false;
@@ -157,7 +121,10 @@ class ProgramFriendsScoresTest : public ::testing::TestWithParam<bool>
 
     cScopedEnv env;
     zdtest::cLoopbackSocialService social;
-    cFriendsScoreServer scores;
+    // Every query answers the two friends and the player.
+    zdtest::cLoopbackScoreServer scores{
+        R"([{"user_id": "f1", "score": 5000},)"
+        R"( {"user_id": "f2", "score": 2}, {"user_id": "me", "score": 0}])"};
     zdtest::cProgramRunner run;
 };
 

@@ -132,8 +132,10 @@ void cCastle::load(float x, float y)
     m_maxHealth = kMaxHealth;
     // A tournament battle's castle has the health the tournament service gives.
     const cTournamentManager* tournaments = getTournamentManager();
-    if (tournaments != nullptr && g_gameState != nullptr && g_gameState->isTournamentBattle())
+    if (tournaments != nullptr && g_gameState != nullptr && g_gameState->isTournamentBattle()) {
         m_maxHealth = static_cast<float>(std::max(1, tournaments->getCastleHealth()));
+        Engine::traceEvent("castle", "tournament health " + std::to_string(int(m_maxHealth)));
+    }
     m_health = m_maxHealth;
     m_position = Engine::cVector2(x, y);
     m_resurrectionPending = false;

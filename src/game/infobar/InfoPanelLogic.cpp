@@ -3,6 +3,7 @@
 
 #include "Conversions.h"
 #include "Platform.h"
+#include "Trace.h"
 #include "common/GameObjects.h"
 #include "common/GlobalAccessors.h"
 #include "effects/Emitter.h"
@@ -321,6 +322,21 @@ void cInfoPanelLogic::refreshTrackingRating()
     if (rated)
         m_trackingPerson->setRating(getMissionScores(g_gameState->getMissionName()));
     setShown(m_trackingPerson, rated && m_trackingPerson->getMyIndex() >= 0);
+    m_tracedTrackingPlace = 0;
+    traceTrackingPlace();
+}
+
+void cInfoPanelLogic::traceTrackingPlace()
+{
+    if (m_trackingPerson == nullptr || !m_trackingPerson->isVisible() || !Engine::traceEnabled())
+        return;
+    const int place = m_trackingPerson->getMyIndex() + 1;
+    if (place == m_tracedTrackingPlace)
+        return;
+    m_tracedTrackingPlace = place;
+    const sSocialUser* chased = m_trackingPerson->getShownUser();
+    Engine::traceEvent("tracking", "place " + std::to_string(place) + " chasing " +
+                                       (chased != nullptr ? chased->uid : std::string("-")));
 }
 
 void cInfoPanelLogic::setTrackingScore(int score)
@@ -329,6 +345,7 @@ void cInfoPanelLogic::setTrackingScore(int score)
         return;
     m_trackingScore = score;
     m_trackingPerson->updateScore(score);
+    traceTrackingPlace();
 }
 
 void cInfoPanelLogic::onEvent(const Social::Scores::cMissionScoresEvent& event)

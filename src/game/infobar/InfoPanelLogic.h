@@ -85,6 +85,9 @@ class cInfoPanelLogic : public cCommandHandler,
     void refreshTrackingRating();
     // The running battle score, handed to the chase widget when it changed.
     void setTrackingScore(int score);
+    // Traced runs hear the player's place in the chase and the friend chased
+    // ("place 2 chasing f1"; at the top the player's own uid) when they change.
+    void traceTrackingPlace();
     void onEvent(const Social::Scores::cMissionScoresEvent& event) override;
     cTrackingPerson* getTrackingPerson() const { return m_trackingPerson; }
 
@@ -141,6 +144,7 @@ class cInfoPanelLogic : public cCommandHandler,
     guiObject* m_bigHeart = nullptr;
     cTrackingPerson* m_trackingPerson = nullptr;
     int m_trackingScore = 0;
+    int m_tracedTrackingPlace = 0;
     guiObject* m_magicImg = nullptr;
     guiObject* m_coinsBack = nullptr;
     guiObject* m_coinsImg = nullptr;

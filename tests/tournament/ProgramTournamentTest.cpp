@@ -1,0 +1,541 @@
+// A whole tournament as a player lives it, against loopback social, score and
+// tournament services: the briefing's login makes the tournament manager,
+// whose first info announces the running tournament; the announcement leads
+// into the tournament battle (its castle has the service's health), whose
+// score reaches the service and whose result dialog follows. An ordinary
+// battle of the same mission then shows the friend to chase in the info panel,
+// climbing past the friend whose score the player passes. When the service
+// says the tournament has ended, the next login brings the finish dialog: its
+// coins and stars (from the service's award tables) are granted once, its
+// flags cleared, and a share adds its bonus once; a restart grants nothing
+// more. With the shipped settings nothing of this happens: no tournament
+// dialog, no request, and the main menu's tournament button shows its hint.
+// On OpenGL the announcement, the battle with the chase, the result and the
+// finish dialog are pictured in English and in Russian.
+#include "support/ProgramData.h"
+#include "support/friends/LoopbackScoreServer.h"
+#include "support/friends/LoopbackSocialService.h"
+#include "support/game/ProgramBattleSupport.h"
+#include "support/game/ProgramGlSupport.h"
+#include "support/menu/RussianPack.h"
+#include "support/platform/ScopedEnv.h"
+#include "support/tournament/LoopbackTournamentService.h"
+#include "support/ui/GoldenPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using zdtest::tournament::cLoopbackTournamentService;
+
+// The award tables every info reply carries. The player ends second of three
+// friends (zero-based friends' place 1) and fourth of five in the general
+// rating (zero-based place 3: 60 per cent), so the finish dialog grants the
+// second friends' row and the second percentile row.
+struct sAwardRow {
+    int coins;
+    int stars;
+};
+constexpr sAwardRow kSecondFriendsRow{40, 20};
+constexpr sAwardRow kUpperHalfRow{60, 10};
+constexpr int kCastleHealth = 175;
+constexpr int kTournamentId = 7;
+
+std::string tournamentAwardTables()
+{
+    return R"("friends_awards":[{"first":0,"last":0,"coins":100,"stars":50},)"
+           R"({"first":1,"last":9,"coins":)" +
+           std::to_string(kSecondFriendsRow.coins) +
+           ",\"stars\":" + std::to_string(kSecondFriendsRow.stars) +
+           R"(}],"place_awards":[{"place":0,"coins":500,"stars":90}],)"
+           R"("percent_awards":[{"from":0,"to":50,"coins":30,"stars":5},{"from":50,"to":100,)"
+           R"("coins":)" +
+           std::to_string(kUpperHalfRow.coins) +
+           ",\"stars\":" + std::to_string(kUpperHalfRow.stars) + "}]";
+}
+
+std::string runningTournamentInfo()
+{
+    return "{\"tournament_id\":" + std::to_string(kTournamentId) +
+           ",\"running\":true,\"seconds_left\":86400,\"castle_health\":" +
+           std::to_string(kCastleHealth) +
+           R"(,"page":{"first":0,"count":10},"neighbours":{"above":2,"below":2},)"
+           R"("poll_seconds":600,"running_poll_seconds":600,)" +
+           tournamentAwardTables() + "}";
+}
+
+// No tournament runs; the one that ran has ended.
+std::string finishedTournamentInfo()
+{
+    return R"({"tournament_id":-1,"running":false,"poll_seconds":600,)" + tournamentAwardTables() +
+           ",\"finished\":{\"tournament_id\":" + std::to_string(kTournamentId) +
+           ",\"friends_place\":1,\"general_place\":3}}";
+}
+
+// From the world map: the first mission's briefing and its login.
+const char* const kBriefingLogin = "wait mode 2\n"
+                                   "40 click 160 470\n"
+                                   "wait dialog shown briefing\n"
+                                   "20 click 674 452\n";
+// A later start of the program: through the splash and Play onto the map.
+const char* const kBackToWorldMap = "12 click 480 320\n"
+                                    "70 click 480 302\n";
+// Two meteors on the weak first mission's goblin, from the battle's start.
+const char* const kTwoMeteors = "30 key SPACE\n"
+                                "70 click 40 604\n"
+                                "80 click 50 250\n"
+                                "290 click 40 604\n"
+                                "300 click 50 250\n"
+                                "wait battle victory\n";
+
+struct sTournamentRun {
+    bool noOpenGl = false;
+    int code = 0;
+    std::string trace;
+};
+
+class ProgramTournamentTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        // The game talks to the loopback services even where the tests are
+        // told to stay off the network; a share page "opens" with a program
+        // that does nothing.
+        env.set("ZIRUDORAVE_NETWORK", "on");
+        env.set("ZIRUDORAVE_OPEN_URL", "true");
+        social.setPlayer({"me", me(), "", ""});
+        social.addUser({"f1", f1(), "", ""});
+        social.addUser({"f2", f2(), "", ""});
+        social.setFriends({"f1", "f2"});
+        social.setGameFriends({"f1", "f2"});
+        tournaments.setInfo(runningTournamentInfo());
+        // Two strangers lead the general rating, then the friends.
+        tournaments.setScore(kTournamentId, "g1", 90000);
+        tournaments.setScore(kTournamentId, "g2", 80000);
+        tournaments.setScore(kTournamentId, "f1", 50000);
+        tournaments.setScore(kTournamentId, "f2", 1);
+    }
+    std::string me() const { return russian ? "Ада" : "Ada"; }
+    std::string f1() const { return russian ? "Вера" : "Bea"; }
+    std::string f2() const { return russian ? "Кир" : "Cal"; }
+
+    // The weak first mission's data with the three services set, the shares
+    // configured, tournaments open from the start and fought on the first
+    // mission.
+    std::string prepareData()
+    {
+        const std::string copy = zdtest::weakFirstMissionData(run);
+        EXPECT_FALSE(copy.empty());
+        const std::string settings = copy + "/sys/settings.xml";
+        EXPECT_TRUE(zdtest::replaceInFile(settings, "social_server=\"\"",
+                                          "social_server=\"" + social.base() + "\""));
+        EXPECT_TRUE(zdtest::replaceInFile(settings, "score_server=\"\"",
+                                          "score_server=\"" + scores.base() + "\""));
+        EXPECT_TRUE(zdtest::replaceInFile(settings, "tournament_server=\"\"",
+                                          "tournament_server=\"" + tournaments.base() + "/\""));
+        EXPECT_TRUE(
+            zdtest::replaceInFile(settings, "share_feed_host=\"\" share_app_id=\"\"",
+                                  "share_feed_host=\"feed.example.org\" share_app_id=\"1\""));
+        EXPECT_TRUE(zdtest::replaceInFile(copy + "/common/app_settings.xml",
+                                          "mission_to_open_tournamnet=\"[0-9]*\"",
+                                          "mission_to_open_tournamnet=\"0\""));
+        zdtest::writeText(copy + "/missionselector/map_schemes.xml",
+                          "<map_schemes><forest_1 level_type=\"dangerousForest\"/></map_schemes>");
+        if (russian) {
+            EXPECT_TRUE(zdtest::installRussianPack(run));
+        }
+        return copy;
+    }
+
+    sTournamentRun play(const std::string& name, const std::string& script, int frames, bool openGl)
+    {
+        sTournamentRun result;
+        result.trace = run.path(name + "_trace.txt");
+        std::vector<std::string> args = {"--frames",   std::to_string(frames),
+                                         "--fixed-dt", "0.016",
+                                         "--seed",     "5",
+                                         "--data",     data,
+                                         "--input",    run.writeFile(name + "_input.txt", script),
+                                         "--trace",    result.trace,
+                                         "--user-dir", run.path("user")};
+        if (openGl) {
+            const zdtest::sOffscreenRun offscreen = zdtest::runOffscreen(run, args);
+            result.noOpenGl = offscreen.noOpenGl;
+            result.code = offscreen.code;
+        } else {
+            args.insert(args.begin(), "--headless");
+            result.code = run.run(args, 300);
+        }
+        return result;
+    }
+
+    // The tournament from its announcement to its result, then an ordinary
+    // battle of the same mission with the chase (pictures on OpenGL).
+    sTournamentRun playTournament(bool openGl)
+    {
+        const std::string script = std::string(battletest::kToWorldMap) + kBriefingLogin +
+                                   "wait dialog shown new_tournament\n"
+                                   "30 screenshot " +
+                                   run.path("new_tournament.png") +
+                                   "\n"
+                                   "40 click 400 452\n"
+                                   "wait battle start forest_1\n" +
+                                   kTwoMeteors +
+                                   "wait dialog shown result_tournament\n"
+                                   "wait tournament result anticipated " +
+                                   awardsText() +
+                                   "\n"
+                                   "250 screenshot " +
+                                   run.path("result_tournament.png") +
+                                   "\n"
+                                   "260 click 730 554\n"
+                                   "wait dialog shown leader_tournament\n"
+                                   "30 screenshot " +
+                                   run.path("leader_tournament.png") +
+                                   "\n"
+                                   "40 click 704 182\n"
+                                   "100 click 160 470\n"
+                                   "wait dialog shown briefing\n"
+                                   "40 click 480 452\n"
+                                   "wait battle start forest_1\n" +
+                                   "30 key SPACE\n"
+                                   "70 click 40 604\n"
+                                   "80 click 50 250\n"
+                                   "290 click 40 604\n"
+                                   "300 click 50 250\n"
+                                   "wait tracking place 2\n"
+                                   "2 screenshot " +
+                                   run.path("battle_tracking.png") +
+                                   "\n"
+                                   "wait battle victory\n"
+                                   "wait dialog shown mission_over\n"
+                                   "30 quit\n";
+        return play("tournament", script, 6000, openGl);
+    }
+
+    // After the service's end of the tournament: a login on the world map.
+    sTournamentRun playFinish(const std::string& name, bool share, bool openGl)
+    {
+        std::string script = std::string(kBackToWorldMap) + kBriefingLogin;
+        if (share)
+            script += "wait dialog shown finish_tournament\n"
+                      "wait tournament finish granted " +
+                      awardsText() +
+                      "\n"
+                      "30 screenshot " +
+                      run.path("finish_tournament.png") +
+                      "\n"
+                      "40 click 320 448\n"
+                      "70 click 320 448\n"
+                      "100 click 640 448\n"
+                      "200 quit\n";
+        else
+            script += "wait tournament info -1\n"
+                      "200 quit\n";
+        return play(name, script, 3000, openGl);
+    }
+
+    // The awards of the player's places, as the dialogs trace them.
+    static std::string awardsText()
+    {
+        return std::to_string(kSecondFriendsRow.coins + kUpperHalfRow.coins) + " coins " +
+               std::to_string(kSecondFriendsRow.stars + kUpperHalfRow.stars) + " stars";
+    }
+
+    std::string profile() const { return battletest::decipher(battletest::profileValuesPath(run)); }
+    int profileInt(const std::string& key) const
+    {
+        const std::string value = battletest::profileValue(profile(), key);
+        return value.empty() ? -1 : std::stoi(value);
+    }
+
+    bool russian = false;
+    cScopedEnv env;
+    zdtest::cLoopbackSocialService social;
+    // The friends' scores in the first mission, for the ordinary battle's
+    // chase: the player starts third, below "f2" (no points, but the first
+    // uid) and "f1" with 5000.
+    zdtest::cLoopbackScoreServer scores{
+        R"([{"user_id": "f1", "score": 5000},)"
+        R"( {"user_id": "f2", "score": 0}, {"user_id": "me", "score": 0}])"};
+    cLoopbackTournamentService tournaments;
+    zdtest::cProgramRunner run;
+    std::string data;
+};
+
+std::vector<std::string> linesOfKinds(const std::string& trace,
+                                      const std::vector<std::string>& kinds)
+{
+    return zdtest::traceEvents(zdtest::readFile(trace), kinds);
+}
+
+// The steps of a run for a failure's message.
+std::string steps(const std::string& trace)
+{
+    std::string out;
+    for (const std::string& line : linesOfKinds(
+             trace, {"mode", "dialog", "battle", "tooltip", "tracking", "castle", "briefing"}))
+        out += line + "\n";
+    return out;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The share bonus of the finish dialog's layout, in per cent.
+int finishSharePercent(const std::string& data)
+{
+    const std::string layout =
+        zdtest::readFile(data + "/missionselector/tournament/finish_tournament_dialog.xml");
+    const std::string marker = "pecent=\"";
+    const size_t at = layout.find(marker);
+    return at == std::string::npos ? -1 : std::stoi(layout.substr(at + marker.size()));
+}
+
+} // namespace
+
+TEST_F(ProgramTournamentTest, FromTheAnnouncementToTheFinishAwardsGrantedOnce)
+{
+    data = prepareData();
+    const sTournamentRun tournament = playTournament(false);
+    ASSERT_EQ(tournament.code, 0) << run.output() << steps(tournament.trace);
+    const std::string lines = zdtest::readFile(tournament.trace);
+    const std::vector<std::string> events =
+        linesOfKinds(tournament.trace, {"dialog", "battle", "castle", "tracking"});
+    // The announcement once, then the tournament battle with the service's
+    // castle, its result dialog, and an ordinary battle of the same mission.
+    EXPECT_EQ(std::count(events.begin(), events.end(), "dialog\tshown new_tournament"), 1) << lines;
+    EXPECT_TRUE(hasLine(events, "castle\ttournament health " + std::to_string(kCastleHealth)))
+        << lines;
+    EXPECT_EQ(std::count(events.begin(), events.end(),
+                         "castle\ttournament health " + std::to_string(kCastleHealth)),
+              1)
+        << "only the tournament battle's castle has the service's health";
+    // Its result leads back to the world map, where the player's second place
+    // among the friends is announced, and no other battle starts by itself.
+    const auto result = std::find(events.begin(), events.end(), "dialog\tshown result_tournament");
+    ASSERT_NE(result, events.end()) << lines;
+    const auto leader =
+        std::find(result, events.end(), std::string("dialog\tshown leader_tournament"));
+    EXPECT_NE(leader, events.end()) << lines;
+    EXPECT_EQ(std::find(result, leader, std::string("battle\tstart forest_1")), leader) << lines;
+
+    // The tournament battle's score reached the service under the player's
+    // uid and the running tournament, and is the profile's best.
+    int sent = -1;
+    for (const zdtest::tournament::sServiceRequest& request : tournaments.requests())
+        if (request.path == "/score") {
+            EXPECT_EQ(request.fields.at("user_id"), "me");
+            EXPECT_EQ(request.fields.at("tournament_id"), std::to_string(kTournamentId));
+            sent = std::stoi(request.fields.at("score"));
+        }
+    ASSERT_GT(sent, 1) << "no tournament score was sent";
+    EXPECT_LT(sent, 50000);
+    EXPECT_EQ(tournaments.bestScore(kTournamentId, "me"), sent);
+    EXPECT_EQ(profileInt("max_tournament_scores"), sent);
+
+    // The ordinary battle chases the friends: third behind f2, then second
+    // behind f1 once the battle scores a point; the tournament battle
+    // has no chase.
+    const auto tracking = std::find(events.begin(), events.end(), "tracking\tplace 3 chasing f2");
+    ASSERT_NE(tracking, events.end()) << lines;
+    EXPECT_TRUE(std::find(tracking, events.end(), "tracking\tplace 2 chasing f1") != events.end())
+        << lines;
+    // The tournament battle's score is no score of the mission whose field it
+    // was fought on: the mission's friends' places keep the player's 0.
+    const std::vector<std::string> places = linesOfKinds(tournament.trace, {"briefing"});
+    ASSERT_FALSE(places.empty());
+    EXPECT_EQ(places.back(),
+              "briefing\tfriends forest_1 1:" + f1() + ":5000 2:" + f2() + ":0 3:*" + me() + ":0")
+        << lines;
+
+    // Battles: the new profile's first one, the tournament's, the ordinary one.
+    std::vector<std::vector<std::string>::const_iterator> starts;
+    for (auto at = events.begin(); at != events.end(); ++at)
+        if (*at == "battle\tstart forest_1")
+            starts.push_back(at);
+    ASSERT_EQ(starts.size(), 3u) << lines;
+    EXPECT_TRUE(tracking > leader) << lines;
+    EXPECT_TRUE(std::none_of(
+        starts[1], result, [](const std::string& line) { return line.rfind("tracking", 0) == 0; }))
+        << "a chase in the tournament battle\n"
+        << lines;
+
+    // The service ends the tournament: the next login brings the finish
+    // dialog, which grants the awards of the player's places once and clears
+    // its flags; the feed share adds its bonus once, however often pressed.
+    const int coins = profileInt("coins");
+    const int stars = profileInt("stars");
+    ASSERT_GE(coins, 0);
+    ASSERT_GE(stars, 0);
+    tournaments.setInfo(finishedTournamentInfo());
+    const sTournamentRun finish = playFinish("finish", true, false);
+    ASSERT_EQ(finish.code, 0) << run.output() << steps(finish.trace);
+    const std::vector<std::string> finishEvents = linesOfKinds(finish.trace, {"dialog"});
+    EXPECT_EQ(
+        std::count(finishEvents.begin(), finishEvents.end(), "dialog\tshown finish_tournament"), 1)
+        << zdtest::readFile(finish.trace);
+    // Its "continue" closes it on the world map: no battle, no error.
+    const std::string finishLines = zdtest::readFile(finish.trace);
+    EXPECT_TRUE(hasLine(finishEvents, "dialog\thidden finish_tournament")) << finishLines;
+    EXPECT_EQ(finishLines.find("server_error"), std::string::npos) << finishLines;
+    EXPECT_EQ(finishLines.find("battle\tstart"), std::string::npos) << finishLines;
+    const int awardCoins = kSecondFriendsRow.coins + kUpperHalfRow.coins;
+    const int awardStars = kSecondFriendsRow.stars + kUpperHalfRow.stars;
+    const int percent = finishSharePercent(data);
+    ASSERT_GT(percent, 0);
+    EXPECT_EQ(profileInt("coins"), coins + awardCoins + awardCoins * percent / 100);
+    EXPECT_EQ(profileInt("stars"), stars + awardStars + awardStars * percent / 100);
+    EXPECT_EQ(profileInt("is_need_tournament_friends_award_give"), 0);
+    EXPECT_EQ(profileInt("is_need_tournament_general_award_give"), 0);
+    EXPECT_EQ(profileInt("prev_tournament_id"), kTournamentId);
+
+    // A restart with the same user: the login brings no finish dialog and
+    // grants nothing more.
+    const int finalCoins = profileInt("coins");
+    const int finalStars = profileInt("stars");
+    const sTournamentRun again = playFinish("again", false, false);
+    ASSERT_EQ(again.code, 0) << run.output() << steps(again.trace);
+    const std::string againLines = zdtest::readFile(again.trace);
+    EXPECT_TRUE(hasLine(linesOfKinds(again.trace, {"dialog"}), "dialog\tshown briefing"))
+        << againLines;
+    EXPECT_EQ(againLines.find("finish_tournament"), std::string::npos) << againLines;
+    EXPECT_EQ(profileInt("coins"), finalCoins);
+    EXPECT_EQ(profileInt("stars"), finalStars);
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
+TEST_F(ProgramTournamentTest, WithTheShippedSettingsTheMenuShowsTheHintAndNothingIsAsked)
+{
+    // The build's data as shipped: no service is named, so none is asked,
+    // whatever runs on this machine.
+    const std::string script = "12 click 480 320\n"
+                               "40 text Ada\n"
+                               "50 click 480 444\n"
+                               "80 click 72 536\n"
+                               "wait tooltip shown 19\n"
+                               "200 quit\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "2000", trace, script), 120), 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_TRUE(hasLine(zdtest::traceEvents(lines, {"analytics"}),
+                        "analytics\ttap_button location=mainmenu button=tournament"))
+        << lines;
+    for (const char* dialog :
+         {"new_tournament", "finish_tournament", "leader_tournament", "result_tournament"})
+        EXPECT_EQ(lines.find(dialog), std::string::npos) << dialog;
+    EXPECT_EQ(lines.find("Tournaments:"), std::string::npos) << lines;
+    EXPECT_TRUE(tournaments.requests().empty());
+    EXPECT_TRUE(social.paths().empty());
+    EXPECT_TRUE(scores.requests().empty());
+}
+
+namespace
+{
+
+// The same tournament on OpenGL, in English and in Russian.
+class ProgramTournamentPicturesTest : public ProgramTournamentTest,
+                                      public ::testing::WithParamInterface<bool>
+{
+  protected:
+    void SetUp() override
+    {
+        russian = GetParam();
+        ProgramTournamentTest::SetUp();
+    }
+    std::string golden(const std::string& name) const
+    {
+        return (std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "tournament" /
+                (name + (russian ? "_ru" : "") + ".png"))
+            .string();
+    }
+    // The texts of the keys the picture must show, and the numbers.
+    std::string shows(const std::string& trace, const std::string& shot,
+                      const std::vector<std::string>& keys,
+                      const std::vector<std::string>& numbers) const
+    {
+        const zdtest::gui::sDrawnScreen screen =
+            zdtest::gui::drawnOnScreenshot(zdtest::readFile(trace), run.path(shot));
+        std::string problems;
+        for (const std::string& key : zdtest::gui::textsNotShown(screen, keys, russian))
+            problems += "not shown: " + key + "; ";
+        for (const std::string& number : numbers)
+            if (!screen.hasText(number))
+                problems += "no number " + number + "; ";
+        return problems.empty() ? problems : problems + "\n" + screen.allTexts();
+    }
+};
+
+TEST_P(ProgramTournamentPicturesTest, TheTournamentScreensOnOpenGl)
+{
+    data = prepareData();
+    const sTournamentRun tournament = playTournament(true);
+    if (tournament.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(tournament.code, 0) << run.output() << steps(tournament.trace);
+    int sent = -1;
+    for (const zdtest::tournament::sServiceRequest& request : tournaments.requests())
+        if (request.path == "/score")
+            sent = std::stoi(request.fields.at("score"));
+    ASSERT_GT(sent, 0);
+    // The places a running tournament would pay for: second friend, fourth
+    // of five in the general rating.
+    const std::string anticipatedCoins =
+        std::to_string(kSecondFriendsRow.coins + kUpperHalfRow.coins);
+    const std::string anticipatedStars =
+        std::to_string(kSecondFriendsRow.stars + kUpperHalfRow.stars);
+    EXPECT_EQ(
+        shows(tournament.trace, "new_tournament.png",
+              {"tournament_new_title", "tournament_new_text", "tournament_to_battle", "Close"}, {}),
+        "");
+    EXPECT_EQ(shows(tournament.trace, "result_tournament.png",
+                    {"tournament_result_title", "tournament_your_score", "tournament_if_ended",
+                     "tournament_replay", "Continue"},
+                    {std::to_string(sent), "2", "4", anticipatedCoins, anticipatedStars}),
+              "");
+    EXPECT_EQ(shows(tournament.trace, "leader_tournament.png", {"tournament_leader_title"}, {}),
+              "");
+    EXPECT_EQ(shows(tournament.trace, "battle_tracking.png", {}, {std::to_string(sent)}), "");
+
+    tournaments.setInfo(finishedTournamentInfo());
+    const sTournamentRun finish = playFinish("finish", true, true);
+    ASSERT_EQ(finish.code, 0) << run.output() << steps(finish.trace);
+    EXPECT_EQ(shows(finish.trace, "finish_tournament.png",
+                    {"tournament_finish_title", "tournament_friends_place",
+                     "tournament_general_place", "tournament_awards", "Continue"},
+                    {"2", "4", anticipatedCoins, anticipatedStars}),
+              "");
+
+    // The dialogs without the world map around them, whose fireflies fly on
+    // while the services answer.
+    namespace gui = zdtest::gui;
+    const struct {
+        const char* name;
+        gui::sPictureArea area;
+    } pictures[] = {{"new_tournament", {206, 136, 548, 368}},
+                    {"result_tournament", {40, 40, 880, 560}},
+                    {"leader_tournament", {246, 176, 468, 288}},
+                    {"battle_tracking", {0, 0, 960, 640}},
+                    {"finish_tournament", {206, 136, 548, 368}}};
+    for (const auto& picture : pictures)
+        EXPECT_EQ(gui::compareWithGolden(run.path(std::string(picture.name) + ".png"), picture.area,
+                                         golden(picture.name)),
+                  "")
+            << picture.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramTournamentPicturesTest, ::testing::Bool(),
+                         [](const auto& language) {
+                             return language.param ? "Russian" : "English";
+                         });
+
+} // namespace
