@@ -195,7 +195,11 @@ class ProgramTournamentTest : public ::testing::Test
                                    "250 screenshot " +
                                    run.path("result_tournament.png") +
                                    "\n"
-                                   "260 click 730 554\n"
+                                   "255 click 757 152\n"
+                                   "400 screenshot " +
+                                   run.path("result_tournament_world.png") +
+                                   "\n"
+                                   "410 click 730 554\n"
                                    "wait dialog shown leader_tournament\n"
                                    "30 screenshot " +
                                    run.path("leader_tournament.png") +
@@ -500,7 +504,12 @@ TEST_P(ProgramTournamentPicturesTest, TheTournamentScreensOnOpenGl)
     EXPECT_EQ(shows(tournament.trace, "result_tournament.png",
                     {"tournament_result_title", "tournament_your_score", "tournament_if_ended",
                      "tournament_replay", "Continue"},
-                    {std::to_string(sent), "2", "4", anticipatedCoins, anticipatedStars}),
+                    {std::to_string(sent), "2", "4", anticipatedCoins, anticipatedStars, f1(), me(),
+                     f2()}),
+              "");
+    // The world tab: the player among the strangers who lead.
+    EXPECT_EQ(shows(tournament.trace, "result_tournament_world.png", {"tournament_result_title"},
+                    {me(), std::to_string(sent), f1()}),
               "");
     EXPECT_EQ(shows(tournament.trace, "leader_tournament.png", {"tournament_leader_title"}, {}),
               "");
@@ -523,6 +532,7 @@ TEST_P(ProgramTournamentPicturesTest, TheTournamentScreensOnOpenGl)
         gui::sPictureArea area;
     } pictures[] = {{"new_tournament", {206, 136, 548, 368}},
                     {"result_tournament", {40, 40, 880, 560}},
+                    {"result_tournament_world", {40, 40, 880, 560}},
                     {"leader_tournament", {246, 176, 468, 288}},
                     {"battle_tracking", {0, 0, 960, 640}},
                     {"finish_tournament", {206, 136, 548, 368}}};
