@@ -4,6 +4,10 @@
 #include "Conversions.h"
 #include "ui/guiAnchoring.h"
 #include "xml/XML.h"
+#include "xml/XMLAttributeSlots.h"
+
+#include <array>
+#include <string_view>
 
 guiObject::guiObject(int id, const Engine::cXML* node, const char* childName) : m_id(id)
 {
@@ -13,9 +17,11 @@ guiObject::guiObject(int id, const Engine::cXML* node, const char* childName) : 
     if (childName != nullptr && !node->getChild(childName, source))
         return;
     // The readers leave the field alone for an absent or empty attribute.
-    fromWString(m_depth, source->getAttribute("deep"));
-    fromWString(m_visible, source->getAttribute("visible"));
-    fromWString(m_enabled, source->getAttribute("enable"));
+    static constexpr std::array<std::string_view, 3> kKeys = {"deep", "visible", "enable"};
+    const Engine::cXMLAttributeSlots at(*source, kKeys);
+    fromWString(m_depth, at[0]);
+    fromWString(m_visible, at[1]);
+    fromWString(m_enabled, at[2]);
 }
 
 guiObject::~guiObject() = default;

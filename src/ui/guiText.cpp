@@ -6,6 +6,10 @@
 #include "common/gfxFont.h"
 #include "ui/guiWidgetFactory.h"
 #include "xml/XML.h"
+#include "xml/XMLAttributeSlots.h"
+
+#include <array>
+#include <string_view>
 
 using namespace Engine;
 
@@ -56,15 +60,15 @@ void guiText::load(const cXML* element)
     if (element == nullptr)
         return;
     m_font = std::make_unique<gfxFont>(element);
-    const std::u16string& deep = element->getAttribute("deep");
-    if (!deep.empty())
-        fromWString(m_depth, deep);
-    const std::u16string& before = element->getAttribute("string_before");
-    if (!before.empty())
-        m_prefix = before;
-    const std::u16string& after = element->getAttribute("string_after");
-    if (!after.empty())
-        m_suffix = after;
+    static constexpr std::array<std::string_view, 3> kKeys = {"deep", "string_before",
+                                                              "string_after"};
+    const cXMLAttributeSlots at(*element, kKeys);
+    if (!at[0].empty())
+        fromWString(m_depth, at[0]);
+    if (!at[1].empty())
+        m_prefix = at[1];
+    if (!at[2].empty())
+        m_suffix = at[2];
 }
 
 void guiText::setText(const std::u16string& text)
