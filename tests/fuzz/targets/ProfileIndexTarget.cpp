@@ -59,7 +59,9 @@ int fuzzProfileIndex(const uint8_t* data, size_t size)
             if (name != "Player" && id == player->second)
                 fuzz::fail("the player got the ID of profile '" + name + "'");
         }
-        if (player->second >= profile.getNextId() && profile.getNextId() != 0xFFFFFFFFu)
+        // Past the last ID the counter wraps around to the lowest free IDs.
+        const bool lastId = player->second == 0xFFFFFFFFu;
+        if (player->second >= profile.getNextId() && profile.getNextId() != 0xFFFFFFFFu && !lastId)
             fuzz::fail("the next ID does not lie past the player's");
         (void)profile.getCurrentProfileId();
         first = listed(headers);
