@@ -113,6 +113,8 @@ class ProgramTournamentTest : public ::testing::Test
         social.setPlayer({"me", me(), "", ""});
         social.addUser({"f1", f1(), "", ""});
         social.addUser({"f2", f2(), "", ""});
+        social.addUser({"g1", g1(), "", ""});
+        social.addUser({"g2", g2(), "", ""});
         social.setFriends({"f1", "f2"});
         social.setGameFriends({"f1", "f2"});
         tournaments.setInfo(runningTournamentInfo());
@@ -125,6 +127,9 @@ class ProgramTournamentTest : public ::testing::Test
     std::string me() const { return russian ? "Ада" : "Ada"; }
     std::string f1() const { return russian ? "Вера" : "Bea"; }
     std::string f2() const { return russian ? "Кир" : "Cal"; }
+    // The strangers who lead the general rating.
+    std::string g1() const { return russian ? "Дана" : "Dana"; }
+    std::string g2() const { return russian ? "Егор" : "Egor"; }
 
     // The weak first mission's data with the three services set, the shares
     // configured, tournaments open from the start and fought on the first
@@ -509,7 +514,7 @@ TEST_P(ProgramTournamentPicturesTest, TheTournamentScreensOnOpenGl)
               "");
     // The world tab: the player among the strangers who lead.
     EXPECT_EQ(shows(tournament.trace, "result_tournament_world.png", {"tournament_result_title"},
-                    {me(), std::to_string(sent), f1()}),
+                    {g1(), g2(), f1(), me(), std::to_string(sent)}),
               "");
     EXPECT_EQ(shows(tournament.trace, "leader_tournament.png", {"tournament_leader_title"}, {}),
               "");
