@@ -94,10 +94,13 @@ void cInviteView::refresh()
     if (!loggedIn)
         return;
     if (!m_friends || m_friends->getStatus() != kOperationDone) {
+        // A failed request is asked again by update, after its pause.
         showWidget(getChild("wait_anim"), true);
-        m_friends = std::make_unique<cGetFriendsListOperation>();
+        if (!m_friends)
+            m_friends = std::make_unique<cGetFriendsListOperation>();
         return;
     }
+    m_retry.onSuccess();
     m_listShown = true;
     showWidget(getChild("wait_anim"), false);
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();
@@ -145,8 +148,12 @@ int cInviteView::update(float dt)
         else if (m_friends->getStatus() == kOperationDone)
             refresh();
     }
-    if (m_friends && m_friends->getStatus() == kOperationFailed && isPlayerLoggedIn())
-        m_friends = std::make_unique<cGetFriendsListOperation>();
+    if (m_friends && m_friends->getStatus() == kOperationFailed && isPlayerLoggedIn()) {
+        if (!m_retry.isWaiting())
+            m_retry.onFailure();
+        else if (m_retry.update(dt))
+            m_friends = std::make_unique<cGetFriendsListOperation>();
+    }
     return clicked != 0 ? getId() : 0;
 }
 

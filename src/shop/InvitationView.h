@@ -3,13 +3,15 @@
 // is logged in to the social network, lists the friends who are not
 // commanders yet with a check box each, to invite the ticked ones. Logged
 // out, it offers "login_btn". The friends list loads in the background with
-// "wait_anim" shown.
+// "wait_anim" shown; a failed request is asked again after a pause that
+// grows while the service keeps failing (see RetryPause.h).
 //
 // Hiring takes the coins and adds the commander before one save, then opens
 // the specialisation dialog for the new commander.
 #pragma once
 
 #include "friends/FriendsOperations.h"
+#include "friends/RetryPause.h"
 #include "game/commanders/Commander.h"
 #include "ui/TemplateDialog.h"
 
@@ -65,6 +67,7 @@ class cInviteView : public cTemplateDialog
   private:
     cCommandersStorage* m_storage;
     std::unique_ptr<cGetFriendsListOperation> m_friends;
+    cRetryPause m_retry;
     bool m_listShown = false;
     std::function<void(const char* page)> m_openBank;
 };

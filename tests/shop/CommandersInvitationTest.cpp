@@ -4,9 +4,15 @@
 // the specialisation dialog (locked choices naming their mission, "ok" only
 // after a choice, the commander's new skills saved).
 #include "CommandersShopTestSupport.h"
+#include "support/friends/LoopbackSocialService.h"
 
 #include "TextConversions.h"
+#include "friends/RetryPause.h"
+#include "friends/SocialHttpDelegate.h"
+#include "friends/SocialLayer.h"
+#include "friends/SocialLogin.h"
 #include "help/TutorialManager.h"
+#include "net/IHttpTransport.h"
 #include "shop/InvitationView.h"
 #include "shop/SpecialisationDialog.h"
 #include "ui/guiButton.h"
@@ -14,6 +20,10 @@
 #include "ui/guiText.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace Commanders;
 using zdtest::commanders::cCommandersWorld;
@@ -32,6 +42,73 @@ sSocialUser friendUser(const std::string& id)
     user.name = "Пётр " + id;
     return user;
 }
+
+// The social layer against a loopback social service, logged in as "p1".
+class cServiceLogin
+{
+  public:
+    cServiceLogin()
+    {
+        if (getOperationRegistry() == nullptr) {
+            createOperationRegistry();
+            m_ownRegistry = true;
+        }
+        service.setPlayer({"p1", "Ada", "", ""});
+        service.addUser({"f1", "Bob", "", ""});
+        service.addUser({"f2", "Cy", "", ""});
+        service.setFriends({"f1", "f2"});
+        Engine::sHttpTransportOptions options = Engine::defaultHttpTransportOptions();
+        options.m_networkCheck = [] { return true; };
+        delegate = std::make_unique<cHttpSocialDelegate>(service.base(), options);
+        component = std::make_unique<FacebookComponent>(delegate.get());
+        setFacebookDelegate(delegate.get());
+        setFacebookComponent(component.get());
+        startAuthorization();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((!isPlayerLoggedIn() || !getOperationQueue().empty()) &&
+               std::chrono::steady_clock::now() < until) {
+            updateSocialLayer(zdtest::menu::kDt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~cServiceLogin()
+    {
+        clearOperations();
+        setFacebookComponent(nullptr);
+        setFacebookDelegate(nullptr);
+        component.reset();
+        delegate.reset();
+        if (m_ownRegistry)
+            deleteOperationRegistry();
+    }
+    cServiceLogin(const cServiceLogin&) = delete;
+    cServiceLogin& operator=(const cServiceLogin&) = delete;
+
+    // One frame of dt seconds after which every request sent has its answer:
+    // the quickest a service can answer.
+    void frame(float dt)
+    {
+        g_dialogsManager->update(dt);
+        updateSocialLayer(dt);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (delegate->hasPendingRequests() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            updateSocialLayer(0.0f);
+        }
+    }
+    int friendsRequests() const
+    {
+        const std::vector<std::string> paths = service.paths();
+        return int(std::count(paths.begin(), paths.end(), "/friends"));
+    }
+
+    zdtest::cLoopbackSocialService service;
+    std::unique_ptr<cHttpSocialDelegate> delegate;
+    std::unique_ptr<FacebookComponent> component;
+
+  private:
+    bool m_ownRegistry = false;
+};
 
 class CommandersInvitationTest : public ::testing::Test
 {
@@ -184,14 +261,19 @@ TEST_F(CommandersInvitationTest, FriendsWhoAreNotCommandersGetRowsToTickAndInvit
     EXPECT_TRUE(shown(view, "wait_anim"));
     EXPECT_FALSE(view->isListShown());
 
-    // A failed request is replaced by a new one at once.
+    // A failed request is asked again only after its pause of frame time.
     cCommandersWorld::frame();
     const int asked = social.requests();
     ASSERT_GE(asked, 1);
     social.answerFriends(false);
     cCommandersWorld::frame();
-    cCommandersWorld::frame();
-    EXPECT_GT(social.requests(), asked);
+    for (float waited = 0.0f; waited < cRetryPause::kFirstSeconds - 1.0f; waited += 0.5f)
+        g_dialogsManager->update(0.5f);
+    EXPECT_EQ(social.requests(), asked);
+    EXPECT_TRUE(shown(view, "wait_anim"));
+    for (int i = 0; i < 4; ++i)
+        g_dialogsManager->update(0.5f);
+    EXPECT_EQ(social.requests(), asked + 1);
     EXPECT_FALSE(view->isListShown());
 
     social.answerFriends(true);
@@ -221,6 +303,31 @@ TEST_F(CommandersInvitationTest, FriendsWhoAreNotCommandersGetRowsToTickAndInvit
     world.click(view->getChild("select_all"));
     EXPECT_FALSE(row(view, 0)->isTicked());
     EXPECT_FALSE(row(view, 1)->isTicked());
+}
+
+TEST_F(CommandersInvitationTest, AFailingSocialServiceIsAskedAgainOnlyAfterGrowingPauses)
+{
+    cServiceLogin login;
+    ASSERT_TRUE(login.service.running());
+    ASSERT_TRUE(isPlayerLoggedIn());
+    login.service.setReply("/friends", 500, "{\"error\":\"down\"}");
+    cInviteView* view = openView();
+
+    // 200 s of quarter-second frames: asked at once, then after 30 s and
+    // after 60 s more; the next pause (120 s) has not ended.
+    for (int i = 0; i < 800; ++i)
+        login.frame(0.25f);
+    EXPECT_EQ(login.friendsRequests(), 3);
+    EXPECT_FALSE(view->isListShown());
+    EXPECT_TRUE(shown(view, "wait_anim"));
+
+    // The service recovers: the list comes with the next request.
+    login.service.clearReply("/friends");
+    for (int i = 0; i < 120 && !view->isListShown(); ++i)
+        login.frame(0.25f);
+    EXPECT_EQ(login.friendsRequests(), 4);
+    ASSERT_TRUE(view->isListShown());
+    EXPECT_EQ(rows(view), (std::vector<std::string>{"f1", "f2"}));
 }
 
 TEST_F(CommandersInvitationTest, LockedSpecialisationsNameTheirMissionAndOkWaitsForAChoice)

@@ -98,6 +98,12 @@ void cLoopbackSocialService::setReply(const std::string& path, int status, const
     m_replies[path] = reply;
 }
 
+void cLoopbackSocialService::clearReply(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_replies.erase(path);
+}
+
 void cLoopbackSocialService::setDelay(const std::string& path, int milliseconds)
 {
     std::lock_guard lock(m_mutex);

@@ -39,6 +39,8 @@ class cLoopbackSocialService
     void setLiked(bool liked);
     // The reply to every request of that path ("/friends") from now on.
     void setReply(const std::string& path, int status, const std::string& body);
+    // That path is answered from the script again.
+    void clearReply(const std::string& path);
     // Requests of that path are answered only after this many milliseconds.
     void setDelay(const std::string& path, int milliseconds);
 
