@@ -3,7 +3,7 @@
 
 #include "Platform.h"
 #include "TextConversions.h"
-#include "common/gfxWebSprite.h"
+#include "friends/Avatars.h"
 #include "ui/guiImage.h"
 #include "ui/guiText.h"
 #include "ui/guiUnion.h"
@@ -17,8 +17,8 @@ void setAvatarPicture(guiObject* avatar, const sSocialUser& user)
     auto* image = dynamic_cast<guiImage*>(avatar);
     if (image == nullptr)
         return;
-    if (auto* web = dynamic_cast<gfxWebSprite*>(image->getSprite()))
-        web->setUrl(user.pictureUrl);
+    if (gfxSprite* picture = createAvatarSprite(user, image->getSprite(), false))
+        image->setSprite(picture);
 }
 
 cCommanderButton::cCommanderButton(int id, const Engine::cXML* xml, const char* elementName,

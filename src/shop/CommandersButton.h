@@ -38,8 +38,10 @@ class cCommanderButton : public guiButtonEx
     std::unique_ptr<guiUnion> m_data;
 };
 
-// Shows the user's picture in an avatar image whose sprite is a web sprite;
-// others keep the picture of the layout.
+// Shows the user's avatar (friends/Avatars.h: a bot's own picture, a social
+// user's web picture over the player's default one) in the avatar image, at
+// the size and place of the layout's picture; a user without an avatar keeps
+// the layout's picture.
 void setAvatarPicture(guiObject* avatar, const sSocialUser& user);
 
 } // namespace Commanders

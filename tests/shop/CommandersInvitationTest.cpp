@@ -7,15 +7,20 @@
 #include "support/friends/LoopbackSocialService.h"
 
 #include "TextConversions.h"
+#include "common/gfxWebSprite.h"
 #include "friends/RetryPause.h"
 #include "friends/SocialHttpDelegate.h"
 #include "friends/SocialLayer.h"
 #include "friends/SocialLogin.h"
+#include "graphics/WebTexture.h"
 #include "help/TutorialManager.h"
 #include "net/IHttpTransport.h"
+#include "shop/CommandersButton.h"
+#include "shop/CommandersShop.h"
 #include "shop/InvitationView.h"
 #include "shop/SpecialisationDialog.h"
 #include "ui/guiButton.h"
+#include "ui/guiImage.h"
 #include "ui/guiList.h"
 #include "ui/guiText.h"
 
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 using namespace Commanders;
@@ -328,6 +334,62 @@ TEST_F(CommandersInvitationTest, AFailingSocialServiceIsAskedAgainOnlyAfterGrowi
     EXPECT_EQ(login.friendsRequests(), 4);
     ASSERT_TRUE(view->isListShown());
     EXPECT_EQ(rows(view), (std::vector<std::string>{"f1", "f2"}));
+}
+
+TEST_F(CommandersInvitationTest, EveryAvatarShowsThePictureOfItsUsersKind)
+{
+    completeLesson();
+    world.storage->addCommander(world.storage->getNextBot());
+    world.addCommander("u2", kArcher, 0);
+    cFakeSocial social;
+    social.setLoggedIn(true);
+    sSocialUser withPicture = friendUser("u1");
+    withPicture.pictureUrl = "https://pics.example.org/u1.png";
+    social.friends = {withPicture};
+
+    auto* shop = new cCommandersShop(world.storage.get());
+    shop->setDeleteOnClose(true);
+    shop->show();
+    cCommandersWorld::settle();
+    std::map<std::string, guiObject*> listed;
+    for (guiObject* item : dynamic_cast<guiList*>(shop->getChild("commanders_list"))->getItems())
+        if (auto* button = dynamic_cast<cCommanderButton*>(item))
+            listed[button->getCommander()->getUser().uid] =
+                button->getDataUnion()->getChild("avatar");
+    cInviteView* view = openView();
+    cCommandersWorld::frame();
+    social.answerFriends(true);
+    cCommandersWorld::frame();
+    cCommandersWorld::frame();
+    ASSERT_EQ(rows(view), std::vector<std::string>{"u1"});
+
+    const struct {
+        const char* what;
+        guiObject* avatar;
+        std::string picture;
+        int size;
+        bool web;
+        std::string fetched;
+    } cases[] = {
+        {"hired bot in the list", listed["bot_1"], "ui/avatar_bot_1.png", 80, false, ""},
+        {"friend in the list", listed["u2"], "ui/avatar_player.png", 80, true, ""},
+        {"next bot to hire", view->getChild("bot_avatar"), "ui/avatar_bot_2.png", 80, false, ""},
+        {"friend to invite", row(view, 0)->getChild("avatar"), "ui/avatar_player.png", 48, true,
+         "https://pics.example.org/u1.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* image = dynamic_cast<guiImage*>(c.avatar);
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->getSprite(), nullptr);
+        EXPECT_EQ(image->getSprite()->getPictureName(), c.picture);
+        EXPECT_EQ(image->getSprite()->drawnWidth(), c.size);
+        EXPECT_EQ(image->getSprite()->drawnHeight(), c.size);
+        auto* web = dynamic_cast<gfxWebSprite*>(image->getSprite());
+        EXPECT_EQ(web != nullptr, c.web);
+        const Engine::cWebTexture* pending = web != nullptr ? web->pendingTexture() : nullptr;
+        EXPECT_EQ(pending != nullptr ? pending->getUrl() : std::string(), c.fetched);
+    }
 }
 
 TEST_F(CommandersInvitationTest, LockedSpecialisationsNameTheirMissionAndOkWaitsForAChoice)
