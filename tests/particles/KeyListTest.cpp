@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 using namespace BlazeParticles;
 
 namespace
@@ -77,4 +81,87 @@ TEST(ColorKeyList, RepeatCountRunsTheGradientAgain)
         EXPECT_FLOAT_EQ(c.b, 0.5f) << x;
     }
     EXPECT_FLOAT_EQ(gradient.Evaluate(0.0f).g, 0.0f);
+}
+
+// The update keeps the value of a list it finds constant instead of asking
+// the list per particle: that value must be what Evaluate gives, to the bit,
+// wherever it is asked (ends, between keys, far outside, NaN).
+TEST(KeyList, AListFoundConstantGivesItsValueEverywhere)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::vector<std::pair<float, float>> keys;
+        bool smooth, constant;
+    } cases[] = {
+        {"one key", {{0.3f, 5}}, false, true},
+        {"one NaN key", {{0, nan}}, false, true},
+        {"equal values", {{0, 2}, {0.4f, 2}, {1, 2}}, true, true},
+        {"equal values, times out of order", {{0.5f, 2}, {0.1f, 2}, {1, 2}}, false, true},
+        {"equal zeros", {{0, 0}, {1, 0}}, false, true},
+        // -0 + 0 f is +0 between the keys.
+        {"equal negative zeros", {{0, -0.0f}, {1, -0.0f}}, false, false},
+        {"values that differ", {{0, 1}, {1, 0}}, false, false},
+        // (x - t0) / (t1 - t0) is NaN from an infinite time.
+        {"equal values from an infinite time", {{-inf, 3}, {1, 3}}, false, false},
+        {"equal values at a huge time", {{-3e38f, 3}, {3e38f, 3}}, false, false},
+        {"an infinite value", {{0, 1}, {1, inf}}, false, false},
+    };
+    const float xs[] = {-inf, -1e30f, -1, 0, 1e-30f, 0.05f,   0.1f, 0.3f, 0.4f,
+                        0.5f, 0.77f,  1,  2, 1e30f,  2.9e38f, inf,  nan};
+    for (const auto& c : cases) {
+        const CBlazeKeyList list = readList(c.keys, c.smooth);
+        EXPECT_EQ(list.IsConstant(), c.constant) << c.name;
+        const float front = c.keys.front().second;
+        for (float x : xs) {
+            const float value = list.Evaluate(x);
+            if (list.IsConstant()) {
+                EXPECT_EQ(std::memcmp(&value, &front, sizeof value), 0) << c.name << " at " << x;
+            }
+        }
+    }
+}
+
+TEST(ColorKeyList, AGradientFoundConstantGivesItsColourEverywhere)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::vector<sColorKey> keys;
+        int repeat;
+        bool constant;
+    } cases[] = {
+        {"one key", {{0.2f, 1, 0.5f, 0, 1}}, 1, true},
+        {"equal keys", {{0, 1, 0.5f, 0, 1}, {0.5f, 1, 0.5f, 0, 1}, {1, 1, 0.5f, 0, 1}}, 1, true},
+        {"equal keys repeated", {{0, 1, 0.5f, 0, 1}, {1, 1, 0.5f, 0, 1}}, 3, true},
+        {"keys that differ in alpha", {{0, 1, 0.5f, 0, 1}, {1, 1, 0.5f, 0, 0.9f}}, 1, false},
+        {"equal keys with a negative zero", {{0, -0.0f, 1, 1, 1}, {1, -0.0f, 1, 1, 1}}, 1, false},
+        {"equal keys from an infinite time", {{-inf, 1, 1, 1, 1}, {1, 1, 1, 1, 1}}, 1, false},
+    };
+    const float xs[] = {-inf, -1, 0, 0.25f, 0.5f, 0.6f, 1, 3, inf, nan};
+    for (const auto& c : cases) {
+        Kit::CArchiveWriter out;
+        out.WriteDword(uint32_t(c.keys.size()));
+        for (const sColorKey& key : c.keys) {
+            for (float v : {key.time, key.r, key.g, key.b, key.a})
+                out.WriteFloat(v);
+        }
+        out.WriteDword(uint32_t(c.repeat));
+        out.WriteDword(0);
+        Kit::CArchive archive(out.GetBytes().data(), out.GetBytes().size());
+        CBlazeColorKeyList gradient;
+        gradient.Read(archive);
+        EXPECT_EQ(gradient.IsConstant(), c.constant) << c.name;
+        if (!gradient.IsConstant())
+            continue;
+        const sColorKey& first = c.keys.front();
+        const float want[4] = {first.r, first.g, first.b, first.a};
+        for (float x : xs) {
+            const sColor color = gradient.Evaluate(x);
+            const float got[4] = {color.r, color.g, color.b, color.a};
+            EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << c.name << " at " << x;
+        }
+    }
 }

@@ -43,6 +43,9 @@ CBlazeParticleEmitter::CBlazeParticleEmitter(const CBlazeParticleEmitterPrototyp
 {
     std::copy(std::begin(prototype.m_color), std::end(prototype.m_color), m_color);
     std::copy(std::begin(prototype.m_velocity), std::end(prototype.m_velocity), m_velocity);
+    // The lists that do not vary give their value once; Move asks the others.
+    for (int i = 0; i < kEmitterListCount; ++i)
+        m_params[i] = prototype.m_lists[i].Evaluate(0.0f);
     m_layers.resize(prototype.m_layers.size());
     for (size_t i = 0; i < m_layers.size(); ++i) {
         m_layers[i].layer = prototype.m_layers[i].get();
@@ -87,7 +90,7 @@ void CBlazeParticleEmitter::Move(float t, float dt, float x, float y, float z, b
     m_pos[1] = y;
     m_pos[2] = z;
     const float T = kTimeScale * t;
-    for (int i = 0; i < kEmitterListCount; ++i)
+    for (int i : m_prototype.GetVaryingLists())
         m_params[i] = m_prototype.m_lists[i].Evaluate(T);
     m_params[kEmDirection] += m_angle;
     for (CRuntimeLayer& layer : m_layers)
@@ -344,6 +347,9 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
     motion->particleScale = m_params[kEmParticleScale];
     motion->noisePhase = float(random.Next() & 0x7FFF) * 0.1432f;
     particle->emitterColor = {m_color[0], m_color[1], m_color[2], m_color[3]};
+    // A gradient of one colour gives it once; the update moves the others.
+    if (!layer.m_gradient.IsRandomPick() && layer.m_gradient.IsConstant())
+        particle->color = layer.m_gradient.Evaluate(0.0f);
     particle->colorShare = m_params[kEmColorShare];
     motion->birthTick = kTimeScale * t;
 
@@ -426,6 +432,9 @@ void CBlazeParticleEmitter::AddChildren(const CBlazeParticleLayer& layer, sParti
 
 void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, float dt)
 {
+    CParticleStore& store = runtime.particles;
+    if (store.Count() == 0)
+        return;
     const CBlazeParticleLayer& layer = *runtime.layer;
     const CBlazeKeyList* l = layer.m_lists;
     const float T = kTimeScale * t;
@@ -434,25 +443,22 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
     const bool animated = shape != nullptr && shape->m_frames.size() >= 2;
 
     const bool randomColor = layer.m_gradient.IsRandomPick();
+    // A gradient of one colour gave it at birth.
+    const bool fading = !randomColor && !layer.m_gradient.IsConstant();
     const bool orbiting = layer.m_OrientationType != 1;
+    const bool uniformSize = layer.m_uniformSize;
+    const bool immortal = layer.m_immortal;
     // Copies the compiler may keep in registers: the particles' stores could
     // otherwise touch them, as far as it knows.
     const bool is3D = m_is3D;
     const float velocity[3] = {m_velocity[0], m_velocity[1], m_velocity[2]};
-    // The life curves, read as tables held in registers over the walk.
-    const sKeyTable sizeCurve = l[kLySizeLife].GetTable(),
-                    heightCurve = l[kLyHeightLife].GetTable(),
-                    weightCurve = l[kLyWeightLife].GetTable(),
-                    velocityCurve = l[kLyVelocityLife].GetTable(),
-                    spinCurve = l[kLySpinLife].GetTable(),
-                    meshSpinCurve = l[kLyMeshSpinLife].GetTable(),
-                    motionCurve = l[kLyMotionLife].GetTable(),
-                    inheritanceCurve = l[kLyInheritanceLife].GetTable(),
-                    visibilityCurve = l[kLyVisibilityLife].GetTable(),
-                    orbitCurve = l[kLyOrbitLife].GetTable(),
-                    attractionCurve = l[kLyAttractionLife].GetTable();
+    // The life curves: those that vary are evaluated per particle, the others
+    // keep their one value.
+    const sLifePlan& plan = layer.m_lifePlan;
+    float life[kLifeCurveCount];
+    std::copy(std::begin(plan.value), std::end(plan.value), life);
+    const int varyingCount = plan.varyingCount;
     const bool hasMeshes = !layer.m_meshes.empty();
-    CParticleStore& store = runtime.particles;
     // Newest first; a freed particle leaves a hole the walk skips.
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
         sParticle* p = &store.At(slot);
@@ -461,7 +467,7 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         sParticleMotion* m = &store.Motion(slot);
         const float age = T - m->birthTick;
         const float lifeFraction = m->life > 0.0f ? age / m->life : 1.0f;
-        const float f = layer.m_immortal ? 0.0f : lifeFraction;
+        const float f = immortal ? 0.0f : lifeFraction;
         if (f >= 1.0f) {
             if (p->alive) {
                 AddChildren(layer, *m, 1, t);
@@ -482,7 +488,7 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
                 p->color = layer.m_gradient.Evaluate(Kit::GetRandom().Unit());
                 p->colorPicked = true;
             }
-        } else {
+        } else if (fading) {
             p->color = layer.m_gradient.Evaluate(lifeFraction);
         }
         // The children move from where the particle is before its step (and
@@ -491,27 +497,28 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
             m->children[i].emitter->Move(t - m->children[i].spawnTime, dt, p->pos[0], p->pos[1],
                                          p->pos[2], true);
         // The current values, used in this step only.
-        const float sizeLife = sizeCurve.Evaluate(f);
-        const float heightLife = layer.m_uniformSize ? sizeLife : heightCurve.Evaluate(f);
-        const float weightLife = weightCurve.Evaluate(f);
+        for (int k = 0; k < varyingCount; ++k)
+            life[plan.varying[k]] = l[plan.varyingList[k]].Evaluate(f);
+        const float sizeLife = life[kLifeSize];
+        const float heightLife = uniformSize ? sizeLife : life[kLifeHeight];
         const float scale = m->particleScale;
-        const float speed = m->bVelocity * velocityCurve.Evaluate(f);
+        const float speed = m->bVelocity * life[kLifeVelocity];
         p->width = m->bWidth * sizeLife * scale;
         p->height = m->bHeight * heightLife * scale;
-        const float spin = m->bSpin * spinCurve.Evaluate(f);
-        const float motion = m->bMotion * motionCurve.Evaluate(f);
-        const float inheritance = m->bInheritance * inheritanceCurve.Evaluate(f);
-        p->visibility = m->bVisibility * visibilityCurve.Evaluate(f);
-        const float orbit = m->bOrbit * orbitCurve.Evaluate(f);
-        const float attraction = m->bAttraction * attractionCurve.Evaluate(f);
+        const float spin = m->bSpin * life[kLifeSpin];
+        const float motion = m->bMotion * life[kLifeMotion];
+        const float inheritance = m->bInheritance * life[kLifeInheritance];
+        p->visibility = m->bVisibility * life[kLifeVisibility];
+        const float orbit = m->bOrbit * life[kLifeOrbit];
+        const float attraction = m->bAttraction * life[kLifeAttraction];
         p->frame = animated ? shape->GetFrameIndex(age / kTimeScale, m->startFrame) : 0;
         // Only particles with a mesh turn it.
         if (hasMeshes) {
             sParticleBirth& birth = store.Birth(slot);
-            birth.meshAngle += birth.bMeshSpin * meshSpinCurve.Evaluate(f) * dt;
+            birth.meshAngle += birth.bMeshSpin * life[kLifeMeshSpin] * dt;
         }
 
-        const float g = m->bWeight * weightLife * 25.0f;
+        const float g = m->bWeight * life[kLifeWeight] * 25.0f;
         if (is3D)
             m->dir[2] -= g * Td;
         else

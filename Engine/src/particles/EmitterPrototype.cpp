@@ -106,6 +106,28 @@ void CBlazeParticleLayer::Read(Kit::CArchive& archive, uint32_t version, int dep
     readLists(archive, m_lists, kLyMeshSpin, kLyMeshSpinLife);
     m_hotSpotX = archive.ReadFloat();
     m_hotSpotY = archive.ReadFloat();
+    PlanLife();
+}
+
+void CBlazeParticleLayer::PlanLife()
+{
+    static constexpr int kListOf[kLifeCurveCount] = {
+        kLySizeLife,       kLyHeightLife,   kLyWeightLife,    kLyVelocityLife,
+        kLySpinLife,       kLyMeshSpinLife, kLyMotionLife,    kLyInheritanceLife,
+        kLyVisibilityLife, kLyOrbitLife,    kLyAttractionLife};
+    m_lifePlan = {};
+    for (int curve = 0; curve < kLifeCurveCount; ++curve) {
+        const CBlazeKeyList& list = m_lists[kListOf[curve]];
+        // A uniform size reads the size curve for the height too.
+        if (curve == kLifeHeight && m_uniformSize)
+            continue;
+        if (list.IsConstant()) {
+            m_lifePlan.value[curve] = list.Evaluate(0.0f);
+        } else {
+            m_lifePlan.varying[m_lifePlan.varyingCount] = curve;
+            m_lifePlan.varyingList[m_lifePlan.varyingCount++] = kListOf[curve];
+        }
+    }
 }
 
 CBlazeParticleEmitterPrototype::CBlazeParticleEmitterPrototype(CBlazeFile* file,
@@ -157,6 +179,12 @@ void CBlazeParticleEmitterPrototype::Read(Kit::CArchive& archive, uint32_t versi
         refuse("Emitter with %lld points", m_points);
     if (m_rows < 1)
         refuse("Emitter with %lld rows", m_rows);
+    // The direction is asked every time, as the emitter's angle is added to it.
+    m_varyingLists.clear();
+    for (int i = 0; i < kEmitterListCount; ++i) {
+        if (i == kEmDirection || !m_lists[i].IsConstant())
+            m_varyingLists.push_back(i);
+    }
 }
 
 bool CBlazeParticleEmitterPrototype::IsTop3D() const

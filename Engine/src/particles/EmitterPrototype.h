@@ -108,6 +108,34 @@ constexpr int kMaxSubEmitterDepth = 4;
 // Particles one burst may emit.
 constexpr int kMaxBurstCount = 10000;
 
+// The curves over a particle's life that the update reads each step.
+enum eLifeCurve : int {
+    kLifeSize,
+    kLifeHeight,
+    kLifeWeight,
+    kLifeVelocity,
+    kLifeSpin,
+    kLifeMeshSpin,
+    kLifeMotion,
+    kLifeInheritance,
+    kLifeVisibility,
+    kLifeOrbit,
+    kLifeAttraction,
+    kLifeCurveCount
+};
+
+// The life curves of a layer as the update reads them, worked out once the
+// layer is read: a curve that gives one value wherever it is asked holds it
+// here, and only the others are evaluated per particle.
+struct sLifePlan {
+    // The value of each curve that does not vary (the others' are unused).
+    float value[kLifeCurveCount] = {};
+    // The curves that vary, and the key list of each.
+    int varying[kLifeCurveCount] = {};
+    int varyingList[kLifeCurveCount] = {};
+    int varyingCount = 0;
+};
+
 struct sMeshReference {
     const sMeshEntry* mesh = nullptr;
     int weight = 0;
@@ -120,6 +148,8 @@ class CBlazeParticleLayer
   public:
     explicit CBlazeParticleLayer(CBlazeParticleEmitterPrototype* owner) : m_pOwner(owner) {}
     void Read(Kit::CArchive& archive, uint32_t version, int depth);
+    // Works out m_lifePlan from the key lists (Read does it).
+    void PlanLife();
 
     CBlazeParticleEmitterPrototype* m_pOwner;
     CBlazeKeyList m_lists[kLayerListCount];
@@ -146,6 +176,7 @@ class CBlazeParticleLayer
     int m_rotationMode = kRotationMotion;
     int m_angle = 0;
     CBlazeColorKeyList m_gradient;
+    sLifePlan m_lifePlan;
     CBlazeParticleShape* m_pShape = nullptr;
     // The shape id the record named (-1 for none), kept for tests.
     int m_shapeId = -1;
@@ -157,6 +188,9 @@ class CBlazeParticleEmitterPrototype : public IBlazeParticleEmitterPrototype
     CBlazeParticleEmitterPrototype(CBlazeFile* file, CBlazeParticleLayer* parentLayer);
 
     void Read(Kit::CArchive& archive, uint32_t version, int depth);
+    // The emitter lists that vary over time (Read works them out); the
+    // others give one value wherever they are asked.
+    const std::vector<int>& GetVaryingLists() const { return m_varyingLists; }
     // Calls visit with every layer of this prototype and of its sub-emitters.
     template <typename F> void VisitLayers(F&& visit) const
     {
@@ -198,6 +232,9 @@ class CBlazeParticleEmitterPrototype : public IBlazeParticleEmitterPrototype
     float m_storedValue = 100.0f;
     bool m_3D = false;
     intptr_t m_userData = 0;
+
+  private:
+    std::vector<int> m_varyingLists;
 };
 
 } // namespace BlazeParticles

@@ -1,9 +1,32 @@
 #include "particles/KeyLists.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace BlazeParticles
 {
+
+namespace
+{
+
+// Keys whose times and values lie within this bound interpolate without
+// overflow: between two keys the fraction is finite and within [0, 1], and
+// a + (b - a) f stays below three times the bound.
+constexpr float kBoundedKey = 1.0e37f;
+
+bool boundedKey(float value)
+{
+    return std::fabs(value) <= kBoundedKey;
+}
+
+// Interpolating between equal values v gives v + 0 f, which is v itself for
+// a finite fraction except when v is -0 (-0 + 0 is +0).
+bool keepsItsBits(float value)
+{
+    return !(value == 0.0f && std::signbit(value));
+}
+
+} // namespace
 
 void CBlazeKeyList::Read(Kit::CArchive& archive)
 {
@@ -36,6 +59,14 @@ void CBlazeKeyList::Bake()
     }
     m_frontTime = m_keys.front().time;
     m_front = m_keys.front().value;
+    // Equal values between bounded times (NaN fails the bound, as does
+    // anything infinite).
+    bool equal = keepsItsBits(m_front) && boundedKey(m_front);
+    for (const sKey& key : m_keys) {
+        equal =
+            equal && boundedKey(key.time) && std::memcmp(&key.value, &m_front, sizeof m_front) == 0;
+    }
+    m_constant = m_keys.size() == 1 || equal;
 }
 
 float CBlazeKeyList::EvaluateSearch(float x) const
@@ -89,6 +120,16 @@ void CBlazeColorKeyList::Read(Kit::CArchive& archive)
         if (!(m_keys[i - 1].time <= m_keys[i].time))
             m_plain = false;
     }
+    const sColorKey& first = m_keys.front();
+    const float channels[4] = {first.r, first.g, first.b, first.a};
+    bool equal = true;
+    for (float channel : channels)
+        equal = equal && boundedKey(channel) && keepsItsBits(channel);
+    for (const sColorKey& key : m_keys) {
+        const float other[4] = {key.r, key.g, key.b, key.a};
+        equal = equal && boundedKey(key.time) && std::memcmp(other, channels, sizeof channels) == 0;
+    }
+    m_constant = m_keys.size() == 1 || equal;
 }
 
 sColor CBlazeColorKeyList::EvaluateSearch(float x) const

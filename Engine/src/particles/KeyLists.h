@@ -54,6 +54,8 @@ class CBlazeKeyList
     int GetCount() const { return int(m_keys.size()); }
     const std::vector<sKey>& GetKeys() const { return m_keys; }
     bool IsSmooth() const { return m_smooth; }
+    // Evaluate gives the first key's value wherever it is asked, to the bit.
+    bool IsConstant() const { return m_constant; }
     // The full search, for keys out of time order and NaN.
     float EvaluateSearch(float x) const;
 
@@ -68,6 +70,7 @@ class CBlazeKeyList
     float m_front = 0.0f;
     bool m_ordered = true;
     bool m_smooth = false;
+    bool m_constant = true;
 };
 
 inline float sKeyTable::Evaluate(float x) const
@@ -129,6 +132,8 @@ class CBlazeColorKeyList
     const std::vector<sColorKey>& GetKeys() const { return m_keys; }
     int GetRepeat() const { return m_repeat; }
     bool IsRandomPick() const { return m_randomPick; }
+    // Evaluate gives the first key's colour wherever it is asked, to the bit.
+    bool IsConstant() const { return m_constant; }
 
   private:
     sColor EvaluateSearch(float x) const;
@@ -138,6 +143,7 @@ class CBlazeColorKeyList
     bool m_randomPick = false;
     // Played once with rising key times: Evaluate needs no full search.
     bool m_plain = true;
+    bool m_constant = true;
 };
 
 } // namespace BlazeParticles
