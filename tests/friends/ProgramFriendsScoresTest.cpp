@@ -4,7 +4,8 @@
 // shown in the briefing's friends' places; the won mission's score goes to the
 // score server, the mission's friends' scores are asked again once it is in,
 // and the result shows the player's new place among the friends. On OpenGL
-// both friends' places are pictured, in English and in Russian.
+// both friends' places and the briefing before the login are pictured, in
+// English and in Russian.
 #include "support/ProgramData.h"
 #include "support/friends/LoopbackScoreServer.h"
 #include "support/friends/LoopbackSocialService.h"
@@ -54,7 +55,8 @@ class ProgramFriendsScoresTest : public ::testing::TestWithParam<bool>
 
     // From the world map: the first mission's briefing, its login, its start,
     // a win with two meteors, the result (pictured on OpenGL), then back on
-    // the world map the briefing again (pictured).
+    // the world map the briefing again (pictured); the briefing before the
+    // login is pictured too.
     sFriendsRun play(bool openGl)
     {
         sFriendsRun result;
@@ -71,7 +73,10 @@ class ProgramFriendsScoresTest : public ::testing::TestWithParam<bool>
                                    "wait mode 2\n"
                                    "40 click 160 470\n"
                                    "wait dialog shown briefing\n"
-                                   "20 click 674 452\n"
+                                   "40 screenshot " +
+                                   run.path("briefing_guest.png") +
+                                   "\n"
+                                   "50 click 674 452\n"
                                    "wait briefing friends forest_1 " +
                                    firstPlaces() +
                                    "\n"
@@ -210,15 +215,25 @@ TEST_P(ProgramFriendsScoresTest, TheFriendsPlacesOnOpenGl)
     // The world map's fireflies wander behind the briefing and glimmer in the
     // gaps around its two panels, placed by the random numbers that the
     // frames spent waiting for the network happened to draw: loose there,
-    // the panels themselves still.
-    const std::vector<zdtest::gui::sLooseArea> briefingAreas = {
-        {{8, 22, 546, 362}, zdtest::gui::kStillPictureShare},
-        {{566, 24, 188, 340}, zdtest::gui::kStillPictureShare},
-        {{0, 0, 760, 392}, 0.03}};
-    EXPECT_EQ(zdtest::gui::compareWithGolden(run.path("briefing.png"), {200, 96, 760, 392},
-                                             goldens / ("briefing_friends" + suffix + ".png"),
-                                             briefingAreas),
-              "");
+    // the panels themselves still. Before the login the friends' box of a
+    // player not logged in is shorter than the places.
+    const struct {
+        const char* shot;
+        const char* golden;
+        uint32_t boxHeight;
+    } briefings[] = {{"briefing.png", "briefing_friends", 340},
+                     {"briefing_guest.png", "briefing_guest", 150}};
+    for (const auto& briefing : briefings) {
+        const std::vector<zdtest::gui::sLooseArea> areas = {
+            {{8, 22, 546, 362}, zdtest::gui::kStillPictureShare},
+            {{566, 24, 188, briefing.boxHeight}, zdtest::gui::kStillPictureShare},
+            {{0, 0, 760, 392}, 0.03}};
+        EXPECT_EQ(zdtest::gui::compareWithGolden(run.path(briefing.shot), {200, 96, 760, 392},
+                                                 goldens / (briefing.golden + suffix + ".png"),
+                                                 areas),
+                  "")
+            << briefing.shot;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramFriendsScoresTest, ::testing::Bool(),

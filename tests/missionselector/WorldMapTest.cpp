@@ -38,11 +38,13 @@
 #include "ui/guiButton.h"
 #include "ui/guiList.h"
 #include "ui/guiManager.h"
+#include "ui/guiMultiText.h"
 #include "ui/guiText.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,57 @@ TEST_F(WorldMapTest, TheBriefingOffersTheLoginOrTheInvitationOnlyWithASocialServ
     briefing->onChildClicked("invite");
     EXPECT_EQ(social.delegate.calls.back().what, "app_request");
     EXPECT_EQ(social.delegate.calls.back().uid, "") << "the network lets the player choose";
+}
+
+TEST_F(WorldMapTest, TheBriefingsFriendsTextsTellALeaderFromAPlayerNotLoggedIn)
+{
+    cMissionWorld::setState("forest_1", 4);
+    enterMap();
+    cBriefing* briefing = selector->getBriefing();
+    enum eSocial { kNoService, kLoggedOut, kLoggedIn, kLoggedInByEvent };
+    const struct {
+        const char* what;
+        eSocial social;
+        std::u16string title;
+        std::u16string description;
+        bool help;
+        bool line;
+    } cases[] = {
+        {"no social service", kNoService, u"", u"", false, false},
+        {"not logged in", kLoggedOut, u"friends_places", u"briefing_guest_hint", false, true},
+        {"logged in", kLoggedIn, u"briefing_leaders", u"briefing_leader_hint", true, false},
+        {"logged in while shown", kLoggedInByEvent, u"briefing_leaders", u"briefing_leader_hint",
+         true, false},
+    };
+    // The shown text of a multi-text, empty when it shows none.
+    const auto current = [briefing](const char* name) -> std::u16string {
+        auto* texts = dynamic_cast<guiMultiText*>(briefing->getChild(name));
+        if (texts == nullptr)
+            return u"<no multi-text>";
+        guiText* text = texts->getCurrentText();
+        return text != nullptr && text->isVisible() ? text->getText() : u"";
+    };
+    const auto shown = [briefing](const char* name) {
+        guiObject* widget = briefing->getChild(name);
+        return widget != nullptr && widget->isVisible() && widget->isEnabled();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<zdtest::cInstalledSocial> social;
+        if (c.social != kNoService) {
+            social.emplace();
+            social->setLoggedIn(c.social == kLoggedIn);
+        }
+        briefing->showMission("forest_2");
+        if (c.social == kLoggedInByEvent) {
+            social->setLoggedIn(true);
+            Social::Facebook::cLoginEvent(true).send();
+        }
+        EXPECT_EQ(current("title"), c.title);
+        EXPECT_EQ(current("description"), c.description);
+        EXPECT_EQ(shown("empty_friends_help"), c.help);
+        EXPECT_EQ(shown("bottom_horizontal_line"), c.line);
+    }
 }
 
 TEST_F(WorldMapTest, ASavedBattleOfAnotherMissionIsGivenUpOnlyWhenConfirmed)
