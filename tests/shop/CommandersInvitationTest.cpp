@@ -1,8 +1,10 @@
 // The commanders' invitation view (hiring bots for coins or free during the
 // commanders lesson, the friends list of a logged-in player without the
-// friends who are commanders already, ticking and inviting, logging in) and
-// the specialisation dialog (locked choices naming their mission, "ok" only
-// after a choice, the commander's new skills saved).
+// friends who are commanders already, ticking and inviting, logging in, a
+// failing social service asked again only after growing pauses), the avatars
+// of the commander screens by the user's kind, and the specialisation dialog
+// (locked choices naming their mission, "ok" only after a choice, the
+// commander's new skills saved).
 #include "CommandersShopTestSupport.h"
 #include "support/friends/LoopbackSocialService.h"
 
