@@ -25,7 +25,6 @@ bool g_screenSizeChanged = false;
 namespace
 {
 
-gfxRenderer* s_instance = nullptr;
 std::function<void()> s_particleFlush;
 std::function<float()> s_shadowAngleSource;
 // tan(shadow angle), asked of the source on the first shadow after it was installed.
@@ -69,10 +68,9 @@ float gfxRenderer::shadowSkew()
     return s_shadowAngleSource ? s_shadowSkew : 0.0f;
 }
 
-gfxRenderer* gfxRenderer::getInstance()
+gfxRenderer* gfxRenderer::create()
 {
-    if (s_instance == nullptr)
-        s_instance = new gfxRenderer();
+    s_instance = new gfxRenderer();
     return s_instance;
 }
 

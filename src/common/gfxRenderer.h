@@ -43,7 +43,8 @@ extern bool g_screenSizeChanged;
 class gfxRenderer
 {
   public:
-    static gfxRenderer* getInstance();
+    // Inline: every drawable asks for it, a thousand times a battle frame.
+    static gfxRenderer* getInstance() { return s_instance != nullptr ? s_instance : create(); }
     // The renderer's developer overlay, creating the renderer on first use.
     static gfxDeveloperMode* getDeveloperMode();
     // Whether the renderer has been created: drawables that only show
@@ -97,9 +98,12 @@ class gfxRenderer
 
   private:
     gfxRenderer();
+    static gfxRenderer* create();
     void flushParticles();
     void report(const char* call, int32_t result);
     static float shadowSkew();
+
+    static inline gfxRenderer* s_instance = nullptr;
 
     uint32_t m_vertexFormat = Engine::platform::gpu::kFvfQuad;
 

@@ -8,6 +8,7 @@
 #include "particles/ParticleLibrary.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -17,19 +18,21 @@ namespace BlazeParticles
 namespace
 {
 
-inline uint32_t channel(float value)
+// Four floats computed side by side, one per lane.
+using tLanes = float __attribute__((vector_size(16)));
+using tIntLanes = int32_t __attribute__((vector_size(16)));
+
+// Red, green, blue and alpha in 0 .. 1 packed into a vertex colour.
+inline uint32_t packColor(tLanes rgba, int colorFormat)
 {
     // Out-of-range colours would bleed into the neighbouring channels; NaN
-    // fails the first comparison and becomes 0. (Two plain comparisons: the
-    // compiler makes them a maximum and a minimum without branches.)
-    float clamped = value > 0.0f ? value : 0.0f;
-    clamped = clamped < 1.0f ? clamped : 1.0f;
-    return uint32_t(clamped * 255.0f + 0.5f);
-}
-
-inline uint32_t packColor(float r, float g, float b, float a, int colorFormat)
-{
-    const uint32_t red = channel(r), green = channel(g), blue = channel(b), alpha = channel(a);
+    // fails the first comparison and becomes 0.
+    const tLanes zero = {}, one = {1.0f, 1.0f, 1.0f, 1.0f};
+    tLanes clamped = rgba > zero ? rgba : zero;
+    clamped = clamped < one ? clamped : one;
+    const tIntLanes bytes = __builtin_convertvector(clamped * 255.0f + 0.5f, tIntLanes);
+    const auto red = uint32_t(bytes[0]), green = uint32_t(bytes[1]), blue = uint32_t(bytes[2]),
+               alpha = uint32_t(bytes[3]);
     if (colorFormat == 0)
         return alpha << 24 | red << 16 | green << 8 | blue;
     return alpha << 24 | blue << 16 | green << 8 | red;
@@ -63,6 +66,38 @@ uint8_t* putVertex(uint8_t* out, float x, float y, float z, uint32_t color, floa
     std::memcpy(out + 4, &u, 4);
     std::memcpy(out + 8, &v, 4);
     return out + 12;
+}
+
+// The four corners of a flat quad (x, y and z lanes) with the frame's
+// texture coordinates. A short vertex is 24 bytes: the quad's 96 are six
+// stores of four lanes each, put together from the corner lanes.
+template <size_t PositionBytes>
+void putQuad(uint8_t* out, tLanes X, tLanes Y, tLanes Z, uint32_t color,
+             const CRuntimeLayer& runtime)
+{
+    const float left = runtime.left, right = runtime.right, top = runtime.top,
+                bottom = runtime.bottom;
+    if constexpr (PositionBytes == 12) {
+        const float packed = std::bit_cast<float>(color);
+        const tLanes colors = {packed, packed, packed, packed};
+        const tLanes uv01 = {left, top, right, top}, uv23 = {right, bottom, left, bottom};
+        const tLanes xy01 = __builtin_shufflevector(X, Y, 0, 4, 1, 5);
+        const tLanes xy23 = __builtin_shufflevector(X, Y, 2, 6, 3, 7);
+        const tLanes zc01 = __builtin_shufflevector(Z, colors, 0, 4, 1, 5);
+        const tLanes zc23 = __builtin_shufflevector(Z, colors, 2, 6, 3, 7);
+        const tLanes rows[6] = {__builtin_shufflevector(xy01, zc01, 0, 1, 4, 5),
+                                __builtin_shufflevector(uv01, xy01, 0, 1, 6, 7),
+                                __builtin_shufflevector(zc01, uv01, 2, 3, 6, 7),
+                                __builtin_shufflevector(xy23, zc23, 0, 1, 4, 5),
+                                __builtin_shufflevector(uv23, xy23, 0, 1, 6, 7),
+                                __builtin_shufflevector(zc23, uv23, 2, 3, 6, 7)};
+        static_assert(sizeof rows == 4 * 24);
+        std::memcpy(out, rows, sizeof rows);
+    } else {
+        const float us[4] = {left, right, right, left}, vs[4] = {top, top, bottom, bottom};
+        for (int i = 0; i < 4; ++i)
+            out = putVertex<PositionBytes>(out, X[i], Y[i], Z[i], color, us[i], vs[i]);
+    }
 }
 
 } // namespace
@@ -225,6 +260,9 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
     bool first = true;
     int previousFrame = -1;
     int candidates = 0;
+    // The quads staged, kept here while the loop's stores go to the staging
+    // memory (which the compiler must assume could hold the library's count).
+    int pending = library.m_pending;
     for (int slot = from; slot != stop; slot += step) {
         const sParticle& p = store.At(slot);
         if (p.freed)
@@ -241,23 +279,29 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
             if (shape != nullptr && p.frame >= 0 && size_t(p.frame) < shape->m_frames.size())
                 texture = shape->m_frames[size_t(p.frame)].GetTexture();
             if (texture != library.m_currentTexture) {
+                library.m_pending = pending;
                 library.DrawStaged();
+                pending = library.m_pending;
                 library.m_currentTexture = texture;
             }
             SelectFrame(runtime, p.frame);
             previousFrame = p.frame;
             first = false;
         }
-        uint8_t* out = staging + size_t(library.m_pending) * vertexSize;
+        uint8_t* out = staging + size_t(pending) * vertexSize;
         if (pass.shortVertices)
             WriteQuad<12>(pass, p, store.Birth(slot), out);
         else
             WriteQuad<16>(pass, p, store.Birth(slot), out);
-        library.m_pending += 4;
+        pending += 4;
         ++drawn;
-        if (library.m_pending >= capacityVertices)
+        if (pending >= capacityVertices) {
+            library.m_pending = pending;
             library.DrawStaged();
+            pending = library.m_pending;
+        }
     }
+    library.m_pending = pending;
     return drawn;
 }
 
@@ -276,8 +320,9 @@ void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
         c.b = (1.0f - s) * c.b + s * p.emitterColor.b;
         c.a = (1.0f - s) * c.a + s * p.emitterColor.a;
     }
-    const uint32_t color = packColor(c.r * pass.tint[0], c.g * pass.tint[1], c.b * pass.tint[2],
-                                     p.visibility * pass.tint[3] * c.a, pass.colorFormat);
+    const tLanes shade = {c.r, c.g, c.b, p.visibility * pass.tint[3]};
+    const tLanes by = {pass.tint[0], pass.tint[1], pass.tint[2], c.a};
+    const uint32_t color = packColor(shade * by, pass.colorFormat);
 
     float P[3] = {p.pos[0], p.pos[1], p.pos[2]};
     const float k = pass.follow;
@@ -301,36 +346,23 @@ void CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
             V[1] = cr * H;
         }
         const float C[2] = {P[0] - hx * U[0] - hy * V[0], P[1] - hx * U[1] - hy * V[1]};
-        // Written out so that every quad costs a few additions, each value
-        // kept in a register up to its store.
+        // The four corners side by side, one per lane. Each lane does what
+        // the corner did alone: C + U - V is (C + U) - V, and adding -U is
+        // subtracting U, bit for bit.
+        const tLanes alongU = {-1.0f, 1.0f, 1.0f, -1.0f}, alongV = {-1.0f, -1.0f, 1.0f, 1.0f};
         const float scale = pass.scale;
-        const float x0 = C[0] - U[0] - V[0], x1 = C[0] + U[0] - V[0], x2 = C[0] + U[0] + V[0],
-                    x3 = C[0] - U[0] + V[0];
-        const float y0 = C[1] - U[1] - V[1], y1 = C[1] + U[1] - V[1], y2 = C[1] + U[1] + V[1],
-                    y3 = C[1] - U[1] + V[1];
-        const float ox = pass.offset[0], oy = pass.offset[1];
+        tLanes X = ((C[0] + alongU * U[0]) + alongV * V[0]) * scale + pass.offset[0];
+        tLanes Y = ((C[1] + alongU * U[1]) + alongV * V[1]) * scale + pass.offset[1];
         const float z = P[2] * scale + pass.offset[2];
-        const float left = runtime.left, right = runtime.right, top = runtime.top,
-                    bottom = runtime.bottom;
-        if (pass.transform == nullptr) {
-            out = putVertex<PositionBytes>(out, x0 * scale + ox, y0 * scale + oy, z, color, left,
-                                           top);
-            out = putVertex<PositionBytes>(out, x1 * scale + ox, y1 * scale + oy, z, color, right,
-                                           top);
-            out = putVertex<PositionBytes>(out, x2 * scale + ox, y2 * scale + oy, z, color, right,
-                                           bottom);
-            putVertex<PositionBytes>(out, x3 * scale + ox, y3 * scale + oy, z, color, left, bottom);
-            return;
+        tLanes Z = {z, z, z, z};
+        if (pass.transform != nullptr) {
+            const float* m = pass.transform;
+            const tLanes x = X, y = Y;
+            X = m[0] * x + m[1] * y + m[2] * z + m[3];
+            Y = m[4] * x + m[5] * y + m[6] * z + m[7];
+            Z = m[8] * x + m[9] * y + m[10] * z + m[11];
         }
-        const float* m = pass.transform;
-        const float xs[4] = {x0, x1, x2, x3}, ys[4] = {y0, y1, y2, y3};
-        const float us[4] = {left, right, right, left}, vs[4] = {top, top, bottom, bottom};
-        for (int i = 0; i < 4; ++i) {
-            const float x = xs[i] * scale + ox, y = ys[i] * scale + oy;
-            out = putVertex<PositionBytes>(
-                out, m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
-                m[8] * x + m[9] * y + m[10] * z + m[11], color, us[i], vs[i]);
-        }
+        putQuad<PositionBytes>(out, X, Y, Z, color, runtime);
         return;
     }
     float R0[3] = {runtime.orientation[0], runtime.orientation[1], runtime.orientation[2]};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 using namespace Engine::platform::gpu;
 
@@ -76,6 +78,61 @@ TEST(NullDeviceTest, BufferedDrawsStayInsideTheirBuffers)
     vb.reset();
     EXPECT_EQ(kErrInvalidCall, d->drawPrimitive(kPrimTriangleList, 0, 1))
         << "the stream was unbound";
+}
+
+// Indices are checked eight at a time and then one by one: a stray index is
+// found in either part, at the first and last place of each, below the range
+// or just past it, in user memory and in an index buffer.
+TEST(NullDeviceTest, AStrayIndexAnywhereRefusesTheDraw)
+{
+    auto d = createNullDevice({64, 32, true, false});
+    d->setVertexFormat(kFvfQuad);
+    constexpr uint32_t kQuads = 5, kIndices = kQuads * 6, kMin = 3, kCount = 4 * kQuads;
+    std::vector<sNullVertex> vertices(kMin + kCount, sNullVertex{0, 0, 0, 1, 0, 0});
+    std::unique_ptr<iVertexBuffer> vb;
+    ASSERT_EQ(kOk, d->createVertexBuffer(uint32_t(vertices.size() * sizeof(sNullVertex)), kFvfQuad,
+                                         true, vb));
+    d->setStreamSource(vb.get(), sizeof(sNullVertex));
+    std::unique_ptr<iIndexBuffer> ib;
+    ASSERT_EQ(kOk, d->createIndexBuffer(kIndices * 2, false, ib));
+    // Up: the caller vouches for vertices kMin .. kMin + kCount - 1. Buffered:
+    // the indices count from the base vertex kMin, kCount vertices remain.
+    std::vector<uint16_t> up(kIndices), buffered(kIndices);
+    for (uint32_t i = 0; i < kIndices; ++i) {
+        buffered[i] = uint16_t(i % kCount);
+        up[i] = uint16_t(kMin + buffered[i]);
+    }
+    auto drawUp = [&] {
+        return d->drawIndexedPrimitiveUp(kPrimTriangleList, kMin, kCount, kIndices / 3, up.data(),
+                                         vertices.data(), sizeof(sNullVertex));
+    };
+    auto drawBuffered = [&] {
+        void* data = nullptr;
+        EXPECT_EQ(kOk, ib->lock(0, 0, &data));
+        std::memcpy(data, buffered.data(), kIndices * 2);
+        ib->unlock();
+        d->setIndices(ib.get(), kMin);
+        return d->drawIndexedPrimitive(kPrimTriangleList, 0, kCount, 0, kIndices / 3);
+    };
+    ASSERT_EQ(kOk, drawUp());
+    ASSERT_EQ(kOk, drawBuffered());
+    const uint32_t places[] = {0, 7, 8, 15, 16, 23, 24, 29};
+    for (const uint32_t at : places) {
+        const uint16_t savedUp = up[at], savedBuffered = buffered[at];
+        up[at] = kMin - 1;
+        EXPECT_EQ(kErrInvalidCall, drawUp()) << "below the range at " << at;
+        up[at] = kMin + kCount;
+        EXPECT_EQ(kErrInvalidCall, drawUp()) << "past the range at " << at;
+        buffered[at] = kCount;
+        EXPECT_EQ(kErrInvalidCall, drawBuffered()) << "past the buffer at " << at;
+        up[at] = kMin + kCount - 1;
+        buffered[at] = kCount - 1;
+        EXPECT_EQ(kOk, drawUp()) << "the last vertex at " << at;
+        EXPECT_EQ(kOk, drawBuffered()) << "the last vertex at " << at;
+        up[at] = savedUp;
+        buffered[at] = savedBuffered;
+    }
+    EXPECT_EQ(2u + 2u * uint32_t(std::size(places)), d->stats().drawCalls);
 }
 
 TEST(NullDeviceTest, TexturesMayOutliveTheDevice)

@@ -32,6 +32,38 @@ void multiply(const float* a, const float* b, float* out)
         }
 }
 
+// The smallest and the largest of count indices. A batch of a thousand sprites
+// or particles has 6,000 of them: eight are compared at a time, without a
+// branch per index.
+struct sIndexRange {
+    uint16_t low = 0xFFFF;
+    uint16_t high = 0;
+};
+
+sIndexRange indexRange(const uint16_t* indices, uint32_t count)
+{
+    using tLanes = uint16_t __attribute__((vector_size(16)));
+    constexpr uint32_t kLanes = sizeof(tLanes) / sizeof(uint16_t);
+    tLanes low = ~tLanes{}, high = tLanes{};
+    uint32_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        tLanes lanes;
+        std::memcpy(&lanes, indices + i, sizeof lanes);
+        low = lanes < low ? lanes : low;
+        high = lanes > high ? lanes : high;
+    }
+    sIndexRange range;
+    for (uint32_t lane = 0; lane < kLanes; ++lane) {
+        range.low = std::min(range.low, uint16_t(low[lane]));
+        range.high = std::max(range.high, uint16_t(high[lane]));
+    }
+    for (; i < count; ++i) {
+        range.low = std::min(range.low, indices[i]);
+        range.high = std::max(range.high, indices[i]);
+    }
+    return range;
+}
+
 } // namespace
 
 sVertexLayout vertexLayout(uint32_t fvf)
@@ -543,9 +575,9 @@ tResult cDeviceBase::drawIndexedPrimitiveUp(uint32_t type, uint32_t minIndex, ui
     // Every index must lie inside the range the caller vouched for; only that
     // range of the caller's vertices is read.
     uint32_t end = minIndex + vertexCount;
-    for (uint32_t i = 0; i < count; ++i)
-        if (indices[i] < minIndex || indices[i] >= end)
-            return kErrInvalidCall;
+    const sIndexRange range = indexRange(indices, count);
+    if (range.low < minIndex || range.high >= end)
+        return kErrInvalidCall;
     sDrawCall call;
     call.type = type;
     call.primitiveCount = primitiveCount;
@@ -592,15 +624,17 @@ tResult cDeviceBase::drawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint
     // buffer itself instead.
     (void)minIndex;
     (void)vertexCount;
-    for (uint32_t i = 0; i < count; ++i)
-        if (uint64_t(indices[i]) + m_baseVertex >= vertexLimit)
-            return kErrInvalidCall;
+    const sIndexRange range = indexRange(indices, count);
+    if (uint64_t(range.high) + m_baseVertex >= vertexLimit)
+        return kErrInvalidCall;
     sDrawCall call;
     call.type = type;
     call.primitiveCount = primitiveCount;
     call.elementCount = count;
     call.vertices = m_stream->bytes().data() + size_t(m_baseVertex) * m_streamStride;
-    call.vertexBytes = uint32_t(m_stream->bytes().size() - size_t(m_baseVertex) * m_streamStride);
+    // Only the vertices up to the largest index are read (a backend uploads
+    // them): the particles' buffer holds 2,048 quads, a draw often a few.
+    call.vertexBytes = (uint32_t(range.high) + 1) * m_streamStride;
     call.stride = m_streamStride;
     call.indices = indices;
     call.vertexBuffer = m_stream;
