@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -162,6 +163,91 @@ TEST(ColorKeyList, AGradientFoundConstantGivesItsColourEverywhere)
             const sColor color = gradient.Evaluate(x);
             const float got[4] = {color.r, color.g, color.b, color.a};
             EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << c.name << " at " << x;
+        }
+    }
+}
+
+// The update cuts a particle's life at the key times of all its curves and
+// reads each curve's span within the place; a span must give what Evaluate
+// gives, to the bit, everywhere strictly between two cuts.
+TEST(KeyList, SpansBetweenCutsGiveWhatEvaluateGives)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<float, float>> keys;
+        bool smooth;
+    } lists[] = {
+        {"two keys", {{0, 1}, {1, 0.2f}}, false},
+        {"three keys, smooth", {{0, 0}, {0.3f, 1}, {1, 0}}, true},
+        {"inner keys only", {{0.2f, 3}, {0.7f, -2}}, false},
+        {"a key time twice", {{0, 1}, {0.5f, 2}, {0.5f, 7}, {1, 4}}, false},
+        {"keys beyond the life", {{-0.5f, 2}, {0.1f, 0.3f}, {2, 9}}, true},
+    };
+    // Cuts of other curves (0.25, 0.6, 0.9) fall inside these lists' segments.
+    std::vector<float> cuts = {0.25f, 0.6f, 0.9f};
+    for (const auto& list : lists) {
+        for (const auto& key : list.keys)
+            cuts.push_back(key.first);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& c : lists) {
+        const CBlazeKeyList list = readList(c.keys, c.smooth);
+        ASSERT_TRUE(list.IsOrdered()) << c.name;
+        for (size_t place = 0; place <= cuts.size(); ++place) {
+            const float low = place == 0 ? -1e6f : cuts[place - 1];
+            const float high = place == cuts.size() ? 1e6f : cuts[place];
+            const sKeySpan span = list.GetSpan(cuts, place);
+            const float xs[] = {std::nextafter(low, inf), std::nextafter(high, -inf),
+                                low + (high - low) * 0.5f, low + (high - low) * 0.1f};
+            for (float x : xs) {
+                const float want = list.Evaluate(x), got = span.At(x);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << c.name << " in place " << place << " at " << x << ": " << got << " against "
+                    << want;
+            }
+        }
+    }
+}
+
+TEST(ColorKeyList, SpansBetweenCutsGiveWhatEvaluateGives)
+{
+    const std::vector<std::vector<sColorKey>> gradients = {
+        {{0, 1, 0.95f, 0.6f, 1}, {0.5f, 1, 0.5f, 0.1f, 1}, {1, 0.6f, 0.1f, 0, 1}},
+        {{0.2f, 1, 0, 0, 1}, {0.3f, 0, 1, 0, 1}, {0.3f, 0, 1, 1, 0}, {0.7f, 0, 0, 1, 0.5f}},
+    };
+    std::vector<float> cuts = {0.1f, 0.45f, 0.9f};
+    for (const auto& keys : gradients) {
+        for (const sColorKey& key : keys)
+            cuts.push_back(key.time);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const float inf = std::numeric_limits<float>::infinity();
+    for (size_t g = 0; g < gradients.size(); ++g) {
+        Kit::CArchiveWriter out;
+        out.WriteDword(uint32_t(gradients[g].size()));
+        for (const sColorKey& key : gradients[g]) {
+            for (float v : {key.time, key.r, key.g, key.b, key.a})
+                out.WriteFloat(v);
+        }
+        out.WriteDword(1);
+        out.WriteDword(0);
+        Kit::CArchive archive(out.GetBytes().data(), out.GetBytes().size());
+        CBlazeColorKeyList gradient;
+        gradient.Read(archive);
+        ASSERT_TRUE(gradient.IsPlain()) << g;
+        for (size_t place = 0; place <= cuts.size(); ++place) {
+            const float low = place == 0 ? -1e6f : cuts[place - 1];
+            const float high = place == cuts.size() ? 1e6f : cuts[place];
+            const sColorSpan span = gradient.GetSpan(cuts, place);
+            for (float x : {std::nextafter(low, inf), std::nextafter(high, -inf),
+                            low + (high - low) * 0.5f, low + (high - low) * 0.3f}) {
+                const sColor want = gradient.Evaluate(x), got = span.At(x);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << "gradient " << g << " in place " << place << " at " << x;
+            }
         }
     }
 }

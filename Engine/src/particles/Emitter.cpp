@@ -458,6 +458,10 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
     float life[kLifeCurveCount];
     std::copy(std::begin(plan.value), std::end(plan.value), life);
     const int varyingCount = plan.varyingCount;
+    const int cutCount = plan.cutCount;
+    const float* cuts = plan.cuts.empty() ? nullptr : plan.cuts.data();
+    const sKeySpan* spans = plan.spans.data();
+    const sColorSpan* colorSpans = plan.colorSpans.empty() ? nullptr : plan.colorSpans.data();
     const bool hasMeshes = !layer.m_meshes.empty();
     // Newest first; a freed particle leaves a hole the walk skips.
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
@@ -483,21 +487,41 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
                 }
             }
         }
+        // The place of f among the cuts: strictly between two, or -1 on a cut
+        // itself (and for NaN), where the curves are evaluated in full.
+        int place = -1;
+        if (cuts != nullptr) {
+            place = 0;
+            while (cuts[place] < f)
+                ++place;
+            if (!(f < cuts[place]))
+                place = -1;
+        }
         if (randomColor) {
             if (!p->colorPicked) {
                 p->color = layer.m_gradient.Evaluate(Kit::GetRandom().Unit());
                 p->colorPicked = true;
             }
         } else if (fading) {
-            p->color = layer.m_gradient.Evaluate(lifeFraction);
+            p->color = colorSpans != nullptr && place >= 0
+                           ? colorSpans[place].At(lifeFraction)
+                           : layer.m_gradient.Evaluate(lifeFraction);
         }
         // The children move from where the particle is before its step (and
         // after its colour's random pick, as the generator's order goes).
         for (int i = 0; i < m->childCount; ++i)
             m->children[i].emitter->Move(t - m->children[i].spawnTime, dt, p->pos[0], p->pos[1],
                                          p->pos[2], true);
-        // The current values, used in this step only.
-        for (int k = 0; k < varyingCount; ++k)
+        // The current values, used in this step only. The curves with rising
+        // key times read the spans of f's place.
+        int first = 0;
+        if (place >= 0) {
+            const sKeySpan* span = spans + place * cutCount;
+            for (int k = 0; k < cutCount; ++k)
+                life[plan.varying[k]] = span[k].At(f);
+            first = cutCount;
+        }
+        for (int k = first; k < varyingCount; ++k)
             life[plan.varying[k]] = l[plan.varyingList[k]].Evaluate(f);
         const float sizeLife = life[kLifeSize];
         const float heightLife = uniformSize ? sizeLife : life[kLifeHeight];

@@ -2,7 +2,9 @@
 
 #include "particles/BlazeFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace BlazeParticles
 {
@@ -116,18 +118,48 @@ void CBlazeParticleLayer::PlanLife()
         kLySpinLife,       kLyMeshSpinLife, kLyMotionLife,    kLyInheritanceLife,
         kLyVisibilityLife, kLyOrbitLife,    kLyAttractionLife};
     m_lifePlan = {};
+    sLifePlan& plan = m_lifePlan;
+    int unordered[kLifeCurveCount];
+    int unorderedCount = 0;
     for (int curve = 0; curve < kLifeCurveCount; ++curve) {
         const CBlazeKeyList& list = m_lists[kListOf[curve]];
         // A uniform size reads the size curve for the height too.
         if (curve == kLifeHeight && m_uniformSize)
             continue;
         if (list.IsConstant()) {
-            m_lifePlan.value[curve] = list.Evaluate(0.0f);
+            plan.value[curve] = list.Evaluate(0.0f);
+        } else if (list.IsOrdered()) {
+            plan.varying[plan.varyingCount++] = curve;
+            for (const sKey& key : list.GetKeys())
+                plan.cuts.push_back(key.time);
         } else {
-            m_lifePlan.varying[m_lifePlan.varyingCount] = curve;
-            m_lifePlan.varyingList[m_lifePlan.varyingCount++] = kListOf[curve];
+            unordered[unorderedCount++] = curve;
         }
     }
+    plan.cutCount = plan.varyingCount;
+    // The colour follows the life fraction, which is the curves' f except in
+    // immortal layers.
+    const bool cutColor = !m_gradient.IsRandomPick() && !m_gradient.IsConstant() &&
+                          m_gradient.IsPlain() && !m_immortal;
+    if (cutColor) {
+        for (const sColorKey& key : m_gradient.GetKeys())
+            plan.cuts.push_back(key.time);
+    }
+    for (int i = 0; i < unorderedCount; ++i)
+        plan.varying[plan.varyingCount++] = unordered[i];
+    for (int i = 0; i < plan.varyingCount; ++i)
+        plan.varyingList[i] = kListOf[plan.varying[i]];
+    std::sort(plan.cuts.begin(), plan.cuts.end());
+    plan.cuts.erase(std::unique(plan.cuts.begin(), plan.cuts.end()), plan.cuts.end());
+    if (plan.cuts.empty())
+        return;
+    for (size_t place = 0; place <= plan.cuts.size(); ++place) {
+        for (int i = 0; i < plan.cutCount; ++i)
+            plan.spans.push_back(m_lists[plan.varyingList[i]].GetSpan(plan.cuts, place));
+        if (cutColor)
+            plan.colorSpans.push_back(m_gradient.GetSpan(plan.cuts, place));
+    }
+    plan.cuts.push_back(std::numeric_limits<float>::infinity());
 }
 
 CBlazeParticleEmitterPrototype::CBlazeParticleEmitterPrototype(CBlazeFile* file,

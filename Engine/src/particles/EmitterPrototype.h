@@ -130,10 +130,23 @@ enum eLifeCurve : int {
 struct sLifePlan {
     // The value of each curve that does not vary (the others' are unused).
     float value[kLifeCurveCount] = {};
-    // The curves that vary, and the key list of each.
+    // The curves that vary, and the key list of each. Those with rising key
+    // times come first (cutCount of them): all their key times together (and
+    // those of the colour gradient, when it follows the same life fraction
+    // with rising key times) cut a particle's life into places, and within a
+    // place each of them is one span, so that a particle looks for its place
+    // once for all of them.
     int varying[kLifeCurveCount] = {};
     int varyingList[kLifeCurveCount] = {};
     int varyingCount = 0;
+    int cutCount = 0;
+    // The rising cuts, then +infinity, which ends the search for a place.
+    std::vector<float> cuts;
+    // Place by place (one more than the cuts), the span of each of the
+    // first cutCount varying curves.
+    std::vector<sKeySpan> spans;
+    // Place by place, the colour (when the gradient is cut too).
+    std::vector<sColorSpan> colorSpans;
 };
 
 struct sMeshReference {

@@ -93,6 +93,33 @@ float CBlazeKeyList::EvaluateSearch(float x) const
     return value;
 }
 
+sKeySpan CBlazeKeyList::GetSpan(const std::vector<float>& cuts, size_t place) const
+{
+    const size_t n = m_keys.size();
+    sKeySpan span;
+    // Evaluate holds the first value up to the first key time and the last
+    // from the last key time on.
+    if (n == 1 || (place < cuts.size() && cuts[place] <= m_keys[0].time)) {
+        span.value = m_keys[0].value;
+        return span;
+    }
+    if (place > 0 && cuts[place - 1] >= m_keys[n - 1].time) {
+        span.value = m_keys[n - 1].value;
+        return span;
+    }
+    // The first key time not below the place's upper cut closes the segment
+    // Evaluate finds for every x of the place.
+    size_t i = 1;
+    while (m_keys[i].time < cuts[place])
+        ++i;
+    span.shape = m_smooth ? sKeySpan::kSmooth : sKeySpan::kLinear;
+    span.from = m_keys[i - 1].time;
+    span.length = m_keys[i].time - m_keys[i - 1].time;
+    span.value = m_keys[i - 1].value;
+    span.rise = m_keys[i].value - m_keys[i - 1].value;
+    return span;
+}
+
 void CBlazeKeyList::Scale(float factor)
 {
     for (sKey& key : m_keys)
@@ -130,6 +157,33 @@ void CBlazeColorKeyList::Read(Kit::CArchive& archive)
         equal = equal && boundedKey(key.time) && std::memcmp(other, channels, sizeof channels) == 0;
     }
     m_constant = m_keys.size() == 1 || equal;
+}
+
+sColorSpan CBlazeColorKeyList::GetSpan(const std::vector<float>& cuts, size_t place) const
+{
+    const size_t n = m_keys.size();
+    const sColorKey& first = m_keys.front();
+    const sColorKey& last = m_keys.back();
+    sColorSpan span;
+    if (n == 1 || (place < cuts.size() && cuts[place] <= first.time)) {
+        span.value = {first.r, first.g, first.b, first.a};
+        return span;
+    }
+    if (place > 0 && cuts[place - 1] >= last.time) {
+        span.value = {last.r, last.g, last.b, last.a};
+        return span;
+    }
+    size_t i = 1;
+    while (m_keys[i].time < cuts[place])
+        ++i;
+    const sColorKey& a = m_keys[i - 1];
+    const sColorKey& b = m_keys[i];
+    span.linear = true;
+    span.from = a.time;
+    span.length = b.time - a.time;
+    span.value = {a.r, a.g, a.b, a.a};
+    span.rise = {b.r - a.r, b.g - a.g, b.b - a.b, b.a - a.a};
+    return span;
 }
 
 sColor CBlazeColorKeyList::EvaluateSearch(float x) const

@@ -21,6 +21,29 @@ struct sKey {
 
 class CBlazeKeyList;
 
+// A key list between two neighbouring times of a set of cut points: one
+// value held, or one segment interpolated as Evaluate does it, with the
+// segment's length and rise worked out beforehand (the same subtractions,
+// so the same bits).
+struct sKeySpan {
+    enum eShape : int { kHold, kLinear, kSmooth };
+    int shape = kHold;
+    float from = 0.0f;
+    float length = 1.0f;
+    float value = 0.0f;
+    float rise = 0.0f;
+
+    float At(float x) const
+    {
+        if (shape == kHold)
+            return value;
+        float f = (x - from) / length;
+        if (shape == kSmooth)
+            f = f * f * (3.0f - 2.0f * f);
+        return value + rise * f;
+    }
+};
+
 // A key list as evaluation reads it, taken by value so that a loop over many
 // particles keeps it in registers: the key count, the first key, every time
 // then every value, and whether the times rise and the curve is smooth.
@@ -56,6 +79,12 @@ class CBlazeKeyList
     bool IsSmooth() const { return m_smooth; }
     // Evaluate gives the first key's value wherever it is asked, to the bit.
     bool IsConstant() const { return m_constant; }
+    // Key times rise (equal ones allowed) and none is NaN.
+    bool IsOrdered() const { return m_ordered; }
+    // What Evaluate gives strictly between cuts[place - 1] and cuts[place]
+    // (below cuts[0] for place 0, above the last cut for place cuts.size()),
+    // for rising cuts that hold every key time of this ordered list.
+    sKeySpan GetSpan(const std::vector<float>& cuts, size_t place) const;
     // The full search, for keys out of time order and NaN.
     float EvaluateSearch(float x) const;
 
@@ -101,6 +130,24 @@ struct sColor {
     float r, g, b, a;
 };
 
+// A gradient between two neighbouring cuts, as sKeySpan is for a key list.
+struct sColorSpan {
+    bool linear = false;
+    float from = 0.0f;
+    float length = 1.0f;
+    sColor value = {};
+    sColor rise = {};
+
+    sColor At(float x) const
+    {
+        if (!linear)
+            return value;
+        const float f = (x - from) / length;
+        return {value.r + rise.r * f, value.g + rise.g * f, value.b + rise.b * f,
+                value.a + rise.a * f};
+    }
+};
+
 class CBlazeColorKeyList
 {
   public:
@@ -134,6 +181,10 @@ class CBlazeColorKeyList
     bool IsRandomPick() const { return m_randomPick; }
     // Evaluate gives the first key's colour wherever it is asked, to the bit.
     bool IsConstant() const { return m_constant; }
+    // Played once with rising key times (equal ones allowed), none NaN.
+    bool IsPlain() const { return m_plain; }
+    // As CBlazeKeyList::GetSpan, for a plain gradient.
+    sColorSpan GetSpan(const std::vector<float>& cuts, size_t place) const;
 
   private:
     sColor EvaluateSearch(float x) const;

@@ -16,7 +16,23 @@ class CRandom
   public:
     explicit CRandom(uint32_t seed) { Seed(seed); }
     void Seed(uint32_t seed);
-    uint32_t Next();
+    // Inline: every birth draws several.
+    uint32_t Next()
+    {
+        const uint32_t x = m_state[m_q];
+        const uint32_t y = m_state[m_p];
+        const uint32_t c = ((y + x) << 7) ^ (x >> 7);
+        const uint32_t r = c * 371u + x + 0xB4E50197u;
+        m_state[m_p] = y ^ r;
+        m_state[m_q] = m_state[m_q] + r * r * 317u + 0x23BF9Cu + c;
+        do {
+            if (++m_q == 17)
+                m_q = 0;
+            else if (++m_p == 17)
+                m_p = 0;
+        } while (m_p == m_q);
+        return r;
+    }
     // Uniform in [0, 1], [-1, 1] and [0, 2 pi].
     float Unit() { return float(Next() / 4294967295.0); }
     float Signed() { return float(2.0 * Next() / 4294967295.0 - 1.0); }
@@ -32,6 +48,15 @@ CRandom& GetRandom();
 
 // value spread by amount: 0 gives the value; above 1 a value in
 // [0, 2 amount value]; otherwise in [value (1 - amount), value (1 + amount)].
-float Variation(float value, float amount);
+// Inline: a birth asks a dozen, most without a spread.
+inline float Variation(float value, float amount)
+{
+    if (amount == 0.0f)
+        return value;
+    const float d = GetRandom().Signed();
+    if (amount > 1.0f)
+        return value * amount * (1.0f + d);
+    return value * (1.0f + amount * d);
+}
 
 } // namespace BlazeParticles::Kit
