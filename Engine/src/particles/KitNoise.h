@@ -81,9 +81,8 @@ inline int64_t cellOf(float value, float& fraction)
 
 } // namespace noise
 
-// The integral of the motion noise between a and b. Always inline: the
-// update asks it twice per moving particle.
-[[gnu::always_inline]] inline float Noise(float a, float b)
+// The integral of the motion noise between a and b.
+inline float Noise(float a, float b)
 {
     // Plain comparisons and integer rounding instead of the library's fmin,
     // fmax and floor, with the same results for every finite interval.
