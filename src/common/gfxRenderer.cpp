@@ -114,17 +114,14 @@ bool gfxRenderer::init(uint32_t maxQuads, int32_t width, int32_t height)
     uint32_t quads = std::min(maxQuads, Engine::platform::gpu::kMaxQuadsPerBatch);
     m_vertexCapacity = quads * 4;
     m_indexCapacity = quads * 6;
-    m_vertices.assign(m_vertexCapacity, gfxVertex());
-    m_indices.assign(m_indexCapacity, 0);
-    for (uint32_t q = 0; q < quads; ++q) {
-        auto b = uint16_t(q * 4);
-        uint16_t* i = &m_indices[size_t(q) * 6];
-        i[0] = b;
-        i[1] = uint16_t(b + 1);
-        i[2] = uint16_t(b + 2);
-        i[3] = uint16_t(b + 1);
-        i[4] = uint16_t(b + 2);
-        i[5] = uint16_t(b + 3);
+    // Zeroed vertices (what gfxVertex() holds) and indices written when a
+    // batch first needs them.
+    m_vertices.reset(static_cast<gfxVertex*>(std::calloc(m_vertexCapacity, sizeof(gfxVertex))));
+    m_indices.reset(static_cast<uint16_t*>(std::calloc(m_indexCapacity, sizeof(uint16_t))));
+    m_indicesFilled = 0;
+    if (m_vertices == nullptr || m_indices == nullptr) {
+        m_vertexCapacity = 0;
+        m_indexCapacity = 0;
     }
     m_vertexCount = 0;
     m_indexCount = 0;
@@ -143,6 +140,23 @@ bool gfxRenderer::init(uint32_t maxQuads, int32_t width, int32_t height)
     if (!s_shadowAngleSource)
         setShadowAngleSource([] { return getAppSettingFloat("shadow_angle"); });
     return true;
+}
+
+// The first count indices, two triangles per quad; written once, as far as
+// the largest batch so far reached.
+const uint16_t* gfxRenderer::quadIndices(uint32_t count)
+{
+    for (; m_indicesFilled + 6 <= count; m_indicesFilled += 6) {
+        const auto b = uint16_t(m_indicesFilled / 6 * 4);
+        uint16_t* i = &m_indices[m_indicesFilled];
+        i[0] = b;
+        i[1] = uint16_t(b + 1);
+        i[2] = uint16_t(b + 2);
+        i[3] = uint16_t(b + 1);
+        i[4] = uint16_t(b + 2);
+        i[5] = uint16_t(b + 3);
+    }
+    return m_indices.get();
 }
 
 bool gfxRenderer::beginFrame()
@@ -276,7 +290,7 @@ void gfxRenderer::flush()
     // that many vertices would run past the batch when it is nearly full.
     int32_t result =
         m_device->drawIndexedPrimitiveUp(kPrimTriangleList, 0, vertices, indices / 3,
-                                         m_indices.data(), m_vertices.data(), sizeof(gfxVertex));
+                                         quadIndices(indices), m_vertices.get(), sizeof(gfxVertex));
     if (result < 0)
         report(
             "m_device->DrawIndexedPrimitiveUP((D3DPRIMITIVETYPE)_type, 0, _count, _count / 3, _ib, "

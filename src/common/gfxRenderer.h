@@ -22,6 +22,7 @@
 #include "common/gfxTypes.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -94,7 +95,7 @@ class gfxRenderer
 
     uint32_t queuedVertices() const { return m_vertexCount; }
     uint32_t queuedIndices() const { return m_indexCount; }
-    const gfxVertex* vertices() const { return m_vertices.data(); }
+    const gfxVertex* vertices() const { return m_vertices.get(); }
 
   private:
     gfxRenderer();
@@ -102,6 +103,7 @@ class gfxRenderer
     void flushParticles();
     void report(const char* call, int32_t result);
     static float shadowSkew();
+    const uint16_t* quadIndices(uint32_t count);
 
     static inline gfxRenderer* s_instance = nullptr;
 
@@ -119,11 +121,19 @@ class gfxRenderer
     float m_viewOffsetY = 0.0f;
     float m_viewScale = 1.0f;
 
-    std::vector<gfxVertex> m_vertices;
+    // Both arrays come zeroed from the system and are touched only as far as
+    // the frames use them: clearing and filling them whole at start would
+    // fault in two megabytes before the first frame.
+    struct sFreeArray {
+        void operator()(void* array) const { std::free(array); }
+    };
+    std::unique_ptr<gfxVertex[], sFreeArray> m_vertices;
     uint32_t m_vertexCount = 0;
     uint32_t m_vertexCapacity = 0;
     Engine::platform::gpu::iDevice* m_device = nullptr;
-    std::vector<uint16_t> m_indices;
+    std::unique_ptr<uint16_t[], sFreeArray> m_indices;
+    // The indices at the front of m_indices that hold the quads' pattern.
+    uint32_t m_indicesFilled = 0;
     uint32_t m_indexCount = 0;
     uint32_t m_indexCapacity = 0;
     // The last quad offered was not queued (its picture is missing).

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -179,6 +180,40 @@ TEST(gfxRendererCapacityTest, BatchesStayWithinSixteenBitIndices)
     EXPECT_EQ(20000u * 2u, f.recorder().stats().primitives);
     for (const auto& d : draws)
         EXPECT_LE(d.vertexCount / 6 * 4, 65536u);
+}
+
+TEST(gfxRendererCapacityTest, EveryBatchReadsEachQuadAsTwoTriangles)
+{
+    // The index pattern is written as far as the batches reach: frames and
+    // batches that grow, shrink and fill the whole buffer all read theirs.
+    cRendererFixture f(40); // a batch holds 38 quads
+    auto t = makeTexture(2, 2);
+    f.recorder().setCaptureVertices(true);
+    for (const int quads : {2, 30, 5, 70, 3}) {
+        SCOPED_TRACE(quads);
+        f.recorder().clearRecords();
+        f.renderer->beginFrame();
+        for (int i = 0; i < quads; ++i)
+            f.renderer->addQuad(quadAt(float(i), float(100 + i), 1, 1, t.get()));
+        f.renderer->endFrame();
+        std::vector<gfxVertex> read;
+        for (const auto& d : f.recorder().draws()) {
+            ASSERT_EQ(d.stride, sizeof(gfxVertex));
+            const size_t start = read.size();
+            read.resize(start + d.vertices.size() / sizeof(gfxVertex));
+            std::memcpy(read.data() + start, d.vertices.data(), d.vertices.size());
+        }
+        ASSERT_EQ(read.size(), size_t(quads) * 6);
+        for (int q = 0; q < quads; ++q) {
+            const gfxQuad expected = quadAt(float(q), float(100 + q), 1, 1, t.get());
+            const int corners[6] = {0, 1, 2, 1, 2, 3};
+            for (int k = 0; k < 6; ++k) {
+                EXPECT_EQ(read[size_t(q) * 6 + k].x, expected.v[corners[k]].x) << q << " " << k;
+                EXPECT_EQ(read[size_t(q) * 6 + k].y, expected.v[corners[k]].y) << q << " " << k;
+            }
+        }
+    }
+    f.recorder().setCaptureVertices(false);
 }
 
 TEST_F(gfxRendererTest, TheViewIsAppliedOnceAndShowsTheZoomedArea)

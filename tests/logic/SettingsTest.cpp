@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Engine;
 using settingsTest::cWorld;
@@ -102,6 +103,59 @@ TEST_F(SettingsTest, DestructorSavesWhatChanged)
     EXPECT_EQ(settingsTest::deciphered(world.userBytes(kPath)),
               savedFile("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
                         "<graphics height=\"720\" /></main>"));
+}
+
+TEST_F(SettingsTest, AFileThatWouldNotChangeIsNotWrittenAgain)
+{
+    // The file on disk by its inode: a save writes a new file and renames it
+    // over the old one.
+    const auto inodeOf = [this]() -> ino_t {
+        struct stat info {
+        };
+        const std::string path = world.userFolder() + "/" + kPath;
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const std::string width800 = savedFile("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
+                                           "<graphics width=\"800\" /></main>");
+    struct sCase {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool written;
+        std::string content;
+    };
+    const std::vector<sCase> cases = {
+        {"nothing changed", [] {}, false, width800},
+        {"the same value set again", [this] { settings->setInt("graphics", "width", 800); }, false,
+         width800},
+        {"a value changed", [this] { settings->setInt("graphics", "width", 1024); }, true,
+         savedFile("<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
+                   "<graphics width=\"1024\" /></main>")},
+        {"the file replaced on disk",
+         [this] {
+             world.writeUser(kPath, settingsTest::enciphered(savedFile(
+                                        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><main>"
+                                        "<graphics width=\"640\" /></main>")));
+         },
+         true, width800},
+        {"the file removed from disk",
+         [this] { std::filesystem::remove(std::filesystem::path(world.userFolder()) / kPath); },
+         true, width800},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        settings->setInt("graphics", "width", 800);
+        settings->save();
+        restart();
+        c.meanwhile();
+        const ino_t before = inodeOf();
+        settings.reset();
+        EXPECT_EQ(inodeOf() != before, c.written);
+        EXPECT_EQ(settingsTest::deciphered(world.userBytes(kPath)), c.content);
+        EXPECT_TRUE(world.problems().empty()) << world.problems().front();
+        std::filesystem::remove(std::filesystem::path(world.userFolder()) / kPath);
+        world.start();
+    }
 }
 
 TEST_F(SettingsTest, EveryTypeWritesItsTextAndReadsItBack)

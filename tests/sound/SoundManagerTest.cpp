@@ -6,6 +6,7 @@
 #include "sound/Music.h"
 #include "sound/SoundLibrary.h"
 #include "sound/SoundSettings.h"
+#include "support/sound/MapSoundSettings.h"
 #include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +20,6 @@ using namespace zdtest;
 
 namespace
 {
-
-class cMapSettings final : public iSoundSettings
-{
-  public:
-    void getFloat(const char* section, const char* key, float& value) override
-    {
-        auto found = m_values.find(std::string(section) + "/" + key);
-        if (found != m_values.end())
-            value = found->second;
-    }
-    void setFloat(const char* section, const char* key, float value) override
-    {
-        m_values[std::string(section) + "/" + key] = value;
-    }
-    std::map<std::string, float> m_values;
-};
 
 class SoundManager : public ::testing::Test
 {
@@ -239,7 +224,7 @@ TEST_F(SoundManager, VolumesFromSettingsAreBroughtIntoRangeAndSavedAtShutdown)
     for (const sCase c :
          {sCase{1.5f, 1.0f}, sCase{-0.5f, 0.0f}, sCase{NAN, 1.0f}, sCase{0.4f, 0.4f}}) {
         SCOPED_TRACE(c.stored);
-        cMapSettings settings;
+        cMapSoundSettings settings;
         settings.m_values["Sound/Sound"] = c.stored;
         settings.m_values["Sound/Music"] = c.stored;
         setSoundSettings(&settings);

@@ -2,7 +2,9 @@
 // own outside the sound manager's pool. A long Ogg Vorbis piece is decoded a
 // little ahead of what is heard, which updateMusic keeps up once per frame;
 // shorter pieces are decoded whole. Every operation is safe without an audio
-// device: it does nothing, and the volume reads as 0.
+// device: it does nothing, and the volume reads as 0. While the device is
+// still opening (awaitMusicSource), the volume set meanwhile is kept, reads
+// back, and is the one the source starts with.
 #pragma once
 
 #include <string>
@@ -13,6 +15,9 @@ namespace Engine
 // Needs an open audio device; the sound manager calls these two.
 void createMusicSource();
 void destroyMusicSource();
+// The music source will be made later: keep the volumes set until then. Ends
+// with createMusicSource or destroyMusicSource.
+void awaitMusicSource();
 
 // Stops the current piece, then decodes and starts this one. A file that
 // cannot be played leaves silence, never the old piece.

@@ -11,6 +11,12 @@
 // not started at all (its moment has passed by the time the window returns),
 // a looping one takes its slot and starts with everything else when the pause
 // ends, and new music starts paused.
+//
+// The audio library starts slowly, so the engine opens the device on a worker
+// thread: while it is still opening the manager does not wait for it. Sounds
+// and music asked for meanwhile are kept (at most a pool's worth of sounds)
+// and start at the first update that finds the device open; a sound stopped
+// or deleted before then never starts.
 #pragma once
 
 #include "Singleton.h"
@@ -51,7 +57,8 @@ class cSoundManager : public cSingleton<cSoundManager>
     // The size of the source pool.
     static constexpr size_t kMaxSources = 24;
 
-    // Opens the audio output; without one the manager stays silent for life.
+    // Opens the audio output, or waits for the one being opened; without one
+    // the manager stays silent for life.
     cSoundManager();
     ~cSoundManager() override;
 
@@ -77,7 +84,8 @@ class cSoundManager : public cSingleton<cSoundManager>
     void playMusic(const std::string& fileName);
     void stopMusic();
 
-    // Once per frame: frees the slots of ended sounds, deletes ended
+    // Once per frame: takes over the device once it is open and starts what
+    // was asked for meanwhile, frees the slots of ended sounds, deletes ended
     // fire-and-forget handles and applies volume and pitch changes.
     void update();
     void update(float /*frameTime*/) { update(); }
@@ -87,6 +95,8 @@ class cSoundManager : public cSingleton<cSoundManager>
     float getSoundVolume() const { return m_soundVolume; }
     bool isPaused() const { return m_paused; }
     bool isInitialized() const { return m_initialized; }
+    // The device is still opening: requests are kept until it is there.
+    bool isWaitingForDevice() const { return m_waitingForDevice; }
     const std::string& getMusicFile() const { return m_musicFile; }
 
   private:
@@ -99,11 +109,20 @@ class cSoundManager : public cSingleton<cSoundManager>
 
     sSlot* findSlot(const sSoundHandle* sound);
     void freeSlot(sSlot& slot);
+    bool openDevice();
+    void takeOverDevice();
+    bool isQueued(const sSoundHandle* sound) const;
+    void deleteOneShot(sSoundHandle* handle);
 
     bool m_paused = false;
     bool m_initialized = false;
+    bool m_waitingForDevice = false;
+    // Music asked for while waiting for the device, not stopped since.
+    bool m_musicAsked = false;
     std::string m_musicFile;
     std::vector<sSlot> m_sources;
+    // Sounds asked for while waiting for the device, in the order asked.
+    std::vector<sSoundHandle*> m_queued;
     std::vector<sSoundHandle*> m_oneShots;
     float m_soundVolume = 1.0f;
 };

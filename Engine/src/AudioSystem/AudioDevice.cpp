@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 
+#include <chrono>
 #include <future>
 
 namespace Engine
@@ -30,6 +31,12 @@ void startOpeningAudioDevice()
     if (g_device != nullptr || g_opening.valid())
         return;
     g_opening = std::async(std::launch::async, makeAndOpen, g_factory);
+}
+
+bool audioDeviceOpening()
+{
+    return g_device == nullptr && g_opening.valid() &&
+           g_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 bool createAudioDevice()

@@ -72,6 +72,9 @@ bool createAudioDevice();
 // it over, waiting for it if need be. Nothing when a device is open or on its
 // way.
 void startOpeningAudioDevice();
+// True while the device startOpeningAudioDevice began is still being opened
+// (a createAudioDevice now would wait for it); never waits itself.
+bool audioDeviceOpening();
 // Closes and deletes the device; nothing when there is none.
 void destroyAudioDevice();
 // The open device, or null.

@@ -184,7 +184,11 @@ void cSettings::save()
 {
     // Runs from the destructor too: nothing may escape.
     try {
-        writeUserFile(m_path, "\xFF\xFE" + utf16LeBytes(buildText()), "Settings");
+        const std::string bytes = "\xFF\xFE" + utf16LeBytes(buildText());
+        // Most runs change nothing: rewriting the same file would cost the
+        // exit two flushes to the disk.
+        if (!userFileHolds(m_path, bytes))
+            writeUserFile(m_path, bytes, "Settings");
     } catch (...) {
         logSettingsError("Settings not written to " + m_path + ": out of memory.");
     }

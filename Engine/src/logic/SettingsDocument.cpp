@@ -4,6 +4,8 @@
 
 #include "Log.h"
 #include "Platform.h"
+#include "file/FilePaths.h"
+#include "file/MemoryFile.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "xml/XMLEscape.h"
@@ -11,6 +13,8 @@
 #include "xml/XMLSupport.h"
 
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace Engine
 {
@@ -122,6 +126,22 @@ bool writeUserFile(const std::string& name, std::string_view bytes, const std::s
         return complete;
     } catch (...) {
         logSettingsError(purpose + " not written to " + name + ": " + describeCurrentException());
+        return false;
+    }
+}
+
+bool userFileHolds(const std::string& name, std::string_view bytes)
+{
+    const iFileManager* files = iFileManager::instance();
+    if (files == nullptr || !files->isUserFile(foldCase(name)))
+        return false;
+    // A file that cannot be read (gone from the disk meanwhile) is written
+    // anew; the write reports what goes wrong.
+    try {
+        std::vector<uint8_t> held;
+        return readContentFile(name, held) &&
+               std::string_view(reinterpret_cast<const char*>(held.data()), held.size()) == bytes;
+    } catch (...) {
         return false;
     }
 }

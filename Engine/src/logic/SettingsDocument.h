@@ -75,6 +75,9 @@ std::string utf16LeBytes(std::u16string_view text);
 // and the old file stays. True when every byte was handed over (a failure of
 // the final flush or rename is logged by the save itself).
 bool writeUserFile(const std::string& name, std::string_view bytes, const std::string& purpose);
+// True when the per-user file already holds exactly these bytes (read back
+// through the cipher), so writing them again would change nothing.
+bool userFileHolds(const std::string& name, std::string_view bytes);
 
 // "(EE) " or "(WW) " lines for the debug sink. Texts are handed over as they
 // are, never as formats.

@@ -45,6 +45,9 @@ iAudioBuffer* MusicBuffer = nullptr;
 std::unique_ptr<sStream> Stream;
 // Set by pauseMusic: a streamed piece that ran dry is not started again.
 bool Paused = false;
+// Between awaitMusicSource and the source's making: the volume it starts with.
+bool Awaited = false;
+float AwaitedVolume = 1.0f;
 
 // A source that streams may say it holds no buffer (OpenAL names only a
 // source's single buffer), so the stream counts too.
@@ -167,11 +170,23 @@ void createMusicSource()
     if (!ZD_AUDIO_CHECK(MusicSource != nullptr, "MusicSource != NULL"))
         return;
     MusicSource->setLooping(true);
+    if (Awaited)
+        MusicSource->setGain(AwaitedVolume);
+    Awaited = false;
     MusicBuffer = device->createBuffer();
+}
+
+void awaitMusicSource()
+{
+    if (MusicSource != nullptr)
+        return;
+    Awaited = true;
+    AwaitedVolume = 1.0f;
 }
 
 void destroyMusicSource()
 {
+    Awaited = false;
     if (MusicSource != nullptr) {
         detachCurrent();
         delete MusicSource;
@@ -250,11 +265,15 @@ void setMusicVolume(float volume)
     ZD_AUDIO_CHECK((0.0f <= volume) && (volume <= 1.0f), "(0.0f<=volume) && (volume<=1.0f)");
     if (MusicSource != nullptr)
         MusicSource->setGain(clampVolume(volume, MusicSource->getGain()));
+    else if (Awaited)
+        AwaitedVolume = clampVolume(volume, AwaitedVolume);
 }
 
 float getMusicVolume()
 {
-    return MusicSource != nullptr ? MusicSource->getGain() : 0.0f;
+    if (MusicSource != nullptr)
+        return MusicSource->getGain();
+    return Awaited ? AwaitedVolume : 0.0f;
 }
 
 bool isMusicPlaying()

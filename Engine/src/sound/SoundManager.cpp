@@ -64,20 +64,14 @@ cSoundManager::~cSoundManager()
 
 bool cSoundManager::init()
 {
-    if (!ZD_AUDIO_CHECK(!m_initialized, "m_initialized == false"))
+    if (!ZD_AUDIO_CHECK(!m_initialized && !m_waitingForDevice, "m_initialized == false"))
         return false;
-    if (!createAudioDevice())
+    if (audioDeviceOpening()) {
+        m_waitingForDevice = true;
+        awaitMusicSource();
+    } else if (!openDevice()) {
         return false;
-    createMusicSource();
-    iAudioDevice* device = getAudioDevice();
-    m_sources.reserve(kMaxSources);
-    while (m_sources.size() < kMaxSources) {
-        iAudioSource* source = device->createSource();
-        if (source == nullptr)
-            break;
-        m_sources.push_back(sSlot{source, nullptr, false});
     }
-    m_initialized = true;
 
     float soundVolume = 1.0f;
     float musicVolume = 1.0f;
@@ -92,10 +86,76 @@ bool cSoundManager::init()
     return true;
 }
 
+bool cSoundManager::openDevice()
+{
+    if (!createAudioDevice())
+        return false;
+    createMusicSource();
+    iAudioDevice* device = getAudioDevice();
+    m_sources.reserve(kMaxSources);
+    while (m_sources.size() < kMaxSources) {
+        iAudioSource* source = device->createSource();
+        if (source == nullptr)
+            break;
+        m_sources.push_back(sSlot{source, nullptr, false});
+    }
+    m_initialized = true;
+    return true;
+}
+
+void cSoundManager::takeOverDevice()
+{
+    m_waitingForDevice = false;
+    std::vector<sSoundHandle*> queued;
+    queued.swap(m_queued);
+    const bool musicAsked = m_musicAsked;
+    m_musicAsked = false;
+    if (!openDevice()) {
+        destroyMusicSource();
+        for (sSoundHandle* handle : queued)
+            deleteOneShot(handle);
+        return;
+    }
+    // What was asked for before a pause started and is held by it, as if it
+    // had been playing when the pause came.
+    const bool paused = m_paused;
+    m_paused = false;
+    for (sSoundHandle* handle : queued) {
+        if (!play(handle))
+            deleteOneShot(handle);
+    }
+    if (paused)
+        pauseSounds(true);
+    if (musicAsked) {
+        playMusicFile(m_musicFile);
+        if (paused)
+            pauseMusic(true);
+    }
+}
+
+bool cSoundManager::isQueued(const sSoundHandle* sound) const
+{
+    return std::find(m_queued.begin(), m_queued.end(), sound) != m_queued.end();
+}
+
+// A fire-and-forget handle that will not play goes at once; others are their
+// owner's.
+void cSoundManager::deleteOneShot(sSoundHandle* handle)
+{
+    auto found = std::find(m_oneShots.begin(), m_oneShots.end(), handle);
+    if (found == m_oneShots.end())
+        return;
+    m_oneShots.erase(found);
+    stopSound(handle);
+    delete handle;
+}
+
 void cSoundManager::shutdown()
 {
-    if (!m_initialized)
+    if (!m_initialized && !m_waitingForDevice)
         return;
+    m_queued.clear();
+    m_musicAsked = false;
     if (iSoundSettings* settings = getSoundSettings()) {
         settings->setFloat(kSection, kMusicKey, getMusicVolume());
         settings->setFloat(kSection, kSoundKey, m_soundVolume);
@@ -106,11 +166,12 @@ void cSoundManager::shutdown()
     m_sources.clear();
     destroyAudioDevice();
     m_initialized = false;
+    m_waitingForDevice = false;
 }
 
 sSoundHandle* cSoundManager::createSound(const std::string& name, bool loop)
 {
-    if (!m_initialized)
+    if (!m_initialized && !m_waitingForDevice)
         return nullptr;
     cSoundResource* resource = soundLibrary().getSound(name);
     if (resource == nullptr)
@@ -120,9 +181,11 @@ sSoundHandle* cSoundManager::createSound(const std::string& name, bool loop)
 
 sSoundHandle* cSoundManager::createSound(cSoundResource* resource, bool loop)
 {
-    if (!m_initialized || !ZD_AUDIO_CHECK(resource != nullptr, "resource != NULL"))
+    if ((!m_initialized && !m_waitingForDevice) ||
+        !ZD_AUDIO_CHECK(resource != nullptr, "resource != NULL"))
         return nullptr;
-    if (!hasSamples(resource))
+    // The samples need the device: until it is there every sound may have them.
+    if (m_initialized && !hasSamples(resource))
         return nullptr;
     return new sSoundHandle(resource, loop);
 }
@@ -140,11 +203,20 @@ cSoundManager::sSlot* cSoundManager::findSlot(const sSoundHandle* sound)
 
 bool cSoundManager::play(sSoundHandle* sound)
 {
-    if (!m_initialized || !ZD_AUDIO_CHECK(sound != nullptr, "sound != NULL"))
-        return false;
-    if (!hasSamples(sound->m_resource))
+    if ((!m_initialized && !m_waitingForDevice) ||
+        !ZD_AUDIO_CHECK(sound != nullptr, "sound != NULL"))
         return false;
     if (m_paused && !sound->m_loop)
+        return false;
+    if (m_waitingForDevice) {
+        if (isQueued(sound))
+            return true;
+        if (m_queued.size() >= kMaxSources)
+            return false;
+        m_queued.push_back(sound);
+        return true;
+    }
+    if (!hasSamples(sound->m_resource))
         return false;
     if (sSlot* held = findSlot(sound)) {
         if (m_paused)
@@ -179,7 +251,7 @@ sSoundHandle* cSoundManager::createAndPlay(cSoundResource* resource, bool loop, 
 
 void cSoundManager::playSound(const std::string& name)
 {
-    if (!m_initialized)
+    if (!m_initialized && !m_waitingForDevice)
         return;
     if (cSoundResource* resource = soundLibrary().getSound(name))
         playSound(resource);
@@ -187,7 +259,7 @@ void cSoundManager::playSound(const std::string& name)
 
 void cSoundManager::playSound(cSoundResource* resource)
 {
-    if (!m_initialized || !hasSamples(resource))
+    if (m_waitingForDevice ? resource == nullptr : !m_initialized || !hasSamples(resource))
         return;
     auto* handle = new sSoundHandle(resource, false);
     if (play(handle)) {
@@ -208,15 +280,19 @@ void cSoundManager::freeSlot(sSlot& slot)
 
 void cSoundManager::stopSound(sSoundHandle* sound)
 {
+    auto queued = std::find(m_queued.begin(), m_queued.end(), sound);
+    if (queued != m_queued.end())
+        m_queued.erase(queued);
     if (sSlot* slot = findSlot(sound))
         freeSlot(*slot);
 }
 
 bool cSoundManager::isPlaying(const sSoundHandle* sound) const
 {
-    return sound != nullptr &&
-           std::any_of(m_sources.begin(), m_sources.end(),
-                       [sound](const sSlot& slot) { return slot.m_handle == sound; });
+    return sound != nullptr && (isQueued(sound) || std::any_of(m_sources.begin(), m_sources.end(),
+                                                               [sound](const sSlot& slot) {
+                                                                   return slot.m_handle == sound;
+                                                               }));
 }
 
 void cSoundManager::setPaused(bool paused)
@@ -227,6 +303,10 @@ void cSoundManager::setPaused(bool paused)
 
 void cSoundManager::pauseSounds(bool paused)
 {
+    if (m_waitingForDevice) {
+        m_paused = paused;
+        return;
+    }
     if (!m_initialized || paused == m_paused)
         return;
     for (sSlot& slot : m_sources) {
@@ -250,6 +330,11 @@ void cSoundManager::pauseSounds(bool paused)
 
 void cSoundManager::playMusic(const std::string& fileName)
 {
+    if (m_waitingForDevice) {
+        m_musicFile = fileName;
+        m_musicAsked = true;
+        return;
+    }
     if (!m_initialized)
         return;
     m_musicFile = fileName;
@@ -260,11 +345,14 @@ void cSoundManager::playMusic(const std::string& fileName)
 
 void cSoundManager::stopMusic()
 {
+    m_musicAsked = false;
     ::Engine::stopMusic();
 }
 
 void cSoundManager::update()
 {
+    if (m_waitingForDevice && !audioDeviceOpening())
+        takeOverDevice();
     if (!m_initialized)
         return;
     updateMusic();

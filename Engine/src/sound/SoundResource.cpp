@@ -22,11 +22,13 @@ cSoundResource::~cSoundResource()
 
 bool cSoundResource::load(const std::string& name)
 {
-    m_loadTried = true;
     deleteBuffer();
+    // Without a device (it may still be opening) the samples are read when
+    // one is there: a sound asked for early is not silent for good.
     iAudioDevice* device = getAudioDevice();
     if (device == nullptr)
         return false;
+    m_loadTried = true;
     m_audioBuffer = device->createBuffer();
     if (m_audioBuffer == nullptr)
         return false;

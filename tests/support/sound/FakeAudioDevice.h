@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,13 @@ class cFakeSource;
 class cFakeAudioDevice final : public Engine::iAudioDevice
 {
   public:
-    bool open() override { return s_openSucceeds; }
+    bool open() override
+    {
+        // A device opened on the engine's worker thread finishes when the test says.
+        if (s_openGate.valid())
+            s_openGate.wait();
+        return s_openSucceeds;
+    }
     void close() override {}
     Engine::iAudioSource* createSource() override;
     Engine::iAudioBuffer* createBuffer() override;
@@ -33,6 +40,8 @@ class cFakeAudioDevice final : public Engine::iAudioDevice
     static inline bool s_openSucceeds = true;
     static inline int s_sourcesLeft = 1000;
     static inline std::vector<cFakeSource*> s_sources;
+    // When set, open waits for it.
+    static inline std::shared_future<void> s_openGate;
 };
 
 class cFakeSource final : public Engine::iAudioSource
@@ -182,7 +191,11 @@ class cUseFakeAudio
             return std::make_unique<cFakeAudioDevice>();
         });
     }
-    ~cUseFakeAudio() { Engine::setAudioDeviceFactory(nullptr); }
+    ~cUseFakeAudio()
+    {
+        Engine::setAudioDeviceFactory(nullptr);
+        cFakeAudioDevice::s_openGate = {};
+    }
     cUseFakeAudio(const cUseFakeAudio&) = delete;
     cUseFakeAudio& operator=(const cUseFakeAudio&) = delete;
 };
