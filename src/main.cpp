@@ -27,6 +27,7 @@ const char* kUsage =
     "  --headless             no window, no GPU, no sound device (dummy video, null audio)\n"
     "  --frames N             quit after N frames\n"
     "  --fixed-dt S           every frame lasts exactly S seconds; nothing sleeps\n"
+    "                         except while a request to a server is open\n"
     "  --seed N               seed the random generator with N\n"
     "  --data DIR             read the game's data from DIR\n"
     "  --user-dir DIR         keep settings, profiles and saves in DIR\n"

@@ -625,3 +625,30 @@ TEST_F(CurlHttpTransportTlsTest, TheCaBundleComesFromTheEnvironment)
 }
 
 } // namespace
+
+TEST(CurlHttpTransportTest, OpenRequestsAreCountedOverEveryTransportUntilTheyEnd)
+{
+    cLoopbackServer server(&lateReply);
+    ASSERT_TRUE(server.running());
+    const size_t before = Engine::openHttpRequests();
+    const auto open = [before] { return Engine::openHttpRequests() - before; };
+    sOutcome first;
+    sOutcome second;
+    sOutcome third;
+    cCurlHttpTransport one(quickOptions());
+    auto two = std::make_unique<cCurlHttpTransport>(quickOptions());
+
+    ASSERT_TRUE(one.get(server.url("/a").c_str(), 0, &recordOutcome, &first));
+    ASSERT_TRUE(two->get(server.url("/b").c_str(), 0, &recordOutcome, &second));
+    ASSERT_TRUE(two->get(server.url("/c").c_str(), 0, &recordOutcome, &third));
+    EXPECT_FALSE(one.get("ftp://127.0.0.1/refused", 0, &recordOutcome, &first));
+    EXPECT_EQ(open(), 3u) << "a refused request is never open";
+
+    EXPECT_EQ(two->cancel(&third), 1u);
+    EXPECT_EQ(open(), 2u) << "a cancelled request ends";
+    ASSERT_TRUE(pumpUntil(one, [&] { return first.calls > 0; }));
+    EXPECT_EQ(open(), 1u) << "a completed request ends";
+    two.reset();
+    EXPECT_EQ(open(), 0u) << "a deleted transport's requests end";
+    EXPECT_EQ(second.calls, 0);
+}

@@ -360,10 +360,17 @@ TEST_F(ProgramTournamentTest, FromTheAnnouncementToTheFinishAwardsGrantedOnce)
     EXPECT_TRUE(std::find(tracking, events.end(), "tracking\tplace 2 chasing f1") != events.end())
         << lines;
     // The tournament battle's score is no score of the mission whose field it
-    // was fought on: the mission's friends' places keep the player's 0.
-    const std::vector<std::string> places = linesOfKinds(tournament.trace, {"briefing"});
-    ASSERT_FALSE(places.empty());
-    EXPECT_EQ(places.back(),
+    // was fought on: up to the ordinary battle the mission's friends' places
+    // keep the player's 0 (that battle's own score may arrive before the end).
+    const std::vector<std::string> places = linesOfKinds(tournament.trace, {"briefing", "battle"});
+    const auto ordinary =
+        std::find(places.rbegin(), places.rend(), std::string("battle\tstart forest_1"));
+    ASSERT_NE(ordinary, places.rend()) << lines;
+    const auto before = std::find_if(ordinary, places.rend(), [](const std::string& line) {
+        return line.rfind("briefing\tfriends ", 0) == 0;
+    });
+    ASSERT_NE(before, places.rend()) << lines;
+    EXPECT_EQ(*before,
               "briefing\tfriends forest_1 1:" + f1() + ":5000 2:" + f2() + ":0 3:*" + me() + ":0")
         << lines;
 

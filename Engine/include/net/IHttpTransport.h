@@ -100,4 +100,8 @@ sHttpTransportOptions defaultHttpTransportOptions();
 iHttpTransport* createHttpTransport();
 iHttpTransport* createHttpTransport(const sHttpTransportOptions& options);
 
+// How many requests the program's transports have open right now (sent and not
+// yet completed, cancelled or abandoned), whichever transport holds them.
+size_t openHttpRequests();
+
 } // namespace Engine

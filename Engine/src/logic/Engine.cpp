@@ -25,10 +25,12 @@
 #include "interfaces/IStringManager.h"
 #include "logic/Constants.h"
 #include "logic/EngineResources.h"
+#include "logic/FramePacing.h"
 #include "logic/Logic.h"
 #include "logic/Settings.h"
 #include "logic/StringManager.h"
 #include "logic/Timer.h"
+#include "net/IHttpTransport.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
 #include "resource/ResourceManager.h"
@@ -350,6 +352,8 @@ bool cEngine::isNetworkAvailable()
 void cEngine::run()
 {
     callStartHook();
+    // A fixed frame time still waits for servers on the real clock.
+    platform::cSystemClock realClock;
     for (;;) {
         if (g_script != nullptr)
             g_script->inject(m_frameIndex);
@@ -372,6 +376,7 @@ void cEngine::run()
         if (m_singleInstance.pollRaiseRequest())
             windowProc({platform::kMsgRaiseRequest, 0, 0});
 
+        const int64_t frameStartMs = g_fixedClock != nullptr ? realClock.monotonicUs() / 1000 : 0;
         if (g_fixedClock != nullptr)
             g_fixedClock->advanceUs(
                 static_cast<int64_t>(platform::runOptions().fixedDt * 1e6 + 0.5));
@@ -386,6 +391,12 @@ void cEngine::run()
         // loop down: wait a little instead of spinning a core at full speed.
         if (logic != nullptr && logic->isSuspended())
             Engine::sleep(kSuspendedWaitMs);
+        if (g_fixedClock != nullptr) {
+            const int waitMs = fixedFrameWaitMs(platform::runOptions().fixedDt, frameStartMs,
+                                                realClock.monotonicUs() / 1000, openHttpRequests());
+            if (waitMs > 0)
+                realClock.sleepMs(waitMs);
+        }
         afterFrame();
     }
 }

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -133,15 +134,24 @@ bool engineNetworkAvailable()
     return engine == nullptr || engine->isNetworkAvailable();
 }
 
+// Requests of every transport between their start and their end.
+std::atomic<size_t> g_openRequests{0};
+
 } // namespace
 
+size_t openHttpRequests()
+{
+    return g_openRequests.load(std::memory_order_relaxed);
+}
+
 struct cCurlHttpTransport::sTransfer {
-    sTransfer() = default;
+    sTransfer() { g_openRequests.fetch_add(1, std::memory_order_relaxed); }
     sTransfer(const sTransfer&) = delete;
     sTransfer& operator=(const sTransfer&) = delete;
     // Callers remove the easy handle from the multi handle first.
     ~sTransfer()
     {
+        g_openRequests.fetch_sub(1, std::memory_order_relaxed);
         if (m_easy != nullptr)
             curl().easy_cleanup(m_easy);
         curl().mime_free(m_form);
