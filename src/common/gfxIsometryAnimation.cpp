@@ -50,31 +50,35 @@ gfxIsometryAnimation::gfxIsometryAnimation(const cXML* node, const char* childNa
     m_sector = 2.0f * kPi / float(m_directionCount);
 
     m_owned.reserve(size_t(n));
-    m_directions.reserve(size_t(m_directionCount));
     for (const auto& child : element->children()) {
-        auto animation = std::make_unique<gfxAnimation2>(child.second.get());
-        animation->setPlaying(true);
-        m_directions.push_back(animation.get());
-        m_owned.push_back(std::move(animation));
+        m_owned.emplace_back(child.second.get());
+        m_owned.back().setPlaying(true);
     }
-    // Mirrored directions run back from the last owned one; faced directions
-    // (straight up and down) exist once.
-    for (int32_t c = 0; c < m_directionCount - n; ++c)
-        m_directions.push_back(m_owned[size_t(m_withFaced ? n - 2 - c : n - 1 - c)].get());
+    m_shown = &m_owned.front();
 }
 
 gfxIsometryAnimation::~gfxIsometryAnimation() = default;
 
-gfxAnimation2* gfxIsometryAnimation::current() const
+int32_t gfxIsometryAnimation::ownedIndex(int32_t direction) const
 {
-    return m_directions.empty() ? nullptr : m_directions[size_t(m_current)];
+    if (direction < m_ownedCount)
+        return direction;
+    // Faced directions (straight up and down) exist once.
+    const int32_t c = direction - m_ownedCount;
+    return m_withFaced ? m_ownedCount - 2 - c : m_ownedCount - 1 - c;
+}
+
+template <typename F> void gfxIsometryAnimation::forEachDirection(F&& f)
+{
+    for (int32_t d = 0; d < m_directionCount; ++d)
+        f(m_owned[size_t(ownedIndex(d))]);
 }
 
 gfxAnimation2* gfxIsometryAnimation::getAnimation(int direction) const
 {
-    if (direction < 0 || size_t(direction) >= m_directions.size())
+    if (direction < 0 || direction >= m_directionCount)
         return nullptr;
-    return m_directions[size_t(direction)];
+    return const_cast<gfxAnimation2*>(&m_owned[size_t(ownedIndex(direction))]);
 }
 
 const cVector2* gfxIsometryAnimation::getPosition()
@@ -84,49 +88,42 @@ const cVector2* gfxIsometryAnimation::getPosition()
 
 void gfxIsometryAnimation::setPosition(const cVector2& position)
 {
-    for (gfxAnimation2* animation : m_directions)
-        animation->setPosition(position);
+    forEachDirection([&](gfxAnimation2& animation) { animation.setPosition(position); });
 }
 
 const uint32_t* gfxIsometryAnimation::getColor()
 {
-    return m_directions.empty() ? &m_noColor : m_directions.front()->getColor();
+    return m_owned.empty() ? &m_noColor : m_owned.front().getColor();
 }
 
 void gfxIsometryAnimation::setColor(uint32_t argb)
 {
-    for (gfxAnimation2* animation : m_directions)
-        animation->setColor(argb);
+    forEachDirection([&](gfxAnimation2& animation) { animation.setColor(argb); });
 }
 
 void gfxIsometryAnimation::setAlpha(float alpha)
 {
-    for (gfxAnimation2* animation : m_directions)
-        animation->setAlpha(alpha);
+    forEachDirection([&](gfxAnimation2& animation) { animation.setAlpha(alpha); });
 }
 
 void gfxIsometryAnimation::reload()
 {
-    for (gfxAnimation2* animation : m_directions)
-        animation->reload();
+    forEachDirection([](gfxAnimation2& animation) { animation.reload(); });
 }
 
 void gfxIsometryAnimation::setPlaying(bool playing)
 {
-    for (gfxAnimation2* animation : m_directions)
-        animation->setPlaying(playing);
+    forEachDirection([&](gfxAnimation2& animation) { animation.setPlaying(playing); });
 }
 
 void gfxIsometryAnimation::setDuration(float seconds)
 {
-    for (gfxAnimation2* animation : m_directions)
-        animation->setDuration(seconds);
+    forEachDirection([&](gfxAnimation2& animation) { animation.setDuration(seconds); });
 }
 
 void gfxIsometryAnimation::setSize(float width, float height)
 {
-    for (gfxAnimation2* animation : m_directions)
-        animation->setSize(width, height, true);
+    forEachDirection([&](gfxAnimation2& animation) { animation.setSize(width, height, true); });
 }
 
 void gfxIsometryAnimation::update(float dt)
@@ -220,6 +217,7 @@ void gfxIsometryAnimation::chooseDirection(float angle)
     const int frame = previous->getFrame();
     const float time = previous->getTime();
     m_current = index;
+    m_shown = &m_owned[size_t(ownedIndex(index))];
     gfxAnimation2* next = current();
     next->setFlip(false, index >= m_ownedCount);
     next->setFrame(frame);

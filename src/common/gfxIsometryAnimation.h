@@ -8,11 +8,13 @@
 //
 // An element without child elements gives no directions: such an object draws
 // and animates nothing.
+//
+// The owned animations lie side by side in one block and the shown one is
+// kept at hand, so that a frame of a crowd's units reads few cache lines.
 #pragma once
 
 #include "common/gfxAnimation2.h"
 
-#include <memory>
 #include <vector>
 
 class gfxIsometryAnimation : public gfxObject
@@ -59,12 +61,18 @@ class gfxIsometryAnimation : public gfxObject
 
   private:
     void chooseDirection(float angle);
-    gfxAnimation2* current() const;
+    gfxAnimation2* current() const { return m_shown; }
+    // The owned animation a direction shows: the first m_ownedCount directions
+    // are the owned ones, the mirrored ones run back from the last (or, with
+    // faced directions, the last but one).
+    int32_t ownedIndex(int32_t direction) const;
+    // Runs f on each direction's animation in direction order (a mirrored one
+    // again), as setters did when each direction held a pointer.
+    template <typename F> void forEachDirection(F&& f);
 
-    // The first m_ownedCount entries are the owned animations; the later ones
-    // point at them again.
-    std::vector<gfxAnimation2*> m_directions;
-    std::vector<std::unique_ptr<gfxAnimation2>> m_owned;
+    // Filled once in the constructor and never moved afterwards.
+    std::vector<gfxAnimation2> m_owned;
+    gfxAnimation2* m_shown = nullptr;
     int32_t m_current = 0;
     // Not a number until the first draw, so that the first angle always chooses.
     float m_lastAngle;

@@ -169,6 +169,10 @@ void cHealthBar::drawEnemy(const cEnemyBase* enemy)
 {
     if (enemy == nullptr || !enemy->isAlive())
         return;
+    // Most of a crowd is whole: no division for them (their percent is 100
+    // or, for a maximum of 0 or below, no bar either).
+    if (enemy->getHealth() >= enemy->getMaxHealth())
+        return;
     const int percent = healthPercent(enemy->getHealth(), enemy->getMaxHealth());
     if (percent >= 100)
         return;

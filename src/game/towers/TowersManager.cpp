@@ -142,6 +142,7 @@ void cTowersManager::clear()
     if (m_menu)
         m_menu->close();
     m_towers.clear();
+    m_searchOrderStale = true;
     m_ruins.clear();
     m_glow->setEnabled(false);
 }
@@ -206,6 +207,18 @@ void cTowersManager::addTower(std::unique_ptr<cTowerBase> tower)
     if (tower->getType() != 0)
         m_onlyFirstType = false;
     m_towers.push_back(std::move(tower));
+    m_searchOrderStale = true;
+}
+
+const std::vector<cTowerBase*>& cTowersManager::searchOrder() const
+{
+    if (m_searchOrderStale) {
+        m_searchOrder.clear();
+        for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+            m_searchOrder.push_back(tower.get());
+        m_searchOrderStale = false;
+    }
+    return m_searchOrder;
 }
 
 namespace
@@ -274,6 +287,7 @@ cTowerBase* cTowersManager::upgradeTower(cTowerBase* tower, cNode* node)
         replacement->setSubLevel(free ? node->getOpenSubLevel() : 0);
         replacement->takeOverFrom(*tower);
         *it = std::move(replacement);
+        m_searchOrderStale = true;
         result = it->get();
         result->setCommander(commander);
         showInfo(result);
@@ -326,6 +340,7 @@ bool cTowersManager::sellTower(cTowerBase* tower)
         if (m_info && m_info->getTower() == tower)
             closeInfo();
         m_towers.erase(it);
+        m_searchOrderStale = true;
         return true;
     }
     return false;
@@ -354,6 +369,7 @@ void cTowersManager::update(float dt)
                 closeInfo();
             // Moved between the lists without allocating.
             m_ruins.splice(m_ruins.end(), m_towers, it++);
+            m_searchOrderStale = true;
             continue;
         }
         if (pressed) {
@@ -529,11 +545,18 @@ cTowerBase* cTowersManager::findTowerForEnemy(const Engine::cVector2& p, float r
     const bool everyWay = !(halfSector < std::numbers::pi_v<float>);
     const float cosHalf = std::cos(halfSector);
     const Engine::cVector2 ahead(std::cos(direction), std::sin(direction));
+    // A tower outside this box around the ellipse fails the ellipse test
+    // below: the margin is far above the test's rounding.
+    float boxX = range * 1.001f;
+    float boxY = range * 0.7f * 1.001f;
     cTowerBase* found = nullptr;
-    for (const std::unique_ptr<cTowerBase>& tower : m_towers) {
-        // Every enemy asks every frame: the reach first (the position read
-        // without a virtual call), the tower's state only for towers in it.
+    for (cTowerBase* tower : searchOrder()) {
+        // Every enemy asks every frame: the box and the reach first (the
+        // position read without a virtual call), the tower's state only for
+        // towers in it.
         const Engine::cVector2 v = tower->cTowerBase::getPosition() - p;
+        if (std::fabs(v.x) > boxX || std::fabs(v.y) > boxY)
+            continue;
         const float ex = v.x / range;
         const float ey = v.y / (range * 0.7f);
         if (ex * ex + ey * ey > 1.0f || !tower->canBeHit())
@@ -548,10 +571,12 @@ cTowerBase* cTowersManager::findTowerForEnemy(const Engine::cVector2& p, float r
                 continue;
             }
         }
-        found = tower.get();
+        found = tower;
         range = v.length();
         if (!(range > 0.0f))
             break;
+        boxX = range * 1.001f;
+        boxY = range * 0.7f * 1.001f;
     }
     return found;
 }
@@ -626,6 +651,7 @@ void cTowersManager::removeTowersAt(const std::vector<Engine::cVector2>& points)
         if (m_info && m_info->getTower() == it->get())
             closeInfo();
         it = m_towers.erase(it);
+        m_searchOrderStale = true;
     }
 }
 

@@ -160,6 +160,7 @@ class cTowersManager
 
   private:
     void addTower(std::unique_ptr<cTowerBase> tower);
+    const std::vector<cTowerBase*>& searchOrder() const;
     void showInfo(cTowerBase* tower);
     void playSound(const char* name) const;
     void playEffect(const cTowerBase& tower, const char* key) const;
@@ -169,6 +170,10 @@ class cTowersManager
     float m_selectionRadiusSq = 2500.0f;
     std::list<std::unique_ptr<cTowerBase>> m_towers;
     std::list<std::unique_ptr<cTowerBase>> m_ruins;
+    // The live towers in list order, side by side for the enemies' search;
+    // made again at the next search after m_towers changed.
+    mutable std::vector<cTowerBase*> m_searchOrder;
+    mutable bool m_searchOrderStale = true;
     std::unique_ptr<iTowerInfo> m_info;
     std::unique_ptr<iBuyMenu> m_menu;
     std::unique_ptr<gfxSprite> m_ruinSprite;

@@ -11,9 +11,14 @@
 #include "xml/XML.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -38,19 +43,43 @@ bool insideEllipse(const Engine::cVector2& centre, float radius, const sEnemyPla
     return x * x + y * y <= 1.0f;
 }
 
+// The x and y of the places, each side by side with the others.
+struct sPlaceAxes {
+    const float* x;
+    const float* y;
+};
+
 // Runs visit(place) on the places of one y-sorted run whose y lies in
 // [low, high] and x in [left, right], in list order.
 template <typename Visit>
-void visitBand(const std::vector<sEnemyPlace>& places, size_t begin, size_t end, float low,
-               float high, float left, float right, Visit&& visit)
+void visitBand(const std::vector<sEnemyPlace>& places, sPlaceAxes axes, size_t begin, size_t end,
+               float low, float high, float left, float right, Visit&& visit)
 {
-    auto it = std::partition_point(places.begin() + std::ptrdiff_t(begin),
-                                   places.begin() + std::ptrdiff_t(end),
-                                   [low](const sEnemyPlace& place) { return place.y < low; });
-    const auto stop = places.begin() + std::ptrdiff_t(end);
-    for (; it != stop && it->y <= high; ++it)
-        if (it->x >= left && it->x <= right)
-            visit(*it);
+    size_t i = size_t(
+        std::partition_point(axes.y + begin, axes.y + end, [low](float y) { return y < low; }) -
+        axes.y);
+#if defined(__SSE2__)
+    // Four places a step: a mask of those within x, and of those within the
+    // band; the band ends at the first y above high (or not a number).
+    const __m128 leftX = _mm_set1_ps(left);
+    const __m128 rightX = _mm_set1_ps(right);
+    const __m128 highY = _mm_set1_ps(high);
+    for (; i + 4 <= end; i += 4) {
+        const __m128 x = _mm_loadu_ps(axes.x + i);
+        const int band = _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(axes.y + i), highY));
+        int hits = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(x, leftX), _mm_cmple_ps(x, rightX)));
+        const bool ends = band != 0xF;
+        if (ends)
+            hits &= (1 << std::countr_zero(unsigned(~band & 0xF))) - 1;
+        for (; hits != 0; hits &= hits - 1)
+            visit(places[i + size_t(std::countr_zero(unsigned(hits)))]);
+        if (ends)
+            return;
+    }
+#endif
+    for (; i < end && axes.y[i] <= high; ++i)
+        if (axes.x[i] >= left && axes.x[i] <= right)
+            visit(places[i]);
 }
 
 float coefficientOf(const std::vector<float>& coefficients, int unitId)
@@ -124,9 +153,10 @@ void cEnemiesManager::clear()
     m_labels.clear();
     m_live.clear();
     m_queued.clear();
-    m_firstFlying = 0;
     m_airBegin = 0;
     m_places.clear();
+    m_placeX.clear();
+    m_placeY.clear();
     resetShootCounters();
 }
 
@@ -192,10 +222,14 @@ void cEnemiesManager::sortForDrawing()
     while (m_airBegin > 0 && m_live[m_airBegin - 1]->getUnitKind() == kUnitAir)
         --m_airBegin;
     m_places.resize(m_live.size());
+    m_placeX.resize(m_live.size());
+    m_placeY.resize(m_live.size());
     for (size_t i = 0; i < m_live.size(); ++i) {
         cEnemyBase& enemy = *m_live[i];
         const Engine::cVector2 at = enemy.getPosition();
         m_places[i] = {at.x, at.y, &enemy.getRecord(), &enemy};
+        m_placeX[i] = at.x;
+        m_placeY[i] = at.y;
     }
 }
 
@@ -217,8 +251,9 @@ void cEnemiesManager::visitNear(const Engine::cVector2& centre, float radius, Vi
     const float left = centre.x - halfX - marginX;
     const float right = centre.x + halfX + marginX;
     const size_t air = std::min(m_airBegin, m_places.size());
-    visitBand(m_places, 0, air, low, high, left, right, visit);
-    visitBand(m_places, air, m_places.size(), low, high, left, right, visit);
+    const sPlaceAxes axes{m_placeX.data(), m_placeY.data()};
+    visitBand(m_places, axes, 0, air, low, high, left, right, visit);
+    visitBand(m_places, axes, air, m_places.size(), low, high, left, right, visit);
 }
 
 void cEnemiesManager::removeLabelOf(const cEnemyBase* enemy)
@@ -359,40 +394,36 @@ void cEnemiesManager::drawRange(size_t begin, size_t end)
 {
     // The effects behind the units and those in front of them go by effect
     // and layer (see cEmitterGroups): drawn unit by unit, the layers of
-    // different pictures would take turns and cost draws per unit.
-    for (size_t i = begin; i < end; ++i)
-        m_effectGroups.add(m_live[i]->getBackEmitter());
-    m_effectGroups.draw();
+    // different pictures would take turns and cost draws per unit. One pass
+    // over the units gathers both and the bosses, the next draws the units.
+    m_bosses.clear();
     for (size_t i = begin; i < end; ++i) {
         const cEnemyBase& enemy = *m_live[i];
+        m_effectGroups.add(enemy.getBackEmitter());
+        m_frontGroups.add(enemy.getFrontEmitter());
         const int boss = enemy.getBoss();
-        if (boss > 0 && size_t(boss) <= m_bossEffects.size() && m_bossEffects[size_t(boss - 1)]) {
-            cEmitter& effect = *m_bossEffects[size_t(boss - 1)];
-            effect.setOrigin(enemy.getPosition());
-            effect.draw(-1);
-        }
+        if (boss > 0 && size_t(boss) <= m_bossEffects.size() && m_bossEffects[size_t(boss - 1)])
+            m_bosses.push_back(&enemy);
+    }
+    m_effectGroups.draw();
+    for (const cEnemyBase* enemy : m_bosses) {
+        cEmitter& effect = *m_bossEffects[size_t(enemy->getBoss() - 1)];
+        effect.setOrigin(enemy->getPosition());
+        effect.draw(-1);
     }
     for (size_t i = begin; i < end; ++i)
         m_live[i]->draw();
-    for (size_t i = begin; i < end; ++i)
-        m_effectGroups.add(m_live[i]->getFrontEmitter());
-    m_effectGroups.draw();
+    m_frontGroups.draw();
 }
 
 void cEnemiesManager::drawGround()
 {
-    m_firstFlying = m_live.size();
-    for (size_t i = 0; i < m_live.size(); ++i)
-        if (m_live[i]->getUnitKind() == kUnitAir) {
-            m_firstFlying = i;
-            break;
-        }
-    drawRange(0, m_firstFlying);
+    drawRange(0, std::min(m_airBegin, m_live.size()));
 }
 
 void cEnemiesManager::drawFlying()
 {
-    drawRange(std::min(m_firstFlying, m_live.size()), m_live.size());
+    drawRange(std::min(m_airBegin, m_live.size()), m_live.size());
 }
 
 void cEnemiesManager::drawBars()

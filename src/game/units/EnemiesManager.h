@@ -118,14 +118,20 @@ class cEnemiesManager
     tOwnedEnemies m_live;
     tOwnedEnemies m_queued;
     std::vector<sNameLabel> m_labels;
-    size_t m_firstFlying = 0;
-    // Where the flyers begin in the live list, as of the last sort.
+    // Where the flyers begin in the live list, as of the last sort; between
+    // two updates the list keeps its order.
     size_t m_airBegin = 0;
-    // The live list's places in its order, as of the last sort.
+    // The live list's places in its order, as of the last sort, and their x
+    // and y alone, which the searches scan four at a time.
     std::vector<sEnemyPlace> m_places;
+    std::vector<float> m_placeX;
+    std::vector<float> m_placeY;
     std::array<std::unique_ptr<cEmitter>, 4> m_bossEffects;
-    // The units' effects of a drawing pass, drawn by effect and layer.
+    // The units' effects of a drawing pass (behind them and in front of
+    // them), drawn by effect and layer, and the bosses of the pass.
     cEmitterGroups m_effectGroups;
+    cEmitterGroups m_frontGroups;
+    std::vector<const cEnemyBase*> m_bosses;
     std::unique_ptr<gfxFont> m_nameFont;
     std::unique_ptr<gfxFont> m_titleFont;
     // The bars of hurt enemies; only a battle draws them.

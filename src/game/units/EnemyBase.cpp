@@ -101,11 +101,11 @@ void cEnemyBase::loadParameters(const Engine::cXML* unit, uint32_t argb)
             Engine::cXML* child = nullptr;
             if (!base->getChild(kAnimationNames[slot], child))
                 continue;
-            m_animations[slot] = std::make_unique<gfxIsometryAnimation>(child);
+            m_animations[slot].emplace(child);
             m_animations[slot]->setColor(argb);
         }
         m_state = kWalk;
-        restartAnimation(m_animations[kWalk].get());
+        restartAnimation(animationOf(kWalk));
     }
     Engine::cXML* cannon = nullptr;
     const bool hasCannon = unit->getChild("cannon", cannon);
@@ -122,7 +122,7 @@ void cEnemyBase::loadParameters(const Engine::cXML* unit, uint32_t argb)
 
     m_troopCarrier.load(*unit, argb);
     if (shooter && hasCannon) {
-        m_towerAttack = std::make_unique<sEnemyAttack>();
+        m_towerAttack.emplace();
         m_towerAttack->load(*cannon);
     }
     Engine::cXML* effect = nullptr;
@@ -150,7 +150,7 @@ void cEnemyBase::applyWaveFactors(const sWaveFactors& factors)
     if (money >= int(m_money))
         m_money = unsigned(money);
     m_troopCarrier.factors = factors;
-    if (m_towerAttack != nullptr) {
+    if (m_towerAttack.has_value()) {
         // A rate of 0 or less would stop the attack: the period stays.
         if (factors.factorSpeedAttack > 0.0f)
             m_towerAttack->period /= factors.factorSpeedAttack;
@@ -223,7 +223,7 @@ int cEnemyBase::update(float dt)
         }
     }
     if (m_health > 0.0f) {
-        if (m_towerAttack != nullptr) {
+        if (m_towerAttack.has_value()) {
             m_towerAttack->shooterPosition = m_position;
             m_shootingAtTower =
                 !m_towerAttack->update(dt, m_manager != nullptr ? m_manager->getBattle() : nullptr);
@@ -243,7 +243,7 @@ int cEnemyBase::update(float dt)
         m_heading = m_towerAttack->angle;
     } else if (m_castleAttack) {
         if (needsAttackLoop())
-            restartAnimation(m_animations[kAttack].get());
+            restartAnimation(animationOf(kAttack));
         state = kAttack;
     }
     if (state != m_state) {
@@ -292,9 +292,10 @@ void cEnemyBase::move(float dt)
     if (ranOut) {
         attack.restart();
         const bool looped = loopsCastleAttack(m_unitId) && m_state == kAttack &&
-                            m_animations[kAttack] != nullptr && !m_animations[kAttack]->isPlaying();
+                            m_animations[kAttack].has_value() &&
+                            !m_animations[kAttack]->isPlaying();
         if (!looped)
-            restartAnimation(m_animations[kAttack].get());
+            restartAnimation(animationOf(kAttack));
     }
 }
 
@@ -321,13 +322,20 @@ void cEnemyBase::updateTracks()
 
 bool cEnemyBase::needsAttackLoop() const
 {
-    return m_state == kAttack && m_animations[kAttack] != nullptr &&
+    return m_state == kAttack && m_animations[kAttack].has_value() &&
            !m_animations[kAttack]->isPlaying() && loopsCastleAttack(m_unitId);
+}
+
+gfxIsometryAnimation* cEnemyBase::animationOf(uint8_t state) const
+{
+    if (state >= m_animations.size() || !m_animations[state])
+        return nullptr;
+    return &*m_animations[state];
 }
 
 gfxIsometryAnimation* cEnemyBase::currentAnimation() const
 {
-    return m_state < m_animations.size() ? m_animations[m_state].get() : nullptr;
+    return animationOf(m_state);
 }
 
 void cEnemyBase::restartAnimation(gfxIsometryAnimation* animation)
@@ -522,7 +530,7 @@ void cEnemyBase::die(cTowerBase* /*tower*/)
 void cEnemyBase::setColor(uint32_t argb)
 {
     for (auto& animation : m_animations)
-        if (animation != nullptr)
+        if (animation)
             animation->setColor(argb);
 }
 

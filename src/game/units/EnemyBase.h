@@ -10,6 +10,7 @@
 // interface, so an enemy without a manager only walks.
 #pragma once
 
+#include "common/gfxIsometryAnimation.h"
 #include "game/units/EnemyAttack.h"
 #include "game/units/Target.h"
 #include "game/units/TroopCarrier.h"
@@ -30,7 +31,6 @@ class cEmitter;
 class cEnemiesManager;
 class cPath;
 class cTowerBase;
-class gfxIsometryAnimation;
 
 // A timed status of an enemy: the countdown and the one value it carries
 // (slow coefficient, damage multiplier, damage per second, starting health).
@@ -92,7 +92,7 @@ class cEnemyBase : public iTarget
     const cPath* getPath() const { return m_path; }
     bool isAttackingCastle() const { return m_castleAttack.has_value(); }
     bool isShootingAtTower() const { return m_shootingAtTower; }
-    bool hasTowerAttack() const { return m_towerAttack != nullptr; }
+    bool hasTowerAttack() const { return m_towerAttack.has_value(); }
     const sTroopCarrier& getTroopCarrier() const { return m_troopCarrier; }
     // The slow coefficient while a slow runs, else 1.
     float getSlowCoefficient() const;
@@ -119,6 +119,7 @@ class cEnemyBase : public iTarget
     void die(cTowerBase* tower);
     void showHitEffect(int damageKind);
     bool needsAttackLoop() const;
+    gfxIsometryAnimation* animationOf(uint8_t state) const;
     gfxIsometryAnimation* currentAnimation() const;
     void restartAnimation(gfxIsometryAnimation* animation);
     void replaceFrontEmitter(const std::string& name);
@@ -127,36 +128,42 @@ class cEnemyBase : public iTarget
     bool pathPoint(float progress, Engine::cVector2& out) const;
     int pathSampleCount() const;
 
-    std::array<std::unique_ptr<gfxIsometryAnimation>, 3> m_animations;
-    uint8_t m_state = kUnloaded;
+    // What every frame reads of each enemy (its update's common path, the
+    // drawing order, the bars and the range queries) comes first, so that a
+    // pass over a crowd touches the first cache lines of each enemy only.
     Engine::cVector2 m_position;
-    std::unique_ptr<cEmitter> m_frontEmitter;
-    std::unique_ptr<cEmitter> m_backEmitter;
+    float m_health = 1.0f;
+    float m_maxHealth = 1.0f;
+    float m_progress = 0.0f;
+    float m_speed = 1.0f;
+    float m_heading = 0.0f;
+    uint8_t m_state = kUnloaded;
     tUnitId m_unitId;
     eUnitKind m_kind;
+    int8_t m_boss = 0;
+    bool m_shootingAtTower = false;
     // The record of the unit id, looked up once.
     const sUnitRecord* m_record;
-    int8_t m_boss = 0;
+    const cPath* m_path = nullptr;
+    cEnemiesManager* m_manager;
+    std::unique_ptr<cEmitter> m_frontEmitter;
+    std::unique_ptr<cEmitter> m_backEmitter;
+    sTroopCarrier m_troopCarrier;
+    Engine::cVector2 m_deviation;
+    float m_lastTrackProgress = 0.0f;
+    float m_scoreFactor = 1.0f;
+    unsigned m_money = 1;
+    uint32_t m_ownColor = 0xFFFFFFFF;
     std::optional<sCountDown> m_castleAttack;
     std::optional<sTimedStatus> m_slow;
     std::optional<sTimedStatus> m_weakness;
     std::optional<sTimedStatus> m_damageOverTime;
     std::optional<sTimedStatus> m_deathTimer;
-    float m_speed = 1.0f;
-    float m_health = 1.0f;
-    float m_progress = 0.0f;
-    sTroopCarrier m_troopCarrier;
-    Engine::cVector2 m_deviation;
-    std::unique_ptr<sEnemyAttack> m_towerAttack;
-    bool m_shootingAtTower = false;
-    float m_scoreFactor = 1.0f;
-    float m_maxHealth = 1.0f;
-    float m_heading = 0.0f;
-    unsigned m_money = 1;
-    uint32_t m_ownColor = 0xFFFFFFFF;
-    float m_lastTrackProgress = 0.0f;
-    const cPath* m_path = nullptr;
-    cEnemiesManager* m_manager;
+    std::optional<sEnemyAttack> m_towerAttack;
+    // Held in the enemy itself: a frame reaches the shown animation without
+    // following a pointer to a separate allocation. Mutable as the
+    // animations' getters are not const.
+    mutable std::array<std::optional<gfxIsometryAnimation>, 3> m_animations;
 
     static float s_fireDamageTotal;
 };

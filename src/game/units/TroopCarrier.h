@@ -15,14 +15,15 @@ class cXML;
 class cEnemiesManager;
 
 struct sTroopCarrier {
+    // What every enemy's step reads first.
+    bool released = false;
+    int count = 0;
     uint32_t color = 0;
     int pathId = 0;
     float progress = 0.0f;
-    int count = 0;
     float deltaTime = 0.0f;
     float timer = 0.0f;
     sWaveFactors factors;
-    bool released = false;
     tUnitId troopUnitId = -1;
 
     // The unit element's "troop_carrier"; a carrier whose contain_id the

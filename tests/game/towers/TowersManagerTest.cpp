@@ -233,6 +233,34 @@ TEST_F(TowersManagerTest, EnemiesFindTowersInTheirSectorAcrossTheSeam)
         << "a tower hit a moment ago is not chosen";
 }
 
+TEST_F(TowersManagerTest, EnemiesSearchTheTowersThatStandNow)
+{
+    // An enemy between places 0 and 2 looks every way: of two towers in reach
+    // the one listed later wins when it is nearer. Each step changes the
+    // towers after a search was made.
+    const Engine::cVector2 enemy(300.0f, 200.0f);
+    const auto search = [&] { return towers()->findTowerForEnemy(enemy, 200.0f, 0.0f, 180.0f); };
+    cTowerBase* first = build(2, 0);
+    EXPECT_EQ(search(), first);
+    cTowerBase* nearer = build(0, 2);
+    EXPECT_EQ(search(), nearer) << "a tower built after a search";
+    EXPECT_TRUE(towers()->sellTower(nearer));
+    EXPECT_EQ(search(), first) << "a sold tower";
+
+    first->setSubLevel(root(2)->getLastSubLevel());
+    cTowerBase* branch = towers()->upgradeTower(first, root(2)->getChild(0));
+    ASSERT_NE(branch, nullptr);
+    ASSERT_NE(branch, first);
+    EXPECT_EQ(search(), branch) << "a branch in the replaced tower's stead";
+
+    cTowerBase* again = build(0, 2);
+    EXPECT_EQ(search(), again);
+    towers()->removeTowersAt({place(2)->getPosition()});
+    EXPECT_EQ(search(), branch) << "a tower removed from its place";
+    towers()->clear();
+    EXPECT_EQ(search(), nullptr) << "no towers after clearing";
+}
+
 // The choice as it was: the signed shortest angle to every tower against the
 // half sector, then the shrinking range ellipse.
 cTowerBase* angleChoice(const cTowersManager& manager, const Engine::cVector2& p, float range,

@@ -79,6 +79,36 @@ TEST_F(EnemiesManagerTest, EllipseEdges)
     }
 }
 
+TEST_F(EnemiesManagerTest, AreasFindEveryEnemyWhereverTheirBandBeginsAndEnds)
+{
+    // A column of walkers 10 apart, a step or two aside, and flyers among
+    // them: the band of y a search scans begins and ends at every place of
+    // the four it tests at a time, in both runs (ground and flyers).
+    for (int k = 0; k < 14; ++k)
+        placeAt(kWalker, {float(k % 3) * 7.0f, 10.0f * float(k)});
+    for (int k = 0; k < 7; ++k)
+        placeAt(kFlyer, {float(k % 2) * 9.0f, 5.0f + 20.0f * float(k)});
+    manager.update(0.0f);
+    const auto inside = [](const cEnemyBase& enemy, Engine::cVector2 centre, float radius) {
+        const float r = radius + enemy.getRadius();
+        const Engine::cVector2 d = enemy.getPosition() - centre;
+        return (d.x / r) * (d.x / r) + (d.y / (0.7f * r)) * (d.y / (0.7f * r)) <= 1.0f;
+    };
+    size_t listed = 0;
+    for (float y = -30.0f; y <= 170.0f; y += 2.5f)
+        for (const float radius : {-8.0f, -3.0f, 5.0f, 20.0f}) {
+            const Engine::cVector2 centre(3.0f, y);
+            tEnemyList expected;
+            for (const auto& enemy : manager.getEnemies())
+                if (inside(*enemy, centre, radius))
+                    expected.push_back(enemy.get());
+            manager.damageInArea(centre.x, centre.y, radius, kAll, found);
+            ASSERT_EQ(found, expected) << "at y " << y << ", radius " << radius;
+            listed += found.size();
+        }
+    EXPECT_GT(listed, 500u);
+}
+
 TEST_F(EnemiesManagerTest, AreaSkipsZeroCoefficientsAndTheDead)
 {
     cEnemyBase* walker = placeAt(kWalker, {0, 0});
