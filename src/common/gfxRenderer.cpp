@@ -13,7 +13,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
+#include <type_traits>
 
 using namespace Engine;
 using namespace Engine::platform::gpu;
@@ -237,8 +239,9 @@ void gfxRenderer::addQuad(const gfxQuad& quad)
         m_batchOffsetY = m_viewOffsetY;
         m_batchScale = m_viewScale;
     }
-    for (int i = 0; i < 4; ++i)
-        m_vertices[m_vertexCount + uint32_t(i)] = quad.v[i];
+    // One copy of the quad's 96 bytes instead of a field-by-field one per vertex.
+    static_assert(std::is_trivially_copyable_v<gfxVertex>);
+    std::memcpy(m_vertices.get() + m_vertexCount, quad.v, sizeof quad.v);
     m_vertexCount += 4;
     m_indexCount += 6;
 }
@@ -251,7 +254,8 @@ void gfxRenderer::addShadow(float length)
     const float skew = shadowSkew();
     float d = length != 0.0f ? skew * length : 0.0f;
     gfxVertex* last = &m_vertices[m_vertexCount - 4];
-    gfxVertex saved[4] = {last[0], last[1], last[2], last[3]};
+    gfxVertex saved[4];
+    std::memcpy(saved, last, sizeof saved);
     for (int i = 0; i < 4; ++i) {
         last[i].color = kShadowColor;
         last[i].y += length;
@@ -260,8 +264,7 @@ void gfxRenderer::addShadow(float length)
     float lean = (last[2].y - last[0].y) * skew;
     last[0].x += lean;
     last[1].x += lean;
-    for (int i = 0; i < 4; ++i)
-        m_vertices[m_vertexCount + uint32_t(i)] = saved[i];
+    std::memcpy(last + 4, saved, sizeof saved);
     m_vertexCount += 4;
     m_indexCount += 6;
 }

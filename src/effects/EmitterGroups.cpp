@@ -10,7 +10,6 @@ void cEmitterGroups::clear()
     m_emitters.clear();
     m_kindOf.clear();
     m_kinds.clear();
-    m_lastKind = 0;
 }
 
 void cEmitterGroups::add(cEmitter* emitter)
@@ -27,18 +26,11 @@ void cEmitterGroups::add(const sEntry& entry)
 {
     if (entry.emitter == nullptr)
         return;
-    // An owner adds its effects together, and owners of one kind follow each
-    // other: the effect of the last addition is tried first.
-    const std::string& name = entry.emitter->getName();
-    uint32_t kind = m_lastKind;
-    if (kind >= m_kinds.size() || m_kinds[kind]->getName() != name) {
-        kind = 0;
-        while (kind < m_kinds.size() && m_kinds[kind]->getName() != name)
-            ++kind;
-        if (kind == m_kinds.size())
-            m_kinds.push_back(entry.emitter);
-        m_lastKind = kind;
-    }
+    uint32_t kind = 0;
+    while (kind < m_kinds.size() && m_kinds[kind]->getName() != entry.emitter->getName())
+        ++kind;
+    if (kind == m_kinds.size())
+        m_kinds.push_back(entry.emitter);
     m_emitters.push_back(entry);
     m_kindOf.push_back(kind);
 }

@@ -43,8 +43,6 @@ class cEmitterGroups
     std::vector<uint32_t> m_kindOf;
     // One emitter of each effect added, in the order the effects first came.
     std::vector<const cEmitter*> m_kinds;
-    // The effect of the last emitter added.
-    uint32_t m_lastKind = 0;
     // The emitters ordered by effect, and where each effect's run begins.
     std::vector<sEntry> m_sorted;
     std::vector<uint32_t> m_runStart;
