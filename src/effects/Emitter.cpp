@@ -19,8 +19,18 @@ std::function<float()>& frameRateSource()
     return source;
 }
 
+// The rate read at the start of the manager's pass, while it runs; negative
+// outside a pass.
+float& heldFrameRate()
+{
+    static float rate = -1.0f;
+    return rate;
+}
+
 float currentFrameRate()
 {
+    if (heldFrameRate() >= 0.0f)
+        return heldFrameRate();
     if (frameRateSource())
         return frameRateSource()();
     // Creating the renderer only to ask it would give its start value anyway.
@@ -44,21 +54,50 @@ bool& timingSwitch()
 cEmitter::cEmitter(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emitter,
                    const Engine::cVector2* position, bool callerOwned, const std::string& name,
                    bool accelerate, bool ignoreGamePause)
-    : m_emitter(std::move(emitter)), m_callerOwned(callerOwned), m_name(name),
-      m_accelerate(accelerate), m_ignoreGamePause(ignoreGamePause)
+    : m_callerOwned(callerOwned), m_accelerate(accelerate), m_ignoreGamePause(ignoreGamePause)
 {
+    begin(std::move(emitter), position, callerOwned, name, accelerate, ignoreGamePause);
+}
+
+void cEmitter::begin(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emitter,
+                     const Engine::cVector2* position, bool callerOwned, const std::string& name,
+                     bool accelerate, bool ignoreGamePause)
+{
+    m_emitter = std::move(emitter);
+    m_manager = nullptr;
+    m_entry = nullptr;
+    m_callerOwned = callerOwned;
+    m_state = 0;
+    m_time = 0.0f;
+    m_angle = 0.0f;
+    m_delay = 1.0f;
+    m_random = false;
+    m_loopsLeft = 1;
+    m_period = 0;
+    m_transform = cMatrix();
     m_transform.setAxis(0.0f, 0.0f, 1.0f);
     if (position != nullptr)
         m_emitPosition = *position;
+    else
+        m_emitPosition.reset();
+    m_name = name;
+    m_active = true;
+    m_particlesToDraw = 0;
+    m_particleCount = 0;
+    m_accelerate = accelerate;
+    m_ignoreGamePause = ignoreGamePause;
+    m_randomMin = 0.0f;
+    m_randomMax = 0.0f;
 }
 
 cEmitter::~cEmitter()
 {
-    m_emitter.reset();
+    // The manager takes the kit emitter back for the effect's next spawn.
     if (m_manager != nullptr)
         m_manager->removeEmitter(this);
     else if (m_callerOwned)
         Engine::debugPrint("exploding manager not exist!");
+    m_emitter.reset();
 }
 
 void cEmitter::detachFromManager()
@@ -77,25 +116,33 @@ bool cEmitter::update(float step)
     const float s = std::min(step, kMaxStep);
     m_time += s;
 
-    const bool timed = isTiming();
-    const int64_t start = timed ? clockMicroseconds() : 0;
-    m_emitter->Prepare(m_time, s);
-    if (m_emitPosition)
-        m_emitter->Move(m_time, s, m_emitPosition->x, m_emitPosition->y, 0.0f, m_state == 0);
-    else
-        m_emitter->Update(m_time, s);
-    if (timed)
-        counters().updateMicroseconds += clockMicroseconds() - start;
+    // A spent effect (its bursts fired, its particles gone) waits for its
+    // next run or its end without moving: moving it would change nothing.
+    m_particleCount = 0;
+    if (!m_emitter->IsSpent()) {
+        const bool timed = isTiming();
+        const int64_t start = timed ? clockMicroseconds() : 0;
+        m_emitter->Prepare(m_time, s);
+        if (m_emitPosition)
+            m_emitter->Move(m_time, s, m_emitPosition->x, m_emitPosition->y, 0.0f, m_state == 0);
+        else
+            m_emitter->Update(m_time, s);
+        if (timed)
+            counters().updateMicroseconds += clockMicroseconds() - start;
+        m_particleCount = m_emitter->GetNumParticles();
+    }
 
-    m_particlesToDraw = m_emitter->GetNumParticles();
+    m_particlesToDraw = m_particleCount;
     if (currentFrameRate() < kThinningFps)
         m_particlesToDraw = int(float(m_particlesToDraw) * kThinnedShare);
     counters().particlesDrawn += m_particlesToDraw;
 
+    // Particles live exactly while the count is above zero: a sub-emitter's
+    // particles belong to a particle of the emitter's own.
     if (m_state == 0) {
         if (m_delay > 0.0f)
             m_delay -= s;
-        if (m_delay <= 0.0f && !m_emitter->HasParticles()) {
+        if (m_delay <= 0.0f && m_particleCount == 0) {
             if (m_loopsLeft > 0)
                 --m_loopsLeft;
             if (m_loopsLeft == -1 || m_loopsLeft > 0) {
@@ -109,7 +156,7 @@ bool cEmitter::update(float step)
         if (m_delay <= 0.0f)
             restart();
     }
-    return isAlive();
+    return m_loopsLeft > 0 || m_loopsLeft == -1 || m_delay > 0.0f || m_particleCount > 0;
 }
 
 void cEmitter::restart()
@@ -119,6 +166,7 @@ void cEmitter::restart()
     m_state = 0;
     m_time = 0.0f;
     m_delay = 1.0f;
+    m_particleCount = 0;
     m_emitter->Reset();
 }
 
@@ -212,6 +260,13 @@ void cEmitter::startWaiting(float delay)
 {
     m_state = 1;
     m_delay = delay;
+}
+
+void cEmitter::holdFrameRate(bool hold)
+{
+    heldFrameRate() = -1.0f;
+    if (hold)
+        heldFrameRate() = currentFrameRate();
 }
 
 void cEmitter::setFrameRateSource(std::function<float()> source)

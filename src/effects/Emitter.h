@@ -21,6 +21,7 @@ class IBlazeParticleEmitter;
 }
 
 class cExplodingManager;
+struct sParticleEntry;
 
 // What the emitters add up during a frame; the frame update resets them. The
 // times are read from the clock once per pass of the effects manager over its
@@ -113,13 +114,23 @@ class cEmitter
 
   private:
     friend class cExplodingManager;
+    // Sets every value as the constructor does: the manager hands out
+    // emitters that ended again instead of making new ones.
+    void begin(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emitter,
+               const Engine::cVector2* position, bool callerOwned, const std::string& name,
+               bool accelerate, bool ignoreGamePause);
     // The manager is going away before this emitter: its kit emitter (which
     // lives in the manager's effect files) goes now, and the emitter stays
     // inert until its owner deletes it.
     void detachFromManager();
+    // While the manager's pass over its emitters runs, their thinning reads
+    // the frame rate it read once at the start.
+    static void holdFrameRate(bool hold);
 
     std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> m_emitter;
     cExplodingManager* m_manager = nullptr;
+    // The catalogue entry whose effect file made the kit emitter.
+    sParticleEntry* m_entry = nullptr;
     bool m_callerOwned;
     int m_state = 0;
     float m_time = 0.0f;
@@ -133,6 +144,8 @@ class cEmitter
     std::string m_name;
     bool m_active = true;
     int m_particlesToDraw = 0;
+    // The particles alive after the last update.
+    int m_particleCount = 0;
     bool m_accelerate;
     bool m_ignoreGamePause;
     float m_randomMin = 0.0f;

@@ -185,6 +185,9 @@ cExplodingManager::~cExplodingManager()
     for (cEmitter* emitter : m_callerEmitters)
         emitter->detachFromManager();
     m_callerEmitters.clear();
+    for (cEmitter* emitter : m_idleEmitters)
+        delete emitter;
+    m_idleEmitters.clear();
     Engine::debugPrint("~cExplodingManager() %d", int(m_catalogue.size()));
     for (auto& [id, entry] : m_catalogue) {
         Engine::debugPrint("Deleting %s", entry->name.c_str());
@@ -256,7 +259,9 @@ uint32_t cExplodingManager::getParticleId(const std::string& name) const
     if (m_postfixSource) {
         const std::string postfix = m_postfixSource();
         if (!postfix.empty()) {
-            const std::string variant = name + "_" + postfix;
+            // Built in a kept buffer: effects spawn every frame.
+            std::string& variant = m_variantName;
+            variant.assign(name).append("_").append(postfix);
             if (m_names.count(variant) != 0)
                 return hashName(variant);
         }
@@ -329,10 +334,19 @@ cEmitter* cExplodingManager::spawn(sParticleEntry* entry, const cVector2* positi
         return nullptr;
     }
     kitEmitter->SetOffset(entry->offset.x, entry->offset.y, 0.0f);
-    auto* emitter =
-        new cEmitter(std::move(kitEmitter), position != nullptr ? position : &entry->position,
-                     callerOwned, entry->name, !entry->withoutAcceleration, entry->ignoreGamePause);
+    const cVector2* at = position != nullptr ? position : &entry->position;
+    cEmitter* emitter = nullptr;
+    if (m_idleEmitters.empty()) {
+        emitter = new cEmitter(std::move(kitEmitter), at, callerOwned, entry->name,
+                               !entry->withoutAcceleration, entry->ignoreGamePause);
+    } else {
+        emitter = m_idleEmitters.back();
+        m_idleEmitters.pop_back();
+        emitter->begin(std::move(kitEmitter), at, callerOwned, entry->name,
+                       !entry->withoutAcceleration, entry->ignoreGamePause);
+    }
     emitter->m_manager = this;
+    emitter->m_entry = entry;
     emitter->setRepetition(entry->loop, int(entry->period), entry->random, entry->minRandomValue,
                            entry->maxRandomValue);
     if (entry->random)
@@ -395,6 +409,11 @@ void cExplodingManager::update(float dt)
         return;
     const cEmitterPassTimer timer(cEmitter::counters().updateMicroseconds);
     const sEffectsSpeed speed = currentSpeed();
+    // The frame rate the emitters' thinning reads, once for the whole pass.
+    struct sHeldFrameRate {
+        sHeldFrameRate() { cEmitter::holdFrameRate(true); }
+        ~sHeldFrameRate() { cEmitter::holdFrameRate(false); }
+    } heldFrameRate;
     auto stepOf = [&](const cEmitter& emitter) {
         if (speed.paused)
             return emitter.ignoresGamePause() ? dt : 0.0f;
@@ -404,15 +423,14 @@ void cExplodingManager::update(float dt)
     for (size_t i = 0; i < m_ownedEmitters.size();) {
         cEmitter* emitter = m_ownedEmitters[i];
         if (emitter->update(stepOf(*emitter))) {
-            m_liveParticles += emitter->getParticleCount();
+            m_liveParticles += emitter->m_particleCount;
             ++i;
             continue;
         }
         // The last emitter takes the finished one's place and is updated next.
         m_ownedEmitters[i] = m_ownedEmitters.back();
         m_ownedEmitters.pop_back();
-        emitter->m_manager = nullptr;
-        delete emitter;
+        retire(emitter);
     }
     // An owner may delete its emitter while another one updates (a widget
     // closing its screen): iterate by index over the live list.
@@ -432,13 +450,28 @@ void cExplodingManager::flushParticles()
     m_library->Flush();
 }
 
+void cExplodingManager::retire(cEmitter* emitter)
+{
+    recycleKitEmitter(*emitter);
+    emitter->m_manager = nullptr;
+    m_idleEmitters.push_back(emitter);
+}
+
+void cExplodingManager::recycleKitEmitter(cEmitter& emitter)
+{
+    if (emitter.m_emitter && emitter.m_entry != nullptr && emitter.m_entry->file)
+        emitter.m_entry->file->RecycleEmitter(std::move(emitter.m_emitter));
+    emitter.m_emitter.reset();
+    emitter.m_entry = nullptr;
+}
+
 void cExplodingManager::clearEmitters()
 {
-    std::vector<cEmitter*> emitters;
-    emitters.swap(m_ownedEmitters);
-    for (cEmitter* emitter : emitters) {
-        emitter->m_manager = nullptr;
-        delete emitter;
+    // Taken off the list first: an emitter may be retired only once.
+    while (!m_ownedEmitters.empty()) {
+        cEmitter* emitter = m_ownedEmitters.back();
+        m_ownedEmitters.pop_back();
+        retire(emitter);
     }
 }
 
@@ -478,6 +511,7 @@ void cExplodingManager::restoreTextures()
 
 void cExplodingManager::removeEmitter(cEmitter* emitter)
 {
+    recycleKitEmitter(*emitter);
     auto at = std::find(m_callerEmitters.begin(), m_callerEmitters.end(), emitter);
     if (at != m_callerEmitters.end()) {
         m_callerEmitters.erase(at);

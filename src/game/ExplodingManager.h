@@ -127,7 +127,7 @@ class cExplodingManager
     void clearEmitters();
     void freeUnusedParticles();
     void restoreTextures();
-    // Called only by an emitter's destructor.
+    // Called only by an emitter's destructor; takes its kit emitter back.
     void removeEmitter(cEmitter* emitter);
 
     // The world's effect-name suffix (the world type's "effects_postfix");
@@ -144,6 +144,8 @@ class cExplodingManager
     int getMaxParticles() const { return m_maxParticles; }
     int getLiveParticles() const { return m_liveParticles; }
     size_t getCatalogueSize() const { return m_catalogue.size(); }
+    // Fire-and-forget emitters that ended, kept to serve the next spawns.
+    size_t getIdleEmitters() const { return m_idleEmitters.size(); }
     const std::vector<cEmitter*>& getOwnedEmitters() const { return m_ownedEmitters; }
     const std::vector<cEmitter*>& getCallerEmitters() const { return m_callerEmitters; }
     BlazeParticles::IBlazeParticleLibrary& getLibrary() const { return *m_library; }
@@ -157,6 +159,10 @@ class cExplodingManager
     // The entry for a name, reporting a name the catalogue lacks once.
     sParticleEntry* entryByName(const std::string& name);
     sEffectsSpeed currentSpeed() const;
+    // Gives the kit emitter back to the effect file that made it.
+    void recycleKitEmitter(cEmitter& emitter);
+    // A fire-and-forget emitter ended: it waits among the idle ones.
+    void retire(cEmitter* emitter);
 
     std::unique_ptr<Engine::platform::gpu::iRecordingDevice> m_ownDevice;
     std::unique_ptr<BlazeParticles::IRendererLink> m_rendererLink;
@@ -165,12 +171,14 @@ class cExplodingManager
     std::unique_ptr<BlazeParticles::IBlazeBitmapsFileLoader> m_bitmapsLoader;
     std::vector<cEmitter*> m_ownedEmitters;
     std::vector<cEmitter*> m_callerEmitters;
+    std::vector<cEmitter*> m_idleEmitters;
     int m_maxParticles = -1;
     int m_liveParticles = 0;
     std::unordered_multimap<uint32_t, std::unique_ptr<sParticleEntry>> m_catalogue;
     std::unordered_set<std::string> m_names;
     std::unordered_set<std::string> m_reportedNames;
     std::unordered_set<std::string> m_refusedFiles;
+    mutable std::string m_variantName;
     tFileOpener m_opener;
     std::function<std::string()> m_postfixSource;
     std::function<sEffectsSpeed()> m_speedSource;

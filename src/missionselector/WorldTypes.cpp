@@ -122,15 +122,27 @@ const sWorldType* findWorldTypeByIndex(int index)
     return nullptr;
 }
 
-sWorldType getCurrentWorldType()
+namespace
 {
-    std::string name;
+
+// The current mission's world in the table (null when it has none); name
+// gets the world's name.
+const sWorldType* currentWorld(std::string& name)
+{
     if (g_gameState != nullptr) {
         name = getMissionLevelType(g_gameState->getMissionName());
         if (name.empty())
             name = g_gameState->getWorldName();
     }
-    if (const sWorldType* world = findWorldType(name))
+    return findWorldType(name);
+}
+
+} // namespace
+
+sWorldType getCurrentWorldType()
+{
+    std::string name;
+    if (const sWorldType* world = currentWorld(name))
         return *world;
     sWorldType unknown;
     unknown.name = name;
@@ -142,5 +154,9 @@ std::string getCurrentEffectsPostfix()
     if (g_gameState == nullptr ||
         (g_gameState->getMissionName().empty() && g_gameState->getWorldName().empty()))
         return {};
-    return getCurrentWorldType().effectsPostfix;
+    // Asked at every effect's spawn: the postfix alone, not a copy of the
+    // whole world.
+    std::string name;
+    const sWorldType* world = currentWorld(name);
+    return world != nullptr ? world->effectsPostfix : std::string();
 }

@@ -10,6 +10,116 @@
 #include <cstring>
 #include <numbers>
 
+// A kit emitter whose particles and spent state the test sets, counting what
+// it is asked to do.
+namespace
+{
+
+class cScriptedKitEmitter final : public BlazeParticles::IBlazeParticleEmitter
+{
+  public:
+    int particles = 0;
+    bool spent = false;
+    int moves = 0;
+    int resets = 0;
+
+    void Reset() override
+    {
+        ++resets;
+        particles = 0;
+        spent = false;
+    }
+    int Render(int, bool) override { return 0; }
+    int Render() override { return 0; }
+    size_t GetLayerCount() const override { return 0; }
+    int RenderLayer(size_t, int, bool) override { return 0; }
+    void Move(float, float, float, float, float, bool) override { ++moves; }
+    void Update(float, float) override { ++moves; }
+    void Prepare(float, float) override { ++moves; }
+    bool Is3D() override { return false; }
+    const char* GetName() override { return "scripted"; }
+    void SetOrientationMatrix(const float*) override {}
+    bool SetTransform(const float*) override { return true; }
+    void SetVelocity(float, float, float) override {}
+    void GetVelocity(float*, float*, float*) override {}
+    void SetColor(float, float, float, float) override {}
+    void GetColor(float*, float*, float*, float*) override {}
+    void SetTint(float, float, float, float) override {}
+    void GetTint(float*, float*, float*, float*) override {}
+    bool HasParticles() override { return particles > 0; }
+    bool IsSpent() override { return spent; }
+    int GetNumParticles() override { return particles; }
+    void SetOffset(float, float, float) override {}
+    void GetOffset(float*, float*, float*) override {}
+    void SetScale(float) override {}
+    float GetScale() override { return 1.0f; }
+    void SetAngle(float) override {}
+    void SetUserData(intptr_t) override {}
+    intptr_t GetUserData() override { return 0; }
+    float GetStoredValue() override { return 0.0f; }
+    bool IsInfinite() override { return false; }
+};
+
+} // namespace
+
+TEST(Emitter, ASpentKitEmitterIsNotMovedAndTheRunsGoOnAsBefore)
+{
+    struct sCase {
+        bool spent;
+        int particles;
+        int loops;
+        // After one step of 0.1 s: kit calls, particles to draw, alive.
+        int moves;
+        int toDraw;
+        bool alive;
+        int loopsLeft;
+        int state;
+    };
+    const sCase cases[] = {
+        {false, 7, 1, 2, 7, true, 1, 0},
+        {false, 0, 1, 2, 0, true, 1, 0},
+        {true, 0, 1, 0, 0, true, 1, 0},
+        {true, 0, 2, 0, 0, true, 2, 0},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.spent << " " << c.particles << " " << c.loops);
+        auto owned = std::make_unique<cScriptedKitEmitter>();
+        cScriptedKitEmitter& kit = *owned;
+        kit.spent = c.spent;
+        kit.particles = c.particles;
+        const Engine::cVector2 at(1, 2);
+        cEmitter emitter(std::move(owned), &at, false, "scripted", true, false);
+        emitter.setRepetition(c.loops, 0, false, 0.0f, 0.0f);
+        EXPECT_EQ(emitter.update(0.1f), c.alive);
+        EXPECT_EQ(kit.moves, c.moves);
+        EXPECT_EQ(emitter.getParticlesToDraw(), c.toDraw);
+        EXPECT_EQ(emitter.getLoopsLeft(), c.loopsLeft);
+        EXPECT_EQ(emitter.getState(), c.state);
+        EXPECT_NEAR(emitter.getTime(), 0.1f, 1e-6f);
+    }
+
+    // A spent run of two waits out its first second unmoved, ends its
+    // first run, and the restart makes it move again.
+    auto owned = std::make_unique<cScriptedKitEmitter>();
+    cScriptedKitEmitter& kit = *owned;
+    kit.spent = true;
+    cEmitter emitter(std::move(owned), nullptr, false, "scripted", true, false);
+    emitter.setRepetition(2, 0, false, 0.0f, 0.0f);
+    int steps = 0;
+    while (emitter.getState() == 0 && steps < 100) {
+        ASSERT_TRUE(emitter.update(0.25f));
+        ++steps;
+    }
+    EXPECT_EQ(steps, 4) << "the first second";
+    EXPECT_EQ(emitter.getLoopsLeft(), 1);
+    EXPECT_EQ(kit.moves, 0);
+    EXPECT_TRUE(emitter.update(0.25f));
+    EXPECT_EQ(kit.resets, 1);
+    EXPECT_EQ(emitter.getState(), 0);
+    EXPECT_TRUE(emitter.update(0.25f));
+    EXPECT_EQ(kit.moves, 2) << "prepared and moved after the restart";
+}
+
 #if defined(ZD_HAVE_EFFECTGEN)
 
 using namespace effectstest;
@@ -121,6 +231,35 @@ TEST(Emitter, RestartingClearsTheParticlesAndTheCountersAddUpPerFrame)
     const float time = b->getTime();
     EXPECT_FALSE(b->update(0.1f));
     EXPECT_EQ(b->getTime(), time);
+}
+
+TEST(Emitter, TheFrameRateIsReadOncePerManagerPass)
+{
+    sEffectsFixture fx(R"(<e name="flow" filename="flow.blaze" loop="-1"/>)",
+                       {{"flow.blaze", streamEffect("flow", 100)}});
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(fx.manager->addEmitter("flow", nullptr), nullptr);
+    std::unique_ptr<cEmitter> own(fx.manager->createEmitter("flow", nullptr));
+    for (const float fps : {60.0f, 12.0f}) {
+        int readings = 0;
+        cEmitter::setFrameRateSource([&readings, fps] {
+            ++readings;
+            return fps;
+        });
+        fx.manager->update(0.05f);
+        EXPECT_EQ(readings, 1) << fps;
+        const int alive = own->getParticleCount();
+        ASSERT_GT(alive, 3);
+        EXPECT_EQ(own->getParticlesToDraw(), fps < cEmitter::kThinningFps
+                                                 ? int(float(alive) * cEmitter::kThinnedShare)
+                                                 : alive)
+            << fps;
+        // Outside the pass every update reads the rate again.
+        own->update(0.0f);
+        own->update(0.0f);
+        EXPECT_EQ(readings, 3) << fps;
+    }
+    cEmitter::setFrameRateSource(nullptr);
 }
 
 TEST(Emitter, TheClockIsReadOncePerManagerPassUnlessEveryEmitterIsTimed)

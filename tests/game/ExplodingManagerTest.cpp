@@ -2,6 +2,7 @@
 // variants and random variants, the repetition rules, the step cap, pause and
 // speed, drawing order and thinning, unloading, and what broken files,
 // unknown names and emitters that outlive the manager get.
+#include "support/AllocationCounter.h"
 #include "support/effects/EffectsTestSupport.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
@@ -245,6 +246,123 @@ TEST(ExplodingManager, DrawsInSpawnOrderAndThinsParticlesBelowTwentyFramesASecon
         EXPECT_EQ(draws[0].primitiveCount, 2 * c.quads) << c.fps;
         EXPECT_EQ(draws[1].primitiveCount, 2 * c.quads) << c.fps;
     }
+}
+
+TEST(ExplodingManager, AnEndedEmitterServesTheNextSpawnAsANewOne)
+{
+    sEffectsFixture fx(
+        R"(<e name="pop" filename="pop.blaze"/>
+           <e name="long_named_smoke_of_the_battle" filename="smoke.blaze" loop="3" period="2"
+              offset="4 5" ignore_game_pause="1" without_acceleration="1"/>)",
+        {{"pop.blaze", burstEffect("pop", 3, 5)},
+         {"smoke.blaze", burstEffect("long_named_smoke_of_the_battle", 4, 25)}});
+    cEmitter* pop = fx.manager->addEmitter("pop", nullptr);
+    ASSERT_NE(pop, nullptr);
+    pop->setAngle(2.0f);
+    pop->setOrigin(cVector2(30, 40));
+    pop->setRotation(1.0f);
+    pop->getKitEmitter()->SetTint(0.5f, 0.5f, 0.5f, 0.5f);
+    run(*fx.manager, 1.5f);
+    ASSERT_TRUE(fx.manager->getOwnedEmitters().empty());
+    EXPECT_EQ(fx.manager->getIdleEmitters(), 1u);
+
+    const cVector2 at(70, 80);
+    cEmitter* reused = fx.manager->addEmitter("long_named_smoke_of_the_battle", &at);
+    EXPECT_EQ(reused, pop);
+    EXPECT_EQ(fx.manager->getIdleEmitters(), 0u);
+    std::unique_ptr<cEmitter> fresh(
+        fx.manager->createEmitter("long_named_smoke_of_the_battle", &at));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(reused->isCallerOwned());
+    EXPECT_TRUE(fresh->isCallerOwned());
+    const cEmitter* const both[] = {reused, fresh.get()};
+    for (const cEmitter* e : both) {
+        EXPECT_EQ(e->getName(), "long_named_smoke_of_the_battle");
+        EXPECT_EQ(e->getState(), 0);
+        EXPECT_EQ(e->getTime(), 0.0f);
+        EXPECT_EQ(e->getDelay(), 1.0f);
+        EXPECT_EQ(e->getAngle(), 0.0f);
+        EXPECT_EQ(e->getLoopsLeft(), 3);
+        EXPECT_EQ(e->getParticlesToDraw(), 0);
+        EXPECT_TRUE(e->isActive());
+        EXPECT_FALSE(e->accelerates());
+        EXPECT_TRUE(e->ignoresGamePause());
+        ASSERT_TRUE(e->getEmitPosition().has_value());
+        EXPECT_EQ(e->getEmitPosition()->x, 70.0f);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column)
+                EXPECT_EQ(e->getTransform().at(row, column), fresh->getTransform().at(row, column));
+        }
+        float r = 0, g = 0, b = 0, a = 0;
+        e->getKitEmitter()->GetTint(&r, &g, &b, &a);
+        EXPECT_EQ(r, 1.0f);
+        e->getKitEmitter()->GetOffset(&r, &g, &b);
+        EXPECT_EQ(r, 4.0f);
+        EXPECT_STREQ(e->getKitEmitter()->GetName(), "long_named_smoke_of_the_battle");
+    }
+    EXPECT_EQ(fresh->getTransform().at(0, 3), 0.0f);
+
+    // Both run alike from here.
+    for (int i = 0; i < 30; ++i) {
+        fx.manager->update(0.05f);
+        ASSERT_EQ(reused->getParticleCount(), fresh->getParticleCount()) << i;
+        ASSERT_EQ(reused->getState(), fresh->getState()) << i;
+        ASSERT_EQ(reused->getLoopsLeft(), fresh->getLoopsLeft()) << i;
+    }
+}
+
+TEST(ExplodingManager, ABattleOfHitsSettlesToNoAllocation)
+{
+    // Hits named by the world's variant, with sparks that carry sub-emitters,
+    // among trails their owners keep (made while the battle warms up: an
+    // emitter its owner makes and deletes still costs its own allocation).
+    const std::string hit =
+        "effect hit_winter\npicture dot\n  image dot 8\nend\nemitter hit_winter\n"
+        "  layer sparks\n    picture 1\n    burst 6\n    life 20\n    velocity 30\n"
+        "    emitter glint\n      layer glint\n        picture 1\n        burst 3\n"
+        "        life 5\n      end\n    end\n"
+        "    emitter fall\n      spawn_time 1\n      layer fall\n        picture 1\n"
+        "        burst 2\n        life 10\n      end\n    end\n  end\nend\n";
+    sEffectsFixture fx(R"(<e name="hit" filename="hit.blaze"/>
+                          <e name="hit_winter" filename="hit_winter.blaze"/>
+                          <e name="projectile_trail_of_a_long_name" filename="trail.blaze"
+                             loop="-1"/>)",
+                       {{"hit.blaze", burstEffect("hit", 2, 10)},
+                        {"hit_winter.blaze", hit},
+                        {"trail.blaze", streamEffect("trail", 30)}});
+    fx.manager->setPostfixSource([] { return std::string("winter"); });
+    std::vector<std::unique_ptr<cEmitter>> trails;
+    int frame = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i, ++frame) {
+            for (int k = 0; k < 3; ++k) {
+                const cVector2 at(float(100 + (frame * 7 + k * 31) % 500), 200.0f);
+                cEmitter* emitter = fx.manager->addEmitter("hit", &at);
+                ASSERT_NE(emitter, nullptr);
+                emitter->setAngle(0.5f * float(k));
+            }
+            if (frame % 20 == 0 && trails.size() < 6) {
+                const cVector2 from(10, 10);
+                trails.emplace_back(
+                    fx.manager->createEmitter("projectile_trail_of_a_long_name", &from));
+            }
+            fx.gpu->clearRecords();
+            fx.manager->update(0.02f);
+            fx.manager->draw();
+            fx.manager->flushParticles();
+        }
+    };
+    frames(200);
+    ASSERT_EQ(trails.size(), 6u);
+    ASSERT_GT(fx.manager->getOwnedEmitters().size(), 30u);
+    EXPECT_EQ(fx.manager->getOwnedEmitters()[0]->getName(), "hit_winter");
+    const int live = fx.manager->getLiveParticles();
+    EXPECT_GT(live, 300);
+    const zdtest::cAllocationCounter counter;
+    frames(100);
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_GT(fx.manager->getLiveParticles(), live / 2);
+    EXPECT_GT(fx.manager->getIdleEmitters(), 0u);
 }
 
 TEST(ExplodingManager, ALimitOnLiveParticlesHoldsAgainstBursts)

@@ -109,6 +109,10 @@ class IBlazeParticleEmitter
     virtual void SetTint(float r, float g, float b, float a) = 0;
     virtual void GetTint(float* r, float* g, float* b, float* a) = 0;
     virtual bool HasParticles() = 0;
+    // True once nothing can happen until the next Reset: no particle lives
+    // and every layer is a burst that has fired. Moving it changes nothing
+    // then (no particle is born, no random number drawn).
+    virtual bool IsSpent() = 0;
     virtual int GetNumParticles() = 0;
     virtual void SetOffset(float x, float y, float z) = 0;
     virtual void GetOffset(float* x, float* y, float* z) = 0;
@@ -148,6 +152,10 @@ class IBlazeFile
     // Throws CBlazeException for an unknown name. The emitter must be
     // deleted before the file.
     virtual std::unique_ptr<IBlazeParticleEmitter> CreateEmitter(const char* name) = 0;
+    // Takes back an emitter this file made: its particles go at once, and a
+    // later CreateEmitter of the same prototype gets it again, as new. An
+    // emitter of another file is deleted.
+    virtual void RecycleEmitter(std::unique_ptr<IBlazeParticleEmitter> emitter) = 0;
     virtual int GetNumEmitters() = 0;
     virtual IBlazeParticleEmitterPrototype* FindEmitter(const char* name) = 0;
     // Null for an index outside 0 .. GetNumEmitters() - 1.

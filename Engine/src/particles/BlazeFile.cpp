@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace BlazeParticles
 {
@@ -238,12 +239,23 @@ std::unique_ptr<IBlazeParticleEmitter> CBlazeFile::CreateEmitter(const char* nam
     auto* prototype = static_cast<CBlazeParticleEmitterPrototype*>(FindEmitter(name));
     if (prototype == nullptr)
         refuse("Unable to find Blaze emitter '%s'", name != nullptr ? name : "");
-    return std::make_unique<CBlazeParticleEmitter>(*prototype, nullptr);
+    return std::unique_ptr<IBlazeParticleEmitter>(CBlazeParticleEmitter::Make(*prototype, nullptr));
+}
+
+void CBlazeFile::RecycleEmitter(std::unique_ptr<IBlazeParticleEmitter> emitter)
+{
+    // Every emitter of the kit is a CBlazeParticleEmitter; only a top-level
+    // one of this file has its prototype here.
+    auto* own = static_cast<CBlazeParticleEmitter*>(emitter.get());
+    if (own == nullptr || own->GetPrototype().m_pFile != this ||
+        own->GetPrototype().m_pParentLayer != nullptr)
+        return;
+    CBlazeParticleEmitter::Recycle(static_cast<CBlazeParticleEmitter*>(emitter.release()));
 }
 
 IBlazeParticleEmitterPrototype* CBlazeFile::FindEmitter(const char* name)
 {
-    const std::string wanted = name != nullptr ? name : "";
+    const std::string_view wanted = name != nullptr ? name : "";
     for (const auto& prototype : m_prototypes) {
         if (prototype->m_name == wanted)
             return prototype.get();

@@ -82,6 +82,7 @@ class CBlazeFile : public IBlazeFile
     void CreateTextures() override;
     void ReleaseTextures() override;
     std::unique_ptr<IBlazeParticleEmitter> CreateEmitter(const char* name) override;
+    void RecycleEmitter(std::unique_ptr<IBlazeParticleEmitter> emitter) override;
     int GetNumEmitters() override { return int(m_prototypes.size()); }
     IBlazeParticleEmitterPrototype* FindEmitter(const char* name) override;
     IBlazeParticleEmitterPrototype* GetEmitter(int index) override;

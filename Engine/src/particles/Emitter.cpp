@@ -41,29 +41,85 @@ CBlazeParticleEmitter::CBlazeParticleEmitter(const CBlazeParticleEmitterPrototyp
     : m_prototype(prototype), m_pParent(parent), m_pTop(parent != nullptr ? parent->m_pTop : this),
       m_pLibrary(prototype.m_pFile->GetLibrary()), m_is3D(prototype.IsTop3D())
 {
-    std::copy(std::begin(prototype.m_color), std::end(prototype.m_color), m_color);
-    std::copy(std::begin(prototype.m_velocity), std::end(prototype.m_velocity), m_velocity);
-    // The lists that do not vary give their value once; Move asks the others.
-    for (int i = 0; i < kEmitterListCount; ++i)
-        m_params[i] = prototype.m_lists[i].Evaluate(0.0f);
     m_layers.resize(prototype.m_layers.size());
     for (size_t i = 0; i < m_layers.size(); ++i) {
         m_layers[i].layer = prototype.m_layers[i].get();
         m_layers[i].emitter = this;
     }
+    Renew(parent);
 }
 
 CBlazeParticleEmitter::~CBlazeParticleEmitter()
 {
+    m_pooling = false;
     FreeAll();
+}
+
+CBlazeParticleEmitter* CBlazeParticleEmitter::Make(const CBlazeParticleEmitterPrototype& prototype,
+                                                   CBlazeParticleEmitter* parent)
+{
+    CBlazeParticleEmitter* emitter = prototype.m_pool.Take();
+    if (emitter == nullptr)
+        return new CBlazeParticleEmitter(prototype, parent);
+    emitter->Renew(parent);
+    return emitter;
+}
+
+void CBlazeParticleEmitter::Recycle(CBlazeParticleEmitter* emitter)
+{
+    emitter->FreeAll();
+    emitter->m_prototype.m_pool.Give(emitter);
+}
+
+void CRuntimeLayer::Renew()
+{
+    static const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    burstDone = false;
+    hasLocalRotation = false;
+    remainder = 0.0f;
+    std::memcpy(localRotation, identity, sizeof identity);
+    std::memcpy(orientation, identity, sizeof identity);
+    left = top = 0.0f;
+    right = bottom = 1.0f;
+    frameWidth = frameHeight = 64.0f;
+    hotX = hotY = 0.0f;
+}
+
+void CBlazeParticleEmitter::Renew(CBlazeParticleEmitter* parent)
+{
+    static const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    static const float identityTransform[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    m_pParent = parent;
+    m_pTop = parent != nullptr ? parent->m_pTop : this;
+    std::copy(std::begin(m_prototype.m_color), std::end(m_prototype.m_color), m_color);
+    std::copy(std::begin(m_prototype.m_velocity), std::end(m_prototype.m_velocity), m_velocity);
+    std::fill(std::begin(m_tint), std::end(m_tint), 1.0f);
+    m_scale = 1.0f;
+    m_angle = 0.0f;
+    std::fill(std::begin(m_offset), std::end(m_offset), 0.0f);
+    // The lists that do not vary give their value once; Move asks the others.
+    for (int i = 0; i < kEmitterListCount; ++i)
+        m_params[i] = m_prototype.m_lists[i].Evaluate(0.0f);
+    std::fill(std::begin(m_pos), std::end(m_pos), 0.0f);
+    m_active = true;
+    std::memcpy(m_orientationMatrix, identity, sizeof identity);
+    m_userData = 0;
+    std::memcpy(m_transform, identityTransform, sizeof identityTransform);
+    m_transformIsIdentity = true;
+    for (CRuntimeLayer& layer : m_layers)
+        layer.Renew();
 }
 
 void CBlazeParticleEmitter::FreeParticle(CRuntimeLayer& layer, int slot)
 {
     sParticleMotion& motion = layer.particles.Motion(slot);
-    for (int i = 0; i < motion.childCount; ++i)
-        delete motion.children[i].emitter;
-    delete[] motion.children;
+    for (int i = 0; i < motion.childCount; ++i) {
+        if (m_pooling)
+            Recycle(motion.children[i].emitter);
+        else
+            delete motion.children[i].emitter;
+    }
+    GiveChildList(motion.children, motion.childCount);
     layer.particles.Remove(slot);
 }
 
@@ -417,14 +473,14 @@ void CBlazeParticleEmitter::AddChildren(const CBlazeParticleLayer& layer, sParti
         added += sub->m_subEmitterSpawnTime == spawnTime ? 1 : 0;
     if (added == 0)
         return;
-    auto* children = new sChildEmitter[size_t(particle.childCount + added)];
+    auto* children = TakeChildList(particle.childCount + added);
     std::copy(particle.children, particle.children + particle.childCount, children);
-    delete[] particle.children;
+    GiveChildList(particle.children, particle.childCount);
     particle.children = children;
     for (const auto& sub : layer.m_subEmitters) {
         if (sub->m_subEmitterSpawnTime != spawnTime)
             continue;
-        auto* child = new CBlazeParticleEmitter(*sub, this);
+        auto* child = Make(*sub, this);
         child->SetAngle(m_angle);
         children[particle.childCount++] = {t, child};
     }
@@ -662,6 +718,15 @@ bool CBlazeParticleEmitter::HasParticles()
             return true;
     }
     return false;
+}
+
+bool CBlazeParticleEmitter::IsSpent()
+{
+    for (const CRuntimeLayer& layer : m_layers) {
+        if (layer.particles.Count() > 0 || !layer.layer->m_burst || !layer.burstDone)
+            return false;
+    }
+    return true;
 }
 
 int CBlazeParticleEmitter::GetNumParticles()

@@ -33,6 +33,10 @@ struct CRuntimeLayer {
     float left = 0.0f, top = 0.0f, right = 1.0f, bottom = 1.0f;
     float frameWidth = 64.0f, frameHeight = 64.0f;
     float hotX = 0.0f, hotY = 0.0f;
+
+    // Back to the values a new emitter's layer starts with; the particle
+    // arrays stay (empty) for the next run.
+    void Renew();
 };
 
 class CBlazeParticleEmitter : public IBlazeParticleEmitter
@@ -45,6 +49,14 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     ~CBlazeParticleEmitter() override;
     CBlazeParticleEmitter(const CBlazeParticleEmitter&) = delete;
     CBlazeParticleEmitter& operator=(const CBlazeParticleEmitter&) = delete;
+
+    // An emitter of the prototype: an idle one of the prototype's pool when
+    // there is one, renewed to be as a new one would be (EmitterPool.h).
+    static CBlazeParticleEmitter* Make(const CBlazeParticleEmitterPrototype& prototype,
+                                       CBlazeParticleEmitter* parent);
+    // Frees the emitter's particles and gives it to its prototype's pool;
+    // the prototype must still exist.
+    static void Recycle(CBlazeParticleEmitter* emitter);
 
     void Reset() override;
     int Render(int max, bool randomSubset) override;
@@ -64,6 +76,7 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     void SetTint(float r, float g, float b, float a) override;
     void GetTint(float* r, float* g, float* b, float* a) override;
     bool HasParticles() override;
+    bool IsSpent() override;
     int GetNumParticles() override;
     void SetOffset(float x, float y, float z) override;
     void GetOffset(float* x, float* y, float* z) override;
@@ -93,6 +106,9 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
                      float t);
     void FreeParticle(CRuntimeLayer& layer, int slot);
     void FreeAll();
+    // Everything a maker or owner may have set goes back to the prototype's
+    // values; the emitter has no particle.
+    void Renew(CBlazeParticleEmitter* parent);
 
     // Drawing (EmitterRender.cpp).
     int DrawLayer(CRuntimeLayer& layer, int max, bool randomSubset);
@@ -119,6 +135,9 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     intptr_t m_userData = 0;
     float m_transform[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     bool m_transformIsIdentity = true;
+    // Sub-emitters of freed particles go back to their prototypes' pools,
+    // except while this emitter is deleted: the prototypes may be gone then.
+    bool m_pooling = true;
     std::vector<CRuntimeLayer> m_layers;
 };
 

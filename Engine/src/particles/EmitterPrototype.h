@@ -7,6 +7,7 @@
 #pragma once
 
 #include "blazeparticles/BlazeParticles.h"
+#include "particles/EmitterPool.h"
 #include "particles/KeyLists.h"
 
 #include <memory>
@@ -245,6 +246,9 @@ class CBlazeParticleEmitterPrototype : public IBlazeParticleEmitterPrototype
     float m_storedValue = 100.0f;
     bool m_3D = false;
     intptr_t m_userData = 0;
+    // Emitters of this prototype that ended, kept to serve again; they go
+    // first when the prototype goes.
+    mutable CEmitterPool m_pool;
 
   private:
     std::vector<int> m_varyingLists;

@@ -2,6 +2,7 @@
 
 #include "particles/BlazeFile.h"
 #include "particles/Emitter.h"
+#include "particles/EmitterPool.h"
 #include "particles/KitLog.h"
 
 #include <cstdio>
@@ -48,8 +49,10 @@ CBlazeParticleLibrary::CBlazeParticleLibrary(unsigned flags) : m_flags(flags)
 CBlazeParticleLibrary::~CBlazeParticleLibrary()
 {
     DoneGraphics();
-    if (--liveLibraries == 0)
+    if (--liveLibraries == 0) {
         ReleaseParticlePool();
+        ReleaseChildLists();
+    }
 }
 
 std::unique_ptr<IBlazeFile> CBlazeParticleLibrary::LoadFromBytes(const uint8_t* data, size_t size,
