@@ -15,16 +15,16 @@ TEST(FramePacingTest, AFrameWaitsOnlyForTheRestOfItsTimeWhileARequestIsOpen)
         size_t openRequests;
         int waitMs;
     } cases[] = {
-        {0.016, 1000, 1000, 1, 16},  // the frame has just begun
-        {0.016, 1000, 1004, 3, 12},  // part of the frame has gone
-        {0.016, 1000, 1016, 1, 0},   // the frame lasted its time
-        {0.016, 1000, 1050, 1, 0},   // a slow frame never waits
-        {0.016, 1000, 1000, 0, 0},   // no request open: the run races on
-        {0.0, 1000, 1000, 1, 0},     // no fixed frame time
-        {-0.016, 1000, 1000, 1, 0},  // nonsense frame time
-        {0.0001, 1000, 1000, 1, 1},  // a part of a millisecond rounds up
-        {5.0, 1000, 1000, 1, 0},     // slow motion is not waited for
-        {0.05, 1000, 990, 1, 50},    // the clock went back: a whole frame
+        {0.016, 1000, 1000, 1, 16}, // the frame has just begun
+        {0.016, 1000, 1004, 3, 12}, // part of the frame has gone
+        {0.016, 1000, 1016, 1, 0},  // the frame lasted its time
+        {0.016, 1000, 1050, 1, 0},  // a slow frame never waits
+        {0.016, 1000, 1000, 0, 0},  // no request open: the run races on
+        {0.0, 1000, 1000, 1, 0},    // no fixed frame time
+        {-0.016, 1000, 1000, 1, 0}, // nonsense frame time
+        {0.0001, 1000, 1000, 1, 1}, // a part of a millisecond rounds up
+        {5.0, 1000, 1000, 1, 0},    // slow motion is not waited for
+        {0.05, 1000, 990, 1, 50},   // the clock went back: a whole frame
         {std::numeric_limits<double>::quiet_NaN(), 0, 0, 1, 0},
     };
     for (const auto& c : cases)
