@@ -388,4 +388,54 @@ TEST(BlazeShape, FrameIndexFollowsSpeedPingPongLoopsAndReverse)
     EXPECT_EQ(shape.GetFrameIndex(3.0f, 0), 0);
 }
 
+TEST(BlazeShape, FrameIndexAroundEachCycleAndForVeryOldParticles)
+{
+    struct sCase {
+        int frames;
+        float speed;
+        bool pingPong;
+        bool reverse;
+        int loops;
+        int start;
+        float t;
+        int expected;
+    };
+    // Ages of 2^31 and 2^32 seconds and more take the frame count past what
+    // 32 bits hold, signed and unsigned.
+    const sCase cases[] = {
+        {4, 1.0f, false, false, 0, 0, 3.5f, 3},
+        {4, 1.0f, false, false, 0, 0, 4.0f, 0},
+        {4, 1.0f, false, false, 0, 3, 1.0f, 0},
+        {3, 2.5f, false, false, 0, 0, 1.0f, 2},
+        {3, 2.5f, false, false, 0, 0, 1.2f, 0},
+        {5, 1.0f, false, false, 3, 0, 14.0f, 4},
+        {5, 1.0f, false, false, 3, 0, 15.0f, 0},
+        {5, 1.0f, false, true, 3, 0, 14.0f, 0},
+        {5, 1.0f, false, true, 0, 0, 16.0f, 3},
+        {4, 1.0f, true, false, 0, 0, 3.0f, 3},
+        {4, 1.0f, true, false, 0, 0, 4.0f, 2},
+        {4, 1.0f, true, false, 2, 0, 5.0f, 1},
+        {4, 1.0f, true, false, 1, 0, 6.0f, 0},
+        {4, 1.0f, false, false, 0, 3, 4294967040.0f, 3},
+        {4, 1.0f, false, false, 0, 1, 4294967296.0f, 1},
+        {4, 1.0f, false, true, 0, 1, 4294967296.0f, 2},
+        {4, 1.0f, true, false, 0, 2, 2147483648.0f, 2},
+        {4, 1.0f, true, false, 0, 0, 4294967296.0f, 2},
+        {5, 1.0f, false, false, 0, 3, 8589934592.0f, 0},
+        {4, 1.0f, false, false, 1, 0, 4294967296.0f, 0},
+    };
+    for (const sCase& c : cases) {
+        CBlazeParticleShape shape(nullptr);
+        shape.m_frames.resize(size_t(c.frames));
+        shape.m_speed = c.speed;
+        shape.m_pingPong = c.pingPong;
+        shape.m_reverse = c.reverse;
+        shape.m_loops = c.loops;
+        EXPECT_EQ(shape.GetFrameIndex(c.t, c.start), c.expected)
+            << c.frames << " frames, speed " << c.speed << ", ping-pong " << c.pingPong
+            << ", reverse " << c.reverse << ", loops " << c.loops << ", start " << c.start << ", t "
+            << c.t;
+    }
+}
+
 #endif

@@ -237,6 +237,43 @@ TEST(Simulation, ComplexEffectsRepeatExactlyWithTheSameSeed)
     EXPECT_NE(first, trace(78));
 }
 
+TEST(Simulation, AttractionAndOrbitFollowEachParticlesBase)
+{
+    // Particles stand still on a line through the emitter; attraction 5 pulls
+    // each 10 % of its offset towards its centre in a 0.02 s step. The
+    // newest particle after step 20 has had one step.
+    const struct {
+        const char* emitterLines;
+        const char* layerLines;
+        float ratio; // offset after the step over offset at birth; NaN: NaN
+    } cases[] = {
+        {"", "attraction 5\nattraction_life 1\n", 0.9f},
+        // The first particles are born with no attraction, the later ones
+        // with it.
+        {"attraction_scale 0:0 10:0 10.5:1\n", "attraction 5\nattraction_life 1\n", 0.9f},
+        {"", "attraction 0\norbit 0\nattraction_life 1\norbit_life 1\n", 1.0f},
+        {"", "attraction 2\norbit 3\nattraction_life 0:0 1:0\norbit_life 0:0 1:0\n", 1.0f},
+        // A zero base times an infinite curve is NaN, as the arithmetic goes.
+        {"", "attraction 0\norbit 0\norbit_life inf\n", std::nanf("")},
+        {"", "attraction 0\norbit 0\nattraction_life 0:inf 1:0\n", std::nanf("")},
+    };
+    for (const auto& c : cases) {
+        sEffectRun run(layerEffect(std::string("shape line\nshape_width 40\n") + c.emitterLines,
+                                   std::string("rate 100\nlife 500\nvelocity 0\n") + c.layerLines));
+        for (int k = 0; k <= 20; ++k)
+            run.step(k);
+        const int slot = run.slots().front();
+        const CParticleStore& store = run.layer().particles;
+        const float born = store.Birth(slot).rel[0];
+        ASSERT_GT(std::fabs(born), 0.01f) << c.layerLines;
+        const float now = store.At(slot).pos[0] - store.Motion(slot).center[0];
+        if (std::isnan(c.ratio))
+            EXPECT_TRUE(std::isnan(now)) << c.emitterLines << c.layerLines << now;
+        else
+            EXPECT_NEAR(now / born, c.ratio, 1e-5f) << c.emitterLines << c.layerLines;
+    }
+}
+
 TEST(Simulation, TheParticleLimitBoundsBurstsAndImmortalLayers)
 {
     {

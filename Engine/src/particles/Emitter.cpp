@@ -76,6 +76,7 @@ void CRuntimeLayer::Renew()
     static const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     burstDone = false;
     hasLocalRotation = false;
+    orbits = false;
     remainder = 0.0f;
     std::memcpy(localRotation, identity, sizeof identity);
     std::memcpy(orientation, identity, sizeof identity);
@@ -423,6 +424,8 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
     motion->bInheritance = Kit::Variation(b.inheritance, b.inheritanceVar);
     motion->bOrbit = Kit::Variation(b.orbit, b.orbitVar);
     motion->bAttraction = Kit::Variation(b.attraction, b.attractionVar);
+    if (motion->bOrbit != 0.0f || motion->bAttraction != 0.0f)
+        runtime.orbits = true;
     birth->bCollider = Kit::Variation(b.collider, b.colliderVar);
 
     birth->meshAxis[2] = 1.0f;
@@ -519,6 +522,9 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
     const sKeySpan* spans = plan.spans.data();
     const sColorSpan* colorSpans = plan.colorSpans.empty() ? nullptr : plan.colorSpans.data();
     const bool hasMeshes = !layer.m_meshes.empty();
+    // With every base zero and bounded curves, orbit and attraction are zero
+    // for every particle.
+    const bool orbitWork = runtime.orbits || !plan.orbitBounded;
     // Newest first; a freed particle leaves a hole the walk skips.
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
         sParticle* p = &store.At(slot);
@@ -589,8 +595,6 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         const float motion = m->bMotion * life[kLifeMotion];
         const float inheritance = m->bInheritance * life[kLifeInheritance];
         p->visibility = m->bVisibility * life[kLifeVisibility];
-        const float orbit = m->bOrbit * life[kLifeOrbit];
-        const float attraction = m->bAttraction * life[kLifeAttraction];
         p->frame = animated ? shape->GetFrameIndex(age / kTimeScale, m->startFrame) : 0;
         // Only particles with a mesh turn it.
         if (hasMeshes) {
@@ -618,6 +622,8 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         p->pos[1] += (oy + dt) * scale * (m->dir[1] * speed + velocity[1] * inheritance);
         p->pos[2] += (oz + dt) * scale * (m->dir[2] * speed + velocity[2] * inheritance);
 
+        const float orbit = orbitWork ? m->bOrbit * life[kLifeOrbit] : 0.0f;
+        const float attraction = orbitWork ? m->bAttraction * life[kLifeAttraction] : 0.0f;
         if (orbit != 0.0f || attraction != 0.0f) {
             float dx = p->pos[0] - m->center[0];
             float dy = p->pos[1] - m->center[1];

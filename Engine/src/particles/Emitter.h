@@ -25,6 +25,9 @@ struct CRuntimeLayer {
     CBlazeParticleEmitter* emitter = nullptr;
     bool burstDone = false;
     bool hasLocalRotation = false;
+    // Some particle was born with a non-zero orbit or attraction base (or a
+    // NaN one); until then the update skips their work.
+    bool orbits = false;
     float remainder = 0.0f;
     float localRotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     float orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};

@@ -3,6 +3,7 @@
 #include "particles/BlazeFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -119,6 +120,13 @@ void CBlazeParticleLayer::PlanLife()
         kLyVisibilityLife, kLyOrbitLife,    kLyAttractionLife};
     m_lifePlan = {};
     sLifePlan& plan = m_lifePlan;
+    plan.orbitBounded = true;
+    for (const int list : {kLyOrbitLife, kLyAttractionLife}) {
+        for (const sKey& key : m_lists[list].GetKeys()) {
+            if (!(std::fabs(key.time) <= 1.0e30f && std::fabs(key.value) <= 1.0e30f))
+                plan.orbitBounded = false;
+        }
+    }
     int unordered[kLifeCurveCount];
     int unorderedCount = 0;
     for (int curve = 0; curve < kLifeCurveCount; ++curve) {

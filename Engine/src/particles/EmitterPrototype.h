@@ -148,6 +148,10 @@ struct sLifePlan {
     std::vector<sKeySpan> spans;
     // Place by place, the colour (when the gradient is cut too).
     std::vector<sColorSpan> colorSpans;
+    // The orbit and attraction curves' key times and values are finite and
+    // far from overflow, so that they only ever give finite values: a zero
+    // base then gives a zero orbit and attraction whatever the curve.
+    bool orbitBounded = false;
 };
 
 struct sMeshReference {
