@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(ZD_HAVE_EFFECTGEN)
@@ -219,6 +220,44 @@ TEST(GpuParticleDevice, BlendTableAndQuadDrawsReachTheDevice)
     EXPECT_EQ(std::memcmp(bits, pixels, 12), 0);
     EXPECT_EQ(std::memcmp(bits + locked.pitch, pixels + 12, 12), 0);
     bound->unlock();
+}
+
+TEST(GpuParticleDevice, AVertexBufferWrittenInPlaceDrawsWhatWasWritten)
+{
+    particletest::sKit kit;
+    BlazeGraphics::IDevice& device = *kit.device;
+    std::unique_ptr<BlazeGraphics::IVertexBuffer2> buffer;
+    ASSERT_EQ(device.CreateVertexBuffer2(buffer, 64, 24, BlazeGraphics::kFormatXyzColorUv, 0), 0);
+    uint8_t* memory = buffer->BeginWrite();
+    ASSERT_NE(memory, nullptr);
+    // One writer at a time, and no copy over memory being written.
+    EXPECT_EQ(buffer->BeginWrite(), nullptr);
+    const sVertex zero{};
+    EXPECT_LT(buffer->SetData(&zero, 0, 24, 1), 0);
+    for (int i = 0; i < 64; ++i) {
+        const sVertex v{float(100 + i), 0.0f, 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
+        std::memcpy(memory + i * 24, &v, sizeof v);
+    }
+    EXPECT_LT(buffer->EndWrite(65 * 24), 0);
+    ASSERT_EQ(buffer->EndWrite(64 * 24), 0);
+    EXPECT_LT(buffer->EndWrite(0), 0);
+
+    kit.gpu->clearRecords();
+    ASSERT_EQ(device.RenderQuads2(buffer.get(), 2, 1, 0), 0);
+    ASSERT_EQ(kit.gpu->draws().size(), 1u);
+    const sDrawRecord& draw = kit.gpu->draws()[0];
+    std::vector<float> xs;
+    for (size_t i = 0; i < draw.vertices.size() / sizeof(sVertex); ++i) {
+        float x;
+        std::memcpy(&x, draw.vertices.data() + i * sizeof(sVertex), 4);
+        xs.push_back(x);
+    }
+    ASSERT_FALSE(xs.empty());
+    EXPECT_EQ(*std::min_element(xs.begin(), xs.end()), 108.0f);
+    EXPECT_EQ(*std::max_element(xs.begin(), xs.end()), 111.0f);
+    // The same memory is lent again for the next quads.
+    EXPECT_EQ(buffer->BeginWrite(), memory);
+    EXPECT_EQ(buffer->EndWrite(0), 0);
 }
 
 #endif

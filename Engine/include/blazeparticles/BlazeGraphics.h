@@ -60,6 +60,13 @@ class IVertexBuffer2 : public IDeviceObject
   public:
     // flags bit 0: the caller discards what the buffer held.
     virtual int SetData(const void* data, int offset, int bytes, int flags) = 0;
+    // Writing in place: the buffer's whole memory to fill, null where the
+    // buffer cannot be written directly (then the caller keeps its own copy
+    // and hands it to SetData). The memory stays where it is for the
+    // buffer's life; EndWrite gives the buffer the first bytes written and
+    // must come before the buffer is drawn.
+    virtual uint8_t* BeginWrite() { return nullptr; }
+    virtual int EndWrite(int /*bytes*/) { return 0; }
 };
 
 class IIndexBuffer : public IDeviceObject

@@ -256,7 +256,7 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
     const size_t vertexSize = size_t(library.GetVertexSize());
     const int capacityVertices = library.GetMaxParticles() * 4;
     const CBlazeParticleShape* shape = layer.m_pShape;
-    uint8_t* const staging = library.GetStaging();
+    uint8_t* staging = library.GetStaging();
     bool first = true;
     int previousFrame = -1;
     int candidates = 0;
@@ -282,6 +282,7 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
                 library.m_pending = pending;
                 library.DrawStaged();
                 pending = library.m_pending;
+                staging = library.GetStaging();
                 library.m_currentTexture = texture;
             }
             SelectFrame(runtime, p.frame);
@@ -299,6 +300,7 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
             library.m_pending = pending;
             library.DrawStaged();
             pending = library.m_pending;
+            staging = library.GetStaging();
         }
     }
     library.m_pending = pending;

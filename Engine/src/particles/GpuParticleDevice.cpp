@@ -46,6 +46,21 @@ class CVertexBuffer_D3D8 : public BlazeGraphics::IVertexBuffer2
         std::memcpy(target, data, size_t(bytes));
         return m_buffer->unlock();
     }
+    uint8_t* BeginWrite() override
+    {
+        void* target = nullptr;
+        if (m_writing || m_buffer->lock(0, 0, &target) < 0)
+            return nullptr;
+        m_writing = true;
+        return static_cast<uint8_t*>(target);
+    }
+    int EndWrite(int bytes) override
+    {
+        if (!m_writing || bytes < 0 || uint64_t(bytes) > m_buffer->size())
+            return gpu::kErrInvalidCall;
+        m_writing = false;
+        return m_buffer->unlock();
+    }
     gpu::iVertexBuffer* Get() const { return m_buffer.get(); }
     unsigned GetFlags() const { return m_flags; }
     int GetVertexSize() const { return m_vertexSize; }
@@ -54,6 +69,7 @@ class CVertexBuffer_D3D8 : public BlazeGraphics::IVertexBuffer2
     std::unique_ptr<gpu::iVertexBuffer> m_buffer;
     unsigned m_flags;
     int m_vertexSize;
+    bool m_writing = false;
 };
 
 class CIndexBuffer_D3D8 : public BlazeGraphics::IIndexBuffer

@@ -130,7 +130,12 @@ void CBlazeParticleLibrary::InitGraphics(BlazeGraphics::IDevice* device,
         m_buffer.reset();
         throw BlazeGraphics::CBlazeGraphicsException("Can't particles vertex buffer", result);
     }
-    m_staging.assign(size_t(m_capacity) * 4 * size_t(GetVertexSize()), 0);
+    m_stage = m_buffer->BeginWrite();
+    m_inPlace = m_stage != nullptr;
+    if (!m_inPlace) {
+        m_staging.assign(size_t(m_capacity) * 4 * size_t(GetVertexSize()), 0);
+        m_stage = m_staging.data();
+    }
     m_pending = 0;
     m_currentTexture = nullptr;
     m_cachedAdditive = false;
@@ -139,6 +144,10 @@ void CBlazeParticleLibrary::InitGraphics(BlazeGraphics::IDevice* device,
 
 void CBlazeParticleLibrary::DoneGraphics()
 {
+    if (m_inPlace && m_buffer != nullptr)
+        m_buffer->EndWrite(0);
+    m_inPlace = false;
+    m_stage = nullptr;
     m_staging.clear();
     m_staging.shrink_to_fit();
     m_buffer.reset();
@@ -154,7 +163,9 @@ void CBlazeParticleLibrary::DrawStaged()
         m_pending = 0;
         return;
     }
-    const int result = m_buffer->SetData(m_staging.data(), 0, m_pending * GetVertexSize(), 1);
+    const int bytes = m_pending * GetVertexSize();
+    const int result =
+        m_inPlace ? m_buffer->EndWrite(bytes) : m_buffer->SetData(m_stage, 0, bytes, 1);
     if (result < 0) {
         m_pending = 0;
         throw BlazeGraphics::CBlazeGraphicsException("Can't copy data to particles vertex buffer",
@@ -167,6 +178,18 @@ void CBlazeParticleLibrary::DrawStaged()
     m_device->SetTexture(0, m_currentTexture);
     m_device->RenderQuads2(m_buffer.get(), 0, m_pending / 4, 0);
     m_pending = 0;
+    // The next quads go where these were; a buffer that no longer lends
+    // the same memory is filled by copy from then on.
+    if (m_inPlace) {
+        uint8_t* again = m_buffer->BeginWrite();
+        if (again != m_stage) {
+            if (again != nullptr)
+                m_buffer->EndWrite(0);
+            m_inPlace = false;
+            m_staging.assign(size_t(m_capacity) * 4 * size_t(GetVertexSize()), 0);
+            m_stage = m_staging.data();
+        }
+    }
 }
 
 void CBlazeParticleLibrary::Flush()

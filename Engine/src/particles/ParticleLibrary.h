@@ -37,8 +37,11 @@ class CBlazeParticleLibrary : public IBlazeParticleLibrary
 
     // Drawing state (EmitterRender.cpp).
     int GetVertexSize() const { return (m_flags & kLibraryShortVertices) != 0 ? 24 : 28; }
-    uint8_t* GetStaging() { return m_staging.data(); }
-    // Copies the staged vertices to the buffer and draws them.
+    // Where the quads are staged: the vertex buffer's own memory where the
+    // device lets it be written in place, else the library's copy. Null
+    // without graphics; it stays put while graphics last.
+    uint8_t* GetStaging() { return m_stage; }
+    // Draws the staged vertices (handing them to the buffer first).
     void DrawStaged();
     int m_pending = 0;
     BlazeGraphics::ITexture* m_currentTexture = nullptr;
@@ -50,6 +53,8 @@ class CBlazeParticleLibrary : public IBlazeParticleLibrary
     IBlazeBitmapsFileLoader* m_loader = nullptr;
     std::unique_ptr<BlazeGraphics::IVertexBuffer2> m_buffer;
     std::vector<uint8_t> m_staging;
+    uint8_t* m_stage = nullptr;
+    bool m_inPlace = false;
     int m_capacity = kBlazeQuadCapacity;
     unsigned m_flags;
     int m_particleLimit = 20000;
