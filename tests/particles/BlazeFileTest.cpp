@@ -423,6 +423,17 @@ TEST(BlazeShape, FrameIndexAroundEachCycleAndForVeryOldParticles)
         {4, 1.0f, true, false, 0, 0, 4294967296.0f, 2},
         {5, 1.0f, false, false, 0, 3, 8589934592.0f, 0},
         {4, 1.0f, false, false, 1, 0, 4294967296.0f, 0},
+        // Around a billion steps, and ages before birth, which count none.
+        {5, 1.0f, false, false, 0, 0, 999999936.0f, 1},
+        {5, 1.0f, false, false, 0, 2, 999999936.0f, 3},
+        {5, 1.0f, false, false, 0, 0, 1000000000.0f, 0},
+        {5, 1.0f, false, false, 0, 0, 1000000064.0f, 4},
+        {5, 1.0f, true, false, 0, 1, 999999936.0f, 1},
+        {5, 1.0f, true, false, 0, 3, 1000000064.0f, 3},
+        {4, 1.0f, false, false, 0, 1, -2.5f, 1},
+        {4, -3.0f, false, false, 0, 2, 1.0f, 2},
+        {4, 3.0f, false, false, 0, 0, 0.333f, 0},
+        {4, 3.0f, false, false, 0, 0, 0.33333334f, 1},
     };
     for (const sCase& c : cases) {
         CBlazeParticleShape shape(nullptr);

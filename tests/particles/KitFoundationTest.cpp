@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -193,4 +194,62 @@ TEST(KitNoise, CellsBelowZeroRoundDownAndIntervalsWithoutCellsGiveNothing)
          {std::pair{nan, 1.0f}, std::pair{1.0f, nan}, std::pair{-inf, 2.0f}, std::pair{2.0f, inf},
           std::pair{1.0e30f, 2.0e30f}, std::pair{-3.0e38f, 0.0f}})
         EXPECT_EQ(Kit::Noise(a, b), 0.0f) << a << " " << b;
+}
+
+TEST(KitNoise, LanesGiveEachLanesIntegralToTheBitOrLeaveTheSpanToNoise)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        Kit::tNoiseLanes starts;
+        float w;
+        int lanes;
+        bool taken;
+    } cases[] = {
+        // A particle's x, y and z, 450 and 940 cells apart, over a frame.
+        {{0.25f, 450.25f, 940.25f, 0.25f}, 0.04f, 3, true},
+        {{12345.6f, 12795.6f, 13285.6f, 12345.6f}, 0.04f, 3, true},
+        // Below zero the cell is the one below; spans from a cell's start.
+        {{-0.3f, -7.9f, -1234.56f, 3.0f}, 0.04f, 4, true},
+        {{-0.0f, 0.0f, 5.0f, 511.5f}, 0.001f, 4, true},
+        {{1000000.25f, -999999.75f, 250000.5f, 7.125f}, 0.25f, 4, true},
+        // Lanes beyond the count are not looked at.
+        {{0.25f, 1.25f, nan, 0.99f}, 0.04f, 2, true},
+        {{0.25f, 1.25f, 2.25f, inf}, 0.04f, 3, true},
+        // A span into the next cell, empty or reversed spans, NaN, infinity
+        // and starts beyond 32-bit cells are Noise's.
+        {{0.98f, 450.0f, 940.0f, 0.0f}, 0.04f, 3, false},
+        {{0.25f, 1.25f, -0.01f, 0.0f}, 0.04f, 3, false},
+        {{0.5f, 450.5f, 940.5f, 0.5f}, 0.0f, 3, false},
+        {{0.5f, 450.5f, 940.5f, 0.5f}, -0.04f, 3, false},
+        {{nan, 1.0f, 2.0f, 3.0f}, 0.04f, 4, false},
+        {{1.0f, inf, 2.0f, 3.0f}, 0.04f, 4, false},
+        {{1.0f, 2.0f, 3.0f, -3.0e9f}, 1000.0f, 4, false},
+        {{1.0f, 5.0e9f, 3.0f, 4.0f}, 1000.0f, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.starts[0] << " " << c.starts[1] << " " << c.starts[2]
+                                          << " " << c.starts[3] << " + " << c.w);
+        const Kit::tNoiseLanes untouched = {7.0f, 7.0f, 7.0f, 7.0f};
+        Kit::tNoiseLanes out = untouched;
+        bool taken = false;
+        if (c.lanes == 2)
+            taken = Kit::NoiseLanes<2>(c.starts, c.w, out);
+        else if (c.lanes == 3)
+            taken = Kit::NoiseLanes<3>(c.starts, c.w, out);
+        else
+            taken = Kit::NoiseLanes<4>(c.starts, c.w, out);
+        ASSERT_EQ(taken, c.taken);
+        for (int i = 0; i < c.lanes; ++i) {
+            const float a = c.starts[i];
+            const float expected = c.taken ? Kit::Noise(a, a + c.w) : untouched[i];
+            uint32_t got = 0, want = 0;
+            std::memcpy(&got, &out[i], sizeof got);
+            std::memcpy(&want, &expected, sizeof want);
+            EXPECT_EQ(got, want) << "lane " << i << ": " << out[i] << " against " << expected;
+            if (c.taken) {
+                EXPECT_NE(out[i], 0.0f) << "lane " << i;
+            }
+        }
+    }
 }

@@ -163,6 +163,27 @@ TEST(Simulation, RegularPointsOnAnEllipseOutline)
     }
 }
 
+TEST(Simulation, CurvesFollowTheLifeFractionWhenTimeStepsBack)
+{
+    // The size's keys cut the life in four; stepping back in time from the
+    // last quarter to the first must read the first quarter's segment again.
+    sEffectRun run(layerEffect("", "burst 1\nlife 50\nsize 10\n"
+                                   "size_life 0:1 0.25:2 0.5:4 0.75:8 1:16\n"));
+    std::vector<float> widths;
+    for (int k = 0; k <= 45; ++k) {
+        run.step(k, 0.02f, k == 0);
+        ASSERT_EQ(run.count(), 1) << k;
+        widths.push_back(run.newest().width);
+    }
+    EXPECT_NEAR(widths[5], 10.0f * 1.4f, 1e-4f);
+    EXPECT_NEAR(widths[45], 10.0f * 12.8f, 1e-3f);
+    for (const int k : {40, 30, 20, 5, 0, 12, 44, 3, 26}) {
+        run.step(k, 0.02f, false);
+        ASSERT_EQ(run.count(), 1) << k;
+        EXPECT_EQ(run.newest().width, widths[size_t(k)]) << "back at step " << k;
+    }
+}
+
 TEST(Simulation, ImmortalLayersNeverAgeAndGravityBendsTheDirection)
 {
     sEffectRun run(layerEffect("", "burst 1\nimmortal 1\nlife 50\nweight 1\n"

@@ -101,10 +101,22 @@ int CBlazeParticleShape::GetFrameIndex(float t, int startFrame) const
     if (m_speed == 0.0f)
         return int(s);
     const int64_t period = m_pingPong ? n - 1 : n;
-    const double steps = std::trunc(double(m_speed) * double(t));
-    const int64_t k = s + int64_t(std::isfinite(steps) ? std::clamp(steps, 0.0, 1.0e15) : 0.0);
-    int64_t cycle = k / period;
-    int64_t r = k % period;
+    // The product of two floats is exact in a double. The usual ages count
+    // well under 2^31 frames: a 32-bit truncation and division give the
+    // same numbers there.
+    const double product = double(m_speed) * double(t);
+    int64_t k, cycle, r;
+    if (product < 1.0e9 && n < (int64_t(1) << 30)) {
+        // Not above zero (and NaN) counts no steps.
+        k = s + (product > 0.0 ? int32_t(product) : 0);
+        cycle = uint32_t(k) / uint32_t(period);
+        r = uint32_t(k) % uint32_t(period);
+    } else {
+        const double steps = std::trunc(product);
+        k = s + int64_t(std::isfinite(steps) ? std::clamp(steps, 0.0, 1.0e15) : 0.0);
+        cycle = k / period;
+        r = k % period;
+    }
     if (m_pingPong) {
         if (cycle % 2 == 1)
             r = n - 1 - r;

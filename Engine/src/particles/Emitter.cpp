@@ -510,7 +510,9 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
     // Copies the compiler may keep in registers: the particles' stores could
     // otherwise touch them, as far as it knows.
     const bool is3D = m_is3D;
-    const float velocity[3] = {m_velocity[0], m_velocity[1], m_velocity[2]};
+    const Kit::tNoiseLanes velocity = {m_velocity[0], m_velocity[1], m_velocity[2], 0.0f};
+    // The lanes the motion noise moves.
+    const Kit::tNoiseIntLanes noiseLanes = {-1, -1, is3D ? -1 : 0, 0};
     // The life curves: those that vary are evaluated per particle, the others
     // keep their one value.
     const sLifePlan& plan = layer.m_lifePlan;
@@ -608,19 +610,31 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         else
             m->dir[1] += g * Td;
 
-        float ox = 0.0f, oy = 0.0f, oz = 0.0f;
+        // The step of x, y and z side by side in lanes, each lane a float's
+        // arithmetic; in 2D z moves without noise.
+        using tLanes = Kit::tNoiseLanes;
+        tLanes noise = {};
         if (motion != 0.0f) {
             const float amp = motion * 0.01f;
             const float s0 = T * 0.05f + m->noisePhase;
             const float w = Td * 0.05f;
-            ox = Kit::Noise(s0, s0 + w) * amp;
-            oy = Kit::Noise(s0 + 450.0f, s0 + 450.0f + w) * amp;
-            if (is3D)
-                oz = Kit::Noise(s0 + 940.0f, s0 + 940.0f + w) * amp;
+            // x, y and z read the noise 450 and 940 cells apart.
+            const bool lanes =
+                is3D ? Kit::NoiseLanes<3>(tLanes{s0, s0 + 450.0f, s0 + 940.0f, s0}, w, noise)
+                     : Kit::NoiseLanes<2>(tLanes{s0, s0 + 450.0f, s0, s0}, w, noise);
+            if (!lanes) {
+                noise[0] = Kit::Noise(s0, s0 + w);
+                noise[1] = Kit::Noise(s0 + 450.0f, s0 + 450.0f + w);
+                if (is3D)
+                    noise[2] = Kit::Noise(s0 + 940.0f, s0 + 940.0f + w);
+            }
+            noise = tLanes(Kit::tNoiseIntLanes(noise * amp) & noiseLanes);
         }
-        p->pos[0] += (ox + dt) * scale * (m->dir[0] * speed + velocity[0] * inheritance);
-        p->pos[1] += (oy + dt) * scale * (m->dir[1] * speed + velocity[1] * inheritance);
-        p->pos[2] += (oz + dt) * scale * (m->dir[2] * speed + velocity[2] * inheritance);
+        const tLanes dir = {m->dir[0], m->dir[1], m->dir[2], 0.0f};
+        const tLanes step = (noise + dt) * scale * (dir * speed + velocity * inheritance);
+        p->pos[0] += step[0];
+        p->pos[1] += step[1];
+        p->pos[2] += step[2];
 
         const float orbit = orbitWork ? m->bOrbit * life[kLifeOrbit] : 0.0f;
         const float attraction = orbitWork ? m->bAttraction * life[kLifeAttraction] : 0.0f;
