@@ -48,6 +48,7 @@ double engineSeconds()
 void gfxRenderer::setParticleFlush(std::function<void()> flush)
 {
     s_particleFlush = std::move(flush);
+    s_particlesMayWait = true;
 }
 
 void gfxRenderer::setShadowAngleSource(std::function<float()> source)
@@ -206,10 +207,12 @@ void gfxRenderer::clear(float r, float g, float b, float a)
     m_device->clear(kClearTarget, color, 0.0f, 0);
 }
 
-void gfxRenderer::flushParticles()
+void gfxRenderer::flushWaitingParticles()
 {
     if (s_particleFlush)
         s_particleFlush();
+    // Cleared after the flush: drawing the particles tells the renderer again.
+    s_particlesMayWait = false;
 }
 
 void gfxRenderer::addQuad(const gfxQuad& quad)

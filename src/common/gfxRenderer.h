@@ -88,6 +88,11 @@ class gfxRenderer
     // Staged particles are drawn before any later quad and before a view change,
     // so they keep their place in the drawing order. Set by the particle effects.
     static void setParticleFlush(std::function<void()> flush);
+    // Particles may be waiting to be drawn: the particle device tells so before
+    // each of its state changes and draws (every layer that stages quads
+    // changes a state first). Until then the flush is not asked for, which
+    // spares the call before each of the thousand sprites of a battle frame.
+    static void particlesMayWait() { s_particlesMayWait = true; }
     // The shadow angle in degrees. It is asked on the first shadow after it is
     // installed and kept until another source is installed; null leaves
     // shadows unskewed.
@@ -100,12 +105,18 @@ class gfxRenderer
   private:
     gfxRenderer();
     static gfxRenderer* create();
-    void flushParticles();
+    void flushParticles()
+    {
+        if (s_particlesMayWait)
+            flushWaitingParticles();
+    }
+    static void flushWaitingParticles();
     void report(const char* call, int32_t result);
     static float shadowSkew();
     const uint16_t* quadIndices(uint32_t count);
 
     static inline gfxRenderer* s_instance = nullptr;
+    static inline bool s_particlesMayWait = true;
 
     uint32_t m_vertexFormat = Engine::platform::gpu::kFvfQuad;
 

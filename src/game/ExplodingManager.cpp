@@ -35,7 +35,8 @@ template <typename T> void read(const cXML* node, const char* name, T& value)
 }
 
 // Particles and sprites share the device: the renderer's queued sprites go
-// out before every particle state change. The renderer compares its states
+// out before every particle state change, and the renderer learns that
+// particles may wait for its particle flush. The renderer compares its states
 // with the device's before each batch, so the particles' vertex format needs
 // no telling.
 class cRendererLink final : public BlazeParticles::IRendererLink
@@ -45,6 +46,7 @@ class cRendererLink final : public BlazeParticles::IRendererLink
     {
         if (gfxRenderer::exists())
             gfxRenderer::getInstance()->flush();
+        gfxRenderer::particlesMayWait();
     }
     void VertexFormatChanged(uint32_t) override {}
 };

@@ -94,6 +94,41 @@ TEST_F(sParticlesAmongSprites, SpritesAfterALayerThatDrewNothingAreNotAdded)
     }
 }
 
+// Sprites ask for the particle flush only while particles may wait: once
+// after the flush is installed, then after particles were drawn. The staged
+// particles still go out before the next sprite and before a view change.
+TEST_F(sParticlesAmongSprites, SpritesAskForTheParticleFlushOnlyWhileParticlesMayWait)
+{
+    int flushes = 0;
+    gfxRenderer::setParticleFlush([this, &flushes] {
+        ++flushes;
+        effects.manager->flushParticles();
+    });
+    for (int i = 0; i < 3; ++i)
+        renderer.renderer->addQuad(rendererTest::quadAt(4.0f * float(i), 0, 4, 4, nullptr));
+    EXPECT_EQ(flushes, 1) << "once after being installed, then nothing was staged";
+    stageParticles();
+    renderer.renderer->addQuad(rendererTest::quadAt(16, 0, 4, 4, nullptr));
+    EXPECT_EQ(flushes, 2) << "the particles drawn since";
+    renderer.renderer->addQuad(rendererTest::quadAt(20, 0, 4, 4, nullptr));
+    EXPECT_EQ(flushes, 2);
+    stageParticles();
+    renderer.renderer->setViewOffset(10.0f, 0.0f);
+    renderer.renderer->applyView();
+    EXPECT_EQ(flushes, 3) << "a view change sends the staged particles out";
+    renderer.renderer->setViewOffset(20.0f, 0.0f);
+    renderer.renderer->applyView();
+    renderer.renderer->addQuad(rendererTest::quadAt(24, 0, 4, 4, nullptr));
+    renderer.renderer->flush();
+    EXPECT_EQ(flushes, 3);
+    // Sprites, particles, sprites, particles (before the view change), sprite.
+    const auto& draws = renderer.recorder().draws();
+    ASSERT_EQ(draws.size(), 5u);
+    const uint32_t primitives[] = {6, 40, 4, 80, 2};
+    for (size_t i = 0; i < draws.size(); ++i)
+        EXPECT_EQ(draws[i].primitiveCount, primitives[i]) << i;
+}
+
 TEST_F(sParticlesAmongSprites, AGlowDrawsTheStagedParticlesBeforeItTints)
 {
     stageParticles();

@@ -62,6 +62,146 @@ emitter e
 end
 )";
 
+// The kit's GPU adapter, asking for the other colour byte order when told.
+class cColourOrderDevice final : public BlazeGraphics::IDevice
+{
+  public:
+    cColourOrderDevice(BlazeGraphics::IDevice& device, int colorFormat)
+        : m_device(device), m_colorFormat(colorFormat)
+    {
+    }
+    int SetRenderState(int state, int value) override
+    {
+        return m_device.SetRenderState(state, value);
+    }
+    int SetBlendFunc(int source, int destination) override
+    {
+        return m_device.SetBlendFunc(source, destination);
+    }
+    int CreateVertexBuffer2(std::unique_ptr<BlazeGraphics::IVertexBuffer2>& out, int vertexCount,
+                            int vertexSize, unsigned formatFlags, int spare) override
+    {
+        return m_device.CreateVertexBuffer2(out, vertexCount, vertexSize, formatFlags, spare);
+    }
+    int CreateIndexBuffer(std::unique_ptr<BlazeGraphics::IIndexBuffer>& out,
+                          int indexCount) override
+    {
+        return m_device.CreateIndexBuffer(out, indexCount);
+    }
+    int CreateTexture(std::unique_ptr<BlazeGraphics::ITexture>& out,
+                      const BlazeGraphics::CBitmap& bitmap, unsigned flags) override
+    {
+        return m_device.CreateTexture(out, bitmap, flags);
+    }
+    int CreateBitmap(std::unique_ptr<BlazeGraphics::CBitmap>& out, const void* pixels, int width,
+                     int height, int flag) override
+    {
+        return m_device.CreateBitmap(out, pixels, width, height, flag);
+    }
+    int SetWorldMatrix(const float* matrix) override { return m_device.SetWorldMatrix(matrix); }
+    int SetTexture(int stage, BlazeGraphics::ITexture* texture) override
+    {
+        return m_device.SetTexture(stage, texture);
+    }
+    int RenderQuads2(BlazeGraphics::IVertexBuffer2* buffer, int firstQuad, int quadCount,
+                     int flags) override
+    {
+        return m_device.RenderQuads2(buffer, firstQuad, quadCount, flags);
+    }
+    int GetColorFormat() override { return m_colorFormat; }
+
+  private:
+    BlazeGraphics::IDevice& m_device;
+    int m_colorFormat;
+};
+
+// A flat layer that turns, follows its emitter halfway, is mixed with the
+// emitter's colour and has its hot spot off centre; a 3D layer whose quads
+// face along the emitter's turned axes.
+const char* const kFormsEffects[] = {R"(
+effect flat
+picture dot
+  image dot 8
+end
+emitter flat
+  colour_share 0.4
+  color 0.2 0.9 0.4 1
+  layer turning
+    picture 1
+    follow 0.5
+    hot_spot 0.25 -0.5
+    rotation motion
+    rate 40
+    life 40
+    velocity 60
+    spin 1
+    random_spin_sign 1
+    gradient 0:1,0,0,1 0.5:1,1,0,1 1:0,0,1,1 random
+  end
+end
+)",
+                                     R"(
+effect space
+picture dot
+  image dot 8
+end
+emitter space
+  3d 1
+  spread 6.283
+  layer facing
+    picture 1
+    rate 40
+    life 40
+    velocity 50
+    spin 3
+    local_angles 0.2 0.4 0.1
+    orientation 2
+    gradient 0:1,0,0,1 1:0,0,1,1
+  end
+end
+)"};
+
+// Every vertex drawn of the effect over a second, the last frame scaled,
+// tinted and transformed, in the library's vertex form for a device of the
+// colour order.
+std::vector<uint8_t> verticesInForm(const char* description, unsigned flags, int colorFormat)
+{
+    Engine::platform::gpu::sPresentParameters params;
+    params.width = 960;
+    params.height = 640;
+    auto gpu = createNullDevice(params);
+    gpu->setCaptureVertices(true);
+    auto adapter = CreateGraphicsDevice(*gpu, nullptr);
+    cColourOrderDevice device(*adapter, colorFormat);
+    auto library = CreateParticleLibrary(kBlazeSdkVersion, flags);
+    auto loader = CreateBitmapsFileLoader(&device);
+    library->InitGraphics(&device, loader.get());
+    SeedRandom(17);
+    auto stream = CreateMemoryFileIO(blazeBytes(description));
+    auto file = library->LoadBlazeFile(*stream);
+    file->CreateTextures();
+    auto emitter = file->CreateEmitter(file->GetEmitter(0)->GetName());
+    const float dt = 1.0f / 60.0f;
+    for (int k = 0; k < 60; ++k) {
+        const float t = float(k) * dt;
+        emitter->Move(t, dt, 300.0f + 90.0f * t, 200.0f - 40.0f * t, 0.0f, true);
+        if (k == 59) {
+            const float transform[12] = {0.8f, -0.6f, 0, 20, 0.6f, 0.8f, 0, -10, 0, 0, 1, 5};
+            emitter->SetTransform(transform);
+            emitter->SetScale(1.5f);
+            emitter->SetTint(1.0f, 0.5f, 0.8f, 0.9f);
+        }
+        if (k % 20 == 19)
+            emitter->Render();
+    }
+    library->Flush();
+    std::vector<uint8_t> vertices;
+    for (const sDrawRecord& draw : gpu->draws())
+        vertices.insert(vertices.end(), draw.vertices.begin(), draw.vertices.end());
+    library->DoneGraphics();
+    return vertices;
+}
+
 } // namespace
 
 TEST(ParticleDrawing, EachLayerDrawsItsQuadsWithItsBlendMode)
@@ -258,6 +398,42 @@ TEST(GpuParticleDevice, AVertexBufferWrittenInPlaceDrawsWhatWasWritten)
     // The same memory is lent again for the next quads.
     EXPECT_EQ(buffer->BeginWrite(), memory);
     EXPECT_EQ(buffer->EndWrite(0), 0);
+}
+
+// The long vertex form carries the short form's vertices with rhw 1 after the
+// position, and a device that wants red in the lowest byte gets red and blue
+// swapped in the colour and nothing else changed.
+TEST(ParticleDrawing, LongVerticesAndTheOtherColourOrderCarryTheSameQuads)
+{
+    for (const char* description : kFormsEffects) {
+        const std::vector<uint8_t> shortForm =
+            verticesInForm(description, kLibraryShortVertices, 0);
+        const std::vector<uint8_t> longForm = verticesInForm(description, 0, 0);
+        const std::vector<uint8_t> redLow = verticesInForm(description, kLibraryShortVertices, 1);
+        const size_t count = shortForm.size() / 24;
+        ASSERT_GT(count, 240u) << description;
+        ASSERT_EQ(longForm.size(), count * 28);
+        ASSERT_EQ(redLow.size(), shortForm.size());
+        int differences = 0;
+        for (size_t i = 0; i < count && differences < 5; ++i) {
+            const uint8_t* s = shortForm.data() + 24 * i;
+            const uint8_t* l = longForm.data() + 28 * i;
+            const uint8_t* r = redLow.data() + 24 * i;
+            float rhw = 0.0f;
+            std::memcpy(&rhw, l + 12, 4);
+            uint32_t color = 0, swapped = 0;
+            std::memcpy(&color, s + 12, 4);
+            std::memcpy(&swapped, r + 12, 4);
+            const uint32_t expected =
+                (color & 0xFF00FF00u) | (color >> 16 & 0xFFu) | (color & 0xFFu) << 16;
+            const bool same = std::memcmp(s, l, 12) == 0 && rhw == 1.0f &&
+                              std::memcmp(s + 12, l + 16, 12) == 0 && std::memcmp(s, r, 12) == 0 &&
+                              swapped == expected && std::memcmp(s + 16, r + 16, 8) == 0;
+            if (!same)
+                ++differences;
+            EXPECT_TRUE(same) << "vertex " << i << "\n" << description;
+        }
+    }
 }
 
 #endif

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -133,6 +134,69 @@ TEST(NullDeviceTest, AStrayIndexAnywhereRefusesTheDraw)
         buffered[at] = savedBuffered;
     }
     EXPECT_EQ(2u + 2u * uint32_t(std::size(places)), d->stats().drawCalls);
+}
+
+// A draw from an index buffer reaches exactly as far as its largest index:
+// with the base vertex raised until that index is the last vertex it draws,
+// one more refuses it. Ranges from the buffer's start, ranges whose largest
+// index rises above all before them and ranges that do not; drawn again
+// after the indices changed under a new lock, and while still locked.
+TEST(NullDeviceTest, EachIndexRangeReachesAsFarAsItsLargestIndex)
+{
+    auto d = createNullDevice({64, 32, true, false});
+    d->setVertexFormat(kFvfQuad);
+    constexpr uint32_t kVertices = 16;
+    std::vector<sNullVertex> vertices(kVertices, sNullVertex{0, 0, 0, 1, 0, 0});
+    std::unique_ptr<iVertexBuffer> vb;
+    ASSERT_EQ(kOk, d->createVertexBuffer(uint32_t(vertices.size() * sizeof(sNullVertex)), kFvfQuad,
+                                         true, vb));
+    d->setStreamSource(vb.get(), sizeof(sNullVertex));
+    std::vector<uint16_t> indices = {2, 0, 1, 7, 3, 5, 4, 4, 6, 1, 0, 2, 9, 8, 3};
+    std::unique_ptr<iIndexBuffer> ib;
+    ASSERT_EQ(kOk, d->createIndexBuffer(uint32_t(indices.size() * 2), false, ib));
+    void* locked = nullptr;
+    auto fill = [&](bool unlock) {
+        if (locked == nullptr) {
+            ASSERT_EQ(kOk, ib->lock(0, 0, &locked));
+        }
+        std::memcpy(locked, indices.data(), indices.size() * 2);
+        if (unlock) {
+            ib->unlock();
+            locked = nullptr;
+        }
+    };
+    // Every range of whole triangles, from each start.
+    auto checkEveryRange = [&](const char* when) {
+        for (uint32_t first = 0; first < indices.size(); first += 3) {
+            for (uint32_t triangles = 1; first + 3 * triangles <= indices.size(); ++triangles) {
+                const uint32_t highest = *std::max_element(indices.begin() + first,
+                                                           indices.begin() + first + 3 * triangles);
+                d->setIndices(ib.get(), kVertices - 1 - highest);
+                EXPECT_EQ(
+                    kOk, d->drawIndexedPrimitive(kPrimTriangleList, 0, kVertices, first, triangles))
+                    << when << ": from " << first << ", " << triangles << " triangles";
+                d->setIndices(ib.get(), kVertices - highest);
+                EXPECT_EQ(kErrInvalidCall, d->drawIndexedPrimitive(kPrimTriangleList, 0, kVertices,
+                                                                   first, triangles))
+                    << when << ": from " << first << ", " << triangles << " triangles";
+            }
+        }
+    };
+    fill(true);
+    checkEveryRange("first fill");
+    checkEveryRange("drawn again");
+    // The largest index moves to the middle, then to the end.
+    indices[7] = 12;
+    fill(true);
+    checkEveryRange("refilled");
+    indices[14] = 13;
+    fill(false);
+    checkEveryRange("locked");
+    indices[4] = 14;
+    fill(false);
+    checkEveryRange("changed while locked");
+    fill(true);
+    checkEveryRange("unlocked");
 }
 
 TEST(NullDeviceTest, TexturesMayOutliveTheDevice)

@@ -193,6 +193,7 @@ tResult cShadowBuffer::lock(uint32_t offset, uint32_t size, void** data)
     if (uint64_t(offset) + size > m_bytes.size())
         return kErrInvalidCall;
     m_locked = true;
+    m_highsKnown = 0;
     *data = m_bytes.data() + offset;
     return kOk;
 }
@@ -205,6 +206,30 @@ tResult cShadowBuffer::unlock()
     if (m_link->device != nullptr)
         m_link->device->onBufferUpdated(*this);
     return kOk;
+}
+
+uint16_t cShadowBuffer::highestIndex(uint32_t first, uint32_t count)
+{
+    const auto* indices = reinterpret_cast<const uint16_t*>(m_bytes.data());
+    // While locked the indices may still change: every draw reads them.
+    if (m_locked)
+        return indexRange(indices + first, count).high;
+    const uint32_t end = first + count;
+    if (end > m_highsKnown) {
+        if (m_runningHigh.size() < m_bytes.size() / 2)
+            m_runningHigh.resize(m_bytes.size() / 2);
+        uint16_t high = m_highsKnown > 0 ? m_runningHigh[m_highsKnown - 1] : 0;
+        for (uint32_t i = m_highsKnown; i < end; ++i) {
+            high = std::max(high, indices[i]);
+            m_runningHigh[i] = high;
+        }
+        m_highsKnown = end;
+    }
+    const uint16_t high = m_runningHigh[end - 1];
+    // The run rose inside the range: its top is the range's largest index.
+    if (first == 0 || high > m_runningHigh[first - 1])
+        return high;
+    return indexRange(indices + first, count).high;
 }
 
 cDeviceBase::cDeviceBase(const sPresentParameters& params)
@@ -624,8 +649,8 @@ tResult cDeviceBase::drawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint
     // buffer itself instead.
     (void)minIndex;
     (void)vertexCount;
-    const sIndexRange range = indexRange(indices, count);
-    if (uint64_t(range.high) + m_baseVertex >= vertexLimit)
+    const uint16_t high = m_indexBuffer->highestIndex(startIndex, count);
+    if (uint64_t(high) + m_baseVertex >= vertexLimit)
         return kErrInvalidCall;
     sDrawCall call;
     call.type = type;
@@ -634,7 +659,7 @@ tResult cDeviceBase::drawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint
     call.vertices = m_stream->bytes().data() + size_t(m_baseVertex) * m_streamStride;
     // Only the vertices up to the largest index are read (a backend uploads
     // them): the particles' buffer holds 2,048 quads, a draw often a few.
-    call.vertexBytes = (uint32_t(range.high) + 1) * m_streamStride;
+    call.vertexBytes = (uint32_t(high) + 1) * m_streamStride;
     call.stride = m_streamStride;
     call.indices = indices;
     call.vertexBuffer = m_stream;

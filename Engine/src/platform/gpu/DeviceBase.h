@@ -67,6 +67,13 @@ class cShadowBuffer
     const std::vector<uint8_t>& bytes() const { return m_bytes; }
     bool isIndex() const { return m_index; }
     bool isDynamic() const { return m_dynamic; }
+    // The largest of count 16-bit indices from the first-th on (an index
+    // buffer; the caller checks they lie inside it). What the buffer held when
+    // it was last unlocked is read once: the running maximum from its start is
+    // kept for the draws that follow until the next lock, and answers every
+    // range whose largest index is a new maximum of that run, which the draws
+    // from the buffer's start always are.
+    uint16_t highestIndex(uint32_t first, uint32_t count);
     uint32_t handle = 0;
 
   private:
@@ -75,6 +82,10 @@ class cShadowBuffer
     bool m_index;
     bool m_dynamic;
     bool m_locked = false;
+    // The running maximum of the indices: m_runningHigh[i] is the largest of
+    // the first i + 1. Filled as far as draws have needed, up to m_highsKnown.
+    std::vector<uint16_t> m_runningHigh;
+    uint32_t m_highsKnown = 0;
 };
 
 class cVertexBuffer final : public iVertexBuffer
