@@ -201,9 +201,19 @@ void gfxIsometryAnimation::chooseDirection(float angle)
     float f = angle + kPi / 2.0f;
     if (m_withFaced)
         f += m_sector / 2.0f;
-    float g = std::fmod(f, 2.0f * kPi);
-    if (g < 0.0f)
-        g += 2.0f * kPi;
+    // The remainder of a turn; an angle within one turn either side (every
+    // angle a unit walks or aims with) is its own remainder, which fmod
+    // would give exactly, at a fraction of its cost.
+    float g = f;
+    if (f >= 0.0f && f < 2.0f * kPi) {
+        // g = f
+    } else if (f < 0.0f && f > -2.0f * kPi) {
+        g = f + 2.0f * kPi;
+    } else {
+        g = std::fmod(f, 2.0f * kPi);
+        if (g < 0.0f)
+            g += 2.0f * kPi;
+    }
     if (m_useAngleDiff) {
         m_rotation = std::fmod(g, m_sector);
         if (m_withFaced)

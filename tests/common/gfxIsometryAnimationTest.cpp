@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 using rendererTest::cRendererFixture;
@@ -98,6 +101,49 @@ TEST_F(gfxIsometryAnimationTest, AnglesPickDirectionsClockwiseFromUp)
         ASSERT_NE(nullptr, shown) << label;
         EXPECT_EQ(c.child, childOf(shown)) << label;
         EXPECT_EQ(c.flipped, flippedH(shown)) << label;
+    }
+}
+
+TEST_F(gfxIsometryAnimationTest, EveryAngleChoosesAndTurnsByTheRemainderOfATurn)
+{
+    // Angles over three turns either side, and those next to the seams of a
+    // turn after the shift to up (where rounding decides), choose the
+    // direction and the turn the remainder of a whole turn gives.
+    const float turn = 2.0f * kPi;
+    std::vector<float> angles;
+    for (float a = -3.0f * turn; a <= 3.0f * turn; a += 0.0137f)
+        angles.push_back(a);
+    for (const float shifted : {0.0f, turn, -turn, 2.0f * turn}) {
+        for (const float sector : {0.0f, turn / 8.0f}) {
+            const float seam = shifted - kPi / 2.0f - sector / 2.0f;
+            angles.push_back(seam);
+            angles.push_back(std::nextafter(seam, -10.0f * turn));
+            angles.push_back(std::nextafter(seam, 10.0f * turn));
+        }
+    }
+    for (const char* attributes :
+         {"use_angle_diff=\"1\"", "use_angle_diff=\"1\" with_faced=\"0\""}) {
+        auto animation = directions(5, attributes);
+        const bool faced = animation->isWithFaced();
+        const int count = animation->getDirectionCount();
+        const float sector = turn / float(count);
+        for (const float angle : angles) {
+            animation->draw(0, 0, angle, 1.0f, 0.0f);
+            float up = angle + kPi / 2.0f;
+            if (faced)
+                up += sector / 2.0f;
+            float g = std::fmod(up, turn);
+            if (g < 0.0f)
+                g += turn;
+            float rotation = std::fmod(g, sector);
+            if (faced)
+                rotation -= sector / 2.0f;
+            const std::string label = std::string(attributes) + " angle " + std::to_string(angle);
+            EXPECT_EQ(std::min(int(g / sector), count - 1), animation->getDirection()) << label;
+            EXPECT_EQ(std::bit_cast<uint32_t>(rotation),
+                      std::bit_cast<uint32_t>(animation->getRotation()))
+                << label;
+        }
     }
 }
 

@@ -362,6 +362,7 @@ void cTowerBase::setPosition(const Engine::cVector2& position)
 void cTowerBase::moveTo(const Engine::cVector2& position)
 {
     m_position = position;
+    ++s_moveCount;
     m_burn->setPosition(position);
     for (const std::unique_ptr<iTowerGun>& gun : m_guns)
         gun->setPosition(position);

@@ -25,6 +25,7 @@
 #include "system/CountDown.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ class cTowerBase : public iTarget, public iArrowPosition
     // Whether an enemy may choose the tower now: it stands and was not hit
     // within the "tower_hit_delay" setting.
     bool canBeHit() const;
+    // Counts every move of any tower: a search that keeps the towers'
+    // positions side by side reads them again when the count changed.
+    static uint64_t getMoveCount() { return s_moveCount; }
     // Damage dealt by this tower's shots, as experience.
     void addExperience(float amount);
 
@@ -186,6 +190,8 @@ class cTowerBase : public iTarget, public iArrowPosition
     void moveTo(const Engine::cVector2& position);
     void updateBurn();
     void flagFirstTower();
+
+    static inline uint64_t s_moveCount = 0;
 
     int m_type = 0;
     unsigned m_subLevel = 0;

@@ -212,10 +212,29 @@ void cTowersManager::addTower(std::unique_ptr<cTowerBase> tower)
 
 const std::vector<cTowerBase*>& cTowersManager::searchOrder() const
 {
-    if (m_searchOrderStale) {
+    if (m_searchOrderStale || m_searchMoves != cTowerBase::getMoveCount()) {
         m_searchOrder.clear();
-        for (const std::unique_ptr<cTowerBase>& tower : m_towers)
+        m_searchX.clear();
+        m_searchY.clear();
+        m_byY.clear();
+        m_unsortedY.clear();
+        for (const std::unique_ptr<cTowerBase>& tower : m_towers) {
+            const Engine::cVector2 at = tower->cTowerBase::getPosition();
+            const uint32_t place = uint32_t(m_searchOrder.size());
             m_searchOrder.push_back(tower.get());
+            m_searchX.push_back(at.x);
+            m_searchY.push_back(at.y);
+            (std::isnan(at.y) ? m_unsortedY : m_byY).push_back(place);
+        }
+        std::stable_sort(m_byY.begin(), m_byY.end(),
+                         [&](uint32_t a, uint32_t b) { return m_searchY[a] < m_searchY[b]; });
+        m_byYX.clear();
+        m_byYY.clear();
+        for (const uint32_t place : m_byY) {
+            m_byYX.push_back(m_searchX[place]);
+            m_byYY.push_back(m_searchY[place]);
+        }
+        m_searchMoves = cTowerBase::getMoveCount();
         m_searchOrderStale = false;
     }
     return m_searchOrder;
@@ -543,25 +562,55 @@ cTowerBase* cTowersManager::findTowerForEnemy(const Engine::cVector2& p, float r
     if (halfSector < 0.0f)
         return nullptr;
     const bool everyWay = !(halfSector < std::numbers::pi_v<float>);
-    const float cosHalf = std::cos(halfSector);
-    const Engine::cVector2 ahead(std::cos(direction), std::sin(direction));
     // A tower outside this box around the ellipse fails the ellipse test
     // below: the margin is far above the test's rounding.
     float boxX = range * 1.001f;
     float boxY = range * 0.7f * 1.001f;
+
+    // Every enemy asks every frame, and most find no tower in reach: only
+    // the towers of the band of y around the enemy, within the box's x too,
+    // take the test, in list order. A chosen tower narrows the box to its
+    // distance, which is within the range but for rounding: the band's box
+    // is a little wider than the first so that it holds every later one.
+    // The band's ends are exact, as a larger y never gives a smaller
+    // difference.
+    const std::vector<cTowerBase*>& order = searchOrder();
+    const float bandX = boxX * 1.01f;
+    const float bandY = boxY * 1.01f;
+    const auto first = std::partition_point(m_byYY.begin(), m_byYY.end(),
+                                            [&](float y) { return y - p.y < -bandY; });
+    const auto last =
+        std::partition_point(first, m_byYY.end(), [&](float y) { return !(y - p.y > bandY); });
+    m_candidates.assign(m_unsortedY.begin(), m_unsortedY.end());
+    for (auto y = first; y != last; ++y) {
+        const size_t k = size_t(y - m_byYY.begin());
+        if (!(std::fabs(m_byYX[k] - p.x) > bandX))
+            m_candidates.push_back(m_byY[k]);
+    }
+    if (m_candidates.empty())
+        return nullptr;
+    std::sort(m_candidates.begin(), m_candidates.end());
+
+    // The sector's cosines wait for the first tower in the ellipse.
+    bool sectorReady = false;
+    float cosHalf = 0.0f;
+    Engine::cVector2 ahead;
     cTowerBase* found = nullptr;
-    for (cTowerBase* tower : searchOrder()) {
-        // Every enemy asks every frame: the box and the reach first (the
-        // position read without a virtual call), the tower's state only for
-        // towers in it.
-        const Engine::cVector2 v = tower->cTowerBase::getPosition() - p;
+    for (const uint32_t i : m_candidates) {
+        const Engine::cVector2 v = Engine::cVector2(m_searchX[i], m_searchY[i]) - p;
         if (std::fabs(v.x) > boxX || std::fabs(v.y) > boxY)
             continue;
         const float ex = v.x / range;
         const float ey = v.y / (range * 0.7f);
+        cTowerBase* tower = order[i];
         if (ex * ex + ey * ey > 1.0f || !tower->canBeHit())
             continue;
         if (!everyWay) {
+            if (!sectorReady) {
+                cosHalf = std::cos(halfSector);
+                ahead = Engine::cVector2(std::cos(direction), std::sin(direction));
+                sectorReady = true;
+            }
             if (v.x == 0.0f && v.y == 0.0f) {
                 // A tower on the point itself has the angle 0: the signed
                 // shortest difference from the direction decides.

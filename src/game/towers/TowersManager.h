@@ -15,6 +15,7 @@
 #include "game/BattleSaveFormat.h"
 #include "math/Vector2.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -170,9 +171,22 @@ class cTowersManager
     float m_selectionRadiusSq = 2500.0f;
     std::list<std::unique_ptr<cTowerBase>> m_towers;
     std::list<std::unique_ptr<cTowerBase>> m_ruins;
-    // The live towers in list order, side by side for the enemies' search;
-    // made again at the next search after m_towers changed.
+    // The live towers in list order for the enemies' search, with their
+    // positions' x and y; made again at the next search after m_towers
+    // changed or a tower moved.
     mutable std::vector<cTowerBase*> m_searchOrder;
+    mutable std::vector<float> m_searchX;
+    mutable std::vector<float> m_searchY;
+    // The towers' places in that list sorted by their y, with their x and y,
+    // so that a search reads only the band of y it can reach; a tower whose
+    // y is not a number is in no band and every search tests it.
+    mutable std::vector<uint32_t> m_byY;
+    mutable std::vector<float> m_byYX;
+    mutable std::vector<float> m_byYY;
+    mutable std::vector<uint32_t> m_unsortedY;
+    // The places a search tests, in list order (kept to allocate nothing).
+    mutable std::vector<uint32_t> m_candidates;
+    mutable uint64_t m_searchMoves = 0;
     mutable bool m_searchOrderStale = true;
     std::unique_ptr<iTowerInfo> m_info;
     std::unique_ptr<iBuyMenu> m_menu;

@@ -155,6 +155,7 @@ void cEnemiesManager::clear()
     m_queued.clear();
     m_airBegin = 0;
     m_places.clear();
+    m_sortKeys.clear();
     m_placeX.clear();
     m_placeY.clear();
     resetShootCounters();
@@ -180,20 +181,28 @@ void cEnemiesManager::update(float dt)
     m_queued.clear();
 
     // Troop carriers queue new enemies while this loop runs; they wait for
-    // the next update, so the live list is not touched behind the loop.
+    // the next update, so the live list is not touched behind the loop. Each
+    // enemy's place is noted while its update has it at hand (nothing else
+    // moves an enemy), so the sort reads no enemy again.
+    m_sortKeys.resize(m_live.size());
     size_t kept = 0;
     for (size_t i = 0; i < m_live.size(); ++i) {
-        const int result = m_live[i]->update(dt);
+        cEnemyBase& enemy = *m_live[i];
+        const int result = enemy.update(dt);
         if (result == cEnemyBase::kRemove || result == cEnemyBase::kNoPath) {
-            removeLabelOf(m_live[i].get());
+            removeLabelOf(&enemy);
             m_live[i].reset();
             continue;
         }
+        const Engine::cVector2 at = enemy.getPosition();
+        m_sortKeys[kept] = {{at.x, at.y, &enemy.getRecord(), &enemy},
+                            enemy.getUnitKind() == kUnitAir};
         if (kept != i)
             m_live[kept] = std::move(m_live[i]);
         ++kept;
     }
     m_live.resize(kept);
+    m_sortKeys.resize(kept);
     sortForDrawing();
 }
 
@@ -201,35 +210,37 @@ void cEnemiesManager::sortForDrawing()
 {
     // Painter's order by y; flyers after every ground unit, keeping their own
     // y order. An insertion sort: stable, allocation-free, and close to one
-    // pass over a list that was already sorted a step ago.
-    const auto before = [](const cEnemyBase& a, const cEnemyBase& b) {
-        const bool airA = a.getUnitKind() == kUnitAir;
-        const bool airB = b.getUnitKind() == kUnitAir;
-        if (airA != airB)
-            return airB;
-        return a.getPosition().y < b.getPosition().y;
+    // pass over a list that was already sorted a step ago. It sorts the
+    // places noted in the update, the live list alongside.
+    const auto before = [](const sSortKey& a, const sSortKey& b) {
+        if (a.air != b.air)
+            return b.air;
+        return a.place.y < b.place.y;
     };
-    for (size_t i = 1; i < m_live.size(); ++i) {
-        if (!before(*m_live[i], *m_live[i - 1]))
+    for (size_t i = 1; i < m_sortKeys.size(); ++i) {
+        if (!before(m_sortKeys[i], m_sortKeys[i - 1]))
             continue;
+        const sSortKey key = m_sortKeys[i];
         std::unique_ptr<cEnemyBase> moving = std::move(m_live[i]);
         size_t j = i;
-        for (; j > 0 && before(*moving, *m_live[j - 1]); --j)
+        for (; j > 0 && before(key, m_sortKeys[j - 1]); --j) {
+            m_sortKeys[j] = m_sortKeys[j - 1];
             m_live[j] = std::move(m_live[j - 1]);
+        }
+        m_sortKeys[j] = key;
         m_live[j] = std::move(moving);
     }
-    m_airBegin = m_live.size();
-    while (m_airBegin > 0 && m_live[m_airBegin - 1]->getUnitKind() == kUnitAir)
+    m_airBegin = m_sortKeys.size();
+    while (m_airBegin > 0 && m_sortKeys[m_airBegin - 1].air)
         --m_airBegin;
-    m_places.resize(m_live.size());
-    m_placeX.resize(m_live.size());
-    m_placeY.resize(m_live.size());
-    for (size_t i = 0; i < m_live.size(); ++i) {
-        cEnemyBase& enemy = *m_live[i];
-        const Engine::cVector2 at = enemy.getPosition();
-        m_places[i] = {at.x, at.y, &enemy.getRecord(), &enemy};
-        m_placeX[i] = at.x;
-        m_placeY[i] = at.y;
+    m_places.resize(m_sortKeys.size());
+    m_placeX.resize(m_sortKeys.size());
+    m_placeY.resize(m_sortKeys.size());
+    for (size_t i = 0; i < m_sortKeys.size(); ++i) {
+        const sEnemyPlace& place = m_sortKeys[i].place;
+        m_places[i] = place;
+        m_placeX[i] = place.x;
+        m_placeY[i] = place.y;
     }
 }
 

@@ -124,6 +124,12 @@ class cEnemiesManager
     // The live list's places in its order, as of the last sort, and their x
     // and y alone, which the searches scan four at a time.
     std::vector<sEnemyPlace> m_places;
+    // The places the update notes for the sort, with whether each is a flyer.
+    struct sSortKey {
+        sEnemyPlace place;
+        bool air = false;
+    };
+    std::vector<sSortKey> m_sortKeys;
     std::vector<float> m_placeX;
     std::vector<float> m_placeY;
     std::array<std::unique_ptr<cEmitter>, 4> m_bossEffects;

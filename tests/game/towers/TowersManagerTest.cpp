@@ -255,6 +255,11 @@ TEST_F(TowersManagerTest, EnemiesSearchTheTowersThatStandNow)
 
     cTowerBase* again = build(0, 2);
     EXPECT_EQ(search(), again);
+    const Engine::cVector2 stood = again->getPosition();
+    again->setPosition(enemy + Engine::cVector2(0.0f, 500.0f));
+    EXPECT_EQ(search(), branch) << "a tower moved out of reach after a search";
+    again->setPosition(stood);
+    EXPECT_EQ(search(), again) << "a tower moved back";
     towers()->removeTowersAt({place(2)->getPosition()});
     EXPECT_EQ(search(), branch) << "a tower removed from its place";
     towers()->clear();
@@ -320,6 +325,38 @@ TEST_F(TowersManagerTest, SectorsByCosineChooseAsTheAnglesDid)
                 ++cases;
             }
     EXPECT_GT(chosen, cases / 5);
+}
+
+TEST_F(TowersManagerTest, ATowerWhosePlaceIsNotANumberIsChosenWhereTheBoxLetsItThrough)
+{
+    // A coordinate that is not a number passes every comparison but the box
+    // of the other coordinate: the tower is chosen wherever that one is in
+    // reach, and ends the search, as its distance is not a number either.
+    const float nan = std::nanf("");
+    const Engine::cVector2 places[] = {{100.0f, 100.0f}, {nan, 120.0f},    {140.0f, 90.0f},
+                                       {120.0f, nan},    {160.0f, 130.0f}, {110.0f, 95.0f}};
+    std::vector<cTowerBase*> built;
+    for (const Engine::cVector2& at : places) {
+        built.push_back(towers()->buildTower(createTower(0, root(0), nullptr)));
+        built.back()->setPosition(at);
+    }
+    struct sCase {
+        Engine::cVector2 enemy;
+        float halfSector;
+        cTowerBase* expected;
+        const char* what;
+    };
+    const sCase cases[] = {
+        {{105.0f, 100.0f}, 180.0f, built[0], "the first near tower narrows the box"},
+        {{105.0f, 100.0f}, 30.0f, built[1], "behind the enemy: the next whose y is in reach"},
+        {{400.0f, 125.0f}, 180.0f, built[1], "x not a number, y in reach"},
+        {{120.0f, 400.0f}, 180.0f, built[3], "y not a number, x in reach"},
+        {{120.0f, 400.0f}, 30.0f, built[3], "the same within a sector"},
+        {{400.0f, 400.0f}, 180.0f, nullptr, "neither coordinate in reach"},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(towers()->findTowerForEnemy(c.enemy, 50.0f, 0.5f, c.halfSector), c.expected)
+            << c.what;
 }
 
 TEST_F(TowersManagerTest, TheSaveAtAWaveStartHoldsTowersAndRuinsAndResumesThemEqual)
