@@ -57,6 +57,17 @@ gfxIsometryAnimation::gfxIsometryAnimation(const cXML* node, const char* childNa
     m_shown = &m_owned.front();
 }
 
+gfxIsometryAnimation::gfxIsometryAnimation(const gfxIsometryAnimation& other)
+    : gfxObject(other), m_owned(other.m_owned), m_current(other.m_current),
+      m_lastAngle(other.m_lastAngle), m_directionCount(other.m_directionCount),
+      m_ownedCount(other.m_ownedCount), m_sector(other.m_sector), m_rotation(other.m_rotation),
+      m_withFaced(other.m_withFaced), m_useAngleDiff(other.m_useAngleDiff),
+      m_noPosition(other.m_noPosition), m_noColor(other.m_noColor)
+{
+    if (other.m_shown != nullptr)
+        m_shown = m_owned.data() + (other.m_shown - other.m_owned.data());
+}
+
 gfxIsometryAnimation::~gfxIsometryAnimation() = default;
 
 int32_t gfxIsometryAnimation::ownedIndex(int32_t direction) const

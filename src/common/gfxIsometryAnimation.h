@@ -23,7 +23,9 @@ class gfxIsometryAnimation : public gfxObject
     // With a child name the named child element is used, else the node itself.
     explicit gfxIsometryAnimation(const Engine::cXML* node, const char* childName = nullptr);
     ~gfxIsometryAnimation() override;
-    gfxIsometryAnimation(const gfxIsometryAnimation&) = delete;
+    // A copy shows what the original shows and owns animations of its own:
+    // copying one read from an element gives what reading it again would.
+    gfxIsometryAnimation(const gfxIsometryAnimation& other);
     gfxIsometryAnimation& operator=(const gfxIsometryAnimation&) = delete;
 
     const Engine::cVector2* getPosition() override;

@@ -197,6 +197,44 @@ TEST_F(gfxIsometryAnimationTest, ANewDirectionTakesOverFrameAndTime)
     EXPECT_FALSE(flippedH(animation->getAnimation(2)));
 }
 
+TEST_F(gfxIsometryAnimationTest, ACopyPlaysAndDrawsAsTheOriginalWouldOnItsOwn)
+{
+    // The same steps on a copy and on an animation read again from the same
+    // element give the same quads; the copied one is left as it was.
+    auto original = directions(5, "use_angle_diff=\"1\"");
+    auto read = directions(5, "use_angle_diff=\"1\"");
+    gfxIsometryAnimation copy(*original);
+    const auto lastQuad = [&] {
+        const gfxVertex* v = f.renderer->vertices() + f.renderer->queuedVertices() - 4;
+        return std::vector<float>{v[0].x, v[0].y, v[0].u, v[0].v, v[3].x, v[3].y, v[3].u, v[3].v};
+    };
+    const float angles[] = {-kPi / 2, 0.3f, kPi, 0.3f, -2.0f, 2.5f};
+    for (size_t step = 0; step < std::size(angles); ++step) {
+        copy.update(0.3f);
+        copy.draw(10.0f, 20.0f, angles[step], 1.0f, 0.0f);
+        const std::vector<float> fromCopy = lastQuad();
+        read->update(0.3f);
+        read->draw(10.0f, 20.0f, angles[step], 1.0f, 0.0f);
+        EXPECT_EQ(fromCopy, lastQuad()) << "step " << step;
+        EXPECT_EQ(copy.getDirection(), read->getDirection()) << "step " << step;
+        EXPECT_EQ(copy.getFrame(), read->getFrame()) << "step " << step;
+        EXPECT_EQ(copy.getRotation(), read->getRotation()) << "step " << step;
+    }
+    EXPECT_EQ(0, original->getDirection());
+    EXPECT_EQ(0, original->getFrame());
+    EXPECT_FALSE(flippedH(original->getAnimation(6)));
+
+    // A copy made along the way goes on from where the original stands.
+    gfxIsometryAnimation later(*read);
+    EXPECT_EQ(read->getAnimation(later.getDirection())->getFrame(), later.getFrame());
+    later.update(0.3f);
+    read->update(0.3f);
+    later.draw(0.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+    const std::vector<float> fromLater = lastQuad();
+    read->draw(0.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+    EXPECT_EQ(fromLater, lastQuad());
+}
+
 TEST_F(gfxIsometryAnimationTest, TheAngleDifferenceTurnsTheDrawing)
 {
     // 0.2 radians clockwise of up: still direction 0, drawn turned by 0.2.

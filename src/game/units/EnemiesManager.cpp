@@ -132,7 +132,7 @@ std::unique_ptr<cEnemyBase> cEnemiesManager::createEnemy(int unitId, uint32_t ar
     if (unit == nullptr || catalogue.getKind(unitId) > kUnitAir)
         return nullptr;
     auto enemy = std::make_unique<cEnemyBase>(tUnitId(unitId), this);
-    enemy->loadParameters(unit, argb);
+    enemy->loadParameters(unit, argb, &m_prototypes);
     if (m_freeze.m_remaining > 0.0f)
         enemy->setColor(enemy->getRecord().freezeColor);
     return enemy;

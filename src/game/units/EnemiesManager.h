@@ -12,6 +12,7 @@
 #pragma once
 
 #include "effects/EmitterGroups.h"
+#include "game/units/AnimationPrototypes.h"
 #include "game/units/EnemyBase.h"
 #include "game/units/UnitRecord.h"
 #include "system/CountDown.h"
@@ -117,6 +118,8 @@ class cEnemiesManager
     iEnemyBattle* m_battle;
     tOwnedEnemies m_live;
     tOwnedEnemies m_queued;
+    // The units' animations, which each new enemy copies.
+    cAnimationPrototypes m_prototypes;
     std::vector<sNameLabel> m_labels;
     // Where the flyers begin in the live list, as of the last sort; between
     // two updates the list keeps its order.

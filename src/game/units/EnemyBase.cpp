@@ -8,6 +8,7 @@
 #include "game/ExplodingManager.h"
 #include "game/bullets/BulletsBattle.h"
 #include "game/path/SplinePath.h"
+#include "game/units/AnimationPrototypes.h"
 #include "game/units/EnemiesManager.h"
 #include "game/units/EnemyBattle.h"
 #include "game/units/UnitsCatalogue.h"
@@ -64,7 +65,8 @@ float cEnemyBase::getRadius() const
     return getRecord().selfRadius;
 }
 
-void cEnemyBase::loadParameters(const Engine::cXML* unit, uint32_t argb)
+void cEnemyBase::loadParameters(const Engine::cXML* unit, uint32_t argb,
+                                cAnimationPrototypes* prototypes)
 {
     if (unit == nullptr)
         return;
@@ -101,7 +103,10 @@ void cEnemyBase::loadParameters(const Engine::cXML* unit, uint32_t argb)
             Engine::cXML* child = nullptr;
             if (!base->getChild(kAnimationNames[slot], child))
                 continue;
-            m_animations[slot].emplace(child);
+            if (prototypes != nullptr)
+                m_animations[slot].emplace(prototypes->get(child));
+            else
+                m_animations[slot].emplace(child);
             m_animations[slot]->setColor(argb);
         }
         m_state = kWalk;

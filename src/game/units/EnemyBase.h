@@ -27,6 +27,7 @@ namespace Engine
 {
 class cXML;
 }
+class cAnimationPrototypes;
 class cEmitter;
 class cEnemiesManager;
 class cPath;
@@ -56,7 +57,11 @@ class cEnemyBase : public iTarget
     Engine::cVector2 getPosition() const override { return m_position; }
     int getTargetType() const override { return kEnemy; }
 
-    void loadParameters(const Engine::cXML* unit, uint32_t argb);
+    // With prototypes, the animations are copies of those it keeps for the
+    // unit's elements (made at the first enemy of the unit) instead of being
+    // read from the elements again.
+    void loadParameters(const Engine::cXML* unit, uint32_t argb,
+                        cAnimationPrototypes* prototypes = nullptr);
     void applyWaveFactors(const sWaveFactors& factors);
     void setPath(const cPath* path, float startProgress);
     int update(float dt);

@@ -61,6 +61,7 @@ bool cUnitsCatalogue::load(const Engine::cXML& root, const std::string& fileName
 {
     clear();
     m_document = &root;
+    ++m_documentChanges;
     // A bad unit is left out; the battles that do without it still run.
     const auto leaveOut = [&](const std::string& name, const std::string& why) {
         Engine::debugPrintString("(WW) " + fileName + ": unit '" + name + "' " + why +
@@ -151,6 +152,7 @@ bool cUnitsCatalogue::loadFile()
     if (!load(*document, kPath)) {
         Engine::releaseXml(document);
         m_document = nullptr;
+        ++m_documentChanges;
         return false;
     }
     m_ownsDocument = true;
@@ -166,12 +168,14 @@ void cUnitsCatalogue::releaseDocument()
     Engine::releaseXml(document);
     m_document = nullptr;
     m_ownsDocument = false;
+    ++m_documentChanges;
 }
 
 void cUnitsCatalogue::clear()
 {
     releaseDocument();
     m_document = nullptr;
+    ++m_documentChanges;
     m_names.clear();
     m_kinds.fill(kUnitSoldier);
     m_error.clear();

@@ -12,6 +12,7 @@
 
 #include "game/units/UnitRecord.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -42,6 +43,9 @@ class cUnitsCatalogue
     // The unit element of the first name (in name order) with that id, or null.
     const Engine::cXML* findUnitElement(int unitId) const;
     const Engine::cXML* getDocument() const { return m_document; }
+    // Changes whenever the document is loaded, given back or cleared: what
+    // was read from its elements holds while the count stays.
+    uint64_t getDocumentChanges() const { return m_documentChanges; }
     bool isLoaded() const { return !m_names.empty(); }
     const std::string& getError() const { return m_error; }
 
@@ -53,6 +57,7 @@ class cUnitsCatalogue
     std::array<eUnitKind, kUnitIdCount> m_kinds{};
     const Engine::cXML* m_document = nullptr;
     bool m_ownsDocument = false;
+    uint64_t m_documentChanges = 0;
     std::string m_error;
 };
 
