@@ -116,7 +116,9 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     // Drawing (EmitterRender.cpp).
     int DrawLayer(CRuntimeLayer& layer, int max, bool randomSubset);
     void SelectFrame(CRuntimeLayer& layer, int frame);
-    template <size_t PositionBytes>
+    // Plain: a flat quad without transform, not following the emitter, with
+    // blue in the colour's lowest byte (the pass says so; the game's usual).
+    template <size_t PositionBytes, bool Plain>
     static void WriteQuad(const sQuadPass& pass, const sParticle& particle,
                           const sParticleBirth& birth, uint8_t* vertices);
 

@@ -229,16 +229,17 @@ inline uint32_t quadColor(const tPass& pass, const sParticle& p)
 
 } // namespace
 
-template <size_t PositionBytes>
+template <size_t PositionBytes, bool Plain>
 inline __attribute__((always_inline)) void
 CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
                                  const sParticleBirth& birth, uint8_t* out)
 {
-    const uint32_t color = pass.colorFormat == 0 ? quadColor<0>(pass, p) : quadColor<1>(pass, p);
+    const uint32_t color =
+        Plain || pass.colorFormat == 0 ? quadColor<0>(pass, p) : quadColor<1>(pass, p);
 
     float P[3] = {p.pos[0], p.pos[1], p.pos[2]};
     const float k = pass.follow;
-    if (k != 0.0f) {
+    if (!Plain && k != 0.0f) {
         for (int i = 0; i < 3; ++i) {
             const float q = pass.emitterPos[i] + birth.rel[i];
             P[i] = k == 1.0f ? q : P[i] + (q - P[i]) * k;
@@ -248,7 +249,7 @@ CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
     const float H = pass.frameHeight * p.height;
     const float hx = pass.hotX, hy = pass.hotY;
     // Corners in the order C - U - V, C + U - V, C + U + V, C - U + V.
-    if (pass.flat) {
+    if (Plain || pass.flat) {
         float U[2] = {W, 0.0f}, V[2] = {0.0f, H};
         if (p.rotation != 0.0f) {
             const float cr = std::cos(p.rotation), sr = std::sin(p.rotation);
@@ -266,7 +267,7 @@ CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
         tLanes Y = ((C[1] + alongU * U[1]) + alongV * V[1]) * pass.scales + pass.offsetsY;
         const float z = P[2] * pass.scale + pass.offset[2];
         tLanes Z = {z, z, z, z};
-        if (pass.transformed) {
+        if (!Plain && pass.transformed) {
             const float* m = pass.transform;
             const tLanes x = X, y = Y;
             X = m[0] * x + m[1] * y + m[2] * z + m[3];
@@ -403,7 +404,7 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
     // The walk, once for each vertex size. The quads staged are kept here
     // while the loop's stores go to the staging memory (which the compiler
     // must assume could hold the library's count).
-    auto walk = [&](auto positionBytes) {
+    auto walk = [&](auto positionBytes, auto plain) {
         uint8_t* staging = library.GetStaging();
         bool first = true;
         int previousFrame = -1;
@@ -438,8 +439,8 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
                 previousFrame = p.frame;
                 first = false;
             }
-            WriteQuad<decltype(positionBytes)::value>(pass, p, births[slot],
-                                                      staging + size_t(pending) * vertexSize);
+            WriteQuad<decltype(positionBytes)::value, decltype(plain)::value>(
+                pass, p, births[slot], staging + size_t(pending) * vertexSize);
             pending += 4;
             ++drawn;
             if (pending >= capacityVertices) {
@@ -451,10 +452,14 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
         }
         library.m_pending = pending;
     };
-    if (vertexSize == 24)
-        walk(std::integral_constant<size_t, 12>{});
+    const bool plain =
+        pass.flat && !pass.transformed && pass.follow == 0.0f && pass.colorFormat == 0;
+    if (vertexSize == 24 && plain)
+        walk(std::integral_constant<size_t, 12>{}, std::true_type{});
+    else if (vertexSize == 24)
+        walk(std::integral_constant<size_t, 12>{}, std::false_type{});
     else
-        walk(std::integral_constant<size_t, 16>{});
+        walk(std::integral_constant<size_t, 16>{}, std::false_type{});
     return drawn;
 }
 
