@@ -38,6 +38,17 @@ void decodePngFamilyInto(const uint8_t* data, size_t size, const tPngCanvas& can
 // libmng; once it had rows it says whether they hold the picture.
 enum : int { kPlainPngDecoded, kNotPlainPng, kPlainPngNoRoom, kPlainPngDamaged };
 int decodePlainPngInto(const uint8_t* data, size_t size, const tPngCanvas& canvas);
+// True when the header asks for 8-bit RGB or RGBA without interlacing and
+// every chunk before the first IDAT is one whose meaning the quick road keeps
+// (text, resolution, time carry nothing drawn).
+bool isPlainPngStream(const uint8_t* data, size_t size);
+// The game's own row decoder, which decodePlainPngInto tries before libpng
+// (DirectPngDecoder.cpp). It takes only a plain stream laid out as PNG says,
+// every chunk's CRC right, one run of IDAT chunks and an empty IEND at the
+// very end: anything else is kNotPlainPng, before it asks for rows. Once it
+// has rows, kPlainPngDamaged says the image data broke (a bad filter, a bad
+// or short zlib stream, data left over); the rows then hold part of it.
+int decodeDirectPngInto(const uint8_t* data, size_t size, const tPngCanvas& canvas);
 // Why the last decodePngFamily that threw failed, in words: a picture too
 // large, or libmng's own error and the chunk it stopped in.
 const std::string& pngFamilyProblem();

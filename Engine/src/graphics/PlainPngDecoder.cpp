@@ -1,9 +1,10 @@
 // The quick road for the pictures the game ships: 8-bit RGB or RGBA PNGs,
-// not interlaced, without colour-space chunks. libpng decodes them straight
-// into the caller's rows in one pass, where libmng stores, clones and then
-// composes every picture. The result is the one libmng gives on a zeroed
-// canvas: a fully transparent pixel stays all zero. Anything else goes to
-// libmng (see PngFamilyDecoder.cpp).
+// not interlaced, without colour-space chunks. The game's own row decoder
+// (DirectPngDecoder.cpp) reads those whose every chunk and checksum is right;
+// libpng decodes the others straight into the caller's rows in one pass, where
+// libmng stores, clones and then composes every picture. The result is the one
+// libmng gives on a zeroed canvas: a fully transparent pixel stays all zero.
+// Anything else goes to libmng (see PngFamilyDecoder.cpp).
 #include "graphics/ImageDecoding.h"
 
 #include <png.h>
@@ -21,10 +22,9 @@ uint32_t readBig32(const uint8_t* p)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// True when every chunk before the first IDAT is one whose meaning the quick
-// road keeps (text, resolution, time carry nothing drawn) and the header asks
-// for 8-bit RGB or RGBA without interlacing.
-bool isPlainPng(const uint8_t* data, size_t size)
+} // namespace
+
+bool isPlainPngStream(const uint8_t* data, size_t size)
 {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (data == nullptr || size < 8 + 25 || std::memcmp(data, signature, 8) != 0)
@@ -54,12 +54,11 @@ bool isPlainPng(const uint8_t* data, size_t size)
     return false;
 }
 
-} // namespace
-
-int decodePlainPngInto(const uint8_t* data, size_t size, const tPngCanvas& canvas)
+namespace
 {
-    if (!isPlainPng(data, size))
-        return kNotPlainPng;
+
+int decodeWithLibpng(const uint8_t* data, size_t size, const tPngCanvas& canvas)
+{
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -89,6 +88,31 @@ int decodePlainPngInto(const uint8_t* data, size_t size, const tPngCanvas& canva
                 std::memset(pixel, 0, 4);
     }
     return kPlainPngDecoded;
+}
+
+} // namespace
+
+int decodePlainPngInto(const uint8_t* data, size_t size, const tPngCanvas& canvas)
+{
+    if (!isPlainPngStream(data, size))
+        return kNotPlainPng;
+    uint8_t* given = nullptr;
+    size_t givenPitch = 0;
+    const int direct =
+        decodeDirectPngInto(data, size, [&](uint32_t width, uint32_t height, size_t& pitch) {
+            given = canvas(width, height, pitch);
+            givenPitch = pitch;
+            return given;
+        });
+    if (direct == kPlainPngDecoded || direct == kPlainPngNoRoom)
+        return direct;
+    if (given == nullptr)
+        return decodeWithLibpng(data, size, canvas);
+    // libpng reads the stream the row decoder gave up on into the same rows.
+    return decodeWithLibpng(data, size, [&](uint32_t, uint32_t, size_t& pitch) {
+        pitch = givenPitch;
+        return given;
+    });
 }
 
 } // namespace Engine
