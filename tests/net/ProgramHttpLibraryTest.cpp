@@ -1,6 +1,7 @@
 // The game program loads libcurl (and the thirty libraries it stands on) only
 // when a request goes out: a run that talks to no server, with the network on
-// or off, starts without it. The dynamic loader's own report (LD_DEBUG=files)
+// or off, starts without it, and without OpenSSL's libcrypto, which the game
+// needs for nothing else. The dynamic loader's own report (LD_DEBUG=files)
 // names every library it maps.
 #include <gtest/gtest.h>
 
@@ -41,6 +42,8 @@ TEST_P(ProgramHttpLibrary, RunWithoutServersNeverLoadsLibcurl)
     EXPECT_NE(output.find("file=libSDL2"), std::string::npos) << output.substr(0, 2000);
     EXPECT_EQ(output.find("libcurl"), std::string::npos)
         << output.substr(output.find("libcurl") > 300 ? output.find("libcurl") - 300 : 0, 600);
+    EXPECT_EQ(output.find("libcrypto"), std::string::npos)
+        << output.substr(output.find("libcrypto") > 300 ? output.find("libcrypto") - 300 : 0, 600);
 }
 
 INSTANTIATE_TEST_SUITE_P(Network, ProgramHttpLibrary,

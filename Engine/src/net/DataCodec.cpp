@@ -1,7 +1,8 @@
 // zlib streams and SHA-1 digests (see DataCodec.h).
 #include "net/DataCodec.h"
 
-#include <openssl/evp.h>
+#include "net/Sha1.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -100,16 +101,13 @@ bool inflateZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out, si
 
 std::string sha1Hex(const uint8_t* data, size_t size)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE] = {};
-    unsigned int length = 0;
-    if (EVP_Digest(data, size, digest, &length, EVP_sha1(), nullptr) != 1)
-        return {};
+    const std::array<uint8_t, 20> digest = sha1Digest(data, size);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
-    text.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        text += kHex[digest[i] >> 4];
-        text += kHex[digest[i] & 0x0f];
+    text.reserve(digest.size() * 2);
+    for (const uint8_t byte : digest) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0x0f];
     }
     return text;
 }
