@@ -9,6 +9,7 @@
 #include "common/gfxSprite.h"
 #include "graphics/Texture.h"
 #include "interfaces/IResourceManager.h"
+#include "sound/SoundManager.h"
 #include "xml/XML.h"
 
 #include <algorithm>
@@ -125,6 +126,13 @@ void cSplash::createRemainingServices()
 
 bool cSplash::update(float dt)
 {
+    // The splash is on screen and plays no sound: the sound output opens on
+    // its worker thread meanwhile, long before the main menu's music.
+    if (!m_soundOutputAsked) {
+        m_soundOutputAsked = true;
+        if (Engine::cSoundManager* sounds = Engine::cSoundManager::instance())
+            sounds->startOpeningDevice();
+    }
     // The services made here name many pictures the main menu does not show:
     // each is decoded when it is first drawn instead.
     const Engine::cTexture::cDeferDecoding deferred;

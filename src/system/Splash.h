@@ -61,6 +61,7 @@ class cSplash : public cResourceLoader
     float m_timeout = 3.0f;
     bool m_servicesCreated = false;
     bool m_imageShown = false;
+    bool m_soundOutputAsked = false;
     std::unique_ptr<gfxSprite> m_image;
     std::unique_ptr<gfxFont> m_title;
     std::unique_ptr<gfxFont> m_hint;

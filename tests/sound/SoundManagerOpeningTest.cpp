@@ -330,3 +330,71 @@ TEST_F(SoundManagerOpening, ADeviceThatFailsToOpenLeavesTheManagerSilent)
     EXPECT_TRUE(cFakeAudioDevice::s_sources.empty());
     EXPECT_EQ(getMusicVolume(), 0.0f);
 }
+
+// The engine's start leaves the device for later: frames without sound never
+// open it, and the first sound or music asked for, or the game's own call,
+// starts it; what was asked for plays once it is there.
+TEST_F(SoundManagerOpening, ADeferredDeviceOpensAtTheFirstRequestOrTheGamesCall)
+{
+    struct sCase {
+        const char* what;
+        std::function<void(SoundManagerOpening&)> ask;
+        size_t playing;
+        bool musicPlaying;
+    };
+    const std::vector<sCase> cases = {
+        {"a fire-and-forget sound",
+         [](SoundManagerOpening& t) { t.m_manager->playSound(t.beep()); }, 1, false},
+        {"a handle played",
+         [](SoundManagerOpening& t) {
+             ASSERT_TRUE(t.keep(t.m_manager->createSound(t.beep(), true))->play());
+         },
+         1, false},
+        {"music", [](SoundManagerOpening& t) { t.m_manager->playMusic("theme.ogg"); }, 0, true},
+        {"the game's call", [](SoundManagerOpening& t) { t.m_manager->startOpeningDevice(); }, 0,
+         false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cFakeAudioDevice::s_opens = 0;
+        m_gate = std::make_unique<cOpeningGate>();
+        m_gate->release();
+        deferAudioDeviceOpening();
+        m_manager = std::make_unique<cSoundManager>();
+        EXPECT_TRUE(m_manager->isWaitingForDevice());
+        // Frames without sound, a pause and volumes open nothing.
+        m_manager->setPaused(true);
+        m_manager->setPaused(false);
+        m_manager->setSoundVolume(0.5f);
+        for (int frame = 0; frame < 3; ++frame)
+            m_manager->update();
+        std::unique_ptr<sSoundHandle> unplayed(m_manager->createSound(beep(), false));
+        EXPECT_NE(unplayed, nullptr);
+        EXPECT_TRUE(audioDeviceOpening());
+        EXPECT_EQ(cFakeAudioDevice::s_opens, 0);
+        EXPECT_FALSE(m_manager->isInitialized());
+
+        c.ask(*this);
+        // The opening begins on the worker thread (bounded, so a request that
+        // starts nothing fails here instead of waiting for ever).
+        for (int i = 0; i < 10000 && cFakeAudioDevice::s_opens == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(cFakeAudioDevice::s_opens, 1);
+        deviceArrives();
+        EXPECT_EQ(cFakeAudioDevice::s_opens, 1);
+        ASSERT_TRUE(m_manager->isInitialized());
+        EXPECT_EQ(playingCount(), c.playing);
+        EXPECT_EQ(musicSource()->isPlaying(), c.musicPlaying);
+        unplayed.reset();
+        finish();
+    }
+    // A run that ends before anything asked for the device never opens it.
+    cFakeAudioDevice::s_opens = 0;
+    deferAudioDeviceOpening();
+    m_manager = std::make_unique<cSoundManager>();
+    m_manager->update();
+    m_manager.reset();
+    EXPECT_FALSE(audioDeviceOpening());
+    EXPECT_EQ(getAudioDevice(), nullptr);
+    EXPECT_EQ(cFakeAudioDevice::s_opens, 0);
+}

@@ -1,6 +1,7 @@
 // The splash screen driven as the frame drives it: how long its images stay
-// and fade with and without a tap, and that it never ends before every
-// service of the staged creation exists.
+// and fade with and without a tap, that it never ends before every service
+// of the staged creation exists, and that the sound output the engine left
+// for later starts opening once it is on screen.
 #include "common/FrameTestSupport.h"
 #include "support/common/RendererTestSupport.h"
 #include "support/ui/GuiTestSupport.h"
@@ -12,16 +13,20 @@
 #include "common/gfxSprite.h"
 #include "events/EventStorage.h"
 #include "graphics/Texture.h"
+#include "sound/SoundManager.h"
 #include "support/BuildPaths.h"
+#include "support/sound/FakeAudioDevice.h"
 #include "support/tools/ContentReaders.h"
 #include "system/GameHooks.h"
 #include "system/Splash.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -271,6 +276,31 @@ TEST_F(SplashTest, APressHeldWhenTheLastRunEndedDoesNotHideTheFirstTap)
     EXPECT_EQ(splash->getState(), cSplash::kFadeOut);
     EXPECT_FLOAT_EQ(splash->getSpeed(), 3.0f);
     EXPECT_TRUE(areGameObjectsCreated());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SplashTest, TheSoundOutputStartsOpeningOnceTheSplashIsOnScreen)
+{
+    zdtest::cUseFakeAudio audio;
+    zdtest::cFakeAudioDevice::s_opens = 0;
+    Engine::deferAudioDeviceOpening();
+    Engine::cSoundManager sounds;
+    start(R"(<s><image texture="a.png"/></s>)");
+    EXPECT_TRUE(sounds.isWaitingForDevice());
+    EXPECT_EQ(zdtest::cFakeAudioDevice::s_opens, 0) << "loading the splash opens nothing";
+    frame();
+    for (int i = 0; i < 10000 && Engine::audioDeviceOpening(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(Engine::audioDeviceOpening());
+    sounds.update();
+    EXPECT_EQ(zdtest::cFakeAudioDevice::s_opens, 1);
+    EXPECT_TRUE(sounds.isInitialized());
+    frame();
+    EXPECT_EQ(zdtest::cFakeAudioDevice::s_opens, 1) << "once";
 }
 
 } // namespace

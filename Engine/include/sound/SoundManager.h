@@ -13,7 +13,9 @@
 // ends, and new music starts paused.
 //
 // The audio library starts slowly, so the engine opens the device on a worker
-// thread: while it is still opening the manager does not wait for it. Sounds
+// thread, and only once it is wanted: at the first sound or music asked for,
+// or when the game calls startOpeningDevice (after its first scene is on
+// screen). While it is still opening the manager does not wait for it. Sounds
 // and music asked for meanwhile are kept (at most a pool's worth of sounds)
 // and start at the first update that finds the device open; a sound stopped
 // or deleted before then never starts.
@@ -64,6 +66,9 @@ class cSoundManager : public cSingleton<cSoundManager>
 
     bool init();
     void shutdown();
+    // Starts opening the audio output on its worker thread when the engine
+    // left it for later; nothing when it is open or on its way.
+    void startOpeningDevice();
 
     // Null while silent, for an unknown name or for a sound without samples.
     sSoundHandle* createSound(const std::string& name, bool loop);

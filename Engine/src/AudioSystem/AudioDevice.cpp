@@ -15,6 +15,8 @@ iAudioDevice* g_device = nullptr;
 tAudioDeviceFactory g_factory = nullptr;
 // A device being opened on a worker thread; null when it failed to open.
 std::future<std::unique_ptr<iAudioDevice>> g_opening;
+// Set by deferAudioDeviceOpening until the opening starts.
+bool g_deferred = false;
 
 std::unique_ptr<iAudioDevice> makeAndOpen(tAudioDeviceFactory factory)
 {
@@ -30,17 +32,27 @@ void startOpeningAudioDevice()
 {
     if (g_device != nullptr || g_opening.valid())
         return;
+    g_deferred = false;
     g_opening = std::async(std::launch::async, makeAndOpen, g_factory);
+}
+
+void deferAudioDeviceOpening()
+{
+    if (g_device == nullptr && !g_opening.valid())
+        g_deferred = true;
 }
 
 bool audioDeviceOpening()
 {
-    return g_device == nullptr && g_opening.valid() &&
-           g_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    if (g_device != nullptr)
+        return false;
+    return g_deferred || (g_opening.valid() &&
+                          g_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
 }
 
 bool createAudioDevice()
 {
+    g_deferred = false;
     if (g_device != nullptr)
         return true;
     std::unique_ptr<iAudioDevice> device =
@@ -55,7 +67,9 @@ bool createAudioDevice()
 
 void destroyAudioDevice()
 {
-    // A device still being opened is waited for and closed with the rest.
+    // A device never asked for is never opened; one still being opened is
+    // waited for and closed with the rest.
+    g_deferred = false;
     if (g_opening.valid() && g_device == nullptr)
         g_device = g_opening.get().release();
     if (g_device == nullptr)

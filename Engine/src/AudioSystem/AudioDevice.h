@@ -72,8 +72,13 @@ bool createAudioDevice();
 // it over, waiting for it if need be. Nothing when a device is open or on its
 // way.
 void startOpeningAudioDevice();
+// Says the device will be wanted: it starts opening only at the next
+// startOpeningAudioDevice (or opens at the next createAudioDevice), and until
+// then counts as being opened. Nothing when a device is open or on its way.
+void deferAudioDeviceOpening();
 // True while the device startOpeningAudioDevice began is still being opened
-// (a createAudioDevice now would wait for it); never waits itself.
+// (a createAudioDevice now would wait for it), or while its opening is
+// deferred; never waits itself.
 bool audioDeviceOpening();
 // Closes and deletes the device; nothing when there is none.
 void destroyAudioDevice();

@@ -64,8 +64,10 @@ std::string instanceName(const std::u16string& className)
 {
     std::string name = wideToUtf8(className);
     if (const char* userDir = std::getenv("ZIRUDORAVE_USER_DIR");
-        userDir != nullptr && *userDir != '\0')
-        name += "@" + std::to_string(std::hash<std::string>()(userDir));
+        userDir != nullptr && *userDir != '\0') {
+        name += '@';
+        name += std::to_string(std::hash<std::string>()(userDir));
+    }
     return name;
 }
 
@@ -217,10 +219,12 @@ void cEngine::createServices(sEngineParams& params)
     // main window, graphics, input, timer, sound manager, logic, strings, the
     // in-app purchase layer, achievements and reports. Each service registers
     // itself as the single instance of its interface.
-    // The audio library starts slowly: it opens its output meanwhile, and the
-    // sound manager takes the device over.
+    // The audio library starts slowly, and the first frames play no sound: it
+    // opens its output on a worker thread once a sound is asked for or the
+    // game's first scene is on screen, and the sound manager takes the device
+    // over.
     if (!params.m_noSound)
-        startOpeningAudioDevice();
+        deferAudioDeviceOpening();
     const std::string& dataOverride = platform::runOptions().dataDir;
     // The game speaks the desktop's language: of the language packs in the
     // data folder's "lang/" only the player's own is read, and its texts

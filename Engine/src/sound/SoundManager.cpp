@@ -214,6 +214,7 @@ bool cSoundManager::play(sSoundHandle* sound)
         if (m_queued.size() >= kMaxSources)
             return false;
         m_queued.push_back(sound);
+        startOpeningAudioDevice();
         return true;
     }
     if (!hasSamples(sound->m_resource))
@@ -333,6 +334,7 @@ void cSoundManager::playMusic(const std::string& fileName)
     if (m_waitingForDevice) {
         m_musicFile = fileName;
         m_musicAsked = true;
+        startOpeningAudioDevice();
         return;
     }
     if (!m_initialized)
@@ -347,6 +349,12 @@ void cSoundManager::stopMusic()
 {
     m_musicAsked = false;
     ::Engine::stopMusic();
+}
+
+void cSoundManager::startOpeningDevice()
+{
+    if (m_waitingForDevice)
+        startOpeningAudioDevice();
 }
 
 void cSoundManager::update()

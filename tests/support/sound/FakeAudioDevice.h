@@ -6,6 +6,7 @@
 #include "AudioSystem/AudioDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@ class cFakeAudioDevice final : public Engine::iAudioDevice
   public:
     bool open() override
     {
+        ++s_opens;
         // A device opened on the engine's worker thread finishes when the test says.
         if (s_openGate.valid())
             s_openGate.wait();
@@ -42,6 +44,8 @@ class cFakeAudioDevice final : public Engine::iAudioDevice
     static inline std::vector<cFakeSource*> s_sources;
     // When set, open waits for it.
     static inline std::shared_future<void> s_openGate;
+    // How many devices began to open.
+    static inline std::atomic<int> s_opens{0};
 };
 
 class cFakeSource final : public Engine::iAudioSource
