@@ -6,6 +6,8 @@
 // is left to libpng, which then reads it as it always did.
 #include "graphics/ImageDecoding.h"
 
+#include "graphics/Adler32.h"
+
 #include <emmintrin.h>
 #include <zlib.h>
 
@@ -99,9 +101,11 @@ class cImageStream
     cImageStream(const cImageStream&) = delete;
     cImageStream& operator=(const cImageStream&) = delete;
 
+    // zlib leaves the data's checksum to the reader, which sums the rows
+    // faster (Adler32.h) and compares at the end.
     bool open()
     {
-        m_open = inflateInit(&m_stream) == Z_OK;
+        m_open = inflateInit(&m_stream) == Z_OK && inflateValidate(&m_stream, 0) == Z_OK;
         return m_open;
     }
 
@@ -120,6 +124,7 @@ class cImageStream
             else if (result != Z_OK)
                 return false;
         }
+        m_adler = adler32Update(m_adler, out, size);
         return true;
     }
 
@@ -145,10 +150,21 @@ class cImageStream
         for (; m_next < m_chunks.size(); ++m_next)
             if (m_chunks[m_next].length != 0)
                 return false;
-        return true;
+        return storedChecksum() == m_adler;
     }
 
   private:
+    // The last four bytes of the data, big-endian, wherever the chunks split them.
+    uint32_t storedChecksum() const
+    {
+        uint32_t value = 0;
+        int shift = 0;
+        for (size_t chunk = m_chunks.size(); chunk-- > 0 && shift < 32;)
+            for (uint32_t i = m_chunks[chunk].length; i-- > 0 && shift < 32; shift += 8)
+                value |= uint32_t(m_chunks[chunk].bytes[i]) << shift;
+        return value;
+    }
+
     bool nextChunk()
     {
         while (m_next < m_chunks.size()) {
@@ -167,6 +183,7 @@ class cImageStream
     z_stream m_stream{};
     bool m_open = false;
     bool m_ended = false;
+    uint32_t m_adler = 1;
 };
 
 // The Paeth filter undone over 4-byte pixels past the first, the four
