@@ -167,11 +167,10 @@ void cHealthBar::drawBar(sBarPair& bar, const Engine::cVector2& point, float fra
 
 void cHealthBar::drawEnemy(const cEnemyBase* enemy)
 {
-    if (enemy == nullptr || !enemy->isAlive())
-        return;
     // Most of a crowd is whole: no division for them (their percent is 100
-    // or, for a maximum of 0 or below, no bar either).
-    if (enemy->getHealth() >= enemy->getMaxHealth())
+    // or, for a maximum of 0 or below, no bar either), and their health is
+    // all that is read of them.
+    if (enemy == nullptr || enemy->getHealth() >= enemy->getMaxHealth() || !enemy->isAlive())
         return;
     const int percent = healthPercent(enemy->getHealth(), enemy->getMaxHealth());
     if (percent >= 100)

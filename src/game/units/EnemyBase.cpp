@@ -168,11 +168,6 @@ bool cEnemyBase::pathPoint(float progress, Engine::cVector2& out) const
     return m_path != nullptr && m_path->getPoint(progress, out);
 }
 
-int cEnemyBase::pathSampleCount() const
-{
-    return m_path != nullptr ? int(m_path->getSampleCount()) : 0;
-}
-
 void cEnemyBase::setPath(const cPath* path, float startProgress)
 {
     m_path = path;
@@ -560,9 +555,4 @@ Engine::cVector2 cEnemyBase::predictPosition(float seconds) const
     Engine::cVector2 point = m_position;
     pathPoint(progress, point);
     return point + m_deviation;
-}
-
-int cEnemyBase::getRemainingPath() const
-{
-    return int(float(pathSampleCount()) - m_progress);
 }

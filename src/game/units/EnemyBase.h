@@ -11,6 +11,7 @@
 #pragma once
 
 #include "common/gfxIsometryAnimation.h"
+#include "game/path/SplinePath.h"
 #include "game/units/EnemyAttack.h"
 #include "game/units/Target.h"
 #include "game/units/TroopCarrier.h"
@@ -81,7 +82,7 @@ class cEnemyBase : public iTarget
     bool isAlive() const { return !m_troopCarrier.released && m_health > 0.0f; }
     Engine::cVector2 predictPosition(float seconds) const;
     // Path samples left: (int)(sample count - progress).
-    int getRemainingPath() const;
+    int getRemainingPath() const { return int(float(pathSampleCount()) - m_progress); }
 
     tUnitId getUnitId() const { return m_unitId; }
     eUnitKind getUnitKind() const { return m_kind; }
@@ -131,7 +132,7 @@ class cEnemyBase : public iTarget
     void replaceBackEmitter(const std::string& name);
     void moveEmitters();
     bool pathPoint(float progress, Engine::cVector2& out) const;
-    int pathSampleCount() const;
+    int pathSampleCount() const { return m_path != nullptr ? int(m_path->getSampleCount()) : 0; }
 
     // What every frame reads of each enemy (its update's common path, the
     // drawing order, the bars and the range queries) comes first, so that a
