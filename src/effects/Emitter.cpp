@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 namespace
 {
@@ -54,7 +55,7 @@ bool& timingSwitch()
 cEmitter::cEmitter(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emitter,
                    const Engine::cVector2* position, bool callerOwned, const std::string& name,
                    bool accelerate, bool ignoreGamePause)
-    : m_callerOwned(callerOwned), m_accelerate(accelerate), m_ignoreGamePause(ignoreGamePause)
+    : m_accelerate(accelerate), m_ignoreGamePause(ignoreGamePause), m_callerOwned(callerOwned)
 {
     begin(std::move(emitter), position, callerOwned, name, accelerate, ignoreGamePause);
 }
@@ -81,6 +82,7 @@ void cEmitter::begin(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emit
     else
         m_emitPosition.reset();
     m_name = name;
+    m_nameKey = nameKey(name);
     m_active = true;
     m_particlesToDraw = 0;
     m_particleCount = 0;
@@ -88,6 +90,15 @@ void cEmitter::begin(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emit
     m_ignoreGamePause = ignoreGamePause;
     m_randomMin = 0.0f;
     m_randomMax = 0.0f;
+    m_spentKnown = false;
+    m_spent = false;
+}
+
+const std::string* cEmitter::nameKey(const std::string& name)
+{
+    // The names are the catalogue's effects: few, and kept for good.
+    static std::unordered_set<std::string> names;
+    return &*names.insert(name).first;
 }
 
 cEmitter::~cEmitter()
@@ -119,18 +130,8 @@ bool cEmitter::update(float step)
     // A spent effect (its bursts fired, its particles gone) waits for its
     // next run or its end without moving: moving it would change nothing.
     m_particleCount = 0;
-    if (!m_emitter->IsSpent()) {
-        const bool timed = isTiming();
-        const int64_t start = timed ? clockMicroseconds() : 0;
-        m_emitter->Prepare(m_time, s);
-        if (m_emitPosition)
-            m_emitter->Move(m_time, s, m_emitPosition->x, m_emitPosition->y, 0.0f, m_state == 0);
-        else
-            m_emitter->Update(m_time, s);
-        if (timed)
-            counters().updateMicroseconds += clockMicroseconds() - start;
-        m_particleCount = m_emitter->GetNumParticles();
-    }
+    if (!m_spentKnown || !m_spent)
+        advance(s);
 
     m_particlesToDraw = m_particleCount;
     if (currentFrameRate() < kThinningFps)
@@ -159,6 +160,27 @@ bool cEmitter::update(float step)
     return m_loopsLeft > 0 || m_loopsLeft == -1 || m_delay > 0.0f || m_particleCount > 0;
 }
 
+void cEmitter::advance(float s)
+{
+    if (!m_spentKnown) {
+        m_spentKnown = true;
+        m_spent = m_emitter->IsSpent();
+        if (m_spent)
+            return;
+    }
+    const bool timed = isTiming();
+    const int64_t start = timed ? clockMicroseconds() : 0;
+    m_emitter->Prepare(m_time, s);
+    if (m_emitPosition)
+        m_emitter->Move(m_time, s, m_emitPosition->x, m_emitPosition->y, 0.0f, m_state == 0);
+    else
+        m_emitter->Update(m_time, s);
+    if (timed)
+        counters().updateMicroseconds += clockMicroseconds() - start;
+    m_particleCount = m_emitter->GetNumParticles();
+    m_spent = m_emitter->IsSpent();
+}
+
 void cEmitter::restart()
 {
     if (!m_emitter)
@@ -167,6 +189,7 @@ void cEmitter::restart()
     m_time = 0.0f;
     m_delay = 1.0f;
     m_particleCount = 0;
+    m_spentKnown = false;
     m_emitter->Reset();
 }
 

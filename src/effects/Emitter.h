@@ -32,7 +32,7 @@ struct sEmitterCounters {
     int64_t particlesDrawn = 0;
 };
 
-class cEmitter
+class alignas(64) cEmitter
 {
   public:
     // A step longer than this counts as this much: a long frame (loading,
@@ -81,6 +81,10 @@ class cEmitter
     bool isActive() const { return m_active; }
 
     const std::string& getName() const { return m_name; }
+    // One address per effect name in the whole program: emitters of the
+    // same effect are told apart from others without comparing names.
+    const std::string* getNameKey() const { return m_nameKey; }
+    static const std::string* nameKey(const std::string& name);
     bool isCallerOwned() const { return m_callerOwned; }
     bool accelerates() const { return m_accelerate; }
     bool ignoresGamePause() const { return m_ignoreGamePause; }
@@ -119,6 +123,9 @@ class cEmitter
     void begin(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emitter,
                const Engine::cVector2* position, bool callerOwned, const std::string& name,
                bool accelerate, bool ignoreGamePause);
+    // Moves the kit emitter by s seconds and counts its particles, unless
+    // it is spent.
+    void advance(float s);
     // The manager is going away before this emitter: its kit emitter (which
     // lives in the manager's effect files) goes now, and the emitter stays
     // inert until its owner deletes it.
@@ -127,29 +134,37 @@ class cEmitter
     // the frame rate it read once at the start.
     static void holdFrameRate(bool hold);
 
+    // What every frame's update and the manager's pass over the emitters
+    // read come first, so that a waiting emitter costs one cache line.
     std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> m_emitter;
+    float m_time = 0.0f;
+    float m_delay = 1.0f;
+    int m_state = 0;
+    int m_loopsLeft = 1;
+    // The particles alive after the last update.
+    int m_particleCount = 0;
+    int m_particlesToDraw = 0;
+    bool m_active = true;
+    bool m_accelerate;
+    bool m_ignoreGamePause;
+    // Whether the kit emitter is spent changes only when it moves or starts
+    // again: it is asked after each move, and once after a (re)start.
+    bool m_spentKnown = false;
+    bool m_spent = false;
+    bool m_random = false;
+    bool m_callerOwned;
+    std::optional<Engine::cVector2> m_emitPosition;
+    int m_period = 0;
     cExplodingManager* m_manager = nullptr;
     // The catalogue entry whose effect file made the kit emitter.
     sParticleEntry* m_entry = nullptr;
-    bool m_callerOwned;
-    int m_state = 0;
-    float m_time = 0.0f;
     float m_angle = 0.0f;
-    float m_delay = 1.0f;
-    bool m_random = false;
-    int m_loopsLeft = 1;
-    int m_period = 0;
-    cMatrix m_transform;
-    std::optional<Engine::cVector2> m_emitPosition;
-    std::string m_name;
-    bool m_active = true;
-    int m_particlesToDraw = 0;
-    // The particles alive after the last update.
-    int m_particleCount = 0;
-    bool m_accelerate;
-    bool m_ignoreGamePause;
     float m_randomMin = 0.0f;
     float m_randomMax = 0.0f;
+    cMatrix m_transform;
+    std::string m_name;
+    // The same for every emitter of one name (see nameKey).
+    const std::string* m_nameKey = nullptr;
 };
 
 // Times one pass of the effects manager over its emitters into a counter,

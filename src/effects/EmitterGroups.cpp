@@ -8,31 +8,35 @@
 void cEmitterGroups::clear()
 {
     m_emitters.clear();
-    m_kindOf.clear();
     m_kinds.clear();
 }
 
 void cEmitterGroups::add(cEmitter* emitter)
 {
-    add(sEntry{emitter, false, {}});
+    add(emitter, false, {});
 }
 
 void cEmitterGroups::add(cEmitter* emitter, const Engine::cVector2& origin)
 {
-    add(sEntry{emitter, true, origin});
+    add(emitter, true, origin);
 }
 
-void cEmitterGroups::add(const sEntry& entry)
+void cEmitterGroups::add(cEmitter* emitter, bool moved, const Engine::cVector2& origin)
 {
-    if (entry.emitter == nullptr)
+    if (emitter == nullptr)
         return;
-    uint32_t kind = 0;
-    while (kind < m_kinds.size() && m_kinds[kind]->getName() != entry.emitter->getName())
-        ++kind;
-    if (kind == m_kinds.size())
-        m_kinds.push_back(entry.emitter);
-    m_emitters.push_back(entry);
-    m_kindOf.push_back(kind);
+    // Emitters of one effect often come one after another.
+    const std::string* key = emitter->getNameKey();
+    uint32_t kind = m_lastKind;
+    if (kind >= m_kinds.size() || m_kinds[kind] != key) {
+        kind = 0;
+        while (kind < m_kinds.size() && m_kinds[kind] != key)
+            ++kind;
+        if (kind == m_kinds.size())
+            m_kinds.push_back(key);
+        m_lastKind = kind;
+    }
+    m_emitters.push_back(sEntry{emitter, kind, moved, origin});
 }
 
 void cEmitterGroups::draw()
@@ -40,13 +44,13 @@ void cEmitterGroups::draw()
     // A counting sort by effect keeps the order of addition within each.
     const size_t kinds = m_kinds.size();
     m_runStart.assign(kinds + 1, 0);
-    for (const uint32_t kind : m_kindOf)
-        ++m_runStart[kind + 1];
+    for (const sEntry& entry : m_emitters)
+        ++m_runStart[entry.kind + 1];
     for (size_t k = 0; k < kinds; ++k)
         m_runStart[k + 1] += m_runStart[k];
     m_sorted.resize(m_emitters.size());
-    for (size_t i = 0; i < m_emitters.size(); ++i)
-        m_sorted[m_runStart[m_kindOf[i]]++] = m_emitters[i];
+    for (const sEntry& entry : m_emitters)
+        m_sorted[m_runStart[entry.kind]++] = entry;
     // The starts moved one run on while filling: each now marks its run's end.
     uint32_t begin = 0;
     for (size_t k = 0; k < kinds; ++k) {

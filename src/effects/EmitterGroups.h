@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class cEmitter;
@@ -33,16 +34,18 @@ class cEmitterGroups
   private:
     struct sEntry {
         cEmitter* emitter = nullptr;
+        // The effect (an index into m_kinds).
+        uint32_t kind = 0;
         bool moved = false;
         Engine::cVector2 origin;
     };
-    void add(const sEntry& entry);
+    void add(cEmitter* emitter, bool moved, const Engine::cVector2& origin);
 
     std::vector<sEntry> m_emitters;
-    // The effect (an index into m_kinds) of each emitter.
-    std::vector<uint32_t> m_kindOf;
-    // One emitter of each effect added, in the order the effects first came.
-    std::vector<const cEmitter*> m_kinds;
+    // The name key (cEmitter::getNameKey) of each effect added, in the
+    // order the effects first came, and the effect of the last one added.
+    std::vector<const std::string*> m_kinds;
+    uint32_t m_lastKind = 0;
     // The emitters ordered by effect, and where each effect's run begins.
     std::vector<sEntry> m_sorted;
     std::vector<uint32_t> m_runStart;

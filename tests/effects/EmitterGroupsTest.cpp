@@ -148,6 +148,39 @@ TEST(EmitterGroups, AnEmitterAddedAtSeveralPlacesIsDrawnAtEach)
     }
 }
 
+TEST(EmitterGroups, AnEmitterServingAnotherEffectGoesWithThatEffect)
+{
+    sEffectsFixture fx(R"(<e name="pop" filename="pop.blaze"/>)"
+                       R"(<e name="fire" filename="fire.blaze" loop="-1"/>)",
+                       {{"pop.blaze", burstEffect("pop", 3, 5)},
+                        {"fire.blaze", smokeAndFlames("fire", "90 90 90")}});
+    cEmitter* pop = fx.manager->addEmitter("pop", nullptr);
+    ASSERT_NE(pop, nullptr);
+    for (int step = 0; step < 100 && fx.manager->getIdleEmitters() == 0; ++step)
+        fx.manager->update(0.05f);
+    ASSERT_EQ(fx.manager->getIdleEmitters(), 1u);
+
+    // The ended emitter comes back as a fire, next to a new fire.
+    const Engine::cVector2 left(100, 300), right(300, 300);
+    cEmitter* reused = fx.manager->addEmitter("fire", &left);
+    ASSERT_EQ(reused, pop);
+    std::unique_ptr<cEmitter> fresh(fx.manager->createEmitter("fire", &right));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(reused->getNameKey(), fresh->getNameKey());
+    EXPECT_EQ(fresh->getNameKey(), cEmitter::nameKey(std::string("fi") + "re"));
+    EXPECT_NE(cEmitter::nameKey("fire"), cEmitter::nameKey("pop"));
+    for (int step = 0; step < 10; ++step)
+        fx.manager->update(0.02f);
+
+    cEmitterGroups groups;
+    groups.add(reused);
+    groups.add(fresh.get());
+    fx.gpu->clearRecords();
+    groups.draw();
+    fx.manager->flushParticles();
+    EXPECT_EQ(fx.gpu->draws().size(), 2u) << "one effect of two layers";
+}
+
 TEST(EmitterGroups, AFrameOfAsManyEmittersAllocatesNothing)
 {
     sGroupsFixture f;

@@ -22,6 +22,10 @@ class cScriptedKitEmitter final : public BlazeParticles::IBlazeParticleEmitter
     bool spent = false;
     int moves = 0;
     int resets = 0;
+    int spentQuestions = 0;
+    // Spent from the Move of this number on (counting Moves only); 0 never.
+    int spentFromMove = 0;
+    int moveCalls = 0;
 
     void Reset() override
     {
@@ -33,7 +37,12 @@ class cScriptedKitEmitter final : public BlazeParticles::IBlazeParticleEmitter
     int Render() override { return 0; }
     size_t GetLayerCount() const override { return 0; }
     int RenderLayer(size_t, int, bool) override { return 0; }
-    void Move(float, float, float, float, float, bool) override { ++moves; }
+    void Move(float, float, float, float, float, bool) override
+    {
+        ++moves;
+        if (++moveCalls == spentFromMove)
+            spent = true;
+    }
     void Update(float, float) override { ++moves; }
     void Prepare(float, float) override { ++moves; }
     bool Is3D() override { return false; }
@@ -47,7 +56,11 @@ class cScriptedKitEmitter final : public BlazeParticles::IBlazeParticleEmitter
     void SetTint(float, float, float, float) override {}
     void GetTint(float*, float*, float*, float*) override {}
     bool HasParticles() override { return particles > 0; }
-    bool IsSpent() override { return spent; }
+    bool IsSpent() override
+    {
+        ++spentQuestions;
+        return spent;
+    }
     int GetNumParticles() override { return particles; }
     void SetOffset(float, float, float) override {}
     void GetOffset(float*, float*, float*) override {}
@@ -118,6 +131,38 @@ TEST(Emitter, ASpentKitEmitterIsNotMovedAndTheRunsGoOnAsBefore)
     EXPECT_EQ(emitter.getState(), 0);
     EXPECT_TRUE(emitter.update(0.25f));
     EXPECT_EQ(kit.moves, 2) << "prepared and moved after the restart";
+}
+
+TEST(Emitter, AWaitingEmitterAsksWhetherItIsSpentOnlyAfterAMoveOrARestart)
+{
+    auto owned = std::make_unique<cScriptedKitEmitter>();
+    cScriptedKitEmitter& kit = *owned;
+    kit.spentFromMove = 2;
+    const Engine::cVector2 at(1, 2);
+    cEmitter emitter(std::move(owned), &at, false, "scripted", true, false);
+    emitter.setRepetition(2, 0, false, 0.0f, 0.0f);
+    // Asked before the first move and after each.
+    EXPECT_TRUE(emitter.update(0.05f));
+    EXPECT_EQ(kit.moveCalls, 1);
+    EXPECT_EQ(kit.spentQuestions, 2);
+    EXPECT_TRUE(emitter.update(0.05f));
+    EXPECT_EQ(kit.moveCalls, 2);
+    EXPECT_EQ(kit.spentQuestions, 3);
+    // Spent now: it waits out its first second unmoved and unasked.
+    int steps = 0;
+    while (emitter.getState() == 0 && steps < 100) {
+        ASSERT_TRUE(emitter.update(0.05f));
+        ++steps;
+    }
+    EXPECT_GT(steps, 10);
+    EXPECT_EQ(kit.moveCalls, 2);
+    EXPECT_EQ(kit.spentQuestions, 3);
+    // The restart makes it ask again, once, and move.
+    EXPECT_TRUE(emitter.update(0.05f));
+    EXPECT_EQ(kit.resets, 1);
+    EXPECT_TRUE(emitter.update(0.05f));
+    EXPECT_EQ(kit.moveCalls, 3);
+    EXPECT_EQ(kit.spentQuestions, 5);
 }
 
 #if defined(ZD_HAVE_EFFECTGEN)

@@ -278,6 +278,7 @@ TEST(ExplodingManager, AnEndedEmitterServesTheNextSpawnAsANewOne)
     const cEmitter* const both[] = {reused, fresh.get()};
     for (const cEmitter* e : both) {
         EXPECT_EQ(e->getName(), "long_named_smoke_of_the_battle");
+        EXPECT_EQ(e->getNameKey(), cEmitter::nameKey("long_named_smoke_of_the_battle"));
         EXPECT_EQ(e->getState(), 0);
         EXPECT_EQ(e->getTime(), 0.0f);
         EXPECT_EQ(e->getDelay(), 1.0f);

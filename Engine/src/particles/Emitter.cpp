@@ -150,8 +150,15 @@ void CBlazeParticleEmitter::Move(float t, float dt, float x, float y, float z, b
     for (int i : m_prototype.GetVaryingLists())
         m_params[i] = m_prototype.m_lists[i].Evaluate(T);
     m_params[kEmDirection] += m_angle;
-    for (CRuntimeLayer& layer : m_layers)
-        LayerStep(layer, t, dt, emit);
+    // A layer whose burst fired and whose particles are gone costs no call.
+    for (CRuntimeLayer& layer : m_layers) {
+        if (m_is3D)
+            UpdateOrientation(layer);
+        if (m_active && !layer.burstDone)
+            EmitStep(layer, t, dt, emit);
+        if (layer.particles.Count() > 0)
+            UpdateParticles(layer, t, dt);
+    }
 }
 
 void CBlazeParticleEmitter::UpdateOrientation(CRuntimeLayer& runtime)
@@ -183,51 +190,46 @@ void CBlazeParticleEmitter::UpdateOrientation(CRuntimeLayer& runtime)
         std::memcpy(runtime.orientation, base, sizeof runtime.orientation);
 }
 
-void CBlazeParticleEmitter::LayerStep(CRuntimeLayer& runtime, float t, float dt, bool emit)
+void CBlazeParticleEmitter::EmitStep(CRuntimeLayer& runtime, float t, float dt, bool emit)
 {
     const CBlazeParticleLayer& layer = *runtime.layer;
-    if (m_is3D)
-        UpdateOrientation(runtime);
-    if (m_active && !(layer.m_burst && runtime.burstDone)) {
-        const float T = kTimeScale * t;
-        const CBlazeKeyList* l = layer.m_lists;
-        // Every step draws the signs and the rate; the birth values are
-        // evaluated only when a particle is born.
-        float spin = 0.0f, orbit = 0.0f;
-        Kit::CRandom& random = Kit::GetRandom();
-        if (layer.m_randomSpinSign) {
-            spin = l[kLySpin].Evaluate(T) * m_params[kEmSpinScale];
-            if (spin != 0.0f && (random.Next() & 1) != 0)
-                spin = -spin;
-        }
-        if (layer.m_randomOrbitSign) {
-            orbit = l[kLyOrbit].Evaluate(T) * m_params[kEmOrbitScale];
-            if (orbit != 0.0f && (random.Next() & 1) != 0)
-                orbit = -orbit;
-        }
-
-        int64_t count = 0;
-        if (layer.m_burst) {
-            count = layer.m_burstCount;
-            runtime.burstDone = true;
-        } else {
-            const float rate = l[kLyRate].Evaluate(T) * m_params[kEmRateScale];
-            const float rateVar = l[kLyRateVar].Evaluate(T);
-            const float n = Kit::Variation(rate, rateVar) * dt + runtime.remainder;
-            if (std::isfinite(n) && n > 0.0f) {
-                const double whole = std::trunc(double(n));
-                count = int64_t(std::min(whole, 1.0e9));
-                runtime.remainder = float(double(n) - whole);
-                if (!(runtime.remainder < 1.0f))
-                    runtime.remainder = 0.0f;
-            } else {
-                runtime.remainder = 0.0f;
-            }
-        }
-        if (emit && count > 0)
-            EmitBirths(runtime, count, spin, orbit, t);
+    const float T = kTimeScale * t;
+    const CBlazeKeyList* l = layer.m_lists;
+    // Every step draws the signs and the rate; the birth values are
+    // evaluated only when a particle is born.
+    float spin = 0.0f, orbit = 0.0f;
+    Kit::CRandom& random = Kit::GetRandom();
+    if (layer.m_randomSpinSign) {
+        spin = l[kLySpin].Evaluate(T) * m_params[kEmSpinScale];
+        if (spin != 0.0f && (random.Next() & 1) != 0)
+            spin = -spin;
     }
-    UpdateParticles(runtime, t, dt);
+    if (layer.m_randomOrbitSign) {
+        orbit = l[kLyOrbit].Evaluate(T) * m_params[kEmOrbitScale];
+        if (orbit != 0.0f && (random.Next() & 1) != 0)
+            orbit = -orbit;
+    }
+
+    int64_t count = 0;
+    if (layer.m_burst) {
+        count = layer.m_burstCount;
+        runtime.burstDone = true;
+    } else {
+        const float rate = l[kLyRate].Evaluate(T) * m_params[kEmRateScale];
+        const float rateVar = l[kLyRateVar].Evaluate(T);
+        const float n = Kit::Variation(rate, rateVar, random) * dt + runtime.remainder;
+        if (std::isfinite(n) && n > 0.0f) {
+            const double whole = std::trunc(double(n));
+            count = int64_t(std::min(whole, 1.0e9));
+            runtime.remainder = float(double(n) - whole);
+            if (!(runtime.remainder < 1.0f))
+                runtime.remainder = 0.0f;
+        } else {
+            runtime.remainder = 0.0f;
+        }
+    }
+    if (emit && count > 0)
+        EmitBirths(runtime, count, spin, orbit, t);
 }
 
 // The birth values at this tick, and count emission events.
@@ -410,23 +412,24 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
     particle->colorShare = m_params[kEmColorShare];
     motion->birthTick = kTimeScale * t;
 
-    motion->life = Kit::Variation(b.life, b.lifeVar);
-    motion->bSpin = Kit::Variation(b.spin, b.spinVar);
+    motion->life = Kit::Variation(b.life, b.lifeVar, random);
+    motion->bSpin = Kit::Variation(b.spin, b.spinVar, random);
     motion->bVisibility = b.visibilityVar != 0.0f
                               ? b.visibility * (1.0f - random.Unit() * b.visibilityVar)
                               : b.visibility;
-    birth->bMeshSpin = Kit::Variation(b.meshSpin, b.meshSpinVar);
-    motion->bWidth = Kit::Variation(b.size, b.sizeVar);
-    motion->bHeight = layer.m_uniformSize ? motion->bWidth : Kit::Variation(b.height, b.heightVar);
-    motion->bVelocity = Kit::Variation(b.velocity, b.velocityVar);
-    motion->bMotion = Kit::Variation(b.motion, b.motionVar);
-    motion->bWeight = Kit::Variation(b.weight, b.weightVar);
-    motion->bInheritance = Kit::Variation(b.inheritance, b.inheritanceVar);
-    motion->bOrbit = Kit::Variation(b.orbit, b.orbitVar);
-    motion->bAttraction = Kit::Variation(b.attraction, b.attractionVar);
+    birth->bMeshSpin = Kit::Variation(b.meshSpin, b.meshSpinVar, random);
+    motion->bWidth = Kit::Variation(b.size, b.sizeVar, random);
+    motion->bHeight =
+        layer.m_uniformSize ? motion->bWidth : Kit::Variation(b.height, b.heightVar, random);
+    motion->bVelocity = Kit::Variation(b.velocity, b.velocityVar, random);
+    motion->bMotion = Kit::Variation(b.motion, b.motionVar, random);
+    motion->bWeight = Kit::Variation(b.weight, b.weightVar, random);
+    motion->bInheritance = Kit::Variation(b.inheritance, b.inheritanceVar, random);
+    motion->bOrbit = Kit::Variation(b.orbit, b.orbitVar, random);
+    motion->bAttraction = Kit::Variation(b.attraction, b.attractionVar, random);
     if (motion->bOrbit != 0.0f || motion->bAttraction != 0.0f)
         runtime.orbits = true;
-    birth->bCollider = Kit::Variation(b.collider, b.colliderVar);
+    birth->bCollider = Kit::Variation(b.collider, b.colliderVar, random);
 
     birth->meshAxis[2] = 1.0f;
     birth->meshScale = 1.0f;
@@ -743,7 +746,7 @@ bool CBlazeParticleEmitter::HasParticles()
 bool CBlazeParticleEmitter::IsSpent()
 {
     for (const CRuntimeLayer& layer : m_layers) {
-        if (layer.particles.Count() > 0 || !layer.layer->m_burst || !layer.burstDone)
+        if (layer.particles.Count() > 0 || !layer.burstDone)
             return false;
     }
     return true;

@@ -23,6 +23,7 @@ struct CRuntimeLayer;
 struct CRuntimeLayer {
     const CBlazeParticleLayer* layer = nullptr;
     CBlazeParticleEmitter* emitter = nullptr;
+    // Only a burst layer fires its burst.
     bool burstDone = false;
     bool hasLocalRotation = false;
     // Some particle was born with a non-zero orbit or attraction base (or a
@@ -100,7 +101,8 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     struct sBirth;
     struct sQuadPass;
 
-    void LayerStep(CRuntimeLayer& layer, float t, float dt, bool emit);
+    // The layer's births of one step (a burst layer's once).
+    void EmitStep(CRuntimeLayer& layer, float t, float dt, bool emit);
     void EmitBirths(CRuntimeLayer& layer, int64_t count, float spin, float orbit, float t);
     void UpdateOrientation(CRuntimeLayer& layer);
     void Emit(CRuntimeLayer& layer, const sBirth& birth, int j, float t);

@@ -1,6 +1,7 @@
 #include "particles/EmitterPool.h"
 
 #include "particles/Emitter.h"
+#include "particles/FreeLists.h"
 
 #include <new>
 #include <type_traits>
@@ -35,85 +36,40 @@ namespace
 // heap every time.
 constexpr int kLongestPooledList = 8;
 
-// Idle lists by length, each chain threaded through its lists' first bytes.
-class CChildListPool
-{
-  public:
-    CChildListPool() = default;
-    CChildListPool(const CChildListPool&) = delete;
-    CChildListPool& operator=(const CChildListPool&) = delete;
-    ~CChildListPool() { Release(); }
-
-    // The lists are raw storage: the entries are plain values.
-    sChildEmitter* Take(int count)
-    {
-        if (count <= kLongestPooledList && m_free[count] != nullptr) {
-            sFree* list = m_free[count];
-            m_free[count] = list->next;
-            --m_pooled;
-            return static_cast<sChildEmitter*>(static_cast<void*>(list));
-        }
-        return static_cast<sChildEmitter*>(::operator new(size_t(count) * sizeof(sChildEmitter)));
-    }
-    void Give(sChildEmitter* list, int count)
-    {
-        if (count > kLongestPooledList || count < 1) {
-            ::operator delete(list);
-            return;
-        }
-        m_free[count] = new (list) sFree{m_free[count]};
-        ++m_pooled;
-    }
-    void Release()
-    {
-        for (sFree*& chain : m_free) {
-            while (chain != nullptr) {
-                sFree* next = chain->next;
-                ::operator delete(chain);
-                chain = next;
-            }
-        }
-        m_pooled = 0;
-    }
-
-    size_t m_pooled = 0;
-
-  private:
-    struct sFree {
-        sFree* next;
-    };
-    static_assert(sizeof(sFree) <= sizeof(sChildEmitter));
-    static_assert(std::is_trivially_copyable_v<sChildEmitter>);
-    sFree* m_free[kLongestPooledList + 1] = {};
-};
-
-CChildListPool& childListPool()
-{
-    static CChildListPool pool;
-    return pool;
-}
+// Idle lists by length; longer ones come from the heap and go back to it.
+constinit CFreeLists<kLongestPooledList + 1> g_childLists;
+static_assert(sizeof(void*) <= sizeof(sChildEmitter));
+static_assert(std::is_trivially_copyable_v<sChildEmitter>);
 
 } // namespace
 
+// The lists are raw storage: the entries are plain values.
 sChildEmitter* TakeChildList(int count)
 {
-    return childListPool().Take(count);
+    const size_t bytes = size_t(count) * sizeof(sChildEmitter);
+    if (count > kLongestPooledList)
+        return static_cast<sChildEmitter*>(::operator new(bytes));
+    return static_cast<sChildEmitter*>(g_childLists.Take(size_t(count), bytes));
 }
 
 void GiveChildList(sChildEmitter* list, int count)
 {
-    if (list != nullptr)
-        childListPool().Give(list, count);
+    if (list == nullptr)
+        return;
+    if (count > kLongestPooledList || count < 1)
+        ::operator delete(list);
+    else
+        g_childLists.Give(size_t(count), list);
 }
 
 void ReleaseChildLists()
 {
-    childListPool().Release();
+    g_childLists.Release();
 }
 
 size_t GetPooledChildLists()
 {
-    return childListPool().m_pooled;
+    return g_childLists.Pooled();
 }
 
 } // namespace BlazeParticles

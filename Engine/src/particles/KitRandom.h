@@ -48,15 +48,21 @@ CRandom& GetRandom();
 
 // value spread by amount: 0 gives the value; above 1 a value in
 // [0, 2 amount value]; otherwise in [value (1 - amount), value (1 + amount)].
-// Inline: a birth asks a dozen, most without a spread.
-inline float Variation(float value, float amount)
+// Inline: a birth asks a dozen, most without a spread. The spread is drawn
+// from random, which must be the kit's generator (GetRandom).
+inline float Variation(float value, float amount, CRandom& random)
 {
     if (amount == 0.0f)
         return value;
-    const float d = GetRandom().Signed();
+    const float d = random.Signed();
     if (amount > 1.0f)
         return value * amount * (1.0f + d);
     return value * (1.0f + amount * d);
+}
+
+inline float Variation(float value, float amount)
+{
+    return amount == 0.0f ? value : Variation(value, amount, GetRandom());
 }
 
 } // namespace BlazeParticles::Kit

@@ -1,5 +1,7 @@
 #include "particles/ParticleStore.h"
 
+#include "particles/FreeLists.h"
+
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -24,77 +26,37 @@ namespace
 constexpr int kSmallestArray = 16;
 constexpr int kSizeClasses = 24;
 
-// Unused blocks by size class, each list threaded through its blocks' first
-// bytes.
-class CArrayPool
+int CapacityOf(int sizeClass)
 {
-  public:
-    CArrayPool() = default;
-    CArrayPool(const CArrayPool&) = delete;
-    CArrayPool& operator=(const CArrayPool&) = delete;
-    ~CArrayPool() { Release(); }
+    return kSmallestArray << sizeClass;
+}
 
-    void* Take(int sizeClass)
-    {
-        sFree* array = m_free[sizeClass];
-        if (array == nullptr)
-            return ::operator new(size_t(CapacityOf(sizeClass)) * kParticleBytes);
-        m_free[sizeClass] = array->next;
-        --m_pooled;
-        return array;
-    }
-    void Give(void* block, int sizeClass)
-    {
-        auto* array = static_cast<sFree*>(block);
-        array->next = m_free[sizeClass];
-        m_free[sizeClass] = array;
-        ++m_pooled;
-    }
-    void Release()
-    {
-        for (sFree*& list : m_free) {
-            while (list != nullptr) {
-                sFree* next = list->next;
-                ::operator delete(list);
-                list = next;
-            }
-        }
-        m_pooled = 0;
-    }
+// The unused arrays, and the particles alive in every store. Constant
+// initialised: the stores ask it at every birth and death, and it outlives
+// every store.
+constinit CFreeLists<kSizeClasses> g_arrays;
+constinit int g_liveParticles = 0;
 
-    static int CapacityOf(int sizeClass) { return kSmallestArray << sizeClass; }
-
-    int m_live = 0;
-    size_t m_pooled = 0;
-
-  private:
-    struct sFree {
-        sFree* next;
-    };
-    sFree* m_free[kSizeClasses] = {};
-};
-
-CArrayPool& arrayPool()
+void* TakeArray(int sizeClass)
 {
-    static CArrayPool pool;
-    return pool;
+    return g_arrays.Take(size_t(sizeClass), size_t(CapacityOf(sizeClass)) * kParticleBytes);
 }
 
 } // namespace
 
 int GetLiveParticleCount()
 {
-    return arrayPool().m_live;
+    return g_liveParticles;
 }
 
 void ReleaseParticlePool()
 {
-    arrayPool().Release();
+    g_arrays.Release();
 }
 
 size_t GetPooledParticleArrays()
 {
-    return arrayPool().m_pooled;
+    return g_arrays.Pooled();
 }
 
 CParticleStore::~CParticleStore()
@@ -122,7 +84,7 @@ void CParticleStore::Point(void* block)
         m_drawn = nullptr;
         return;
     }
-    const size_t capacity = size_t(CArrayPool::CapacityOf(m_sizeClass));
+    const size_t capacity = size_t(CapacityOf(m_sizeClass));
     auto* bytes = static_cast<unsigned char*>(block);
     m_motion = reinterpret_cast<sParticleMotion*>(bytes);
     bytes += sizeof(sParticleMotion) * capacity;
@@ -134,7 +96,7 @@ void CParticleStore::Point(void* block)
 void CParticleStore::Release()
 {
     if (m_block != nullptr)
-        arrayPool().Give(m_block, m_sizeClass);
+        g_arrays.Give(size_t(m_sizeClass), m_block);
     Point(nullptr);
     m_sizeClass = -1;
     m_capacity = 0;
@@ -149,7 +111,7 @@ int CParticleStore::Add()
     std::memset(&m_motion[slot], 0, sizeof(sParticleMotion));
     std::memset(&m_birth[slot], 0, sizeof(sParticleBirth));
     ++m_count;
-    ++arrayPool().m_live;
+    ++g_liveParticles;
     return slot;
 }
 
@@ -162,8 +124,8 @@ void CParticleStore::MakeRoom()
     CParticleStore target;
     if (grow) {
         target.m_sizeClass = m_sizeClass + 1;
-        target.m_capacity = CArrayPool::CapacityOf(target.m_sizeClass);
-        target.Point(arrayPool().Take(target.m_sizeClass));
+        target.m_capacity = CapacityOf(target.m_sizeClass);
+        target.Point(TakeArray(target.m_sizeClass));
     }
     CParticleStore& to = grow ? target : *this;
     int kept = 0;
@@ -196,7 +158,7 @@ void CParticleStore::Remove(int slot)
 {
     m_drawn[slot].freed = true;
     --m_count;
-    --arrayPool().m_live;
+    --g_liveParticles;
     if (m_count == 0) {
         m_first = m_end = 0;
         return;
@@ -209,7 +171,7 @@ void CParticleStore::Remove(int slot)
 
 void CParticleStore::Clear()
 {
-    arrayPool().m_live -= m_count;
+    g_liveParticles -= m_count;
     m_count = m_first = m_end = 0;
 }
 
