@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "castle_upgrades", "mission_descriptions", "tutorial_key", "purchases",
                     "event_store", "score_reply", "image", "server_message", "gift_list",
                     "sound_file", "font_file", "profile_index", "towers_file", "bullets_file",
-                    "achievements_file", "magic_file", "tournament_reply"),
+                    "achievements_file", "magic_file", "tournament_reply", "png_direct"),
     [](const testing::TestParamInfo<const char*>& target) { return std::string(target.param); });
 
 // A corpus folder without a target, or a target left out of the list above,
@@ -108,6 +108,7 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
                                                     "level_file",
                                                     "magic_file",
                                                     "mission_descriptions",
+                                                    "png_direct",
                                                     "profile_index",
                                                     "profile_value",
                                                     "purchases",
