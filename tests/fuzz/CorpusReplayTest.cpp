@@ -66,16 +66,45 @@ TEST_P(FuzzCorpus, EveryCommittedInputReplaysClean)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, FuzzCorpus,
-    testing::Values("xml_text", "xml_binary", "crypt_file", "zip_pack", "profile_value",
-                    "blaze_file", "blaze_bitmaps", "effect_mesh", "tga", "battle_save",
-                    "units_file", "level_file", "towers_hierarchy", "commander_text",
-                    "castle_upgrades", "mission_descriptions", "tutorial_key", "purchases",
-                    "event_store", "score_reply", "image", "server_message", "gift_list",
-                    "sound_file", "font_file", "profile_index", "towers_file", "bullets_file",
-                    "achievements_file", "magic_file", "tournament_reply", "png_direct"),
-    [](const testing::TestParamInfo<const char*>& target) { return std::string(target.param); });
+// The targets whose committed corpora this binary replays: every one.
+const char* const kReplayedTargets[] = {"xml_text",
+                                        "xml_binary",
+                                        "crypt_file",
+                                        "zip_pack",
+                                        "profile_value",
+                                        "blaze_file",
+                                        "blaze_bitmaps",
+                                        "effect_mesh",
+                                        "tga",
+                                        "battle_save",
+                                        "units_file",
+                                        "level_file",
+                                        "towers_hierarchy",
+                                        "commander_text",
+                                        "castle_upgrades",
+                                        "mission_descriptions",
+                                        "tutorial_key",
+                                        "purchases",
+                                        "event_store",
+                                        "score_reply",
+                                        "image",
+                                        "server_message",
+                                        "gift_list",
+                                        "sound_file",
+                                        "font_file",
+                                        "profile_index",
+                                        "towers_file",
+                                        "bullets_file",
+                                        "achievements_file",
+                                        "magic_file",
+                                        "tournament_reply",
+                                        "png_direct",
+                                        "social_reply"};
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::ValuesIn(kReplayedTargets),
+                         [](const testing::TestParamInfo<const char*>& target) {
+                             return std::string(target.param);
+                         });
 
 // A corpus folder without a target, or a target left out of the list above,
 // would never be replayed.
@@ -92,6 +121,9 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
     std::sort(folders.begin(), folders.end());
     std::sort(registered.begin(), registered.end());
     EXPECT_EQ(folders, registered);
+    std::vector<std::string> replayed(std::begin(kReplayedTargets), std::end(kReplayedTargets));
+    std::sort(replayed.begin(), replayed.end());
+    EXPECT_EQ(replayed, registered);
     EXPECT_EQ(registered, (std::vector<std::string>{"achievements_file",
                                                     "battle_save",
                                                     "blaze_bitmaps",
