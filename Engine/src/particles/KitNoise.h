@@ -116,6 +116,16 @@ inline int64_t cellOf(float value, float& fraction)
     return cell;
 }
 
+// The lanes of value where keep is set (all bits), +0 in the others.
+inline tNoiseLanes keepLanes(tNoiseLanes value, tNoiseIntLanes keep)
+{
+    tNoiseIntLanes bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits &= keep;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 } // namespace noise
 
 // The integral of the motion noise between a and b.
@@ -157,11 +167,15 @@ template <int Lanes> inline bool NoiseLanes(tNoiseLanes a, float w, tNoiseLanes&
     const tNoiseLanes b = a + w;
     tNoiseIntLanes usual = (b > a) & (a > lowest) & (b < highest);
     // Whole cells toward zero, one less where that rounded up (below zero),
-    // as cellOf does in 64 bits.
-    tNoiseIntLanes first = __builtin_convertvector(a, tNoiseIntLanes);
-    first += __builtin_convertvector(first, tNoiseLanes) > a;
-    tNoiseIntLanes last = __builtin_convertvector(b, tNoiseIntLanes);
-    last += __builtin_convertvector(last, tNoiseLanes) > b;
+    // as cellOf does in 64 bits. Only ends inside the 32-bit cells are
+    // rounded: the others (NaN, huge) become 0 first, as their lanes are
+    // refused anyway and their cell number would overflow.
+    const tNoiseLanes cellA = noise::keepLanes(a, (a > lowest) & (a < highest));
+    const tNoiseLanes cellB = noise::keepLanes(b, (b > lowest) & (b < highest));
+    tNoiseIntLanes first = __builtin_convertvector(cellA, tNoiseIntLanes);
+    first += __builtin_convertvector(first, tNoiseLanes) > cellA;
+    tNoiseIntLanes last = __builtin_convertvector(cellB, tNoiseIntLanes);
+    last += __builtin_convertvector(last, tNoiseLanes) > cellB;
     usual &= first == last;
     // The lanes beyond the count pass.
     if constexpr (Lanes < 4)
