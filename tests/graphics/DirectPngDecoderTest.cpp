@@ -267,7 +267,7 @@ TEST(DirectPngDecoderTest, StreamsItDoesNotTakeAreReadByLibpngAsBefore)
         {"bytes after IEND", kBeforeRows, keep,
          [](std::vector<uint8_t>& png) { png.push_back(0); }},
         {"no IEND", kBeforeRows, keep,
-         [](std::vector<uint8_t>& png) { png.resize(png.size() - 12); }},
+         [](std::vector<uint8_t>& png) { png.erase(png.end() - 12, png.end()); }},
         {"a private chunk after the image", kBeforeRows, keep,
          [](std::vector<uint8_t>& png) {
              std::vector<uint8_t> chunk;

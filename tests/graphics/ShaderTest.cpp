@@ -65,7 +65,7 @@ TEST_F(ShaderTest, ARefusedFunctionLeavesAResourceWithoutDeviceShader)
                                         dst(tokens::kRegAttributeOut, 0), src(tokens::kRegInput, 5),
                                         tokens::kEndToken};
     std::vector<uint8_t> ragged = bytesOf(passthroughShader());
-    ragged.resize(ragged.size() - 3);
+    ragged.erase(ragged.end() - 3, ragged.end());
     const std::vector<std::vector<uint8_t>> refused = {
         {}, bytesOf(pixelShader), bytesOf(noPosition), ragged};
     for (const auto& code : refused) {
