@@ -4,10 +4,11 @@
 // breaks after is read by libpng into the same rows, as before.
 #include "graphics/ImageDecoding.h"
 #include "support/BuildPaths.h"
+#include "support/common/ByteNoise.h"
+#include "support/graphics/LibpngReference.h"
 
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -123,21 +124,11 @@ struct sHandPng {
     }
 };
 
-std::vector<uint8_t> noise(size_t count, uint32_t seed)
-{
-    std::vector<uint8_t> out(count);
-    for (uint8_t& byte : out) {
-        seed = seed * 1103515245u + 12345u;
-        byte = uint8_t(seed >> 16);
-    }
-    return out;
-}
-
 // Pixels with flat runs, soft ramps and noise, fully clear and opaque ones
 // among them, so that every branch of every filter is taken.
 std::vector<uint8_t> mixedPixels(uint32_t w, uint32_t h, int pixelBytes, uint32_t seed)
 {
-    std::vector<uint8_t> out = noise(size_t(w) * h * size_t(pixelBytes), seed);
+    std::vector<uint8_t> out = zdtest::byteNoise(size_t(w) * h * size_t(pixelBytes), seed);
     for (size_t i = 0; i < out.size(); ++i) {
         const size_t pixel = i / size_t(pixelBytes);
         if (pixel % 7 < 3)
@@ -170,25 +161,7 @@ struct sRows {
 // answer and, when it read the picture, the rows.
 bool libpngReads(const std::vector<uint8_t>& png, sRows& rows)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
-        return false;
-    size_t pitch = 0;
-    uint8_t* target = rows.canvas()(image.width, image.height, pitch);
-    image.format = PNG_FORMAT_BGRA;
-    if (!png_image_finish_read(&image, nullptr, target, png_int_32(pitch), nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    for (uint32_t y = 0; y < image.height; ++y)
-        for (uint32_t x = 0; x < image.width; ++x) {
-            uint8_t* pixel = target + y * pitch + x * 4;
-            if (pixel[3] == 0)
-                std::memset(pixel, 0, 4);
-        }
-    return true;
+    return zdtest::readWithLibpng(png.data(), png.size(), rows.canvas());
 }
 
 TEST(DirectPngDecoderTest, EveryFilterPixelSizeAndSplitGivesLibpngsPixels)

@@ -7,8 +7,8 @@
 #include "fuzz/FuzzTarget.h"
 
 #include "graphics/ImageDecoding.h"
+#include "support/graphics/LibpngReference.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -81,34 +81,15 @@ int fuzzPngDirect(const uint8_t* data, size_t size)
                 return 0;
             }
 
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
-        fuzz::fail("a picture the decoder took that libpng refuses");
+    sCanvas reference;
+    if (!zdtest::readWithLibpng(png.data(), png.size(), reference.rows())) {
+        fuzz::fail("a picture the decoder took that libpng refuses or cannot finish");
         return 0;
     }
-    if (image.width != direct.width || image.height != direct.height) {
-        png_image_free(&image);
+    if (reference.width != direct.width || reference.height != direct.height) {
         fuzz::fail("libpng reads another size");
         return 0;
     }
-    sCanvas reference;
-    size_t pitch = 0;
-    uint8_t* target = reference.rows()(image.width, image.height, pitch);
-    image.format = PNG_FORMAT_BGRA;
-    if (!png_image_finish_read(&image, nullptr, target, png_int_32(pitch), nullptr)) {
-        png_image_free(&image);
-        fuzz::fail("a picture the decoder took that libpng cannot finish");
-        return 0;
-    }
-    // A wholly transparent texel is stored as zero in every channel.
-    for (uint32_t y = 0; y < image.height; ++y)
-        for (uint32_t x = 0; x < image.width; ++x) {
-            uint8_t* texel = target + y * pitch + size_t(x) * 4;
-            if (texel[3] == 0)
-                std::memset(texel, 0, 4);
-        }
     if (reference.memory != direct.memory)
         fuzz::fail("the decoder's texels differ from libpng's");
     return 0;
