@@ -1,4 +1,5 @@
 // Evaluation of key lists and colour gradients.
+#include "particles/EmitterPrototype.h"
 #include "particles/KeyLists.h"
 
 #include <gtest/gtest.h>
@@ -250,4 +251,57 @@ TEST(ColorKeyList, SpansBetweenCutsGiveWhatEvaluateGives)
             }
         }
     }
+}
+
+// The update finds most particles' place among the cuts from the step of
+// [0, 1) their life fraction falls in; a step must know its place only when
+// no cut lies in it, and then give the place the search over the cuts gives.
+TEST(LifePlan, StepsWithoutACutGiveThePlaceTheSearchFinds)
+{
+    constexpr float step = 1.0f / float(sLifePlan::kPlaceSteps);
+    CBlazeParticleLayer layer(nullptr);
+    // Cuts on a step's start (0.25), inside one (0.3), two in one step, one
+    // just below a step's end, and keys outside the life.
+    layer.m_lists[kLySizeLife] = readList(
+        {{-0.5f, 1}, {0, 2}, {0.25f, 3}, {0.3f, 4}, {0.3001f, 5}, {1, 6}, {1.5f, 7}}, false);
+    layer.m_lists[kLyVisibilityLife] =
+        readList({{0, 1}, {std::nextafter(0.75f, 0.0f), 0}, {0.8f, 1}}, true);
+    layer.PlanLife();
+    const sLifePlan& plan = layer.m_lifePlan;
+    ASSERT_EQ(plan.stepPlaces.size(), size_t(sLifePlan::kPlaceSteps));
+    // The cuts and +infinity.
+    ASSERT_EQ(plan.cuts.size(), 10u);
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> fractions = {0.0f, -0.0f, std::nextafter(1.0f, 0.0f)};
+    for (int i = 0; i <= sLifePlan::kPlaceSteps; ++i) {
+        const float start = float(i) * step;
+        fractions.insert(fractions.end(), {start, std::nextafter(start, -inf),
+                                           std::nextafter(start, inf), start + 0.5f * step});
+    }
+    for (const float cut : plan.cuts) {
+        fractions.insert(fractions.end(),
+                         {cut, std::nextafter(cut, -inf), std::nextafter(cut, inf)});
+    }
+    int known = 0;
+    for (const float f : fractions) {
+        if (!(f >= 0.0f && f < 1.0f))
+            continue;
+        const int given = plan.stepPlaces[size_t(f * float(sLifePlan::kPlaceSteps))];
+        int place = 0;
+        while (plan.cuts[size_t(place)] < f)
+            ++place;
+        const bool onCut = !(f < plan.cuts[size_t(place)]);
+        // A step with a cut in it leaves the search to the update.
+        const float start = std::floor(f / step) * step;
+        bool cutInStep = false;
+        for (const float cut : plan.cuts)
+            cutInStep = cutInStep || (cut >= start && cut < start + step);
+        EXPECT_EQ(given < 0, cutInStep) << "at " << f;
+        if (given < 0)
+            continue;
+        ++known;
+        EXPECT_FALSE(onCut) << "at " << f;
+        EXPECT_EQ(given, place) << "at " << f;
+    }
+    EXPECT_GT(known, sLifePlan::kPlaceSteps * 3);
 }

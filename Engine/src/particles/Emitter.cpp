@@ -492,27 +492,85 @@ void CBlazeParticleEmitter::AddChildren(const CBlazeParticleLayer& layer, sParti
     }
 }
 
+namespace
+{
+
+// What is constant over a layer's update and picks its loop: each of the
+// sixteen has a loop of its own without the branches it never takes.
+enum eUpdateShape : unsigned {
+    // 3D, immortal, random colours, meshes, orbit or attraction work, or
+    // sub-emitters; the others take the usual 2D loop.
+    kUpdateGeneral = 1,
+    // The gradient colours the particle over its life.
+    kUpdateFading = 2,
+    // The picture has frames to step through.
+    kUpdateAnimated = 4,
+    // Some curves (or the colour) cut the life into places.
+    kUpdateCut = 8,
+    kUpdateShapes = 16
+};
+
+} // namespace
+
 void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, float dt)
 {
-    CParticleStore& store = runtime.particles;
-    if (store.Count() == 0)
+    if (runtime.particles.Count() == 0)
         return;
+    const CBlazeParticleLayer& layer = *runtime.layer;
+    const sLifePlan& plan = layer.m_lifePlan;
+    const CBlazeParticleShape* shape = layer.m_pShape;
+    const bool randomColor = layer.m_gradient.IsRandomPick();
+    // With every base zero and bounded curves, orbit and attraction are zero
+    // for every particle.
+    const bool orbitWork = runtime.orbits || !plan.orbitBounded;
+    const bool general = m_is3D || layer.m_immortal || randomColor || !layer.m_meshes.empty() ||
+                         orbitWork || !layer.m_subEmitters.empty();
+    unsigned update = general ? unsigned(kUpdateGeneral) : 0u;
+    // A gradient of one colour gave it at birth.
+    if (!randomColor && !layer.m_gradient.IsConstant())
+        update |= kUpdateFading;
+    if (shape != nullptr && shape->m_frames.size() >= 2)
+        update |= kUpdateAnimated;
+    if (!plan.cuts.empty())
+        update |= kUpdateCut;
+    using tUpdate = void (CBlazeParticleEmitter::*)(CRuntimeLayer&, float, float);
+    static constexpr tUpdate kUpdates[kUpdateShapes] = {
+        &CBlazeParticleEmitter::UpdateLayer<0>,  &CBlazeParticleEmitter::UpdateLayer<1>,
+        &CBlazeParticleEmitter::UpdateLayer<2>,  &CBlazeParticleEmitter::UpdateLayer<3>,
+        &CBlazeParticleEmitter::UpdateLayer<4>,  &CBlazeParticleEmitter::UpdateLayer<5>,
+        &CBlazeParticleEmitter::UpdateLayer<6>,  &CBlazeParticleEmitter::UpdateLayer<7>,
+        &CBlazeParticleEmitter::UpdateLayer<8>,  &CBlazeParticleEmitter::UpdateLayer<9>,
+        &CBlazeParticleEmitter::UpdateLayer<10>, &CBlazeParticleEmitter::UpdateLayer<11>,
+        &CBlazeParticleEmitter::UpdateLayer<12>, &CBlazeParticleEmitter::UpdateLayer<13>,
+        &CBlazeParticleEmitter::UpdateLayer<14>, &CBlazeParticleEmitter::UpdateLayer<15>};
+    (this->*kUpdates[update])(runtime, t, dt);
+}
+
+template <unsigned Shape>
+void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float dt)
+{
+    constexpr bool general = (Shape & kUpdateGeneral) != 0;
+    constexpr bool fading = (Shape & kUpdateFading) != 0;
+    constexpr bool animated = (Shape & kUpdateAnimated) != 0;
+    constexpr bool cut = (Shape & kUpdateCut) != 0;
+    CParticleStore& store = runtime.particles;
     const CBlazeParticleLayer& layer = *runtime.layer;
     const CBlazeKeyList* l = layer.m_lists;
     const float T = kTimeScale * t;
     const float Td = kTimeScale * dt;
     const CBlazeParticleShape* shape = layer.m_pShape;
-    const bool animated = shape != nullptr && shape->m_frames.size() >= 2;
 
-    const bool randomColor = layer.m_gradient.IsRandomPick();
-    // A gradient of one colour gave it at birth.
-    const bool fading = !randomColor && !layer.m_gradient.IsConstant();
+    // Copies the compiler may keep in registers: the particles' stores could
+    // otherwise touch them, as far as it knows. Outside the general loop the
+    // rare cases are known not to happen.
+    const bool randomColor = general && layer.m_gradient.IsRandomPick();
     const bool orbiting = layer.m_OrientationType != 1;
     const bool uniformSize = layer.m_uniformSize;
-    const bool immortal = layer.m_immortal;
-    // Copies the compiler may keep in registers: the particles' stores could
-    // otherwise touch them, as far as it knows.
-    const bool is3D = m_is3D;
+    const bool immortal = general && layer.m_immortal;
+    const bool is3D = general && m_is3D;
+    const bool hasMeshes = general && !layer.m_meshes.empty();
+    // Only a layer with sub-emitters gives its particles children.
+    const bool hasChildren = general && !layer.m_subEmitters.empty();
     const Kit::tNoiseLanes velocity = {m_velocity[0], m_velocity[1], m_velocity[2], 0.0f};
     // The lanes the motion noise moves.
     const Kit::tNoiseIntLanes noiseLanes = {-1, -1, is3D ? -1 : 0, 0};
@@ -522,14 +580,13 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
     float life[kLifeCurveCount];
     std::copy(std::begin(plan.value), std::end(plan.value), life);
     const int varyingCount = plan.varyingCount;
+    const int* varying = plan.varying;
     const int cutCount = plan.cutCount;
-    const float* cuts = plan.cuts.empty() ? nullptr : plan.cuts.data();
+    const float* cuts = cut ? plan.cuts.data() : nullptr;
+    const int16_t* stepPlaces = cut ? plan.stepPlaces.data() : nullptr;
     const sKeySpan* spans = plan.spans.data();
     const sColorSpan* colorSpans = plan.colorSpans.empty() ? nullptr : plan.colorSpans.data();
-    const bool hasMeshes = !layer.m_meshes.empty();
-    // With every base zero and bounded curves, orbit and attraction are zero
-    // for every particle.
-    const bool orbitWork = runtime.orbits || !plan.orbitBounded;
+    const bool orbitWork = general && (runtime.orbits || !plan.orbitBounded);
     // Newest first; a freed particle leaves a hole the walk skips.
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
         sParticle* p = &store.At(slot);
@@ -541,11 +598,12 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         const float f = immortal ? 0.0f : lifeFraction;
         if (f >= 1.0f) {
             if (p->alive) {
-                AddChildren(layer, *m, 1, t);
+                if (hasChildren)
+                    AddChildren(layer, *m, 1, t);
                 p->alive = false;
             } else {
                 bool working = false;
-                for (int i = 0; i < m->childCount && !working; ++i)
+                for (int i = 0; hasChildren && i < m->childCount && !working; ++i)
                     working = t - m->children[i].spawnTime < 0.1f ||
                               m->children[i].emitter->HasParticles();
                 if (!working) {
@@ -555,14 +613,21 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
             }
         }
         // The place of f among the cuts: strictly between two, or -1 on a cut
-        // itself (and for NaN), where the curves are evaluated in full.
+        // itself (and for NaN), where the curves are evaluated in full. Most
+        // fractions lie in a step of [0, 1) without a cut, which knows its
+        // place (times a power of two, f's step is exact).
         int place = -1;
-        if (cuts != nullptr) {
-            place = 0;
-            while (cuts[place] < f)
-                ++place;
-            if (!(f < cuts[place]))
-                place = -1;
+        if (cut) {
+            const float scaled = f * float(sLifePlan::kPlaceSteps);
+            if (scaled >= 0.0f && scaled < float(sLifePlan::kPlaceSteps))
+                place = stepPlaces[int(scaled)];
+            if (place < 0) {
+                place = 0;
+                while (cuts[place] < f)
+                    ++place;
+                if (!(f < cuts[place]))
+                    place = -1;
+            }
         }
         if (randomColor) {
             if (!p->colorPicked) {
@@ -576,20 +641,36 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         }
         // The children move from where the particle is before its step (and
         // after its colour's random pick, as the generator's order goes).
-        for (int i = 0; i < m->childCount; ++i)
-            m->children[i].emitter->Move(t - m->children[i].spawnTime, dt, p->pos[0], p->pos[1],
-                                         p->pos[2], true);
+        if (hasChildren) {
+            for (int i = 0; i < m->childCount; ++i)
+                m->children[i].emitter->Move(t - m->children[i].spawnTime, dt, p->pos[0], p->pos[1],
+                                             p->pos[2], true);
+        }
         // The current values, used in this step only. The curves with rising
         // key times read the spans of f's place.
         int first = 0;
         if (place >= 0) {
             const sKeySpan* span = spans + place * cutCount;
-            for (int k = 0; k < cutCount; ++k)
-                life[plan.varying[k]] = span[k].At(f);
+            switch (cutCount) {
+            case 3:
+                life[varying[2]] = span[2].At(f);
+                [[fallthrough]];
+            case 2:
+                life[varying[1]] = span[1].At(f);
+                [[fallthrough]];
+            case 1:
+                life[varying[0]] = span[0].At(f);
+                [[fallthrough]];
+            case 0:
+                break;
+            default:
+                for (int k = 0; k < cutCount; ++k)
+                    life[varying[k]] = span[k].At(f);
+            }
             first = cutCount;
         }
         for (int k = first; k < varyingCount; ++k)
-            life[plan.varying[k]] = l[plan.varyingList[k]].Evaluate(f);
+            life[varying[k]] = l[plan.varyingList[k]].Evaluate(f);
         const float sizeLife = life[kLifeSize];
         const float heightLife = uniformSize ? sizeLife : life[kLifeHeight];
         const float scale = m->particleScale;

@@ -107,6 +107,8 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     void UpdateOrientation(CRuntimeLayer& layer);
     void Emit(CRuntimeLayer& layer, const sBirth& birth, int j, float t);
     void UpdateParticles(CRuntimeLayer& layer, float t, float dt);
+    // UpdateParticles' loop for one shape of layer (eUpdateShape in Emitter.cpp).
+    template <unsigned Shape> void UpdateLayer(CRuntimeLayer& layer, float t, float dt);
     void AddChildren(const CBlazeParticleLayer& layer, sParticleMotion& particle, int spawnTime,
                      float t);
     void FreeParticle(CRuntimeLayer& layer, int slot);

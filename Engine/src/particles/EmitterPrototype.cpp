@@ -167,6 +167,19 @@ void CBlazeParticleLayer::PlanLife()
         if (cutColor)
             plan.colorSpans.push_back(m_gradient.GetSpan(plan.cuts, place));
     }
+    // A step without a cut lies in one place: that of its start, above the
+    // cuts below it.
+    plan.stepPlaces.assign(sLifePlan::kPlaceSteps, -1);
+    size_t below = 0;
+    for (int i = 0; i < sLifePlan::kPlaceSteps; ++i) {
+        const float start = float(i) / float(sLifePlan::kPlaceSteps);
+        const float end = float(i + 1) / float(sLifePlan::kPlaceSteps);
+        while (below < plan.cuts.size() && plan.cuts[below] < start)
+            ++below;
+        const bool clear = below == plan.cuts.size() || !(plan.cuts[below] < end);
+        if (clear && below <= size_t(INT16_MAX))
+            plan.stepPlaces[size_t(i)] = int16_t(below);
+    }
     plan.cuts.push_back(std::numeric_limits<float>::infinity());
 }
 

@@ -10,6 +10,7 @@
 #include "particles/EmitterPool.h"
 #include "particles/KeyLists.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,12 @@ struct sLifePlan {
     std::vector<sKeySpan> spans;
     // Place by place, the colour (when the gradient is cut too).
     std::vector<sColorSpan> colorSpans;
+    // The life fractions in [0, 1) in kPlaceSteps equal steps: the place of
+    // every fraction of step i, [i / kPlaceSteps, (i + 1) / kPlaceSteps), when
+    // no cut lies in it, else -1 (the update searches the cuts). Empty
+    // without cuts.
+    static constexpr int kPlaceSteps = 256;
+    std::vector<int16_t> stepPlaces;
     // The orbit and attraction curves' key times and values are finite and
     // far from overflow, so that they only ever give finite values: a zero
     // base then gives a zero orbit and attraction whatever the curve.
