@@ -578,21 +578,26 @@ void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float d
     // keep their one value.
     const sLifePlan& plan = layer.m_lifePlan;
     float life[kLifeCurveCount];
-    std::copy(std::begin(plan.value), std::end(plan.value), life);
+    std::memcpy(life, plan.value, sizeof life);
     const int varyingCount = plan.varyingCount;
     const int* varying = plan.varying;
     const int cutCount = plan.cutCount;
+    // Curves with key times out of order are evaluated in full.
+    const bool unordered = varyingCount > cutCount;
     const float* cuts = cut ? plan.cuts.data() : nullptr;
     const int16_t* stepPlaces = cut ? plan.stepPlaces.data() : nullptr;
     const sKeySpan* spans = plan.spans.data();
     const sColorSpan* colorSpans = plan.colorSpans.empty() ? nullptr : plan.colorSpans.data();
     const bool orbitWork = general && (runtime.orbits || !plan.orbitBounded);
-    // Newest first; a freed particle leaves a hole the walk skips.
+    // Newest first; a freed particle leaves a hole the walk skips. Freeing
+    // moves no particle, so the arrays stay where they are.
+    sParticle* const drawn = &store.At(0);
+    sParticleMotion* const motions = &store.Motion(0);
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
-        sParticle* p = &store.At(slot);
+        sParticle* p = drawn + slot;
         if (p->freed)
             continue;
-        sParticleMotion* m = &store.Motion(slot);
+        sParticleMotion* m = motions + slot;
         const float age = T - m->birthTick;
         const float lifeFraction = m->life > 0.0f ? age / m->life : 1.0f;
         const float f = immortal ? 0.0f : lifeFraction;
@@ -669,8 +674,10 @@ void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float d
             }
             first = cutCount;
         }
-        for (int k = first; k < varyingCount; ++k)
-            life[varying[k]] = l[plan.varyingList[k]].Evaluate(f);
+        if (place < 0 || unordered) {
+            for (int k = first; k < varyingCount; ++k)
+                life[varying[k]] = l[plan.varyingList[k]].Evaluate(f);
+        }
         const float sizeLife = life[kLifeSize];
         const float heightLife = uniformSize ? sizeLife : life[kLifeHeight];
         const float scale = m->particleScale;

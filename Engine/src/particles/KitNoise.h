@@ -165,13 +165,15 @@ template <int Lanes> inline bool NoiseLanes(tNoiseLanes a, float w, tNoiseLanes&
     constexpr tNoiseLanes lowest = noise::splat<tNoiseLanes>(-1.0e9f);
     constexpr tNoiseLanes highest = noise::splat<tNoiseLanes>(1.0e9f);
     const tNoiseLanes b = a + w;
-    tNoiseIntLanes usual = (b > a) & (a > lowest) & (b < highest);
+    // lowest < a < b < highest: both ends inside the 32-bit cells.
+    const tNoiseIntLanes inside = (b > a) & (a > lowest) & (b < highest);
+    tNoiseIntLanes usual = inside;
     // Whole cells toward zero, one less where that rounded up (below zero),
     // as cellOf does in 64 bits. Only ends inside the 32-bit cells are
-    // rounded: the others (NaN, huge) become 0 first, as their lanes are
+    // rounded: the others' (NaN, huge) become 0 first, as their lanes are
     // refused anyway and their cell number would overflow.
-    const tNoiseLanes cellA = noise::keepLanes(a, (a > lowest) & (a < highest));
-    const tNoiseLanes cellB = noise::keepLanes(b, (b > lowest) & (b < highest));
+    const tNoiseLanes cellA = noise::keepLanes(a, inside);
+    const tNoiseLanes cellB = noise::keepLanes(b, inside);
     tNoiseIntLanes first = __builtin_convertvector(cellA, tNoiseIntLanes);
     first += __builtin_convertvector(first, tNoiseLanes) > cellA;
     tNoiseIntLanes last = __builtin_convertvector(cellB, tNoiseIntLanes);
@@ -190,15 +192,23 @@ template <int Lanes> inline bool NoiseLanes(tNoiseLanes a, float w, tNoiseLanes&
     std::memcpy(at, &cells, sizeof at);
     // Each lane's two gradients, then gathered by end.
     const float* pairs = noise::kPairs.value;
-    tNoiseLanes row0, row1, row2, row3;
+    tNoiseLanes row0, row1;
     std::memcpy(&row0, pairs + at[0], sizeof row0);
     std::memcpy(&row1, pairs + at[Lanes > 1 ? 1 : 0], sizeof row1);
-    std::memcpy(&row2, pairs + at[Lanes > 2 ? 2 : 0], sizeof row2);
-    std::memcpy(&row3, pairs + at[Lanes > 3 ? 3 : 0], sizeof row3);
     const tNoiseLanes low = __builtin_shufflevector(row0, row1, 0, 4, 1, 5);
-    const tNoiseLanes high = __builtin_shufflevector(row2, row3, 0, 4, 1, 5);
-    const tNoiseLanes g0 = __builtin_shufflevector(low, high, 0, 1, 4, 5);
-    const tNoiseLanes g1 = __builtin_shufflevector(low, high, 2, 3, 6, 7);
+    tNoiseLanes g0, g1;
+    if constexpr (Lanes <= 2) {
+        // Two lanes: the others repeat them.
+        g0 = __builtin_shufflevector(low, low, 0, 1, 0, 1);
+        g1 = __builtin_shufflevector(low, low, 2, 3, 2, 3);
+    } else {
+        tNoiseLanes row2, row3;
+        std::memcpy(&row2, pairs + at[2], sizeof row2);
+        std::memcpy(&row3, pairs + at[Lanes > 3 ? 3 : 2], sizeof row3);
+        const tNoiseLanes high = __builtin_shufflevector(row2, row3, 0, 4, 1, 5);
+        g0 = __builtin_shufflevector(low, high, 0, 1, 4, 5);
+        g1 = __builtin_shufflevector(low, high, 2, 3, 6, 7);
+    }
     out = noise::cellSpan<tNoiseLanes>(g0, g1, a - whole, b - whole);
     return true;
 }
