@@ -5,8 +5,10 @@
 #include "particles/ParticleLibrary.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace BlazeParticles
 {
@@ -495,8 +497,9 @@ void CBlazeParticleEmitter::AddChildren(const CBlazeParticleLayer& layer, sParti
 namespace
 {
 
-// What is constant over a layer's update and picks its loop: each of the
-// sixteen has a loop of its own without the branches it never takes.
+// What is constant over a layer's update and picks its loop: the usual
+// layers' shapes each have a loop of its own without the branches they
+// never take; the others share one.
 enum eUpdateShape : unsigned {
     // 3D, immortal, random colours, meshes, orbit or attraction work, or
     // sub-emitters; the others take the usual 2D loop.
@@ -507,8 +510,20 @@ enum eUpdateShape : unsigned {
     kUpdateAnimated = 4,
     // Some curves (or the colour) cut the life into places.
     kUpdateCut = 8,
-    kUpdateShapes = 16
+    // In the usual loop of a cut layer, how many curves read spans, when one
+    // to three (0: any number).
+    kUpdateSpanShift = 4,
+    kUpdateShapes = 64
 };
+
+// The loop taken for an index of the dispatch table.
+constexpr unsigned updateShapeOf(size_t index)
+{
+    const auto shape = unsigned(index);
+    if ((shape & kUpdateGeneral) != 0)
+        return kUpdateGeneral;
+    return (shape & kUpdateCut) != 0 ? shape : shape & ((1u << kUpdateSpanShift) - 1);
+}
 
 } // namespace
 
@@ -533,16 +548,15 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
         update |= kUpdateAnimated;
     if (!plan.cuts.empty())
         update |= kUpdateCut;
+    if (!general && !plan.cuts.empty() && plan.cutCount >= 1 && plan.cutCount <= 3)
+        update |= unsigned(plan.cutCount) << kUpdateSpanShift;
     using tUpdate = void (CBlazeParticleEmitter::*)(CRuntimeLayer&, float, float);
-    static constexpr tUpdate kUpdates[kUpdateShapes] = {
-        &CBlazeParticleEmitter::UpdateLayer<0>,  &CBlazeParticleEmitter::UpdateLayer<1>,
-        &CBlazeParticleEmitter::UpdateLayer<2>,  &CBlazeParticleEmitter::UpdateLayer<3>,
-        &CBlazeParticleEmitter::UpdateLayer<4>,  &CBlazeParticleEmitter::UpdateLayer<5>,
-        &CBlazeParticleEmitter::UpdateLayer<6>,  &CBlazeParticleEmitter::UpdateLayer<7>,
-        &CBlazeParticleEmitter::UpdateLayer<8>,  &CBlazeParticleEmitter::UpdateLayer<9>,
-        &CBlazeParticleEmitter::UpdateLayer<10>, &CBlazeParticleEmitter::UpdateLayer<11>,
-        &CBlazeParticleEmitter::UpdateLayer<12>, &CBlazeParticleEmitter::UpdateLayer<13>,
-        &CBlazeParticleEmitter::UpdateLayer<14>, &CBlazeParticleEmitter::UpdateLayer<15>};
+    static constexpr auto kUpdates = []<size_t... I>(std::index_sequence<I...>)
+    {
+        return std::array<tUpdate, sizeof...(I)>{
+            &CBlazeParticleEmitter::UpdateLayer<updateShapeOf(I)>...};
+    }
+    (std::make_index_sequence<kUpdateShapes>{});
     (this->*kUpdates[update])(runtime, t, dt);
 }
 
@@ -550,15 +564,19 @@ template <unsigned Shape>
 void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float dt)
 {
     constexpr bool general = (Shape & kUpdateGeneral) != 0;
-    constexpr bool fading = (Shape & kUpdateFading) != 0;
-    constexpr bool animated = (Shape & kUpdateAnimated) != 0;
-    constexpr bool cut = (Shape & kUpdateCut) != 0;
+    constexpr int spanCount = int(Shape >> kUpdateSpanShift);
     CParticleStore& store = runtime.particles;
     const CBlazeParticleLayer& layer = *runtime.layer;
     const CBlazeKeyList* l = layer.m_lists;
     const float T = kTimeScale * t;
     const float Td = kTimeScale * dt;
     const CBlazeParticleShape* shape = layer.m_pShape;
+    // The general loop asks what the others know.
+    const bool fading = general ? !layer.m_gradient.IsRandomPick() && !layer.m_gradient.IsConstant()
+                                : (Shape & kUpdateFading) != 0;
+    const bool animated =
+        general ? shape != nullptr && shape->m_frames.size() >= 2 : (Shape & kUpdateAnimated) != 0;
+    const bool cut = general ? !layer.m_lifePlan.cuts.empty() : (Shape & kUpdateCut) != 0;
 
     // Copies the compiler may keep in registers: the particles' stores could
     // otherwise touch them, as far as it knows. Outside the general loop the
@@ -656,7 +674,7 @@ void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float d
         int first = 0;
         if (place >= 0) {
             const sKeySpan* span = spans + place * cutCount;
-            switch (cutCount) {
+            switch (spanCount != 0 ? spanCount : cutCount) {
             case 3:
                 life[varying[2]] = span[2].At(f);
                 [[fallthrough]];
