@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,61 +33,96 @@ constexpr float kEllipseY = 0.7f;
 const char* const kBossEffects[] = {"enemy_boss_cranial", "enemy_boss_boot", "enemy_boss_shield",
                                     "enemy_boss_sword"};
 
-bool insideEllipse(const Engine::cVector2& centre, float radius, const sEnemyPlace& place)
+// Inside the ellipse of radius + selfRadius around the centre (vertical
+// half-axis kEllipseY of that), which holds nobody when the sum is not above 0.
+bool insideEllipse(const Engine::cVector2& centre, float radius, float x, float y, float selfRadius)
 {
-    const float r = radius + place.record->selfRadius;
+    const float r = radius + selfRadius;
     if (!(r > 0.0f))
         return false;
-    const Engine::cVector2 d = Engine::cVector2(place.x, place.y) - centre;
-    const float x = d.x / r;
-    const float y = d.y / (kEllipseY * r);
-    return x * x + y * y <= 1.0f;
+    const Engine::cVector2 d = Engine::cVector2(x, y) - centre;
+    const float ex = d.x / r;
+    const float ey = d.y / (kEllipseY * r);
+    return ex * ex + ey * ey <= 1.0f;
 }
 
-// The x and y of the places, each side by side with the others.
+// What a search reads of the places: x, y and radius side by side.
 struct sPlaceAxes {
     const float* x;
     const float* y;
+    const float* radius;
 };
 
-// Runs visit(place) on the places of one y-sorted run whose y lies in
-// [low, high] and x in [left, right], in list order.
-template <typename Visit>
-void visitBand(const std::vector<sEnemyPlace>& places, sPlaceAxes axes, size_t begin, size_t end,
-               float low, float high, float left, float right, Visit&& visit)
+// The box around the ellipse of one search (wider than any place inside it)
+// and the ellipse itself.
+struct sSearchArea {
+    Engine::cVector2 centre;
+    float radius;
+    float low;
+    float high;
+    float left;
+    float right;
+};
+
+// Writes to out, in list order, the places of one y-sorted run whose y lies
+// in [low, high], x in [left, right] and that are inside the ellipse; returns
+// the end of what it wrote. out has room for every place of the run.
+uint32_t* gatherBand(sPlaceAxes axes, size_t begin, size_t end, const sSearchArea& area,
+                     uint32_t* out)
 {
+    const float low = area.low;
     size_t i = size_t(
         std::partition_point(axes.y + begin, axes.y + end, [low](float y) { return y < low; }) -
         axes.y);
 #if defined(__SSE2__)
-    // Four places a step: a mask of those within x, and of those within the
-    // band; the band ends at the first y above high (or not a number).
-    const __m128 leftX = _mm_set1_ps(left);
-    const __m128 rightX = _mm_set1_ps(right);
-    const __m128 highY = _mm_set1_ps(high);
+    // Four places a step: a mask of those within x and inside the ellipse
+    // (the same float steps as insideEllipse, lane by lane), and of those
+    // within the band; the band ends at the first y above high (or not a
+    // number).
+    const __m128 leftX = _mm_set1_ps(area.left);
+    const __m128 rightX = _mm_set1_ps(area.right);
+    const __m128 highY = _mm_set1_ps(area.high);
+    const __m128 centreX = _mm_set1_ps(area.centre.x);
+    const __m128 centreY = _mm_set1_ps(area.centre.y);
+    const __m128 radius = _mm_set1_ps(area.radius);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 ellipseY = _mm_set1_ps(kEllipseY);
     for (; i + 4 <= end; i += 4) {
         const __m128 x = _mm_loadu_ps(axes.x + i);
-        const int band = _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(axes.y + i), highY));
+        const __m128 y = _mm_loadu_ps(axes.y + i);
+        const int band = _mm_movemask_ps(_mm_cmple_ps(y, highY));
         int hits = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(x, leftX), _mm_cmple_ps(x, rightX)));
         const bool ends = band != 0xF;
         if (ends)
             hits &= (1 << std::countr_zero(unsigned(~band & 0xF))) - 1;
+        if (hits != 0) {
+            const __m128 r = _mm_add_ps(radius, _mm_loadu_ps(axes.radius + i));
+            const __m128 ex = _mm_div_ps(_mm_sub_ps(x, centreX), r);
+            const __m128 ey = _mm_div_ps(_mm_sub_ps(y, centreY), _mm_mul_ps(ellipseY, r));
+            const __m128 sum = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
+            hits &= _mm_movemask_ps(_mm_and_ps(_mm_cmpgt_ps(r, zero), _mm_cmple_ps(sum, one)));
+        }
         for (; hits != 0; hits &= hits - 1)
-            visit(places[i + size_t(std::countr_zero(unsigned(hits)))]);
+            *out++ = uint32_t(i + size_t(std::countr_zero(unsigned(hits))));
         if (ends)
-            return;
+            return out;
     }
 #endif
-    for (; i < end && axes.y[i] <= high; ++i)
-        if (axes.x[i] >= left && axes.x[i] <= right)
-            visit(places[i]);
+    for (; i < end && axes.y[i] <= area.high; ++i)
+        if (axes.x[i] >= area.left && axes.x[i] <= area.right &&
+            insideEllipse(area.centre, area.radius, axes.x[i], axes.y[i], axes.radius[i]))
+            *out++ = uint32_t(i);
+    return out;
 }
 
 float coefficientOf(const std::vector<float>& coefficients, int unitId)
 {
     if (coefficients.empty() || unitId < 0)
         return 0.0f;
-    return coefficients[size_t(unitId) % coefficients.size()];
+    // Most tables hold a value for every unit: no division for them.
+    const size_t index = size_t(unitId);
+    return coefficients[index < coefficients.size() ? index : index % coefficients.size()];
 }
 
 } // namespace
@@ -156,8 +192,7 @@ void cEnemiesManager::clear()
     m_airBegin = 0;
     m_places.clear();
     m_sortKeys.clear();
-    m_placeX.clear();
-    m_placeY.clear();
+    m_inside.clear();
     resetShootCounters();
 }
 
@@ -195,7 +230,14 @@ void cEnemiesManager::update(float dt)
             continue;
         }
         const Engine::cVector2 at = enemy.getPosition();
-        m_sortKeys[kept] = {{at.x, at.y, &enemy.getRecord(), &enemy},
+        enemy.setNoted();
+        m_sortKeys[kept] = {at.x,
+                            at.y,
+                            enemy.getSpeed(),
+                            enemy.getRemainingPath(),
+                            &enemy.getRecord(),
+                            &enemy,
+                            enemy.getUnitId(),
                             enemy.getUnitKind() == kUnitAir};
         if (kept != i)
             m_live[kept] = std::move(m_live[i]);
@@ -212,15 +254,15 @@ void cEnemiesManager::sortForDrawing()
     // y order. An insertion sort: stable, allocation-free, and close to one
     // pass over a list that was already sorted a step ago. It sorts the
     // places noted in the update, the live list alongside.
-    const auto before = [](const sSortKey& a, const sSortKey& b) {
+    const auto before = [](const sEnemyPlace& a, const sEnemyPlace& b) {
         if (a.air != b.air)
             return b.air;
-        return a.place.y < b.place.y;
+        return a.y < b.y;
     };
     for (size_t i = 1; i < m_sortKeys.size(); ++i) {
         if (!before(m_sortKeys[i], m_sortKeys[i - 1]))
             continue;
-        const sSortKey key = m_sortKeys[i];
+        const sEnemyPlace key = m_sortKeys[i];
         std::unique_ptr<cEnemyBase> moving = std::move(m_live[i]);
         size_t j = i;
         for (; j > 0 && before(key, m_sortKeys[j - 1]); --j) {
@@ -234,18 +276,42 @@ void cEnemiesManager::sortForDrawing()
     while (m_airBegin > 0 && m_sortKeys[m_airBegin - 1].air)
         --m_airBegin;
     m_places.resize(m_sortKeys.size());
-    m_placeX.resize(m_sortKeys.size());
-    m_placeY.resize(m_sortKeys.size());
+    m_inside.resize(m_sortKeys.size());
     for (size_t i = 0; i < m_sortKeys.size(); ++i) {
-        const sEnemyPlace& place = m_sortKeys[i].place;
-        m_places[i] = place;
-        m_placeX[i] = place.x;
-        m_placeY[i] = place.y;
+        const sEnemyPlace& place = m_sortKeys[i];
+        m_places.x[i] = place.x;
+        m_places.y[i] = place.y;
+        m_places.radius[i] = place.record->selfRadius;
+        m_places.speed[i] = place.speed;
+        m_places.left[i] = place.left;
+        m_places.unit[i] = place.unit;
+        m_places.enemy[i] = place.enemy;
     }
 }
 
-template <typename Visit>
-void cEnemiesManager::visitNear(const Engine::cVector2& centre, float radius, Visit&& visit) const
+void cEnemiesManager::refreshPlace(const cEnemyBase& enemy)
+{
+    // Only tests and tools give a live enemy a new path or speed.
+    for (size_t i = 0; i < m_places.size(); ++i)
+        if (m_places.enemy[i] == &enemy) {
+            m_places.left[i] = enemy.getRemainingPath();
+            m_places.speed[i] = enemy.getSpeed();
+        }
+}
+
+void cEnemiesManager::sPlaceArrays::resize(size_t n)
+{
+    x.resize(n);
+    y.resize(n);
+    radius.resize(n);
+    speed.resize(n);
+    left.resize(n);
+    unit.resize(n);
+    enemy.resize(n);
+}
+
+std::span<const uint32_t> cEnemiesManager::gatherInside(const Engine::cVector2& centre,
+                                                        float radius) const
 {
     // Nobody outside the box around the widest ellipse can be inside the
     // ellipse; the margins keep the box wider than rounding could make the
@@ -253,18 +319,23 @@ void cEnemiesManager::visitNear(const Engine::cVector2& centre, float radius, Vi
     // searched for its band of y, so the enemies come in list order.
     const float halfX = radius + getLargestSelfRadius();
     if (!(halfX >= 0.0f))
-        return;
+        return {};
     const float halfY = kEllipseY * halfX;
     const float marginX = 1e-3f * (halfX + std::abs(centre.x)) + 1e-3f;
     const float marginY = 1e-3f * (halfY + std::abs(centre.y)) + 1e-3f;
-    const float low = centre.y - halfY - marginY;
-    const float high = centre.y + halfY + marginY;
-    const float left = centre.x - halfX - marginX;
-    const float right = centre.x + halfX + marginX;
+    const sSearchArea area{centre,
+                           radius,
+                           centre.y - halfY - marginY,
+                           centre.y + halfY + marginY,
+                           centre.x - halfX - marginX,
+                           centre.x + halfX + marginX};
     const size_t air = std::min(m_airBegin, m_places.size());
-    const sPlaceAxes axes{m_placeX.data(), m_placeY.data()};
-    visitBand(m_places, axes, 0, air, low, high, left, right, visit);
-    visitBand(m_places, axes, air, m_places.size(), low, high, left, right, visit);
+    const sPlaceAxes axes{m_places.x.data(), m_places.y.data(), m_places.radius.data()};
+    // The sort made room for every place.
+    uint32_t* const out = m_inside.data();
+    uint32_t* end = gatherBand(axes, 0, air, area, out);
+    end = gatherBand(axes, air, m_places.size(), area, end);
+    return {out, size_t(end - out)};
 }
 
 void cEnemiesManager::removeLabelOf(const cEnemyBase* enemy)
@@ -281,13 +352,11 @@ void cEnemiesManager::damageInArea(float x, float y, float radius,
 {
     out.clear();
     const Engine::cVector2 centre(x, y);
-    visitNear(centre, radius, [&](const sEnemyPlace& place) {
-        if (!insideEllipse(centre, radius, place))
-            return;
-        cEnemyBase& enemy = *place.enemy;
-        if (coefficientOf(coefficients, enemy.getUnitId()) > 0.0f && enemy.isAlive())
+    for (const uint32_t i : gatherInside(centre, radius)) {
+        cEnemyBase& enemy = *m_places.enemy[i];
+        if (coefficientOf(coefficients, m_places.unit[i]) > 0.0f && enemy.isAlive())
             out.push_back(&enemy);
-    });
+    }
 }
 
 void cEnemiesManager::damageInCone(float originX, float originY, float aimX, float aimY,
@@ -296,25 +365,22 @@ void cEnemiesManager::damageInCone(float originX, float originY, float aimX, flo
     out.clear();
     const Engine::cVector2 origin(originX, originY);
     const Engine::cVector2 aim = Engine::cVector2(aimX, aimY) - origin;
-    visitNear(origin, radius, [&](const sEnemyPlace& place) {
-        if (!insideEllipse(origin, radius, place))
-            return;
-        cEnemyBase& enemy = *place.enemy;
-        const Engine::cVector2 toEnemy = enemy.getPosition() - origin;
+    for (const uint32_t i : gatherInside(origin, radius)) {
+        cEnemyBase& enemy = *m_places.enemy[i];
+        const Engine::cVector2 toEnemy = Engine::cVector2(m_places.x[i], m_places.y[i]) - origin;
         if (angle >= kWideCone) {
             const float between = std::fmod(aim.angle(toEnemy), 2.0f * kPi);
             if (angle >= std::abs(between))
                 out.push_back(&enemy);
-            return;
+            continue;
         }
         const float distance = toEnemy.length();
         Engine::cVector2 along = aim;
         along.setLength(distance);
         const float chord = (along - toEnemy).length();
-        if (chord <=
-            distance * 2.0f * std::cos((kPi - angle) / 2.0f) + enemy.getRecord().selfRadius)
+        if (chord <= distance * 2.0f * std::cos((kPi - angle) / 2.0f) + m_places.radius[i])
             out.push_back(&enemy);
-    });
+    }
 }
 
 cEnemyBase* cEnemiesManager::findTargetForGun(const sGunAim& gun, const tEnemyList& excluded,
@@ -324,32 +390,35 @@ cEnemyBase* cEnemiesManager::findTargetForGun(const sGunAim& gun, const tEnemyLi
     float candidateWeight = 0.0f;
     unsigned candidateLeft = std::numeric_limits<unsigned>::max();
     bool urgentFound = false;
-    // The cheap tests first: the band, the ellipse, the weight; the path left
-    // and the urgency only for those in range.
-    visitNear(gun.centre, gun.range, [&](const sEnemyPlace& place) {
-        if (!insideEllipse(gun.centre, gun.range, place))
-            return;
-        cEnemyBase& enemy = *place.enemy;
-        const float weight = coefficientOf(gun.weights, enemy.getUnitId());
-        if (weight <= 0.0f || !enemy.isAlive())
-            return;
-        const int left = enemy.getRemainingPath();
-        const bool urgent = gun.rate > 0.0f && 3.0f * enemy.getSpeed() / gun.rate > float(left);
-        if (urgentFound && !urgent)
-            return;
-        if (std::find(excluded.begin(), excluded.end(), &enemy) != excluded.end())
-            return;
-        const unsigned leftCount = unsigned(std::max(left, 0));
-        if (urgent && !urgentFound) {
-            urgentFound = true;
-        } else if (!(weight > candidateWeight ||
-                     (weight == candidateWeight && leftCount < candidateLeft))) {
-            return;
+    // The band, the ellipse, the weight and the path left come from the
+    // places; the enemy itself is asked whether it lives only when it would
+    // become the candidate. Every test only refuses a place, so their order
+    // does not change the choice. Without weights no place has one above 0.
+    if (!gun.weights.empty()) {
+        const float rate = gun.rate;
+        for (const uint32_t i : gatherInside(gun.centre, gun.range)) {
+            const float weight = coefficientOf(gun.weights, m_places.unit[i]);
+            if (weight <= 0.0f)
+                continue;
+            const int left = m_places.left[i];
+            const bool urgent = rate > 0.0f && 3.0f * m_places.speed[i] / rate > float(left);
+            if (urgentFound && !urgent)
+                continue;
+            const unsigned leftCount = unsigned(std::max(left, 0));
+            const bool first = urgent && !urgentFound;
+            if (!first && !(weight > candidateWeight ||
+                            (weight == candidateWeight && leftCount < candidateLeft)))
+                continue;
+            cEnemyBase* enemy = m_places.enemy[i];
+            if (!enemy->isAlive() ||
+                std::find(excluded.begin(), excluded.end(), enemy) != excluded.end())
+                continue;
+            urgentFound = urgentFound || urgent;
+            candidate = enemy;
+            candidateWeight = weight;
+            candidateLeft = leftCount;
         }
-        candidate = &enemy;
-        candidateWeight = weight;
-        candidateLeft = leftCount;
-    });
+    }
     if (candidate != nullptr)
         return candidate;
     if (allowSharedTarget && !excluded.empty())

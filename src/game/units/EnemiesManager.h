@@ -18,7 +18,9 @@
 #include "system/CountDown.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,13 +47,20 @@ struct sGunAim {
 
 using tEnemyList = std::vector<cEnemyBase*>;
 
-// Where a live enemy stood at the last sort and its unit's record, side by
-// side with the others so that range queries read few cache lines.
+// What the update notes of a live enemy for the sort and the range queries:
+// where it stood, its unit, its record, the path samples it had left and its
+// speed. Between two updates nothing moves an enemy nor changes its speed
+// (wave factors are given to enemies still queued), so the queries read these
+// instead of the enemies; only whether an enemy still lives is asked of it.
 struct sEnemyPlace {
     float x = 0.0f;
     float y = 0.0f;
+    float speed = 0.0f;
+    int32_t left = 0;
     const sUnitRecord* record = nullptr;
     cEnemyBase* enemy = nullptr;
+    tUnitId unit = 0;
+    bool air = false;
 };
 using tOwnedEnemies = std::vector<std::unique_ptr<cEnemyBase>>;
 
@@ -72,6 +81,8 @@ class cEnemiesManager
     std::unique_ptr<cEnemyBase> createEnemy(int unitId, uint32_t argb);
     void clear();
     void update(float dt);
+    // A live enemy's new path or speed, for the queries until the next update.
+    void refreshPlace(const cEnemyBase& enemy);
 
     // Fills out (emptied first) with the live enemies inside the ellipse of
     // radius + self_radius around (x, y) whose coefficient is above 0.
@@ -109,11 +120,9 @@ class cEnemiesManager
     void sortForDrawing();
     void drawRange(size_t begin, size_t end);
     void removeLabelOf(const cEnemyBase* enemy);
-    // Runs visit(place) on the place of every live enemy within reach of an
-    // ellipse of this radius around the centre (and of a few more), in list
-    // order.
-    template <typename Visit>
-    void visitNear(const Engine::cVector2& centre, float radius, Visit&& visit) const;
+    // The places of the live enemies inside the ellipse of this radius plus
+    // their own around the centre, in list order; valid until the next search.
+    std::span<const uint32_t> gatherInside(const Engine::cVector2& centre, float radius) const;
 
     iEnemyBattle* m_battle;
     tOwnedEnemies m_live;
@@ -124,17 +133,26 @@ class cEnemiesManager
     // Where the flyers begin in the live list, as of the last sort; between
     // two updates the list keeps its order.
     size_t m_airBegin = 0;
-    // The live list's places in its order, as of the last sort, and their x
-    // and y alone, which the searches scan four at a time.
-    std::vector<sEnemyPlace> m_places;
-    // The places the update notes for the sort, with whether each is a flyer.
-    struct sSortKey {
-        sEnemyPlace place;
-        bool air = false;
+    // The places the update notes for the sort.
+    std::vector<sEnemyPlace> m_sortKeys;
+    // The live list's places in its order, as of the last sort, a field per
+    // array: the searches test four places at a time on their x, y and radii
+    // and read the rest of a place only when it is in range.
+    struct sPlaceArrays {
+        std::vector<float> x;
+        std::vector<float> y;
+        std::vector<float> radius;
+        std::vector<float> speed;
+        std::vector<int32_t> left;
+        std::vector<tUnitId> unit;
+        std::vector<cEnemyBase*> enemy;
+        size_t size() const { return enemy.size(); }
+        void resize(size_t n);
+        void clear() { resize(0); }
     };
-    std::vector<sSortKey> m_sortKeys;
-    std::vector<float> m_placeX;
-    std::vector<float> m_placeY;
+    sPlaceArrays m_places;
+    // What a search found, with room for every place.
+    mutable std::vector<uint32_t> m_inside;
     std::array<std::unique_ptr<cEmitter>, 4> m_bossEffects;
     // The units' effects of a drawing pass (behind them and in front of
     // them), drawn by effect and layer, and the bosses of the pass.

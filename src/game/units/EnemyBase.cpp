@@ -143,9 +143,16 @@ void cEnemyBase::loadParameters(const Engine::cXML* unit, uint32_t argb,
     m_deviation = Engine::cVector2(deviation - r1, deviation - r2);
 }
 
+void cEnemyBase::passOnPathOrSpeed() const
+{
+    if (m_noted && m_manager != nullptr)
+        m_manager->refreshPlace(*this);
+}
+
 void cEnemyBase::applyWaveFactors(const sWaveFactors& factors)
 {
     m_speed *= factors.factorSpeedMove;
+    passOnPathOrSpeed();
     m_health = factors.factorHealth * m_health;
     m_maxHealth = m_health;
     m_boss = factors.boss;
@@ -173,10 +180,13 @@ void cEnemyBase::setPath(const cPath* path, float startProgress)
     m_path = path;
     m_progress = startProgress;
     m_lastTrackProgress = startProgress;
+    if (path != nullptr) {
+        path->getSample(0, m_position);
+        update(0.0f);
+    }
+    passOnPathOrSpeed();
     if (path == nullptr)
         return;
-    path->getSample(0, m_position);
-    update(0.0f);
     const sUnitRecord& record = getRecord();
     if (m_frontEmitter == nullptr)
         m_frontEmitter.reset(makeEmitter(record.effectFront, m_position));

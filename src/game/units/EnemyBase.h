@@ -66,6 +66,10 @@ class cEnemyBase : public iTarget
     void applyWaveFactors(const sWaveFactors& factors);
     void setPath(const cPath* path, float startProgress);
     int update(float dt);
+    // The manager notes the place, path left and speed of each live enemy at
+    // its update for the range queries; a new path or speed of a noted enemy
+    // is passed on to it at once.
+    void setNoted() { m_noted = true; }
 
     void draw();
 
@@ -131,6 +135,7 @@ class cEnemyBase : public iTarget
     void replaceFrontEmitter(const std::string& name);
     void replaceBackEmitter(const std::string& name);
     void moveEmitters();
+    void passOnPathOrSpeed() const;
     bool pathPoint(float progress, Engine::cVector2& out) const;
     int pathSampleCount() const { return m_path != nullptr ? int(m_path->getSampleCount()) : 0; }
 
@@ -148,6 +153,7 @@ class cEnemyBase : public iTarget
     eUnitKind m_kind;
     int8_t m_boss = 0;
     bool m_shootingAtTower = false;
+    bool m_noted = false;
     // The record of the unit id, looked up once.
     const sUnitRecord* m_record;
     const cPath* m_path = nullptr;

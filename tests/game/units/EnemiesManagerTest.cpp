@@ -216,6 +216,26 @@ TEST_F(EnemiesManagerTest, GunTargetChoice)
     EXPECT_EQ(manager.findTargetForGun(gun, {}, false), nullptr);
 }
 
+TEST_F(EnemiesManagerTest, ANewSpeedOfALiveEnemyCountsBeforeTheNextUpdate)
+{
+    sGunAim gun;
+    gun.centre = {0, 0};
+    gun.range = 500;
+    gun.rate = 1.0f;
+    gun.weights = kAll;
+    cEnemyBase* a = placeAt(kWalker, {0, 0});
+    cEnemyBase* b = placeAt(kWalker, {0, 0});
+    manager.update(0.0f);
+    cEnemyBase* chosen = manager.findTargetForGun(gun, {}, false);
+    ASSERT_TRUE(chosen == a || chosen == b);
+    // A thousand times faster, three seconds reach past every sample left.
+    cEnemyBase* other = chosen == a ? b : a;
+    sWaveFactors fast;
+    fast.factorSpeedMove = 1000.0f;
+    other->applyWaveFactors(fast);
+    EXPECT_EQ(manager.findTargetForGun(gun, {}, false), other) << "now urgent";
+}
+
 TEST_F(EnemiesManagerTest, FreezeSlowsAllAndRecoloursOnlyTheLiving)
 {
     cEnemyBase* before = placeAt(kWalker, {0, 0});
