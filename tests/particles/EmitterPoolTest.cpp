@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #if defined(ZD_HAVE_EFFECTGEN)
 
@@ -240,6 +241,54 @@ TEST(EmitterPool, ARunningEffectWithSubEmittersSettlesToNoAllocation)
     k = 0;
     steps(60);
     EXPECT_EQ(again.count(), 0u);
+}
+
+TEST(EmitterPool, EmittersWhoseParticlesDiedHoldNoArraysSoTheNextRunsTakeNoneFromTheHeap)
+{
+    particletest::sKit kit;
+    std::unique_ptr<IBlazeFile> file = kit.load(blazeBytes(R"(
+effect pops
+picture dot
+  image dot 4
+end
+emitter pop
+  layer pop
+    picture 1
+    burst 40
+    life 10
+    velocity 30
+  end
+  layer trickle
+    picture 1
+    rate 150
+    life 8
+  end
+end
+)"));
+    ReleaseParticlePool();
+    // Emitters that stay after their run, as a battle's waiting effects do.
+    std::vector<std::unique_ptr<IBlazeParticleEmitter>> emitters;
+    for (int i = 0; i < 4; ++i)
+        emitters.push_back(file->CreateEmitter("pop"));
+    auto run = [](IBlazeParticleEmitter& emitter) {
+        for (int k = 0; k < 20; ++k)
+            emitter.Move(float(k) * 0.02f, 0.02f, 0.0f, 0.0f, 0.0f, k < 10);
+        ASSERT_EQ(emitter.GetNumParticles(), 0);
+    };
+    SeedRandom(3);
+    run(*emitters[0]);
+    auto& first = static_cast<CBlazeParticleEmitter&>(*emitters[0]);
+    EXPECT_EQ(first.GetLayer(0).particles.Capacity(), 0);
+    EXPECT_EQ(first.GetLayer(1).particles.Capacity(), 0);
+    // One run's arrays serve every later run: the pool holds no more.
+    const size_t pooled = GetPooledParticleArrays();
+    EXPECT_GE(pooled, 3u);
+    const zdtest::cAllocationCounter counter;
+    for (size_t i = 1; i < emitters.size(); ++i)
+        run(*emitters[i]);
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(GetPooledParticleArrays(), pooled);
+    ReleaseParticlePool();
 }
 
 TEST(EmitterPool, ChildListsComeBackByLength)

@@ -1,7 +1,8 @@
 // A layer's particle store: births in order, holes that close up without
 // changing the order or parting a particle's three records, and arrays that
-// go back to the process-wide pool.
+// go back to the process-wide pool, also when the last particle dies.
 #include "particles/ParticleStore.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -132,4 +133,37 @@ TEST(ParticleStore, ArraysGoBackToThePoolAndAreTakenAgain)
     }
     ReleaseParticlePool();
     EXPECT_EQ(GetPooledParticleArrays(), 0u);
+}
+
+TEST(ParticleStore, AStoreWithoutParticlesGivesItsArrayBackAndStartsSmallAgain)
+{
+    ReleaseParticlePool();
+    CParticleStore store;
+    addTagged(store, 0, 40);
+    ASSERT_EQ(store.Capacity(), 64);
+    const size_t outgrown = GetPooledParticleArrays();
+    // While a particle is left the array stays.
+    for (int tag = 0; tag < 39; ++tag)
+        store.Remove(slotOfTag(store, tag));
+    store.GiveBackIfEmpty();
+    EXPECT_EQ(store.Capacity(), 64);
+    EXPECT_EQ(storeTags(store), std::vector<int>{39});
+    EXPECT_EQ(GetPooledParticleArrays(), outgrown);
+
+    store.Remove(slotOfTag(store, 39));
+    store.GiveBackIfEmpty();
+    EXPECT_EQ(store.Capacity(), 0);
+    EXPECT_EQ(GetPooledParticleArrays(), outgrown + 1);
+    store.GiveBackIfEmpty();
+    EXPECT_EQ(GetPooledParticleArrays(), outgrown + 1);
+
+    // The next births take the pool's arrays from the smallest up, without
+    // the heap, and start from zero.
+    const zdtest::cAllocationCounter counter;
+    addTagged(store, 100, 110);
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(store.Capacity(), 16);
+    EXPECT_EQ(storeTags(store), tagRange(100, 110));
+    EXPECT_EQ(GetPooledParticleArrays(), outgrown);
+    ReleaseParticlePool();
 }

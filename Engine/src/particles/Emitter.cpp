@@ -133,6 +133,7 @@ void CBlazeParticleEmitter::FreeAll()
         CParticleStore& store = layer.particles;
         while (store.Count() > 0)
             FreeParticle(layer, store.End() - 1);
+        store.GiveBackIfEmpty();
         layer.remainder = 0.0f;
         layer.burstDone = false;
     }
@@ -153,13 +154,17 @@ void CBlazeParticleEmitter::Move(float t, float dt, float x, float y, float z, b
         m_params[i] = m_prototype.m_lists[i].Evaluate(T);
     m_params[kEmDirection] += m_angle;
     // A layer whose burst fired and whose particles are gone costs no call.
+    // A layer whose last particle died gives its arrays back: an emitter
+    // waiting for its next run or its end holds none.
     for (CRuntimeLayer& layer : m_layers) {
         if (m_is3D)
             UpdateOrientation(layer);
         if (m_active && !layer.burstDone)
             EmitStep(layer, t, dt, emit);
-        if (layer.particles.Count() > 0)
+        if (layer.particles.Count() > 0) {
             UpdateParticles(layer, t, dt);
+            layer.particles.GiveBackIfEmpty();
+        }
     }
 }
 

@@ -38,8 +38,8 @@ struct CRuntimeLayer {
     float frameWidth = 64.0f, frameHeight = 64.0f;
     float hotX = 0.0f, hotY = 0.0f;
 
-    // Back to the values a new emitter's layer starts with; the particle
-    // arrays stay (empty) for the next run.
+    // Back to the values a new emitter's layer starts with (its particles
+    // and their arrays are gone already).
     void Renew();
 };
 

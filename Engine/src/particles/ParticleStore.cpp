@@ -107,9 +107,15 @@ int CParticleStore::Add()
     if (m_end == m_capacity)
         MakeRoom();
     const int slot = m_end++;
-    std::memset(&m_drawn[slot], 0, sizeof(sParticle));
-    std::memset(&m_motion[slot], 0, sizeof(sParticleMotion));
-    std::memset(&m_birth[slot], 0, sizeof(sParticleBirth));
+    // Copies of blank records: the compiler writes them with a few wide
+    // stores, where a memset of the motion record's size became a string
+    // instruction with its slow start.
+    static constexpr sParticle kBlank{};
+    static constexpr sParticleMotion kBlankMotion{};
+    static constexpr sParticleBirth kBlankBirth{};
+    std::memcpy(&m_drawn[slot], &kBlank, sizeof(sParticle));
+    std::memcpy(&m_motion[slot], &kBlankMotion, sizeof(sParticleMotion));
+    std::memcpy(&m_birth[slot], &kBlankBirth, sizeof(sParticleBirth));
     ++m_count;
     ++g_liveParticles;
     return slot;

@@ -6,7 +6,12 @@
 // first) leaves no holes at all. Arrays come from one process-wide pool by
 // size class and go back to it, so a frame that emits particles does not
 // touch the heap once the pool has grown; the pool returns them to the heap
-// only when it is released (the last library going away) and at exit.
+// only when it is released (the last library going away) and at exit. A
+// store whose last particle died gives its array back (GiveBackIfEmpty) and
+// starts again from the smallest at its next birth: only stores that have
+// particles hold arrays, each class as large as its particles need now, so
+// the pool keeps at most the most arrays of each class that were in use at
+// once, and takes from the heap only when more are.
 #pragma once
 
 #include "particles/KeyLists.h"
@@ -98,6 +103,12 @@ class CParticleStore
     void Remove(int slot);
     // Frees every particle (their children are the caller's business).
     void Clear();
+    // Without particles, the arrays go back to the pool.
+    void GiveBackIfEmpty()
+    {
+        if (m_count == 0 && m_block != nullptr)
+            Release();
+    }
 
     int Count() const { return m_count; }
     // The used slots, holes included, are [First(), End()), oldest first; a
