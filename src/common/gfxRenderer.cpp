@@ -220,8 +220,11 @@ void gfxRenderer::addQuad(const gfxQuad& quad)
     // A texture whose picture could not be loaded draws nothing: drawn
     // untextured it would show as a block of its vertex colour. Its loading
     // said why; the game goes on.
-    m_lastQuadDropped = m_vertexCapacity == 0 ||
-                        (quad.texture != nullptr && quad.texture->deviceTexture() == nullptr);
+    // The picture of the batch's quads is there: a quad of the same texture
+    // (most of them) needs no asking.
+    const bool batchTexture = quad.texture == m_batchTexture && m_vertexCount != 0;
+    m_lastQuadDropped = m_vertexCapacity == 0 || (!batchTexture && quad.texture != nullptr &&
+                                                  quad.texture->deviceTexture() == nullptr);
     if (m_lastQuadDropped)
         return;
     flushParticles();

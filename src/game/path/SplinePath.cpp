@@ -79,7 +79,9 @@ bool cSplinePath::getPoint(float position, Engine::cVector2& out) const
     const auto k = static_cast<size_t>(position);
     if (k >= m_samples.size())
         return false;
-    const float f = position - std::floor(position);
+    // The place is not negative: its whole part, which a float holds exactly,
+    // is its floor.
+    const float f = position - static_cast<float>(k);
     const Engine::cVector2& s = m_samples[k];
     const Engine::cVector2& t = k + 1 < m_samples.size() ? m_samples[k + 1] : s;
     out = s + (t - s) * f;
