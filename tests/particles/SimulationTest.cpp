@@ -316,6 +316,66 @@ TEST(Simulation, TheParticleLimitBoundsBurstsAndImmortalLayers)
 
 #if defined(ZD_HAVE_EFFECTGEN)
 
+// The update has a loop of its own for each shape of the usual 2D layer
+// and one general loop for the rest; an orbit curve beyond the bounds of
+// finite orbits sends a layer to the general loop without moving any of its
+// particles (their orbit base is zero), so both loops must leave every
+// field of every particle and the generator the same, to the bit.
+TEST(Simulation, TheUsualLayersLoopsMoveParticlesAsTheGeneralLoopDoes)
+{
+    const std::string picture = "picture anim\nimage spark 16\nframes 4\nspeed 12\n"
+                                "random_start 1\nend\n";
+    const struct {
+        const char* name;
+        std::string head, layer;
+    } cases[] = {
+        {"three cut curves, fading, animated", picture,
+         "picture 1\nrate 40\nlife 30\nlife_var 0.5\nvelocity 50\nvelocity_var 0.5\n"
+         "velocity_life 0:1 0.4:0.3 1:1.2\nmotion 120\ninheritance 0.5\nweight 0.05\nspin 2\n"
+         "size_life 0:0.5 0.3:1 1:0.2 smooth\nvisibility_life 0:0 0.2:1 1:0\n"
+         "gradient 0:1,0,0,1 0.5:0,1,0,1 1:0,0,1,1\n"},
+        {"four cut curves, one colour", "",
+         "rate 30\nlife 25\nvelocity 40\nmotion 80\nspin 1\nspin_life 0:1 0.5:-1 1:0\n"
+         "weight_life 0:0 1:1\nweight 0.1\nsize_life 0:1 0.7:3 1:0\n"
+         "visibility_life 0:1 0.9:1 1:0\n"},
+        {"one cut curve, the colour's keys", "",
+         "rate 30\nlife 20\nvelocity 60\nmotion 50\nvisibility_life 0:1 1:0\n"
+         "gradient 0:1,1,1,1 0.25:1,0.5,0,1 0.6:0.2,0.2,0.2,1\n"},
+    };
+    // Every particle's drawn and motion records and the generator, step by step.
+    auto record = [](const std::string& description) {
+        std::vector<uint8_t> bytes;
+        auto add = [&bytes](const void* data, size_t size) {
+            const auto* from = static_cast<const uint8_t*>(data);
+            bytes.insert(bytes.end(), from, from + size);
+        };
+        sEffectRun run(description);
+        for (int k = 0; k < 120; ++k) {
+            run.emitter->Move(float(k) / 60.0f, 1.0f / 60.0f, 100.0f + float(k), 200.0f, 0.0f,
+                              k < 90);
+            const int count = run.count();
+            add(&count, sizeof count);
+            for (int slot : run.slots()) {
+                add(&run.layer().particles.At(slot), sizeof(sParticle));
+                add(&run.layer().particles.Motion(slot), sizeof(sParticleMotion));
+            }
+            add(&Kit::GetRandom(), sizeof(Kit::CRandom));
+        }
+        return bytes;
+    };
+    for (const auto& c : cases) {
+        const std::string usual =
+            c.head + "emitter e\nvelocity 30 -10\nspread 6.283\nlayer l\n" + c.layer + "end\nend\n";
+        const std::string general = c.head + "emitter e\nvelocity 30 -10\nspread 6.283\nlayer l\n" +
+                                    c.layer + "orbit_life 0:1e31 1:1e31\nend\nend\n";
+        const std::vector<uint8_t> a = record("effect e\n" + usual);
+        const std::vector<uint8_t> b = record("effect e\n" + general);
+        EXPECT_GT(a.size(), size_t(120 * (4 + sizeof(Kit::CRandom))) * 3) << c.name;
+        ASSERT_EQ(a.size(), b.size()) << c.name;
+        EXPECT_TRUE(a == b) << c.name;
+    }
+}
+
 TEST(Simulation, EmittersMayOutliveTheirFileAndLibrary)
 {
     std::unique_ptr<IBlazeParticleEmitter> emitter;
