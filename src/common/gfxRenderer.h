@@ -66,6 +66,14 @@ class gfxRenderer
     void addQuad(const gfxQuad& quad);
     void addShadow(float length);
     void flush();
+    // Draws the sprites queued in the renderer, if it exists and holds any.
+    // The particle device asks for it before each of its state changes and
+    // draws, mostly with nothing queued: that case is one inline test.
+    static void flushQueued()
+    {
+        if (s_instance != nullptr && s_instance->m_indexCount != 0)
+            s_instance->flush();
+    }
     // One user-pointer draw with the current vertex format; indices may be null.
     void draw(uint32_t type, uint32_t count, uint32_t stride, const void* vertices,
               const uint16_t* indices);

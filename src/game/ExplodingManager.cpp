@@ -44,8 +44,7 @@ class cRendererLink final : public BlazeParticles::IRendererLink
   public:
     void FlushSprites() override
     {
-        if (gfxRenderer::exists())
-            gfxRenderer::getInstance()->flush();
+        gfxRenderer::flushQueued();
         gfxRenderer::particlesMayWait();
     }
     void VertexFormatChanged(uint32_t) override {}

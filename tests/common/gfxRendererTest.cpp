@@ -117,6 +117,24 @@ TEST_F(gfxRendererTest, UnchangedStatesAreNotSentAgain)
     EXPECT_EQ(a->deviceTexture(), f.graphics.graphics->getDevice()->getTexture(0));
 }
 
+// The particle device flushes the renderer before each of its state changes
+// and draws: the queued sprites are drawn then, and with none queued nothing.
+TEST_F(gfxRendererTest, AFlushOfQueuedSpritesDrawsOnlyWhatWaits)
+{
+    f.renderer->beginFrame();
+    gfxRenderer::flushQueued();
+    EXPECT_TRUE(f.recorder().draws().empty());
+    f.renderer->addQuad(quadAt(0, 0, 10, 10, a.get()));
+    f.renderer->addQuad(quadAt(20, 0, 10, 10, a.get()));
+    gfxRenderer::flushQueued();
+    ASSERT_EQ(1u, f.recorder().draws().size());
+    EXPECT_EQ(4u, f.recorder().draws()[0].primitiveCount);
+    EXPECT_EQ(0u, f.renderer->queuedIndices());
+    gfxRenderer::flushQueued();
+    f.renderer->endFrame();
+    EXPECT_EQ(1u, f.recorder().draws().size());
+}
+
 // Particles, glows and masks set the device between the renderer's batches:
 // whatever they left, the next batch is drawn with the sprites' own states,
 // even when the renderer had sent those same states before.

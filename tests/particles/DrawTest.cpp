@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #if defined(ZD_HAVE_EFFECTGEN)
@@ -362,6 +364,29 @@ TEST(GpuParticleDevice, BlendTableAndQuadDrawsReachTheDevice)
     bound->unlock();
 }
 
+// Every layer sets its blending, mostly the blending the device already
+// holds: that costs the device no state change; a change is sent.
+TEST(GpuParticleDevice, ABlendingTheDeviceHoldsIsNotSentAgain)
+{
+    particletest::sKit kit;
+    BlazeGraphics::IDevice& device = *kit.device;
+    device.SetRenderState(BlazeGraphics::kRenderStateAlphaBlend, 1);
+    device.SetBlendFunc(BlazeGraphics::kBlendSrcAlpha, BlazeGraphics::kBlendOne);
+    const uint64_t calls = kit.gpu->stats().renderStateCalls;
+    for (int i = 0; i < 3; ++i) {
+        device.SetRenderState(BlazeGraphics::kRenderStateAlphaBlend, 1);
+        device.SetBlendFunc(BlazeGraphics::kBlendSrcAlpha, BlazeGraphics::kBlendOne);
+    }
+    EXPECT_EQ(kit.gpu->stats().renderStateCalls, calls);
+    device.SetBlendFunc(BlazeGraphics::kBlendSrcAlpha, BlazeGraphics::kBlendInvSrcAlpha);
+    EXPECT_EQ(kit.gpu->stats().renderStateCalls, calls + 1);
+    EXPECT_EQ(kit.gpu->getRenderState(kRsSrcBlend), uint32_t(kBlendSrcAlpha));
+    EXPECT_EQ(kit.gpu->getRenderState(kRsDestBlend), uint32_t(kBlendInvSrcAlpha));
+    device.SetRenderState(BlazeGraphics::kRenderStateAlphaBlend, 0);
+    EXPECT_EQ(kit.gpu->stats().renderStateCalls, calls + 2);
+    EXPECT_EQ(kit.gpu->getRenderState(kRsAlphaBlendEnable), 0u);
+}
+
 TEST(GpuParticleDevice, AVertexBufferWrittenInPlaceDrawsWhatWasWritten)
 {
     particletest::sKit kit;
@@ -398,6 +423,56 @@ TEST(GpuParticleDevice, AVertexBufferWrittenInPlaceDrawsWhatWasWritten)
     // The same memory is lent again for the next quads.
     EXPECT_EQ(buffer->BeginWrite(), memory);
     EXPECT_EQ(buffer->EndWrite(0), 0);
+}
+
+// A turned quad is drawn at its particle's turn whether the turn is new or
+// the one it was last drawn at: the cosine and sine kept from the last draw
+// serve again only for the same turn to the bit. Each draw is compared with
+// the same particles drawn for the first time.
+TEST(ParticleDrawing, TurnedQuadsKeepTheirTurnsCosineAndSineForTheNextDraw)
+{
+    const char* const description =
+        "effect e\nemitter e\nlayer a\nburst 6\nlife 500\nrotation random\nend\nend\n";
+    const float ulpUp = std::nextafter(0.7f, 1.0f);
+    // One row per draw, one turn per particle.
+    const float turns[][6] = {
+        {0.7f, -0.7f, 2.0f, 0.0f, -0.0f, 1e-30f}, {0.7f, -0.7f, 2.0f, 0.0f, -0.0f, 1e-30f},
+        {ulpUp, 0.7f, -2.0f, 0.5f, 0.0f, 1e-30f}, {0.7f, 0.0f, -2.0f, 0.5f, 3.0f, -1e-30f},
+        {0.7f, -0.7f, 2.0f, 0.0f, 3.0f, 1e-30f},
+    };
+    sDrawRun kept(description);
+    CParticleStore& store =
+        static_cast<CBlazeParticleEmitter&>(*kept.emitter).GetLayer(0).particles;
+    ASSERT_EQ(store.Count(), 6);
+    for (size_t row = 0; row < std::size(turns); ++row) {
+        sDrawRun fresh(description);
+        CParticleStore& freshStore =
+            static_cast<CBlazeParticleEmitter&>(*fresh.emitter).GetLayer(0).particles;
+        for (int i = 0; i < 6; ++i) {
+            store.At(store.First() + i).rotation = turns[row][i];
+            freshStore.At(freshStore.First() + i).rotation = turns[row][i];
+        }
+        kept.kit.gpu->clearRecords();
+        ASSERT_EQ(kept.emitter->Render(), 6);
+        ASSERT_EQ(fresh.emitter->Render(), 6);
+        kept.kit.library->Flush();
+        fresh.kit.library->Flush();
+        ASSERT_EQ(kept.draws().size(), 1u);
+        ASSERT_EQ(fresh.draws().size(), 1u);
+        const std::vector<uint8_t>& drawn = kept.draws()[0].vertices;
+        ASSERT_EQ(drawn.size(), fresh.draws()[0].vertices.size());
+        EXPECT_EQ(std::memcmp(drawn.data(), fresh.draws()[0].vertices.data(), drawn.size()), 0)
+            << "draw " << row;
+        for (int i = 0; i < 6; ++i) {
+            const float turn = turns[row][i];
+            if (turn == 0.0f)
+                continue;
+            const sParticle& p = store.At(store.First() + i);
+            EXPECT_EQ(std::bit_cast<uint32_t>(p.drawnTurn), std::bit_cast<uint32_t>(turn));
+            EXPECT_EQ(p.drawnCos, std::cos(turn)) << "draw " << row << ", particle " << i;
+            EXPECT_EQ(p.drawnSin, std::sin(turn)) << "draw " << row << ", particle " << i;
+        }
+    }
 }
 
 // The long vertex form carries the short form's vertices with rhw 1 after the

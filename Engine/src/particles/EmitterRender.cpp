@@ -252,7 +252,14 @@ CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
     if (Plain || pass.flat) {
         float U[2] = {W, 0.0f}, V[2] = {0.0f, H};
         if (p.rotation != 0.0f) {
-            const float cr = std::cos(p.rotation), sr = std::sin(p.rotation);
+            // The cosine and sine of the turn the particle was last drawn at
+            // serve again while its turn keeps the same bits.
+            if (std::bit_cast<uint32_t>(p.rotation) != std::bit_cast<uint32_t>(p.drawnTurn)) {
+                p.drawnCos = std::cos(p.rotation);
+                p.drawnSin = std::sin(p.rotation);
+                p.drawnTurn = p.rotation;
+            }
+            const float cr = p.drawnCos, sr = p.drawnSin;
             U[0] = cr * W;
             U[1] = sr * W;
             V[0] = -sr * H;

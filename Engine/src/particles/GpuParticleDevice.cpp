@@ -155,7 +155,7 @@ class CGraphicsDevice_D3D8 : public BlazeGraphics::IDevice
     {
         if (state == BlazeGraphics::kRenderStateAlphaBlend) {
             FlushSprites();
-            m_device.setRenderState(gpu::kRsAlphaBlendEnable, value != 0 ? 1 : 0);
+            SetState(gpu::kRsAlphaBlendEnable, value != 0 ? 1 : 0);
         }
         return 0;
     }
@@ -166,8 +166,8 @@ class CGraphicsDevice_D3D8 : public BlazeGraphics::IDevice
         if (!blendOf(source, src) || !blendOf(destination, dst))
             return 0;
         FlushSprites();
-        m_device.setRenderState(gpu::kRsSrcBlend, src);
-        m_device.setRenderState(gpu::kRsDestBlend, dst);
+        SetState(gpu::kRsSrcBlend, src);
+        SetState(gpu::kRsDestBlend, dst);
         return 0;
     }
 
@@ -272,6 +272,13 @@ class CGraphicsDevice_D3D8 : public BlazeGraphics::IDevice
     {
         if (m_link != nullptr)
             m_link->FlushSprites();
+    }
+    // Every layer sets its blending, mostly the one already set: a state the
+    // device holds is not sent again.
+    void SetState(uint32_t state, uint32_t value)
+    {
+        if (m_device.getRenderState(state) != value)
+            m_device.setRenderState(state, value);
     }
 
     gpu::iDevice& m_device;

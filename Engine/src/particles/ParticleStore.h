@@ -32,7 +32,7 @@ struct sChildEmitter {
 
 // A particle lives in three records under the same slot of its store's
 // three arrays, so that each walk reads no more than it needs. Drawing reads
-// the first (72 bytes), the update the first two (168 bytes, against a
+// the first (84 bytes), the update the first two (180 bytes, against a
 // single record of 248 before); the third holds what only births and rare
 // passes read. The update's current values (speed, spin, ...) are worked out
 // and used within the particle's own step and not kept.
@@ -52,6 +52,11 @@ struct sParticle {
     sColor color;
     float colorShare;
     sColor emitterColor;
+    // The turn its last flat quad was drawn at, with that turn's cosine and
+    // sine: a particle whose turn did not change since (most turned ones do
+    // not spin) draws again without working them out. Written by the drawing;
+    // a new particle's zero never matches, as a turn of zero draws unturned.
+    mutable float drawnTurn, drawnCos, drawnSin;
 };
 
 // What the update reads besides: its birth values and direction.
