@@ -616,7 +616,24 @@ void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float d
     // moves no particle, so the arrays stay where they are.
     sParticle* const drawn = &store.At(0);
     sParticleMotion* const motions = &store.Motion(0);
+    // The walk meets most records for the first time this frame, and a
+    // layer's few particles are too few for the processor to see the
+    // stream: their cache lines are asked for a few slots ahead, so that
+    // their misses overlap.
+    constexpr int kAhead = 4;
+    const auto fetch = [drawn, motions](int slot) {
+        const char* d = reinterpret_cast<const char*>(drawn + slot);
+        const char* m = reinterpret_cast<const char*>(motions + slot);
+        __builtin_prefetch(d);
+        __builtin_prefetch(d + 64);
+        __builtin_prefetch(m);
+        __builtin_prefetch(m + 64);
+    };
+    for (int slot = store.End() - 1; slot >= store.First() && slot >= store.End() - kAhead; --slot)
+        fetch(slot);
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
+        if (slot - kAhead >= store.First())
+            fetch(slot - kAhead);
         sParticle* p = drawn + slot;
         if (p->freed)
             continue;
