@@ -40,8 +40,9 @@ struct CBlazeParticleEmitter::sBirth {
 
 CBlazeParticleEmitter::CBlazeParticleEmitter(const CBlazeParticleEmitterPrototype& prototype,
                                              CBlazeParticleEmitter* parent)
-    : m_prototype(prototype), m_pParent(parent), m_pTop(parent != nullptr ? parent->m_pTop : this),
-      m_pLibrary(prototype.m_pFile->GetLibrary()), m_is3D(prototype.IsTop3D())
+    : m_prototype(prototype), m_is3D(prototype.IsTop3D()),
+      m_pLibrary(prototype.m_pFile->GetLibrary()),
+      m_pTop(parent != nullptr ? parent->m_pTop : this), m_pParent(parent)
 {
     m_layers.resize(prototype.m_layers.size());
     for (size_t i = 0; i < m_layers.size(); ++i) {

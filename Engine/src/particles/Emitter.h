@@ -20,9 +20,10 @@ class CBlazeParticleEmitter;
 class CBlazeParticleLibrary;
 struct CRuntimeLayer;
 
+// What every move of the emitter reads comes first (64 bytes), then what
+// drawing and 3D layers read.
 struct CRuntimeLayer {
     const CBlazeParticleLayer* layer = nullptr;
-    CBlazeParticleEmitter* emitter = nullptr;
     // Only a burst layer fires its burst.
     bool burstDone = false;
     bool hasLocalRotation = false;
@@ -30,13 +31,14 @@ struct CRuntimeLayer {
     // NaN one); until then the update skips their work.
     bool orbits = false;
     float remainder = 0.0f;
-    float localRotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    float orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     CParticleStore particles;
+    CBlazeParticleEmitter* emitter = nullptr;
     // The frame of the quads being filled (drawing).
     float left = 0.0f, top = 0.0f, right = 1.0f, bottom = 1.0f;
     float frameWidth = 64.0f, frameHeight = 64.0f;
     float hotX = 0.0f, hotY = 0.0f;
+    float localRotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
     // Back to the values a new emitter's layer starts with (its particles
     // and their arrays are gone already).
@@ -126,28 +128,31 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     static void WriteQuad(const sQuadPass& pass, const sParticle& particle,
                           const sParticleBirth& birth, uint8_t* vertices);
 
+    // What every move reads comes first (the battle moves a thousand
+    // emitters a frame, each from a cold cache), then what drawing reads,
+    // then the rest.
     const CBlazeParticleEmitterPrototype& m_prototype;
-    CBlazeParticleEmitter* m_pParent;
-    CBlazeParticleEmitter* m_pTop;
-    CBlazeParticleLibrary* m_pLibrary;
+    std::vector<CRuntimeLayer> m_layers;
     bool m_is3D;
-    float m_color[4];
-    float m_tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    float m_scale = 1.0f;
-    float m_angle = 0.0f;
-    float m_offset[3] = {0.0f, 0.0f, 0.0f};
-    float m_params[kEmitterListCount] = {};
-    float m_pos[3] = {0.0f, 0.0f, 0.0f};
-    float m_velocity[3];
     bool m_active = true;
-    float m_orientationMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    intptr_t m_userData = 0;
-    float m_transform[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     bool m_transformIsIdentity = true;
     // Sub-emitters of freed particles go back to their prototypes' pools,
     // except while this emitter is deleted: the prototypes may be gone then.
     bool m_pooling = true;
-    std::vector<CRuntimeLayer> m_layers;
+    float m_angle = 0.0f;
+    float m_pos[3] = {0.0f, 0.0f, 0.0f};
+    float m_velocity[3];
+    float m_params[kEmitterListCount] = {};
+    CBlazeParticleLibrary* m_pLibrary;
+    CBlazeParticleEmitter* m_pTop;
+    float m_tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_scale = 1.0f;
+    float m_offset[3] = {0.0f, 0.0f, 0.0f};
+    float m_transform[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    float m_color[4];
+    CBlazeParticleEmitter* m_pParent;
+    float m_orientationMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    intptr_t m_userData = 0;
 };
 
 } // namespace BlazeParticles

@@ -66,9 +66,9 @@ CParticleStore::~CParticleStore()
 }
 
 CParticleStore::CParticleStore(CParticleStore&& other) noexcept
-    : m_block(other.m_block), m_motion(other.m_motion), m_birth(other.m_birth),
-      m_drawn(other.m_drawn), m_sizeClass(other.m_sizeClass), m_capacity(other.m_capacity),
-      m_first(other.m_first), m_end(other.m_end), m_count(other.m_count)
+    : m_motion(other.m_motion), m_birth(other.m_birth), m_drawn(other.m_drawn),
+      m_sizeClass(other.m_sizeClass), m_capacity(other.m_capacity), m_first(other.m_first),
+      m_end(other.m_end), m_count(other.m_count)
 {
     other.Point(nullptr);
     other.m_sizeClass = -1;
@@ -77,7 +77,6 @@ CParticleStore::CParticleStore(CParticleStore&& other) noexcept
 
 void CParticleStore::Point(void* block)
 {
-    m_block = block;
     if (block == nullptr) {
         m_motion = nullptr;
         m_birth = nullptr;
@@ -95,8 +94,8 @@ void CParticleStore::Point(void* block)
 
 void CParticleStore::Release()
 {
-    if (m_block != nullptr)
-        g_arrays.Give(size_t(m_sizeClass), m_block);
+    if (m_motion != nullptr)
+        g_arrays.Give(size_t(m_sizeClass), m_motion);
     Point(nullptr);
     m_sizeClass = -1;
     m_capacity = 0;
@@ -126,7 +125,7 @@ void CParticleStore::MakeRoom()
     // Close up in place while at most half the array is in use; otherwise
     // (or without an array, or at the largest class) take one twice the size.
     const bool grow =
-        m_block == nullptr || (m_count * 2 > m_capacity && m_sizeClass + 1 < kSizeClasses);
+        m_motion == nullptr || (m_count * 2 > m_capacity && m_sizeClass + 1 < kSizeClasses);
     CParticleStore target;
     if (grow) {
         target.m_sizeClass = m_sizeClass + 1;
@@ -149,7 +148,7 @@ void CParticleStore::MakeRoom()
         Release();
         m_sizeClass = target.m_sizeClass;
         m_capacity = target.m_capacity;
-        Point(target.m_block);
+        Point(target.m_motion);
         target.Point(nullptr);
         target.m_sizeClass = -1;
         target.m_capacity = 0;

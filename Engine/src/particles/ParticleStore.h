@@ -111,7 +111,7 @@ class CParticleStore
     // Without particles, the arrays go back to the pool.
     void GiveBackIfEmpty()
     {
-        if (m_count == 0 && m_block != nullptr)
+        if (m_count == 0 && m_motion != nullptr)
             Release();
     }
 
@@ -137,8 +137,8 @@ class CParticleStore
     void Release();
     void Point(void* block);
 
-    // One block from the pool holds the three arrays.
-    void* m_block = nullptr;
+    // One block from the pool holds the three arrays; the motion records
+    // start it.
     sParticleMotion* m_motion = nullptr;
     sParticleBirth* m_birth = nullptr;
     sParticle* m_drawn = nullptr;
