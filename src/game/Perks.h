@@ -11,6 +11,7 @@
 // "icon_hero", "icon_shop", "icon_rank", "icon_rank_medium", "icon_rank_big".
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,9 +54,14 @@ class cPerks
     };
     const sPerk* find(const char* name) const;
     size_t size() const { return m_perks.size(); }
+    // Tells catalogues apart, even one made where another was deleted.
+    uint64_t getSerial() const { return m_serial; }
 
   private:
     void read(const Engine::cXML* document, const std::string& source);
+
+    static inline uint64_t s_made = 0;
+    const uint64_t m_serial = ++s_made;
 
     std::map<std::string, sPerk> m_perks;
 };

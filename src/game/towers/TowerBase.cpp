@@ -12,6 +12,7 @@
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
+#include "game/Perks.h"
 #include "game/bullets/Attributes.h"
 #include "game/level/TowerPlace.h"
 #include "game/towers/TowerBonuses.h"
@@ -446,6 +447,18 @@ void cTowerBase::flagFirstTower()
         g_gameState->setInt(key.c_str(), 1);
         m_firstTower = true;
     }
+}
+
+gfxAnimation2* cTowerBase::getRankIcon() const
+{
+    // Every frame draws every tower's rank: a search of the catalogue by name
+    // only when the node or the catalogue is another.
+    if (g_perks == nullptr || m_node == nullptr)
+        return nullptr;
+    if (m_rankIcon.node != m_node || m_rankIcon.catalogue != g_perks->getSerial())
+        m_rankIcon = {m_node, g_perks->getSerial(),
+                      g_perks->getRankIcon(m_node->getIconName().c_str(), 0)};
+    return m_rankIcon.icon;
 }
 
 float cTowerBase::getReloadFraction() const

@@ -45,6 +45,7 @@ class cGlow;
 class cNode;
 class cTowerBase;
 class cTowerPlace;
+class gfxAnimation2;
 class gfxSprite;
 
 // Who follows the towers' damage (the repair spell's hints): a tower reports
@@ -184,6 +185,9 @@ class cTowerBase : public iTarget, public iArrowPosition
     const std::vector<std::unique_ptr<iTowerGun>>& getGuns() const { return m_guns; }
     // The enemies the guns chose in the last frame (the list is reused).
     const std::vector<cEnemyBase*>& getChosenTargets() const { return m_chosen; }
+    // The rank icon of the node's perk in the perks' catalogue (g_perks);
+    // null without either. Found by name once per node and catalogue.
+    gfxAnimation2* getRankIcon() const;
 
   private:
     void updateGuns(float dt, bool active);
@@ -196,6 +200,13 @@ class cTowerBase : public iTarget, public iArrowPosition
     int m_type = 0;
     unsigned m_subLevel = 0;
     cNode* m_node = nullptr;
+    // The rank icon last found, and the node and catalogue it was found for.
+    struct sRankIcon {
+        const cNode* node = nullptr;
+        uint64_t catalogue = 0;
+        gfxAnimation2* icon = nullptr;
+    };
+    mutable sRankIcon m_rankIcon;
     Engine::cVector2 m_position;
     float m_health = 0.0f;
     float m_timeSinceHit = 1e9f;

@@ -53,9 +53,7 @@ sTowerBars towerBars(const cTowerBase& tower)
     if (const cNode* node = tower.getNode()) {
         const int subLevel = tower.getSubLevel();
         // The perk's rank icon, one frame per sub-level.
-        if (gfxAnimation2* rank = g_perks != nullptr
-                                      ? g_perks->getRankIcon(node->getIconName().c_str(), 0)
-                                      : nullptr) {
+        if (gfxAnimation2* rank = tower.getRankIcon()) {
             rank->setFrame(subLevel);
             bars.rankIcon = rank;
         }

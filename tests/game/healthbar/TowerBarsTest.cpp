@@ -118,3 +118,54 @@ TEST(TowerBars, TheRankMarkFollowsTheSubLevelAndTheReloadBarItsGun)
     g_perks = nullptr;
     battle.stop();
 }
+
+TEST(TowerBars, TheRankMarkComesFromTheCatalogueOfTheMoment)
+{
+    rendererTest::cRendererFixture renderer{400};
+    battletest::cBattleWorld battle;
+    battle.files.writeData("game/healthbar.xml",
+                           "<healthbar><tower icon_rank_delta='-20 -40'/></healthbar>");
+    battle.files.writeData("game/worlds/m1.xml", levelWithAPlace());
+    battle.start();
+    cTowersManager* towers = battle.game->getTowersManager();
+    g_gameState->setGameMoney(1000);
+    ASSERT_TRUE(towers->requestBuild(0, battle.game->getWorld()->getPlaceById(0)));
+    auto markWidths = [&] {
+        widgetTest::cDrawCapture capture(*renderer.renderer, renderer.recorder());
+        towers->drawTowers();
+        std::vector<float> widths;
+        for (const auto& quad : capture.quads())
+            widths.push_back(quad.x1 - quad.x0);
+        return widths;
+    };
+    // Each catalogue made while the last one still stands, and then in the
+    // place of a deleted one, with a mark of its own size; none, no mark.
+    std::vector<std::unique_ptr<Engine::cXML>> files;
+    const auto catalogue = [&files](int size) {
+        const std::string text = "<p><a name='perk_archer' chanse='1' value='1' price='1'>"
+                                 "<icon_rank rect='0 0 " +
+                                 std::to_string(size) + " " + std::to_string(size) +
+                                 "' frames='3'/></a></p>";
+        files.push_back(towerstest::parse(text));
+        return new cPerks(files.back().get(), "common/perks.xml");
+    };
+    ASSERT_EQ(g_perks, nullptr);
+    EXPECT_TRUE(markWidths().empty());
+    for (const int size : {14, 20, 9}) {
+        cPerks* last = g_perks;
+        g_perks = catalogue(size);
+        delete last;
+        EXPECT_EQ(markWidths(), (std::vector<float>{float(size)})) << size;
+        EXPECT_EQ(markWidths(), (std::vector<float>{float(size)})) << size << ", drawn again";
+    }
+    for (const int size : {11, 17}) {
+        delete g_perks;
+        g_perks = nullptr;
+        EXPECT_TRUE(markWidths().empty());
+        g_perks = catalogue(size);
+        EXPECT_EQ(markWidths(), (std::vector<float>{float(size)})) << size << " anew";
+    }
+    delete g_perks;
+    g_perks = nullptr;
+    battle.stop();
+}
