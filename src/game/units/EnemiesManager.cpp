@@ -367,7 +367,7 @@ void cEnemiesManager::damageInCone(float originX, float originY, float aimX, flo
     const Engine::cVector2 aim = Engine::cVector2(aimX, aimY) - origin;
     for (const uint32_t i : gatherInside(origin, radius)) {
         cEnemyBase& enemy = *m_places.enemy[i];
-        const Engine::cVector2 toEnemy = Engine::cVector2(m_places.x[i], m_places.y[i]) - origin;
+        const Engine::cVector2 toEnemy = enemy.getPosition() - origin;
         if (angle >= kWideCone) {
             const float between = std::fmod(aim.angle(toEnemy), 2.0f * kPi);
             if (angle >= std::abs(between))

@@ -176,6 +176,23 @@ TEST_F(EnemiesManagerTest, NarrowConeChordFormula)
     }
 }
 
+TEST_F(EnemiesManagerTest, AConeAimsAtWhereAnEnemyStandsNow)
+{
+    // Found in range where the update left it, the cone's angle is that of
+    // the place a new path put it on since: straight across the aim.
+    cEnemyBase* moved = placeAt(kWalker, {100, 0});
+    manager.update(0.0f);
+    manager.damageInCone(0, 0, 10, 0, 200, 0.3f, found);
+    ASSERT_EQ(found, tEnemyList{moved});
+    const int id = nextPath++;
+    battle.addPath(id, {0, 100});
+    moved->setPath(battle.findPath(id), 0.0f);
+    manager.damageInCone(0, 0, 10, 0, 200, 0.3f, found);
+    EXPECT_TRUE(found.empty());
+    manager.damageInCone(0, 0, 0, 10, 200, 0.3f, found);
+    EXPECT_EQ(found, tEnemyList{moved});
+}
+
 TEST_F(EnemiesManagerTest, GunTargetChoice)
 {
     // Walkers go right at 10 samples/s; a rate of 1 makes an enemy urgent with
