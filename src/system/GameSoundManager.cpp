@@ -7,6 +7,7 @@
 #include "math/Random.h"
 #include "sound/SoundLibrary.h"
 #include "sound/SoundManager.h"
+#include "sound/SoundResource.h"
 #include "xml/XML.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ void cGameSoundManager::addFile(sSoundGroup& group, const std::u16string& file)
         return;
     }
     group.m_resources.push_back(resource);
+    m_files.push_back(resource);
 }
 
 void cGameSoundManager::load(const cXML& document)
@@ -144,6 +146,11 @@ void cGameSoundManager::stop(sSoundHandle* handle)
 void cGameSoundManager::update(float dt)
 {
     cSoundManager* sound = cSoundManager::instance();
+    // A file's samples are decoded when it is first played, which would stall
+    // that frame (a battle's first shot of a kind); one file a frame is read
+    // ahead instead, while the menus show.
+    if (m_filesRead < m_files.size() && sound != nullptr && sound->isInitialized())
+        m_files[m_filesRead++]->getAudioBuffer();
     for (auto& [name, group] : m_sounds) {
         if (group->m_timeLeft > 0.0f)
             group->m_timeLeft -= dt;

@@ -42,8 +42,9 @@ class cGameSoundManager : public Engine::cSingleton<cGameSoundManager>
     void stop(Engine::sSoundHandle* handle);
     bool isDefined(const std::string& name) const;
     bool hasSound(const std::string& name) const { return isDefined(name); }
-    // Once per frame with the frame time: rests run down and ended sounds
-    // are let go.
+    // Once per frame with the frame time: rests run down, ended sounds are
+    // let go, and once the sound output is open one file not yet read is
+    // read ahead of its first play.
     void update(float dt);
 
   private:
@@ -61,4 +62,7 @@ class cGameSoundManager : public Engine::cSingleton<cGameSoundManager>
     void addFile(sSoundGroup& group, const std::u16string& file);
 
     std::map<std::string, std::unique_ptr<sSoundGroup>> m_sounds;
+    // Every group's files in table order, and how many of them were read ahead.
+    std::vector<Engine::cSoundResource*> m_files;
+    size_t m_filesRead = 0;
 };

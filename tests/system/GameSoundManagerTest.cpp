@@ -236,6 +236,33 @@ TEST_F(GameSounds, SilentOutputStillAnswers)
     m_table->update(0.1f);
 }
 
+TEST_F(GameSounds, TheTableReadsItsFilesAheadOneAFrameOnceTheOutputIsOpen)
+{
+    makeTable(R"(<s name="a" soundfile="s8000.wav"/><s name="b" soundfile="s11025.wav"/>)");
+    m_table->update(0.016f);
+    // What is read stays as read: files changed on disk afterwards tell which
+    // of them the update read.
+    for (const char* name : {"s8000.wav", "s11025.wav"})
+        m_files.add(name, makeWave(1, 22050, 8, toneSamples8(100, 22050, 440, 0.5)));
+    m_table->play("a", false);
+    m_table->play("b", false);
+    EXPECT_EQ(playingRates(), (std::vector<uint32_t>{8000, 22050}))
+        << "the first file was read ahead, the second only at its play";
+}
+
+TEST_F(GameSounds, AFileIsReadAheadOnlyOnceTheOutputIsOpen)
+{
+    m_sound.reset();
+    makeTable(R"(<s name="a" soundfile="s8000.wav"/>)");
+    m_table->update(0.016f);
+    m_sound = std::make_unique<cSoundManager>();
+    m_table->update(0.016f);
+    m_files.add("s8000.wav", makeWave(1, 22050, 8, toneSamples8(100, 22050, 440, 0.5)));
+    m_table->play("a", false);
+    EXPECT_EQ(playingRates(), (std::vector<uint32_t>{8000}))
+        << "the silent frame did not use up the file's turn";
+}
+
 TEST_F(GameSounds, TheTableLetsGoOfEverythingItHolds)
 {
     makeTable(
