@@ -422,6 +422,14 @@ void cExplodingManager::update(float dt)
     };
     m_liveParticles = 0;
     for (size_t i = 0; i < m_ownedEmitters.size();) {
+        // The emitters lie apart in memory and most of them only wait: each
+        // is asked for a few steps ahead, and its particle emitter (read from
+        // the emitter asked for before) a little later.
+        const size_t count = m_ownedEmitters.size();
+        if (i + 8 < count)
+            __builtin_prefetch(m_ownedEmitters[i + 8]);
+        if (i + 4 < count)
+            __builtin_prefetch(m_ownedEmitters[i + 4]->getKitEmitter());
         cEmitter* emitter = m_ownedEmitters[i];
         if (emitter->update(stepOf(*emitter))) {
             m_liveParticles += emitter->m_particleCount;
