@@ -7,14 +7,11 @@
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "events/AchievementRules.h"
-#include "friends/FeedPost.h"
 #include "friends/SocialComponent.h"
-#include "friends/SocialShare.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameState.h"
 #include "tournament/TournamentPlayer.h"
 #include "ui/DialogsManager.h"
-#include "ui/NetworkDialogs.h"
 #include "ui/guiButtonEx.h"
 #include "xml/XML.h"
 
@@ -195,53 +192,33 @@ void cFinishTournamentDialog::grantWhenDone()
 
 void cFinishTournamentDialog::shareOnFacebook()
 {
-    if (showNoInternetDialogIfOffline() || !isPlayerLoggedIn())
-        return;
-    const std::string text =
-        replaceFirstNarrow(m_facebookPost.text, "%number%", std::to_string(m_generalPlace + 1));
-    m_feedPostPending = true;
-    getFacebookComponent()->postToFeed(kTournamentPostTitle, text, m_facebookPost.link,
-                                       onFeedPostResult);
+    m_share.postToFeed(
+        replaceFirstNarrow(m_facebookPost.text, "%number%", std::to_string(m_generalPlace + 1)),
+        m_facebookPost.link);
 }
 
 void cFinishTournamentDialog::shareOnTwitter()
 {
-    if (showNoInternetDialogIfOffline())
-        return;
-    if (!isTwitterLoggedIn()) {
-        twitterLogin(nullptr);
-        return;
-    }
-    const std::string text =
-        replaceFirstNarrow(m_twitterPost.text, "%number%", std::to_string(m_generalPlace + 1));
-    postTweet(text.c_str(), &cFinishTournamentDialog::onTweetResult);
+    m_share.tweet(
+        replaceFirstNarrow(m_twitterPost.text, "%number%", std::to_string(m_generalPlace + 1)),
+        &cFinishTournamentDialog::onTweetResult);
 }
 
 void cFinishTournamentDialog::onEvent(const Social::Facebook::cPostEvent&)
 {
-    if (!m_feedPostPending)
-        return;
-    m_feedPostPending = false;
-    reportTournamentShare("tap_post_facebook_result_mission", "result_tournament");
-    payShareBonus("face_book_btn", m_facebookPaid);
+    if (m_share.takeFeedPost())
+        payShareBonus();
 }
 
 void cFinishTournamentDialog::onTweetResult(int result)
 {
     cFinishTournamentDialog* dialog = g_openFinishDialog;
-    if (dialog == nullptr || result == 0)
-        return;
-    countTwitterPost(true);
-    reportTournamentShare("tap_post_twitter_result_mission", "finish_tournament");
-    dialog->payShareBonus("twitter_btn", dialog->m_twitterPaid);
+    if (dialog != nullptr && dialog->m_share.takeTweetResult(result))
+        dialog->payShareBonus();
 }
 
-void cFinishTournamentDialog::payShareBonus(const char* buttonName, bool& paid)
+void cFinishTournamentDialog::payShareBonus()
 {
-    if (paid)
-        return;
-    paid = true;
-    disableChild(*this, buttonName);
     if (g_gameState == nullptr)
         return;
     const int32_t stars =

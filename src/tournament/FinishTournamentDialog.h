@@ -7,6 +7,7 @@
 #include "friends/SocialEvents.h"
 #include "tournament/TournamentDialogParts.h"
 #include "tournament/TournamentManager.h"
+#include "tournament/TournamentShare.h"
 #include "ui/TemplateDialog.h"
 
 #include <cstdint>
@@ -52,8 +53,8 @@ class cFinishTournamentDialog : public cTemplateDialog,
   private:
     void grantWhenDone();
     void refreshAwardTexts();
-    // Disables the share button and pays its bonus, once per button.
-    void payShareBonus(const char* buttonName, bool& paid);
+    // Pays the share bonus of a button that shared.
+    void payShareBonus();
 
     float m_bonusPercent = 0.0f;
     sSocialPost m_facebookPost;
@@ -71,9 +72,7 @@ class cFinishTournamentDialog : public cTemplateDialog,
     int32_t m_bonusCoins = 0;
     int32_t m_bonusStars = 0;
     bool m_granted = false;
-    bool m_feedPostPending = false;
-    bool m_facebookPaid = false;
-    bool m_twitterPaid = false;
+    cTournamentShare m_share{*this, kFinishShareNames};
 };
 
 // With the manager, outside the splash and the battle, a player state, one of

@@ -4,16 +4,12 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
-#include "events/AchievementRules.h"
-#include "friends/FeedPost.h"
 #include "friends/SocialComponent.h"
-#include "friends/SocialShare.h"
 #include "interfaces/IResourceManager.h"
 #include "interfaces/IStringManager.h"
 #include "system/GameState.h"
 #include "tournament/TournamentDialogParts.h"
 #include "ui/DialogsManager.h"
-#include "ui/NetworkDialogs.h"
 #include "ui/guiButtonEx.h"
 #include "ui/guiImage.h"
 #include "ui/guiMultiText.h"
@@ -138,48 +134,30 @@ std::string cLeaderTournamentDialog::shareText(const std::u16string& text) const
 
 void cLeaderTournamentDialog::shareOnFacebook()
 {
-    if (showNoInternetDialogIfOffline() || !isPlayerLoggedIn() || g_gameState == nullptr)
-        return;
-    m_feedPostPending = true;
-    getFacebookComponent()->postToFeed(kTournamentPostTitle, shareText(m_facebookText), "",
-                                       onFeedPostResult);
+    m_share.postToFeed(shareText(m_facebookText), "", g_gameState != nullptr);
 }
 
 void cLeaderTournamentDialog::shareOnTwitter()
 {
-    if (showNoInternetDialogIfOffline())
-        return;
-    if (!isTwitterLoggedIn() || g_gameState == nullptr) {
-        twitterLogin(nullptr);
-        return;
-    }
-    postTweet(shareText(m_twitterText).c_str(), &cLeaderTournamentDialog::onTweetResult);
+    m_share.tweet(shareText(m_twitterText), &cLeaderTournamentDialog::onTweetResult,
+                  g_gameState != nullptr);
 }
 
 void cLeaderTournamentDialog::onEvent(const Social::Facebook::cPostEvent&)
 {
-    if (!m_feedPostPending)
-        return;
-    m_feedPostPending = false;
-    reportTournamentShare("tap_post_facebook_result_mission", "leader_tournament");
-    payForShare("face_book_btn", m_facebookPaid);
+    if (m_share.takeFeedPost())
+        payForShare();
 }
 
 void cLeaderTournamentDialog::onTweetResult(int result)
 {
     cLeaderTournamentDialog* dialog = g_openLeaderDialog;
-    if (dialog == nullptr || result == 0)
-        return;
-    countTwitterPost(true);
-    reportTournamentShare("tap_post_twitter_result_mission", "lider_tournament");
-    dialog->payForShare("twitter_btn", dialog->m_twitterPaid);
+    if (dialog != nullptr && dialog->m_share.takeTweetResult(result))
+        dialog->payForShare();
 }
 
-void cLeaderTournamentDialog::payForShare(const char* buttonName, bool& paid)
+void cLeaderTournamentDialog::payForShare()
 {
-    if (paid || !disableChild(*this, buttonName))
-        return;
-    paid = true;
     if (g_gameState == nullptr)
         return;
     addTournamentAward(m_coinsForPost, 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "friends/SocialEvents.h"
+#include "tournament/TournamentShare.h"
 #include "ui/TemplateDialog.h"
 
 #include <cstdint>
@@ -43,16 +44,15 @@ class cLeaderTournamentDialog : public cTemplateDialog,
   private:
     // The share text with the place and the best score put in.
     std::string shareText(const std::u16string& text) const;
-    void payForShare(const char* buttonName, bool& paid);
+    // Pays the coins for a button that shared.
+    void payForShare();
 
     std::u16string m_facebookText;
     std::u16string m_twitterText;
     int32_t m_place = 0;
     bool m_general = false;
     int32_t m_coinsForPost = 1;
-    bool m_feedPostPending = false;
-    bool m_facebookPaid = false;
-    bool m_twitterPaid = false;
+    cTournamentShare m_share{*this, kLeaderShareNames};
 };
 
 // Friends' and general places, zero-based (1000: none known). A general place

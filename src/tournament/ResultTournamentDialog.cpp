@@ -7,7 +7,6 @@
 #include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "events/AchievementRules.h"
-#include "friends/FeedPost.h"
 #include "friends/FriendRequests.h"
 #include "friends/SocialComponent.h"
 #include "friends/SocialShare.h"
@@ -224,53 +223,31 @@ void cResultTournamentDialog::onEvent(const cTournamentScoreUploaded& event)
 
 void cResultTournamentDialog::shareOnFacebook()
 {
-    if (showNoInternetDialogIfOffline() || !isPlayerLoggedIn())
-        return;
-    const std::string text =
-        replaceFirstNarrow(m_facebookPost.text, "%number%", std::to_string(m_score));
-    m_feedPostPending = true;
-    getFacebookComponent()->postToFeed(kTournamentPostTitle, text, m_facebookPost.link,
-                                       onFeedPostResult);
+    m_share.postToFeed(replaceFirstNarrow(m_facebookPost.text, "%number%", std::to_string(m_score)),
+                       m_facebookPost.link);
 }
 
 void cResultTournamentDialog::shareOnTwitter()
 {
-    if (showNoInternetDialogIfOffline())
-        return;
-    if (!isTwitterLoggedIn()) {
-        twitterLogin(nullptr);
-        return;
-    }
-    const std::string text =
-        replaceFirstNarrow(m_twitterPost.text, "%number%", std::to_string(m_score));
-    postTweet(text.c_str(), &cResultTournamentDialog::onTweetResult);
+    m_share.tweet(replaceFirstNarrow(m_twitterPost.text, "%number%", std::to_string(m_score)),
+                  &cResultTournamentDialog::onTweetResult);
 }
 
 void cResultTournamentDialog::onEvent(const Social::Facebook::cPostEvent&)
 {
-    if (!m_feedPostPending)
-        return;
-    m_feedPostPending = false;
-    reportTournamentShare("tap_post_facebook_result_mission", "result_tournament");
-    raiseScore("face_book_btn", m_facebookPaid);
+    if (m_share.takeFeedPost())
+        raiseScore();
 }
 
 void cResultTournamentDialog::onTweetResult(int result)
 {
     cResultTournamentDialog* dialog = g_openResultDialog;
-    if (dialog == nullptr || result == 0)
-        return;
-    countTwitterPost(true);
-    reportTournamentShare("tap_post_twitter_result_mission", "result_tournament");
-    dialog->raiseScore("twitter_btn", dialog->m_twitterPaid);
+    if (dialog != nullptr && dialog->m_share.takeTweetResult(result))
+        dialog->raiseScore();
 }
 
-void cResultTournamentDialog::raiseScore(const char* buttonName, bool& paid)
+void cResultTournamentDialog::raiseScore()
 {
-    if (paid)
-        return;
-    paid = true;
-    disableChild(*this, buttonName);
     cTournamentManager* manager = getTournamentManager();
     if (manager == nullptr)
         return;

@@ -8,6 +8,7 @@
 #include "friends/SocialEvents.h"
 #include "tournament/TournamentDialogParts.h"
 #include "tournament/TournamentManager.h"
+#include "tournament/TournamentShare.h"
 #include "ui/TemplateDialog.h"
 
 #include <cstdint>
@@ -67,7 +68,8 @@ class cResultTournamentDialog : public cTemplateDialog,
   private:
     void takeGeneralPage(const sRatingPage& page);
     void refreshAnticipated();
-    void raiseScore(const char* buttonName, bool& paid);
+    // Raises the score by the share bonus of a button that shared.
+    void raiseScore();
 
     int32_t m_score = 0;
     float m_bonusPercent = 0.0f;
@@ -79,9 +81,7 @@ class cResultTournamentDialog : public cTemplateDialog,
     int32_t m_friendsStars = 0;
     int32_t m_friendsPlace = kNoPlace;
     int32_t m_generalPlace = kNoPlace;
-    bool m_feedPostPending = false;
-    bool m_facebookPaid = false;
-    bool m_twitterPaid = false;
+    cTournamentShare m_share{*this, kResultShareNames};
 };
 
 // The result of a tournament battle that just ended, its score already handed

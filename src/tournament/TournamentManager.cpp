@@ -7,6 +7,7 @@
 #include "interfaces/IEngine.h"
 #include "system/GameState.h"
 #include "system/GameStateKeys.h"
+#include "tournament/PaidTournaments.h"
 #include "tournament/TournamentPlayer.h"
 #include "tournament/TournamentService.h"
 
@@ -251,8 +252,9 @@ void cTournamentManager::applyTournamentInfo(const sTournamentInfo& info)
     cGameState& state = *g_gameState;
     bool changed = false;
     const sFinishedTournament& finished = info.finished;
-    if (info.hasFinished && finished.tournamentId >= 0 &&
-        finished.tournamentId != state.getInt(kPrevIdKey, -1)) {
+    // Each finished tournament is paid once, whatever the service reported
+    // before or in between.
+    if (info.hasFinished && claimFinishedTournament(state, finished.tournamentId)) {
         state.setInt(kPrevIdKey, finished.tournamentId);
         state.setInt(kPrevFriendsPlaceKey, finished.friendsPlace);
         state.setInt(kPrevGeneralPlaceKey, finished.generalPlace);

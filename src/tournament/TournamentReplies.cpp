@@ -31,6 +31,19 @@ bool readCount(const cJsonValue& object, const char* name, int32_t& out, bool re
     return true;
 }
 
+// A zero-based place of a finished tournament, or -1 (also when absent): the
+// player had none.
+bool readPlace(const cJsonValue& object, const char* name, int32_t& out)
+{
+    const cJsonValue value = object[name];
+    if (value.isNull())
+        return true;
+    if (!value.isInt() || value.getInt() < -1)
+        return false;
+    out = value.getInt();
+    return true;
+}
+
 // A finite number from 0 to limit; absent keeps out unless required.
 bool readSeconds(const cJsonValue& object, const char* name, float limit, float& out, bool required)
 {
@@ -177,9 +190,8 @@ bool parseTournamentInfoReply(const std::vector<uint8_t>& body, sTournamentInfo&
     if (!finished.isNull()) {
         sFinishedTournament& last = read.finished;
         if (!finished.isObject() || !readTournamentId(finished, last.tournamentId) ||
-            last.tournamentId < 0 ||
-            !readCount(finished, "friends_place", last.friendsPlace, false) ||
-            !readCount(finished, "general_place", last.generalPlace, false))
+            last.tournamentId < 0 || !readPlace(finished, "friends_place", last.friendsPlace) ||
+            !readPlace(finished, "general_place", last.generalPlace))
             return refuse(reply, "finished");
         read.hasFinished = true;
     }

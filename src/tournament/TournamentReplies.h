@@ -1,8 +1,9 @@
 // The tournament service's replies, read from their JSON bodies and checked
 // like every outside input: a body that is not JSON, an error reply, a missing
-// or mistyped member, a negative place, count, score or award, a percentile
-// outside 0 to 100 or a range whose ends are swapped refuse the whole reply
-// (false, one log line). Lists are capped: rows past a cap are dropped.
+// or mistyped member, a negative place (below -1 for a finished tournament's),
+// count, score or award, a percentile outside 0 to 100 or a range whose ends
+// are swapped refuse the whole reply (false, one log line). Lists are capped: rows past a cap are
+// dropped.
 //
 // Replies (every one an object):
 //   tournament info   {"tournament_id": 7, "running": true, "seconds_left": 3600,
@@ -14,6 +15,7 @@
 //                      "percent_awards": [{"from": 0, "to": 10, "coins": 200, "stars": 5}],
 //                      "finished": {"tournament_id": 6, "friends_place": 0,
 //                                   "general_place": 12}}
+//                     a finished place of -1 (or none) is no place in that rating.
 //                     tournament_id -1 and running false: no tournament; the tables,
 //                     page, neighbours, polls and "finished" may be left out.
 //   friends' scores   {"tournament_id": 7, "scores": [{"user_id": "a", "score": 10}]}

@@ -13,6 +13,7 @@
 #include "friends/FriendsOperations.h"
 #include "resource/ResourceManager.h"
 #include "system/GameState.h"
+#include "tournament/PaidTournaments.h"
 #include "tournament/ReceiverGameFriendsScores.h"
 #include "tournament/TournamentManager.h"
 
@@ -296,6 +297,77 @@ TEST_F(TournamentManagerTest, TheServicesInfoMarksANewTournamentAndAFinishedOneO
     EXPECT_FALSE(manager->isTournamentRunning());
     EXPECT_EQ(manager->getTournamentId(), -1);
     EXPECT_EQ(manager->getSecondsLeft(), 0.0f);
+}
+
+TEST_F(TournamentManagerTest, EachFinishedTournamentIsPaidOnceWhateverTheOrderOfTheReports)
+{
+    makeGameState();
+    // Reports the finished id; true when its awards were raised for the dialog.
+    const auto report = [this](int32_t finishedId) {
+        g_gameState->setInt("is_need_tournament_general_award_give", 0);
+        sTournamentInfo info = runningTournamentInfo(finishedId + 1);
+        info.hasFinished = true;
+        info.finished = {finishedId, 0, 3};
+        manager->applyTournamentInfo(info);
+        return g_gameState->getInt("is_need_tournament_general_award_give", 0) == 1;
+    };
+    struct sCase {
+        std::vector<int32_t> finished;
+        std::vector<bool> paid;
+    };
+    const sCase cases[] = {
+        {{7, 6, 7}, {true, true, false}},
+        {{7, 7, 7}, {true, false, false}},
+        {{6, 7, 6, 8, 7, 6}, {true, true, false, true, false, false}},
+        {{0, 0}, {true, false}},
+    };
+    for (const sCase& c : cases) {
+        g_gameState->setString(kPaidTournamentsKey, "");
+        g_gameState->setInt("prev_tournament_id", -1);
+        for (size_t i = 0; i < c.finished.size(); ++i)
+            EXPECT_EQ(report(c.finished[i]), c.paid[i])
+                << "report " << i << " of tournament " << c.finished[i];
+    }
+
+    // The record is in the profile: after a restart the paid ones stay paid.
+    g_gameState->setString(kPaidTournamentsKey, "");
+    g_gameState->setInt("prev_tournament_id", -1);
+    ASSERT_TRUE(report(8));
+    ASSERT_TRUE(report(7));
+    g_gameState->SaveGame();
+    delete g_gameState;
+    g_gameState = new cGameState();
+    g_gameState->loadProfile();
+    EXPECT_FALSE(report(7));
+    EXPECT_FALSE(report(8));
+    EXPECT_TRUE(report(9));
+}
+
+TEST_F(TournamentManagerTest, ThePaidRecordIsBoundedAndReadsProfilesWrittenBeforeIt)
+{
+    makeGameState();
+    // A profile of before the record: its last finished tournament was paid.
+    g_gameState->setInt("prev_tournament_id", 5);
+    EXPECT_FALSE(claimFinishedTournament(*g_gameState, 5));
+    EXPECT_TRUE(claimFinishedTournament(*g_gameState, 4));
+    EXPECT_EQ(g_gameState->getString(kPaidTournamentsKey, ""), "4 5");
+    // Words that are no id are left out of a damaged record.
+    g_gameState->setString(kPaidTournamentsKey, "x 12 -3 13abc 99999999999 14");
+    EXPECT_EQ(readPaidTournaments(*g_gameState), (std::set<int32_t>{5, 12, 14}));
+    EXPECT_FALSE(claimFinishedTournament(*g_gameState, -1));
+
+    // Full: the newest ids are kept, and one older than all of them counts as paid.
+    g_gameState->setInt("prev_tournament_id", -1);
+    g_gameState->setString(kPaidTournamentsKey, "");
+    for (int32_t id = 100; id < 100 + static_cast<int32_t>(kPaidTournamentsKept); ++id)
+        ASSERT_TRUE(claimFinishedTournament(*g_gameState, id));
+    EXPECT_FALSE(claimFinishedTournament(*g_gameState, 99));
+    EXPECT_TRUE(claimFinishedTournament(*g_gameState, 500));
+    const std::set<int32_t> kept = readPaidTournaments(*g_gameState);
+    EXPECT_EQ(kept.size(), kPaidTournamentsKept);
+    EXPECT_EQ(*kept.begin(), 101);
+    EXPECT_FALSE(claimFinishedTournament(*g_gameState, 100));
+    EXPECT_LT(g_gameState->getString(kPaidTournamentsKey, "").size(), 400u);
 }
 
 TEST(TournamentFriendsUidsTest, TheFriendsComeFirstEachWithASpaceThenThePlayerWhenThereIsOne)

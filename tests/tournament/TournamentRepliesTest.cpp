@@ -69,6 +69,30 @@ TEST(TournamentRepliesTest, ATournamentInfoGivesItsValuesWithPeriodsAndPagesCapp
     EXPECT_FALSE(none.hasFinished);
 }
 
+TEST(TournamentRepliesTest, AFinishedPlaceOfMinusOneIsNoPlaceInThatRating)
+{
+    struct sCase {
+        const char* finished;
+        int32_t friendsPlace;
+        int32_t generalPlace;
+    };
+    const sCase cases[] = {
+        {R"({"tournament_id":6,"friends_place":-1,"general_place":12})", -1, 12},
+        {R"({"tournament_id":6,"friends_place":2,"general_place":-1})", 2, -1},
+        {R"({"tournament_id":6,"friends_place":-1,"general_place":-1})", -1, -1},
+        {R"({"tournament_id":6})", -1, -1},
+    };
+    for (const sCase& c : cases) {
+        sTournamentInfo info;
+        ASSERT_TRUE(parseTournamentInfoReply(
+            replyBytes(std::string(R"({"tournament_id":7,"finished":)") + c.finished + "}"), info))
+            << c.finished;
+        EXPECT_TRUE(info.hasFinished) << c.finished;
+        EXPECT_EQ(info.finished.friendsPlace, c.friendsPlace) << c.finished;
+        EXPECT_EQ(info.finished.generalPlace, c.generalPlace) << c.finished;
+    }
+}
+
 TEST(TournamentRepliesTest, AWrongTournamentInfoIsRefusedWhole)
 {
     const char* const bad[] = {
@@ -98,6 +122,8 @@ TEST(TournamentRepliesTest, AWrongTournamentInfoIsRefusedWhole)
         R"({"tournament_id":7,"percent_awards":[{"from":-5,"to":10,"coins":1,"stars":1}]})",
         R"({"tournament_id":7,"finished":{"tournament_id":-1}})",
         R"({"tournament_id":7,"finished":{"tournament_id":6,"friends_place":-3}})",
+        R"({"tournament_id":7,"finished":{"tournament_id":6,"general_place":-2}})",
+        R"({"tournament_id":7,"finished":{"tournament_id":6,"general_place":"-1"}})",
     };
     for (const char* text : bad) {
         sTournamentInfo info;
