@@ -6,7 +6,7 @@
 #include "friends/SavedProfile.h"
 #include "net/JsonResponse.h"
 
-#include <charconv>
+#include <optional>
 #include <utility>
 
 namespace
@@ -15,18 +15,19 @@ namespace
 // The printable start of a short reply, for the log.
 constexpr size_t kLoggedReplyBytes = 800;
 
-// An "errorCode" as a number: an integer, or a text of decimal digits; else 0.
-int32_t errorCodeOf(const Engine::cJsonValue& value)
+// The code of an "errorCode" member: a number whose whole part fits an int32 (a
+// fraction is dropped). Anything else (a text, or a number out of that range)
+// is no error code, and the reply is read as the request's own reply.
+std::optional<int32_t> errorCodeOf(const Engine::cJsonValue& value)
 {
     if (value.isInt())
         return value.getInt();
-    if (value.isNumber())
-        return static_cast<int32_t>(value.getDouble());
-    const std::string text = value.getString();
-    int32_t code = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), code).ec != std::errc())
-        return 0;
-    return code;
+    if (!value.isNumber())
+        return std::nullopt;
+    const double code = value.getDouble();
+    if (!(code > -2147483649.0 && code < 2147483648.0))
+        return std::nullopt;
+    return static_cast<int32_t>(code);
 }
 
 bool readSavedProfileInfo(const Engine::cJsonValue& entry, sSavedProfileInfo& info)
@@ -93,8 +94,8 @@ void cProfileBackupClient::handleResponse(int32_t kind, const std::vector<uint8_
         return;
     }
     const Engine::cJsonValue root = document.root();
-    if (root.hasMember("errorCode")) {
-        reportError(kind, errorCodeOf(root["errorCode"]), root["errorMessage"].getString());
+    if (const std::optional<int32_t> code = errorCodeOf(root["errorCode"])) {
+        reportError(kind, *code, root["errorMessage"].getString());
         return;
     }
     dispatchResponse(kind, root);
@@ -113,7 +114,6 @@ void cProfileBackupClient::dispatchResponse(int32_t kind, const Engine::cJsonVal
     case kListSavedProfiles: {
         if (!root.isArray()) {
             Engine::debugPrint("list of saved profiles response is not an array");
-            reportError(kind, 0, "Unknown error");
             return;
         }
         std::vector<sSavedProfileInfo> list;
@@ -131,13 +131,13 @@ void cProfileBackupClient::dispatchResponse(int32_t kind, const Engine::cJsonVal
         if (root["profile_hash"].isString() && root["profile_data"].isString())
             m_onProfileLoaded.emit(root);
         else
-            reportError(kind, 0, "Unknown error");
+            Engine::debugPrint("saved profile response without profile_hash and profile_data");
         return;
     case kSaveProfile:
         if (root["profile_id"].isInt())
             m_onProfileSaved.emit(root["profile_id"].getInt());
         else
-            reportError(kind, 0, "Unknown error");
+            Engine::debugPrint("save profile response without profile_id");
         return;
     default:
         Engine::debugPrint("unknown response for cProfileBackupClient");

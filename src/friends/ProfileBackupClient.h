@@ -52,8 +52,11 @@ class cProfileBackupClient : public iNetworkComponent
     static void onResponse(const sNetworkRequest* request, std::vector<uint8_t>* body,
                            void* userData);
     // Reads a reply to a request of that kind and announces it. An empty or
-    // non-JSON body, and an object with "errorCode" (whatever its type: a number,
-    // or a text holding one, gives the code), announce m_onBackupError.
+    // non-JSON body, and an object whose "errorCode" is a number within the int32
+    // range (its whole part is the code), announce m_onBackupError. Any other
+    // "errorCode" (a text, a number out of range) is no error. A reply of the
+    // wrong shape for its kind (a list that is no array, a load reply without
+    // its hash and data, a save reply without its id) announces nothing.
     void handleResponse(int32_t kind, const std::vector<uint8_t>& body);
 
     const std::string& getUrl() const { return m_url; }

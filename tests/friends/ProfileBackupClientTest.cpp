@@ -222,7 +222,8 @@ struct sBackupReplyCase {
     int32_t kind;
     int status;
     const char* body;
-    // What is heard: "saved N", "listed N", "loaded", or "error KIND CODE MESSAGE".
+    // What is heard: "saved N", "listed N", "loaded HASH", "error KIND CODE MESSAGE",
+    // or "" for nothing at all.
     const char* heard;
 };
 
@@ -239,9 +240,11 @@ TEST_P(ProfileBackupReplyTest, EachReplyIsAnnouncedOnceOnItsSignal)
     cProfileBackupClient& client = makeService(server.url(""));
     service->sendRequest(client.getUrl(), c.kind, cProfileBackupClient::onResponse, &client, {});
     ASSERT_TRUE(settled());
-    ASSERT_EQ(heard.count(), 1u);
+    ASSERT_LE(heard.count(), 1u);
     std::string text;
-    if (!heard.saved.empty())
+    if (heard.count() == 0)
+        text = "";
+    else if (!heard.saved.empty())
         text = "saved " + std::to_string(heard.saved[0]);
     else if (!heard.listed.empty())
         text = "listed " + std::to_string(heard.listed[0].size());
@@ -260,25 +263,42 @@ INSTANTIATE_TEST_SUITE_P(
         sBackupReplyCase{"ErrorCode", kSaveProfile, 200, R"({"errorCode": 3})", "error 2 3 "},
         sBackupReplyCase{"ErrorWithMessage", kSaveProfile, 200,
                          R"({"errorCode": 3, "errorMessage": "full"})", "error 2 3 full"},
-        // An "errorCode" is an error whatever its type, as for every other reply.
+        // Only a number is an error code; the whole part of a fraction is the code.
         sBackupReplyCase{"ErrorCodeText", kSaveProfile, 200,
-                         R"({"errorCode": "3", "profile_id": 5})", "error 2 3 "},
+                         R"({"errorCode": "3", "profile_id": 5})", "saved 5"},
+        sBackupReplyCase{"ErrorCodeFraction", kSaveProfile, 200, R"({"errorCode": 3.75})",
+                         "error 2 3 "},
+        sBackupReplyCase{"ErrorCodeLowest", kListSavedProfiles, 200,
+                         R"({"errorCode": -2147483648, "errorMessage": 7})",
+                         "error 0 -2147483648 "},
+        // A number no int holds is no error code either.
+        sBackupReplyCase{"ErrorCodeHuge", kSaveProfile, 200, R"({"errorCode": 1e300})", ""},
+        sBackupReplyCase{"ErrorCodeHugeSaved", kSaveProfile, 200,
+                         R"({"errorCode": 1e300, "profile_id": 5})", "saved 5"},
+        sBackupReplyCase{"ErrorCodeJustPastTheTop", kSaveProfile, 200,
+                         R"({"errorCode": 2147483648, "profile_id": 6})", "saved 6"},
+        sBackupReplyCase{"ErrorCodeFarBelow", kLoadSavedProfile, 200,
+                         R"({"errorCode": -3e9, "profile_hash": "h2", "profile_data": "d"})",
+                         "loaded h2"},
         sBackupReplyCase{"EmptyBody", kSaveProfile, 200, "", "error 2 0 Unknown error"},
         sBackupReplyCase{"NotJson", kSaveProfile, 200, "<html/>", "error 2 0 Unknown error"},
         sBackupReplyCase{"Status500", kSaveProfile, 500, R"({"profile_id": 7})",
                          "error 2 0 Unknown error"},
-        sBackupReplyCase{"NoProfileId", kSaveProfile, 200, R"({"id": 7})",
-                         "error 2 0 Unknown error"},
+        // A reply of the wrong shape for its request announces nothing.
+        sBackupReplyCase{"NoProfileId", kSaveProfile, 200, R"({"id": 7})", ""},
+        sBackupReplyCase{"SavedAsAnArray", kSaveProfile, 200, R"([{"profile_id": 7}])", ""},
         sBackupReplyCase{"ListOneGoodOneIncomplete", kListSavedProfiles, 200,
                          R"([{"human_name": "Ada", "updated": "u", "created": "c",
                              "profile_id": 4, "score": 10}, {"human_name": "Bo"}])",
                          "listed 1"},
         sBackupReplyCase{"ListEmpty", kListSavedProfiles, 200, "[]", "listed 0"},
-        sBackupReplyCase{"ListNotArray", kListSavedProfiles, 200, "{}", "error 0 0 Unknown error"},
+        sBackupReplyCase{"ListNotArray", kListSavedProfiles, 200, "{}", ""},
         sBackupReplyCase{"Load", kLoadSavedProfile, 200,
                          R"({"profile_hash": "h1", "profile_data": "d"})", "loaded h1"},
         sBackupReplyCase{"LoadWithoutData", kLoadSavedProfile, 200, R"({"profile_hash": "h1"})",
-                         "error 1 0 Unknown error"}),
+                         ""},
+        sBackupReplyCase{"LoadWithoutHash", kLoadSavedProfile, 200, R"({"profile_data": "d"})",
+                         ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ProfileBackupClientTest, ARefusedRequestCompletesOnceAtTheNextUpdateWithNothing)

@@ -99,7 +99,9 @@ const char* const kReplayedTargets[] = {"xml_text",
                                         "magic_file",
                                         "tournament_reply",
                                         "png_direct",
-                                        "social_reply"};
+                                        "social_reply",
+                                        "backup_reply",
+                                        "sock_framing"};
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::ValuesIn(kReplayedTargets),
                          [](const testing::TestParamInfo<const char*>& target) {
@@ -125,6 +127,7 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
     std::sort(replayed.begin(), replayed.end());
     EXPECT_EQ(replayed, registered);
     EXPECT_EQ(registered, (std::vector<std::string>{"achievements_file",
+                                                    "backup_reply",
                                                     "battle_save",
                                                     "blaze_bitmaps",
                                                     "blaze_file",
@@ -147,6 +150,7 @@ TEST(FuzzTargets, EveryTargetAndCorpusIsReplayed)
                                                     "score_reply",
                                                     "server_message",
                                                     "social_reply",
+                                                    "sock_framing",
                                                     "sound_file",
                                                     "tga",
                                                     "tournament_reply",

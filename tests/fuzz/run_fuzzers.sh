@@ -47,15 +47,15 @@ declare -A maxLength=([xml_text]=8192 [xml_binary]=8192 [crypt_file]=65536 [zip_
                       [font_file]=8192 [server_message]=4096 [gift_list]=1024
                       [profile_index]=4096 [towers_file]=32768 [bullets_file]=8192
                       [achievements_file]=32768 [magic_file]=8192 [social_reply]=8192
-                      [tournament_reply]=8192)
+                      [tournament_reply]=8192 [backup_reply]=8192 [sock_framing]=4096)
 
 # XML tokens help the targets that read XML text past the first tag, JSON
-# tokens the social and tournament replies.
+# tokens the social, tournament and backup replies.
 declare -A dictionary=([xml_text]=xml.dict [profile_value]=xml.dict [units_file]=xml.dict
                        [event_store]=xml.dict [profile_index]=xml.dict [towers_file]=xml.dict
                        [bullets_file]=xml.dict [achievements_file]=xml.dict
                        [magic_file]=xml.dict [social_reply]=json.dict
-                       [tournament_reply]=json.dict)
+                       [tournament_reply]=json.dict [backup_reply]=json.dict)
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${!program[@]}")

@@ -50,6 +50,12 @@ TEST_F(JsonResponseTest, AcceptsRepliesAndRejectsErrorsAndBrokenText)
         {R"({"a":1)", false, "(EE) JSON parse error:"},
         {std::string("{\"a\":\"x\0y\"}", 11), false, "(EE) JSON parse error:"},
         {"{\"a\":\"\xff\xfe\"}", false, "(EE) JSON parse error:"},
+        // A reply is read whole: bytes after a zero byte are never left unread.
+        {std::string("{\"a\":1}\0garbage", 15), false, "(EE) JSON parse error:"},
+        {std::string("{\"a\":1}\0", 8), false, "(EE) JSON parse error:"},
+        {std::string("[1]\0{\"errorCode\":3}", 19), false, "(EE) JSON parse error:"},
+        {std::string("\0", 1), false, "(EE) JSON parse error:"},
+        {R"({"a":"\u0000"})", true, nullptr},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.body);

@@ -68,7 +68,8 @@ class cJsonDocument
     cJsonDocument(const cJsonDocument&) = delete;
     cJsonDocument& operator=(const cJsonDocument&) = delete;
 
-    // Parses body as one JSON text (UTF-8, nesting bounded); the root is null
+    // Parses the whole body as one JSON text (UTF-8, nesting bounded, no zero
+    // byte anywhere, nothing but white space after the value); the root is null
     // after a failure, whose reason goes to the log. An "errorCode" is data here.
     bool parse(const std::vector<uint8_t>& body);
     cJsonValue root() const;

@@ -174,6 +174,14 @@ bool cJsonDocument::parse(const std::vector<uint8_t>& body)
                      " levels");
         return false;
     }
+    // The parser takes a zero byte for the end of the text and would accept what
+    // comes before it; a reply is read whole or refused, and no JSON text holds a
+    // raw zero byte.
+    if (const size_t zero = text.find('\0'); zero != std::string_view::npos) {
+        doc.SetNull();
+        logHttpError("JSON parse error:a zero byte at offset " + std::to_string(zero));
+        return false;
+    }
     // Parsing with an explicit length needs no terminating zero, so the body is
     // read as it is and never grows.
     doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
