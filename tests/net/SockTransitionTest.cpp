@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "Platform.h"
+#include "Trace.h"
 #include "net/SockTransition.h"
 #include "support/net/ScriptedPeer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -27,6 +29,8 @@ struct sSockAnswer {
     bool hadReply = false;
     // The reply's body after its type byte.
     std::string text;
+    // The requests queued when the callback ran.
+    size_t queued = 0;
 };
 
 std::string readRest(Engine::cSockRecvPacket& packet)
@@ -55,7 +59,7 @@ class SockTransitionTest : public ::testing::Test
     cSockTransition::tRequestCallback recorder()
     {
         return [this](int32_t a, int32_t b, cSockTransition::cRecvPacket* reply, int32_t status) {
-            sSockAnswer answer{a, b, status, reply != nullptr, {}};
+            sSockAnswer answer{a, b, status, reply != nullptr, {}, m_transport.getQueueSize()};
             if (reply != nullptr)
                 answer.text = readRest(*reply);
             m_answers.push_back(answer);
@@ -176,17 +180,107 @@ TEST_F(SockTransitionTest, FiveThousandBytesGoBothWaysInManySegments)
 
 TEST_F(SockTransitionTest, AnEmptyReplyAnswersOnceWithNoAnswerAndCloses)
 {
+    int resent = 0;
+    m_transport.m_onResend = [&](std::unique_ptr<cSockTransition::sSockRequest>) { ++resent; };
     request("q");
+    m_clock.advanceMs(300);
     ASSERT_TRUE(m_peer.send({0x00, 0x00}));
     ASSERT_TRUE(frames([&] { return !m_answers.empty(); }));
     EXPECT_EQ(m_answers[0].status, -1);
     EXPECT_FALSE(m_answers[0].hadReply);
     EXPECT_EQ(m_transport.getQueueSize(), 0u);
     EXPECT_FALSE(m_transport.isConnected());
+    // Without the resend flag nothing is offered again.
+    EXPECT_EQ(resent, 0);
+    // The "no answer" is a latency sample too.
+    m_transport.updateLatencyAverage();
+    EXPECT_NEAR(m_transport.getAverageLatency(), 0.3f, 1e-4f);
     // Its time-out, long past, reports nothing more.
     m_clock.advanceMs(20000);
     idleFrames();
     EXPECT_EQ(m_answers.size(), 1u);
+}
+
+TEST_F(SockTransitionTest, AnEmptyReplyToAResendRequestOffersItAgainAndDropsTheQueue)
+{
+    std::vector<std::string> resent;
+    m_transport.m_onResend = [&](std::unique_ptr<cSockTransition::sSockRequest> request) {
+        resent.emplace_back(reinterpret_cast<const char*>(request->m_message.data()),
+                            static_cast<size_t>(request->m_message.getSize()));
+    };
+    const std::string text = "again";
+    m_transport.addRequest(3, 4, recorder(), text.data(), 5, true);
+    m_transport.addRequest(5, 6, recorder(), "next", 4);
+    m_transport.update(0.0f);
+    ASSERT_TRUE(m_peer.accept());
+    ASSERT_TRUE(frames([&] { return m_peer.received().size() >= 5; }));
+    m_clock.advanceMs(200);
+    ASSERT_TRUE(m_peer.send({0x00, 0x00}));
+    ASSERT_TRUE(frames([&] { return !resent.empty(); }));
+    EXPECT_EQ(resent, std::vector<std::string>{"again"});
+    // The request is answered "no answer" first, then the one behind it is dropped.
+    ASSERT_EQ(m_answers.size(), 2u);
+    EXPECT_EQ(m_answers[0].a, 3);
+    EXPECT_EQ(m_answers[0].status, -1);
+    EXPECT_EQ(m_answers[1].a, 5);
+    EXPECT_EQ(m_answers[1].status, -1);
+    EXPECT_EQ(m_transport.getQueueSize(), 0u);
+    EXPECT_FALSE(m_transport.isConnected());
+    m_transport.updateLatencyAverage();
+    EXPECT_NEAR(m_transport.getAverageLatency(), 0.2f, 1e-4f);
+}
+
+TEST_F(SockTransitionTest, AnEmptyPacketWithNoRequestWaitingClosesTheConnection)
+{
+    std::vector<std::string> debugLines;
+    Engine::traceSetListener(
+        [](void* context, uint64_t, std::string_view kind, std::string_view text) {
+            if (kind == "debug")
+                static_cast<std::vector<std::string>*>(context)->emplace_back(text);
+        },
+        &debugLines);
+    request("q");
+    ASSERT_TRUE(m_peer.send(cScriptedPeer::frame(0, "r")));
+    ASSERT_TRUE(frames([&] { return !m_answers.empty(); }));
+    ASSERT_TRUE(m_transport.isConnected());
+    ASSERT_TRUE(m_peer.send({0x00, 0x00}));
+    ASSERT_TRUE(frames([&] { return !m_transport.isConnected(); }));
+    Engine::traceSetListener(nullptr, nullptr);
+    EXPECT_NE(
+        std::find(debugLines.begin(), debugLines.end(), "receive zero size packet, order to close"),
+        debugLines.end());
+    EXPECT_EQ(m_answers.size(), 1u);
+    EXPECT_TRUE(m_connectionErrors.empty());
+    // The next request opens a new connection.
+    m_peer.close();
+    request("again", 8, 0);
+    ASSERT_TRUE(m_peer.send(cScriptedPeer::frame(0, "ok")));
+    ASSERT_TRUE(frames([&] { return m_answers.size() == 2; }));
+    EXPECT_EQ(m_answers[1].text, "ok");
+}
+
+TEST_F(SockTransitionTest, AReplyWithNoRequestServedEndsTheRequestQueuedMeanwhile)
+{
+    request("q");
+    ASSERT_TRUE(m_peer.send(cScriptedPeer::frame(0, "r")));
+    ASSERT_TRUE(frames([&] { return m_answers.size() == 1; }));
+    const size_t sent = m_peer.collect();
+    // A reply begins while no request waits; a request is queued before it ends.
+    ASSERT_TRUE(m_peer.send({0x03}));
+    idleFrames();
+    m_transport.addRequest(4, 0, recorder(), "late", 4);
+    m_clock.advanceMs(500);
+    ASSERT_TRUE(m_peer.send({0x00, 0x00, 'A', 'B'}));
+    ASSERT_TRUE(frames([&] { return m_answers.size() == 2; }));
+    // It was never sent: it leaves the queue with no answer, timed from its queuing.
+    EXPECT_EQ(m_answers[1].a, 4);
+    EXPECT_EQ(m_answers[1].status, -1);
+    EXPECT_FALSE(m_answers[1].hadReply);
+    EXPECT_EQ(m_transport.getQueueSize(), 0u);
+    EXPECT_EQ(m_peer.collect(), sent);
+    EXPECT_TRUE(m_messages.empty());
+    m_transport.updateLatencyAverage();
+    EXPECT_NEAR(m_transport.getAverageLatency(), 0.25f, 1e-4f);
 }
 
 TEST_F(SockTransitionTest, FifteenSilentSecondsAnswerNoAnswerOnce)
@@ -203,6 +297,31 @@ TEST_F(SockTransitionTest, FifteenSilentSecondsAnswerNoAnswerOnce)
     m_clock.advanceMs(20000);
     idleFrames();
     EXPECT_EQ(m_answers.size(), 1u);
+}
+
+TEST_F(SockTransitionTest, MessagesOfTheServersOwnDoNotHoldARequestPastItsTimeOut)
+{
+    request("q");
+    // The server keeps talking: its socket is readable at every frame.
+    std::vector<uint8_t> chatter;
+    for (int i = 0; i < 40; ++i) {
+        const std::vector<uint8_t> message = cScriptedPeer::frame(5, "tick");
+        chatter.insert(chatter.end(), message.begin(), message.end());
+    }
+    ASSERT_TRUE(m_peer.send(chatter));
+    m_clock.advanceMs(14999);
+    ASSERT_TRUE(frames([&] { return !m_messages.empty(); }));
+    EXPECT_TRUE(m_answers.empty());
+    m_clock.advanceMs(1);
+    // The frame that reaches the time-out takes one more message and ends the request.
+    const size_t before = m_messages.size();
+    m_transport.update(0.0f);
+    ASSERT_EQ(m_answers.size(), 1u);
+    EXPECT_EQ(m_answers[0].status, -1);
+    EXPECT_EQ(m_messages.size(), before + 1);
+    EXPECT_LT(m_messages.size(), 40u);
+    EXPECT_EQ(m_transport.getQueueSize(), 0u);
+    EXPECT_FALSE(m_transport.isConnected());
 }
 
 TEST_F(SockTransitionTest, ATimedOutResendRequestIsOfferedAgain)
@@ -284,6 +403,85 @@ TEST_F(SockTransitionTest, TheLatencyAverageIsTakenOverTenSamples)
     ASSERT_TRUE(frames([&] { return m_answers.size() == 12; }));
     m_transport.update(1.0f);
     EXPECT_NEAR(m_transport.getAverageLatency(), 0.2f, 1e-4f);
+}
+
+TEST_F(SockTransitionTest, AHandshakeIsReportedWithoutItsReplyThenRequestsGoAsUsual)
+{
+    m_transport.setFirstExchangeDone(false);
+    request("hello", 1, 0);
+    EXPECT_FALSE(m_transport.isFirstExchangeDone());
+    ASSERT_TRUE(m_peer.send(cScriptedPeer::frame(0, "welcome")));
+    ASSERT_TRUE(frames([&] { return !m_answers.empty(); }));
+    EXPECT_EQ(m_answers[0].status, 1);
+    EXPECT_FALSE(m_answers[0].hadReply);
+    EXPECT_EQ(m_answers[0].queued, 0u);
+    EXPECT_TRUE(m_transport.isFirstExchangeDone());
+    request("q", 2, 0);
+    ASSERT_TRUE(m_peer.send(cScriptedPeer::frame(0, "r")));
+    ASSERT_TRUE(frames([&] { return m_answers.size() == 2; }));
+    EXPECT_EQ(m_answers[1].status, 1);
+    EXPECT_EQ(m_answers[1].text, "r");
+}
+
+TEST_F(SockTransitionTest, AHandshakeThatCannotBeSentIsReportedAndStaysQueued)
+{
+    // A port nobody listens on: the connection is refused.
+    int32_t closedPort = 0;
+    {
+        cScriptedPeer gone;
+        closedPort = gone.port();
+    }
+    m_transport.setServer("127.0.0.1", closedPort);
+    m_transport.setFirstExchangeDone(false);
+    m_transport.addRequest(1, 0, recorder(), "hello", 5);
+    ASSERT_TRUE(frames([&] { return !m_answers.empty(); }));
+    EXPECT_EQ(m_answers[0].status, -1);
+    EXPECT_FALSE(m_answers[0].hadReply);
+    // Reported as no answer while it stays at the head, for the next connection.
+    EXPECT_EQ(m_answers[0].queued, 1u);
+    EXPECT_EQ(m_transport.getQueueSize(), 1u);
+    EXPECT_TRUE(m_transport.isFirstExchangeDone());
+    EXPECT_TRUE(m_connectionErrors.empty());
+    // Served as an ordinary request, the refused connection then drops it.
+    ASSERT_TRUE(frames([&] { return m_answers.size() == 2; }));
+    EXPECT_EQ(m_answers[1].status, -1);
+    EXPECT_EQ(m_transport.getQueueSize(), 0u);
+    EXPECT_EQ(m_connectionErrors, std::vector<bool>{false});
+}
+
+TEST_F(SockTransitionTest, ATunnelRequestGetsItsConnectLineAndEveryRequestItsTimes)
+{
+    m_clock.advanceMs(4000);
+    cSockTransition::sSockRequest& tunnelled = m_transport.addRequest(1, 0, recorder(), "q", 1);
+    tunnelled.m_useTunnel = true;
+    tunnelled.m_tunnelPending = true;
+    m_clock.advanceMs(1000);
+    m_transport.update(0.0f);
+    ASSERT_TRUE(m_peer.accept());
+    EXPECT_FALSE(tunnelled.m_tunnelPending);
+    EXPECT_EQ(tunnelled.m_requestTimeUs, 5000000);
+    EXPECT_EQ(tunnelled.m_tunnel.m_startTimeUs, 5000000);
+    EXPECT_EQ(tunnelled.m_message.m_startTimeUs, 5000000);
+    const std::string connectLine =
+        "CONNECT 127.0.0.1:" + std::to_string(m_peer.port()) + " HTTP/1.0\r\n\r\n";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(tunnelled.m_tunnel.data()),
+                          static_cast<size_t>(tunnelled.m_tunnel.getSize())),
+              connectLine);
+    // The line is made, not sent: the server gets the message alone.
+    ASSERT_TRUE(frames([&] { return m_peer.received().size() >= 1; }));
+    idleFrames();
+    m_peer.collect();
+    EXPECT_EQ(std::string(m_peer.received().begin(), m_peer.received().end()), "q");
+
+    // A request without a tunnel gets no line, but its times all the same.
+    ASSERT_TRUE(m_peer.send({0x00, 0x00}));
+    ASSERT_TRUE(frames([&] { return !m_answers.empty(); }));
+    m_clock.advanceMs(2000);
+    cSockTransition::sSockRequest& plain = m_transport.addRequest(2, 0, recorder(), "p", 1);
+    m_transport.update(0.0f);
+    ASSERT_TRUE(m_peer.accept());
+    EXPECT_EQ(plain.m_requestTimeUs, 7000000);
+    EXPECT_EQ(plain.m_tunnel.getSize(), 0);
 }
 
 TEST(NetAddrInTest, OnlyDottedIpv4AddressesAreAccepted)

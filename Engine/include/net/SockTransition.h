@@ -8,10 +8,14 @@
 // frame. The game creates none; whoever does sets the server, the callbacks and
 // the flags, and queues requests.
 //
-// Every request leaves the queue through exactly one call of its callback: status
-// 1 with the reply, or status -1 with no packet ("no answer": a time-out, an empty
-// reply, a lost or refused connection). A reply of length 0 answers its request
-// once and closes the connection.
+// Every request leaves the queue through one call of its callback: status 1 with
+// the reply, or status -1 with no packet ("no answer": a time-out, an empty reply,
+// a lost or refused connection). A reply of length 0 answers its request with no
+// answer and closes the connection; a request with the resend flag then goes to
+// m_onResend, after its time-out too, and the rest of the queue is dropped. The one
+// report that leaves a request queued is the handshake's (see
+// setFirstExchangeDone). A time-out counts from the request's start or from its
+// sending, whatever the server sends meanwhile.
 #pragma once
 
 #include "net/SockPackets.h"
@@ -50,11 +54,22 @@ class cSockTransition
 
     struct sSockRequest {
         cSendPacket m_message;
+        // The proxy's CONNECT line, made for a request that asks for a tunnel at
+        // each connection; nothing sends it yet. Its start time is the tunnel's.
+        cSendPacket m_tunnel;
         cRecvPacket m_reply;
         bool m_sent = false;
-        // After its time-out has been answered, the request goes to m_onResend
-        // (and the rest of the queue is dropped).
+        // The request goes through a proxy's tunnel (m_tunnel).
+        bool m_useTunnel = false;
+        // The tunnel is still to be made: cleared when its CONNECT line is written.
+        bool m_tunnelPending = false;
+        // The message's timer starts at the tunnel's making, not at the connection.
+        bool m_restartTimerOnTunnel = false;
+        // After its time-out or an empty reply has been answered, the request
+        // goes to m_onResend (and the rest of the queue is dropped).
         bool m_resend = false;
+        // When the connection for this request was opened, engine-clock microseconds.
+        int64_t m_requestTimeUs = 0;
         // The socket was writable once while this request was served.
         bool m_connected = false;
         // The request's packets are attached and its timer runs.
@@ -82,8 +97,13 @@ class cSockTransition
         m_period = seconds;
         m_countdown = seconds;
     }
-    // False makes the first request a handshake whose reply is not handed on.
+    // False makes the first request a handshake whose reply is not handed on: its
+    // callback gets status 1 without a packet once the reply (or a failure to
+    // receive it) ends the exchange. A handshake that cannot be sent is reported
+    // with -1 and stays at the head of the queue, to be sent as an ordinary
+    // request on the next connection.
     void setFirstExchangeDone(bool done) { m_firstExchangeDone = done; }
+    bool isFirstExchangeDone() const { return m_firstExchangeDone; }
 
     // Queues a request whose message is the given bytes; returns it so that the
     // caller may write more. The message is sent as written, without framing.
@@ -114,11 +134,18 @@ class cSockTransition
     void processRequest(sSockRequest& request);
     void runFirstExchange(sSockRequest& request);
     void receiveMessage();
-    // Handles an arrived reply of the head request.
-    void onReply(sSockRequest& request);
+    // Handles an arrived reply of the head request; true while the request still
+    // waits for its reply (the packet was a message of the server's own).
+    bool onReply(sSockRequest& request);
     // Takes the head out of the queue and calls its callback.
     void finishHead(bool withReply, int32_t status);
+    // The head's "no answer" (a time-out, an empty reply): the connection closes,
+    // the head leaves the queue with status -1 and, with its resend flag, goes to
+    // m_onResend while the rest of the queue is dropped.
+    void giveUpHead(bool latencySample);
     void onTimeout();
+    // A sample of the time from startUs (engine-clock microseconds) to now.
+    void addLatencySampleSince(int64_t startUs);
     void handleSocketError();
     // Answers every queued request with "no answer" and empties the queue.
     void dropQueue();

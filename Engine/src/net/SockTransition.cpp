@@ -48,6 +48,8 @@ cSockTransition::sSockRequest& cSockTransition::addRequest(int32_t userA, int32_
     request->m_message.m_userB = userB;
     request->m_message.m_callback = std::move(callback);
     request->m_message.write(bytes, count);
+    // Its time in the queue counts until it is started on a connection.
+    request->m_message.m_startTimeUs = now();
     request->m_resend = resend;
     m_queue.push_back(std::move(request));
     return *m_queue.back();
@@ -77,7 +79,9 @@ void cSockTransition::update(float frameSeconds)
         if (!request.m_started) {
             request.m_message.attach(&m_connection);
             request.m_reply.attach(&m_connection);
+            request.m_tunnel.attach(&m_connection);
             request.m_message.m_startTimeUs = now();
+            request.m_tunnel.m_startTimeUs = request.m_message.m_startTimeUs;
             request.m_message.restartSending();
             request.m_sent = false;
             request.m_connected = false;
@@ -108,9 +112,29 @@ bool cSockTransition::connect()
         return false;
     if (!m_connection.connect(address))
         return false;
+    if (m_queue.empty())
+        return true;
+    sSockRequest& request = *m_queue.front();
+    request.m_message.attach(&m_connection);
+    request.m_reply.attach(&m_connection);
+    const int64_t time = now();
+    if (request.m_useTunnel) {
+        const std::string line =
+            "CONNECT " + m_host + ":" + std::to_string(m_port) + " HTTP/1.0\r\n\r\n";
+        request.m_tunnel = cSendPacket();
+        request.m_tunnel.write(line.data(), static_cast<int32_t>(line.size()));
+        request.m_tunnel.attach(&m_connection);
+        request.m_tunnelPending = false;
+        request.m_tunnel.m_startTimeUs = time;
+        if (request.m_restartTimerOnTunnel)
+            request.m_message.m_startTimeUs = time;
+    } else {
+        request.m_message.m_startTimeUs = time;
+    }
+    request.m_requestTimeUs = time;
+    request.m_connected = false;
     // A new connection restarts the head request from its first byte.
-    if (!m_queue.empty())
-        m_queue.front()->m_started = false;
+    request.m_started = false;
     return true;
 }
 
@@ -135,37 +159,44 @@ void cSockTransition::processRequest(sSockRequest& request)
         }
         return;
     }
+    bool waiting = true;
     if (m_connection.isReadable()) {
         const int32_t result = request.m_reply.receive();
-        if (result == 1)
-            onReply(request);
-        else if (result < 0)
+        if (result < 0) {
             handleSocketError();
+            return;
+        }
+        if (result == 1)
+            waiting = onReply(request);
     } else if (!m_connection.wouldBlock()) {
         handleSocketError();
-    } else if (time - request.m_reply.m_sentTimeUs >= kTimeoutUs) {
-        onTimeout();
+        return;
     }
+    // Messages of the server's own keep the socket readable; they do not hold the
+    // request past its time.
+    if (waiting && time - request.m_reply.m_sentTimeUs >= kTimeoutUs)
+        onTimeout();
 }
 
-void cSockTransition::onReply(sSockRequest& request)
+bool cSockTransition::onReply(sSockRequest& request)
 {
     if (request.m_reply.getSize() == 0) {
-        // "No answer, and close": the request is answered once and leaves the queue.
-        closeConnection();
-        finishHead(false, -1);
-        return;
+        // "No answer, and close".
+        giveUpHead(true);
+        return false;
     }
     const int32_t type = request.m_reply.getType();
     if (type == 0) {
         finishHead(true, 1);
-        return;
+        return false;
     }
     // The server's own message; the head request keeps waiting for its reply.
     if (m_onMessage)
         m_onMessage(type, request.m_reply);
-    if (!m_queue.empty() && m_queue.front().get() == &request)
-        request.m_reply.reset();
+    if (m_queue.empty() || m_queue.front().get() != &request)
+        return false;
+    request.m_reply.reset();
+    return true;
 }
 
 void cSockTransition::finishHead(bool withReply, int32_t status)
@@ -173,11 +204,31 @@ void cSockTransition::finishHead(bool withReply, int32_t status)
     std::unique_ptr<sSockRequest> request = std::move(m_queue.front());
     m_queue.pop_front();
     cSendPacket& message = request->m_message;
-    if (status == 1 && withReply)
-        addLatencySample(static_cast<float>(now() - message.m_startTimeUs) / 1e6f);
+    addLatencySampleSince(message.m_startTimeUs);
     if (message.m_callback)
         message.m_callback(message.m_userA, message.m_userB,
                            withReply ? &request->m_reply : nullptr, status);
+}
+
+void cSockTransition::giveUpHead(bool latencySample)
+{
+    closeConnection();
+    std::unique_ptr<sSockRequest> request = std::move(m_queue.front());
+    m_queue.pop_front();
+    cSendPacket& message = request->m_message;
+    if (latencySample)
+        addLatencySampleSince(message.m_startTimeUs);
+    if (message.m_callback)
+        message.m_callback(message.m_userA, message.m_userB, nullptr, -1);
+    if (!request->m_resend)
+        return;
+    dropQueue();
+    if (m_onResend) {
+        request->m_started = false;
+        request->m_sent = false;
+        request->m_connected = false;
+        m_onResend(std::move(request));
+    }
 }
 
 void cSockTransition::runFirstExchange(sSockRequest& request)
@@ -198,10 +249,15 @@ void cSockTransition::runFirstExchange(sSockRequest& request)
             }
         } else if (!m_connection.wouldBlock() ||
                    time - request.m_message.m_startTimeUs >= kTimeoutUs) {
-            // The handshake could not be sent: the request stays at the head and is
-            // sent as an ordinary one on the next connection.
+            // The handshake could not be sent: reported as no answer, the request
+            // stays at the head and is sent as an ordinary one on the next
+            // connection.
             m_firstExchangeDone = true;
+            addLatencySampleSince(request.m_message.m_startTimeUs);
             closeConnection();
+            cSendPacket& message = request.m_message;
+            if (message.m_callback)
+                message.m_callback(message.m_userA, message.m_userB, nullptr, -1);
         }
         return;
     }
@@ -241,26 +297,23 @@ void cSockTransition::receiveMessage()
         return;
     }
     const int32_t type = m_messagePacket.getType();
-    if (type != 0 && m_onMessage)
-        m_onMessage(type, m_messagePacket);
+    if (type != 0) {
+        if (m_onMessage)
+            m_onMessage(type, m_messagePacket);
+        m_messagePacket.reset();
+        return;
+    }
+    // A reply while no request was being served: it ends the exchange of the
+    // request queued meanwhile, which was never sent and so is told "no answer".
     m_messagePacket.reset();
+    if (!m_queue.empty())
+        finishHead(false, -1);
 }
 
 void cSockTransition::onTimeout()
 {
     debugPrint("onTimeout");
-    closeConnection();
-    std::unique_ptr<sSockRequest> request = std::move(m_queue.front());
-    m_queue.pop_front();
-    cSendPacket& message = request->m_message;
-    if (message.m_callback)
-        message.m_callback(message.m_userA, message.m_userB, nullptr, -1);
-    if (request->m_resend && m_onResend) {
-        dropQueue();
-        request->m_started = false;
-        request->m_sent = false;
-        m_onResend(std::move(request));
-    }
+    giveUpHead(false);
 }
 
 void cSockTransition::handleSocketError()
@@ -302,6 +355,11 @@ void cSockTransition::addLatencySample(float seconds)
         return;
     }
     m_samples[m_sampleCount++] = seconds;
+}
+
+void cSockTransition::addLatencySampleSince(int64_t startUs)
+{
+    addLatencySample(static_cast<float>(now() - startUs) / 1e6f);
 }
 
 void cSockTransition::updateLatencyAverage()
