@@ -11,6 +11,7 @@
 #include "events/RemindersManager.h"
 #include "friends/HttpNetworkService.h"
 #include "friends/ServerScore.h"
+#include "friends/SocialLogin.h"
 #include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
@@ -136,6 +137,8 @@ void runStep(int step)
         break;
     case 15:
         g_toolTip = new cToolTip();
+        // A session the social service already holds logs the player in.
+        startAuthorizationIfSessionOpen();
         break;
     case 16:
         if (Engine::iEngine* engine = Engine::iEngine::instance())

@@ -27,8 +27,11 @@ class cGetFriendsListOperation : public cOperation
     bool m_requestSent = false;
 };
 
-// How fresh a friends list may be and still serve: three minutes.
-inline constexpr uint32_t kFriendsListFreshnessMs = 180u * 1000u;
+// How fresh a friends list may be and still serve a mission's score refresh:
+// 180 milliseconds. Only a list fetched in the same moment (a refresh started
+// by the arrival of the list itself) is taken as it is; every later refresh
+// asks the social network again, so friends who joined since are seen.
+inline constexpr uint32_t kFriendsListFreshnessMs = 180u;
 
 class cGetGameFriendsListOperation : public cGetFriendsListOperation
 {

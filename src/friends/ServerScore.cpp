@@ -50,16 +50,22 @@ void announceFailure(const sScoreRequest& request, cServerScore& client)
     }
 }
 
-// An array of {"user_id": string, "score": integer}; false for any other shape.
-bool readUserScores(const Engine::cJsonValue& root, tUserScores& scores)
+// An array of {"user_id": string, "score": integer}; false for any other
+// shape, with the reason.
+bool readUserScores(const Engine::cJsonValue& root, tUserScores& scores, std::string& reason)
 {
-    if (!root.isArray())
+    if (!root.isArray()) {
+        reason = "it is not a list";
         return false;
+    }
     scores.reserve(root.size());
     for (size_t i = 0; i < root.size(); ++i) {
         const Engine::cJsonValue entry = root.at(i);
-        if (!entry["user_id"].isString() || !entry["score"].isInt())
+        if (!entry["user_id"].isString() || !entry["score"].isInt()) {
+            reason = "entry " + std::to_string(i) +
+                     " is not {\"user_id\": text, \"score\": whole number}";
             return false;
+        }
         scores.emplace_back(entry["user_id"].getString(), entry["score"].getInt());
     }
     return true;
@@ -69,14 +75,20 @@ bool readUserScores(const Engine::cJsonValue& root, tUserScores& scores)
 
 eServerRequest serverRequestFromName(const std::u16string& name)
 {
-    static const char16_t* const names[kServerRequestKinds] = {
-        u"UpdateLevelScore", u"UpdateScore", u"GetUsersLevelScore", u"GetUsersScore",
-        u"GetTournamentId"};
     for (int32_t kind = 0; kind < kServerRequestKinds; ++kind) {
-        if (name == names[kind])
+        if (name == asciiToWide(requestName(kind)))
             return static_cast<eServerRequest>(kind);
     }
     return kServerRequestKinds;
+}
+
+std::string requestName(int32_t kind)
+{
+    static const char* const names[kServerRequestKinds] = {"UpdateLevelScore", "UpdateScore",
+                                                           "GetUsersLevelScore", "GetUsersScore",
+                                                           "GetTournamentId"};
+    return kind >= 0 && kind < kServerRequestKinds ? names[kind]
+                                                   : "request " + std::to_string(kind);
 }
 
 std::string cServerScore::getBaseAddress()
@@ -253,17 +265,36 @@ void cServerScore::announceReply(int32_t kind, void* context, const std::vector<
 {
     const sScoreRequest request{kind, context, false};
     Engine::cJsonDocument document;
-    if (!Engine::parseJsonResponse(body, document) || !parseResponse(request, document.root()))
-        onRequestFailed(request);
+    std::string reason;
+    if (!Engine::parseJsonResponse(body, document)) {
+        // A failed transfer was logged by the transport; bytes that are no
+        // JSON or an error reply by the JSON reader, which does not know the
+        // request.
+        if (!body.empty())
+            reason = "it is no JSON or an error reply";
+    } else if (parseResponse(request, document.root(), reason)) {
+        return;
+    }
+    if (!reason.empty())
+        Engine::debugPrintString("(WW) score server: the reply to " + requestName(kind) +
+                                 " is refused: " + reason);
+    onRequestFailed(request);
 }
 
-bool cServerScore::parseResponse(const sScoreRequest& request, const Engine::cJsonValue& root)
+bool cServerScore::parseResponse(const sScoreRequest& request, const Engine::cJsonValue& root,
+                                 std::string& reason)
 {
     switch (request.kind) {
     case kUpdateLevelScore:
     case kUpdateScore: {
-        if (root["rs"].getInt() != 1 || !root["rs"].isInt() || !root["current_score"].isInt())
+        if (!root["rs"].isInt() || root["rs"].getInt() != 1) {
+            reason = "\"rs\" is not 1";
             return false;
+        }
+        if (!root["current_score"].isInt()) {
+            reason = "\"current_score\" is not a whole number";
+            return false;
+        }
         auto& signal = request.kind == kUpdateLevelScore ? m_updateLevelScore : m_updateScore;
         signal.emit(true, root["current_score"].getInt(), request.context);
         return true;
@@ -271,7 +302,7 @@ bool cServerScore::parseResponse(const sScoreRequest& request, const Engine::cJs
     case kGetUsersLevelScore:
     case kGetUsersScore: {
         tUserScores scores;
-        if (!readUserScores(root, scores))
+        if (!readUserScores(root, scores, reason))
             return false;
         auto& signal = request.kind == kGetUsersLevelScore ? m_getUsersLevelScore : m_getUsersScore;
         signal.emit(true, scores, request.context);
@@ -280,8 +311,14 @@ bool cServerScore::parseResponse(const sScoreRequest& request, const Engine::cJs
     case kGetTournamentId: {
         const Engine::cJsonValue id = root["tournament_id"];
         const Engine::cJsonValue seconds = root["seconds_to_finish"];
-        if ((!id.isInt() && !id.isString()) || !seconds.isNumber())
+        if (!id.isInt() && !id.isString()) {
+            reason = "\"tournament_id\" is neither a whole number nor a text";
             return false;
+        }
+        if (!seconds.isNumber()) {
+            reason = "\"seconds_to_finish\" is not a number";
+            return false;
+        }
         m_tournamentId = id.isInt() ? std::to_string(id.getInt()) : id.getString();
         m_secondsToFinish = static_cast<float>(seconds.getDouble());
         m_getTournamentId.emit(true, sTournamentIdReply{m_tournamentId, m_secondsToFinish},

@@ -6,7 +6,8 @@
 // request then fails. Every request is announced exactly once, at a later update,
 // on the signal of its kind with the caller's context: as its reply, or as failed
 // (no address, refused by the transport, no network, an error status, a reply that
-// is not JSON, carries "errorCode" or has the wrong shape).
+// is not JSON, carries "errorCode" or has the wrong shape). A reply that arrived
+// and is refused leaves one log line naming the request and why.
 #pragma once
 
 #include "Signal.h"
@@ -38,6 +39,8 @@ enum eServerRequest : int32_t {
 // The request kind of a name in game/server_requests.xml; kServerRequestKinds
 // for any other name.
 eServerRequest serverRequestFromName(const std::u16string& name);
+// The name of a request kind in game/server_requests.xml (and in the log).
+std::string requestName(int32_t kind);
 
 // Replies larger than this are refused by the transport.
 inline constexpr size_t kMaxScoreReplyBytes = 256 * 1024;
@@ -105,8 +108,10 @@ class cServerScore : public Engine::cSingleton<cServerScore>
     void postForm(sScoreRequest* request, const std::vector<std::pair<const char*, std::string>>&);
     static void onResponse(Engine::sHttpRequest* request, std::vector<uint8_t>* body,
                            void* userData);
-    // True when the reply had the shape of its kind and was announced.
-    bool parseResponse(const sScoreRequest& request, const Engine::cJsonValue& root);
+    // True when the reply had the shape of its kind and was announced; else
+    // reason says what was wrong.
+    bool parseResponse(const sScoreRequest& request, const Engine::cJsonValue& root,
+                       std::string& reason);
     void onRequestFailed(const sScoreRequest& request);
     std::unique_ptr<sScoreRequest> takePending(const sScoreRequest* request);
 

@@ -3,7 +3,6 @@
 
 #include "Platform.h"
 #include "friends/Operations.h"
-#include "friends/SocialEvents.h"
 #include "interfaces/ISettings.h"
 #include "net/IHttpTransport.h"
 #include "net/JsonResponse.h"
@@ -226,11 +225,8 @@ bool cHttpSocialDelegate::deliver(const sPending& pending, const Engine::cJsonVa
             reason = "\"liked\" is not true or false";
             return false;
         }
-        const bool liked = root["liked"].getBool();
-        if (liked != m_liked) {
-            m_liked = liked;
-            Social::Facebook::cLikeEvent().send();
-        }
+        // Kept for whoever asks; the answer announces nothing.
+        m_liked = root["liked"].getBool();
         return true;
     }
     case kAppRequest:

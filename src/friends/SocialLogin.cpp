@@ -91,9 +91,9 @@ int32_t cAuthorizeOperation::update(float dt)
             component->setPlayer(m_userData.getUser());
             m_status = kOperationDone;
             completeAchievementById(kAmongFriendsAchievement);
-            const std::string pageId = shareSetting("share_page_id");
-            if (!pageId.empty())
-                component->checkLike(component->getPlayer().uid, pageId, 0, 0);
+            // Asked after every login, with the page of the setting (empty
+            // while it is unset).
+            component->checkLike(component->getPlayer().uid, shareSetting("share_page_id"), 0, 0);
             return m_status;
         }
     }

@@ -3,6 +3,7 @@
 // precaching, music and unloading, the back requests and the pointer's
 // consumed channels.
 #include "common/FrameTestSupport.h"
+#include "support/friends/SocialTestSupport.h"
 #include "support/ui/GuiTestSupport.h"
 
 #include "AchievementsSystem.h"
@@ -14,6 +15,7 @@
 #include "common/PointerInput.h"
 #include "events/AchievementNames.h"
 #include "events/EventStorage.h"
+#include "friends/Operations.h"
 #include "game/ExplodingManager.h"
 #include "game/Game.h"
 #include "game/infobar/InfoPanel.h"
@@ -259,6 +261,24 @@ TEST_F(GameFrameTest, ACallAfterCompletionCreatesNothing)
     EXPECT_EQ(objects(), before);
     EXPECT_EQ(g_eventStorage.get(), events);
     EXPECT_EQ(getGameObjectsStep(), 0);
+}
+
+TEST_F(GameFrameTest, AnOpenSocialSessionLogsThePlayerInOnceTheToolTipIsMade)
+{
+    zdtest::cInstalledSocial social;
+    social.delegate.setSessionState(FacebookDelegate::kSessionOpen);
+    const auto logins = [&social] {
+        int count = 0;
+        for (const auto& call : social.delegate.calls)
+            count += call.what == "login" ? 1 : 0;
+        return count;
+    };
+    while (g_toolTip == nullptr)
+        ASSERT_FALSE(createGameObjectsStep()) << "the tool tip is made before the last step";
+    EXPECT_EQ(getOperationQueue().size(), 1u) << "queued in the tool tip's step";
+    runOperations(kDt);
+    EXPECT_EQ(logins(), 1);
+    clearOperations();
 }
 
 TEST_F(GameFrameTest, TheShutdownHookDeletesEveryObjectButTheEventStore)

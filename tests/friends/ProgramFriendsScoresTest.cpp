@@ -186,13 +186,16 @@ TEST_P(ProgramFriendsScoresTest, TheLoginBringsTheFriendsScoresIntoBriefingAndRe
     EXPECT_TRUE(asked);
     // The battle's end sends its score once; the result's refresh of the
     // friends' scores posts the stored best again before it asks, so that
-    // the server holds it: two posts, one "sending score" line.
+    // the server holds it, and asks for the friends who play (a list is
+    // fresh for 180 ms only); their arrival refreshes the mission being
+    // played once more, which posts the best a third time: three posts, one
+    // "sending score" line.
     const std::vector<std::string> requests = scores.requests();
     const auto posts =
         std::count_if(requests.begin(), requests.end(), [](const std::string& request) {
             return request.rfind("POST /update_level_score", 0) == 0;
         });
-    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(posts, 3);
     const std::string sending = "SCORES:sending score " + myScore + " for mission forest_1";
     size_t sendingLines = 0;
     for (size_t at = lines.find(sending); at != std::string::npos; at = lines.find(sending, at + 1))

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 
@@ -186,7 +189,8 @@ TEST_F(ScoreOperationsTest, GameFriendsHonourTheListsFreshness)
     EXPECT_EQ(missionScoreRequestState("forest_2"), kScoresRequested);
     EXPECT_EQ(getOperationQueue().size(), 1u);
 
-    // Fetched just now: a three-minute freshness serves it without asking...
+    // Fetched just now: the 180 ms freshness serves it without asking...
+    EXPECT_EQ(kFriendsListFreshnessMs, 180u) << "milliseconds, not seconds";
     cGetGameFriendsListOperation fresh(kFriendsListFreshnessMs);
     EXPECT_EQ(fresh.getStatus(), kOperationDone);
     fresh.update(0.0f);
@@ -195,6 +199,13 @@ TEST_F(ScoreOperationsTest, GameFriendsHonourTheListsFreshness)
     cGetGameFriendsListOperation always(0);
     EXPECT_EQ(always.update(0.0f), kOperationRunning);
     EXPECT_EQ(requests("game_friends").size(), 2u);
+    // A quarter of a second later the list no longer serves: a mission's
+    // refresh asks the social network again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    cUpdateFriendMissionScoreOperation refresh("m1");
+    EXPECT_EQ(refresh.getFriendsOperation().getStatus(), kOperationRunning);
+    refresh.update(0.0f);
+    EXPECT_EQ(requests("game_friends").size(), 3u);
 }
 
 TEST_F(ScoreOperationsTest, ARefreshWithoutAStoredScoreAsksEverybodyOnceTheFriendsAreIn)

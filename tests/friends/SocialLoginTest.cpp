@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -110,6 +111,14 @@ class SocialLoginTest : public ::testing::Test
             if (call->what == what)
                 return getOperationRegistry()->find(call->operationId);
         return nullptr;
+    }
+    const zdtest::cRecordingSocialDelegate::sCall& askedLike() const
+    {
+        for (const auto& call : social->delegate.calls)
+            if (call.what == "like")
+                return call;
+        static const zdtest::cRecordingSocialDelegate::sCall none;
+        return none;
     }
     int countCalls(const std::string& what) const
     {
@@ -233,8 +242,14 @@ TEST_F(SocialLoginTest, AnAuthorisationEndsAsItsAnswersSay)
                 EXPECT_EQ(kAda, social->component.getPlayer());
             }
             EXPECT_EQ(done, isPlayerLoggedIn());
-            // A login refreshes the friends who play, in the same run.
+            // A login refreshes the friends who play, in the same run, and
+            // checks the like of the game's page, also with no page set.
             EXPECT_EQ(done ? 1 : 0, countCalls("game_friends"));
+            EXPECT_EQ(done ? 1 : 0, countCalls("like"));
+            if (done) {
+                EXPECT_EQ("ada-7", askedLike().uid);
+                EXPECT_EQ(std::vector<std::string>{""}, askedLike().uids) << "the page id";
+            }
             EXPECT_EQ(done ? 1 : 0, g_gameState->getInt("rewarded_for_login", 0) & 1);
         }
         if (c.loggedInBefore) {
@@ -456,9 +471,13 @@ TEST_F(SocialLoginTest, ALoginAgainstTheLoopbackServiceMakesThePlayerASocialUser
     ASSERT_EQ(1u, component.getFriends().size());
     EXPECT_EQ("g1", component.getFriends()[0].uid);
     const std::vector<std::string> paths = service.paths();
-    ASSERT_GE(paths.size(), 3u);
-    EXPECT_EQ((std::vector<std::string>{"/login", "/user", "/game_friends"}),
-              std::vector<std::string>(paths.begin(), paths.begin() + 3));
+    ASSERT_GE(paths.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{"/login", "/user"}),
+              std::vector<std::string>(paths.begin(), paths.begin() + 2));
+    // The like check (no page set) and the friends who play go out together.
+    std::vector<std::string> after(paths.begin() + 2, paths.begin() + 4);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ((std::vector<std::string>{"/game_friends", "/like"}), after);
     setFacebookComponent(nullptr);
     setFacebookDelegate(nullptr);
 }
