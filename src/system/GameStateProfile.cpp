@@ -75,6 +75,32 @@ void keepDamagedBackup()
     }
 }
 
+// The current user the index backup names, when the index itself cannot be
+// read and the backup can (damage from outside: the store writes the backup
+// before every index); empty otherwise. The profile store reads its entries
+// from the same backup when it is built for that name.
+std::string currentUserOfBackup(bool* valueFileExists)
+{
+    if (!Engine::cProfile::backupIndexExists())
+        return {};
+    bool backupReadable = false;
+    const bool useBackup = true;
+    std::string user =
+        Engine::cProfile::readCurrentUser(&backupReadable, valueFileExists, useBackup);
+    return backupReadable ? user : std::string();
+}
+
+// The current user of the index, or of its backup when the index cannot be
+// read; empty when neither names one.
+std::string currentUser()
+{
+    bool indexReadable = true;
+    std::string user = Engine::cProfile::readCurrentUser(&indexReadable, nullptr, false);
+    if (!indexReadable)
+        user = currentUserOfBackup(nullptr);
+    return user;
+}
+
 } // namespace
 
 void onNewProfileCreated()
@@ -98,6 +124,10 @@ bool cGameState::checkProfileFile()
     bool valueFileExists = false;
     Engine::cProfile::readCurrentUser(&indexReadable, &valueFileExists, false);
     if (!indexReadable) {
+        if (!currentUserOfBackup(&valueFileExists).empty()) {
+            Engine::debugPrint("(WW) profiles.xml cannot be read; its backup names the profile");
+            return !valueFileExists;
+        }
         showDefectiveProfileDlg();
         return true;
     }
@@ -109,7 +139,7 @@ Engine::cProfile* cGameState::ensureProfile()
     Engine::cProfile* profile = Engine::cProfile::instance();
     if (profile != nullptr)
         return profile;
-    std::string name = Engine::cProfile::readCurrentUser(nullptr, nullptr, false);
+    std::string name = currentUser();
     if (name.empty())
         name = defaultProfileName;
     profile = new Engine::cProfile(name.c_str());

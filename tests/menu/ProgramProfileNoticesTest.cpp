@@ -5,7 +5,8 @@
 // the player are paid by the compensation dialog's OK once and saved, so the
 // next start shows no dialog and pays nothing; the profiles dialog names the
 // player on its row. Each screen is compared with its picture kept in
-// tests/data/menus (ZD_WRITE_GOLDEN=1 rewrites them).
+// tests/data/menus (ZD_WRITE_GOLDEN=1 rewrites them). Headless: an emptied
+// profile index beside its whole backup starts in the player's own profile.
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 #include "support/menu/RussianPack.h"
@@ -280,4 +281,31 @@ TEST(ProgramProfilesRow, TheLongestNameShrinksIntoItsRow)
     ASSERT_EQ(result.code, 0) << run.output();
     EXPECT_GT(whiteShare(shot, 250, 215, 510, 255), 0.02) << "the name is shown";
     EXPECT_EQ(whiteShare(shot, 514, 210, 545, 260), 0.0) << "nothing of it right of the row";
+}
+
+// An index emptied from outside, its backup whole: the next start opens the
+// player's own profile from the backup, with no notice and no new profile,
+// and writes the index whole again.
+TEST(ProgramProfileIndex, AnEmptyIndexBesideItsBackupStartsInThePlayersOwnProfile)
+{
+    zdtest::cProgramRunner run;
+    const std::string first = std::string(kPastSplash) + "40 text Ada\n50 click 480 444\n";
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "70", run.path("first.txt"), first), 120), 0)
+        << run.output();
+    const std::string index = battletest::profilesFolder(run) + "profiles.xml";
+    ASSERT_TRUE(std::filesystem::exists(index + ".backup"));
+    std::ofstream(index, std::ios::binary | std::ios::trunc).flush();
+
+    std::vector<std::string> args =
+        zdtest::headlessArgs(run, "70", run.path("trace.txt"), kPastSplash);
+    args.insert(args.end(), {"--screenshot", "60:" + run.path("menu.png")});
+    ASSERT_EQ(run.run(args, 120), 0) << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    EXPECT_EQ(trace.find("defective_profile_dlg"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("profile_create"), std::string::npos) << trace;
+    // The main menu's player button names the player.
+    EXPECT_NE(trace.find("\tdrawn\ttext 600 395 Ada\n"), std::string::npos) << trace;
+    const std::string restored = battletest::decipher(index);
+    EXPECT_NE(restored.find("CurrentUser=\"Ada\""), std::string::npos) << restored;
+    EXPECT_EQ(restored.find("Name=\"user\""), std::string::npos) << restored;
 }

@@ -255,6 +255,59 @@ TEST(GameStateProfile, UnreadableIndexShowsTheNotice)
     ASSERT_NE(getDefectiveProfileDlg(), nullptr);
 }
 
+TEST(GameStateProfile, AnUnreadableIndexBesideAWholeBackupOpensThePlayersOwnProfile)
+{
+    enum eBackup { kWholeBackup, kNoBackup, kDamagedBackup };
+    const struct {
+        const char* what;
+        const char* index;
+        eBackup backup;
+    } cases[] = {
+        {"empty index, whole backup", "", kWholeBackup},
+        {"blank index, whole backup", "  \n", kWholeBackup},
+        {"damaged index, whole backup", "<Profiles NextID=", kWholeBackup},
+        {"empty index, no backup", "", kNoBackup},
+        {"empty index, damaged backup", "", kDamagedBackup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cGameStateWorld world;
+        cDialogsManager dialogs;
+        new Engine::cProfile("Ada");
+        g_gameState->loadProfile();
+        g_gameState->setStars(9);
+        g_gameState->SaveGame();
+        g_gameState->SaveGame(); // the backup now names Ada too
+        cGameStateWorld::closeProfile();
+        world.files.plant("profiles.xml", c.index);
+        if (c.backup == kNoBackup)
+            world.files.erase("profiles.xml.backup");
+        else if (c.backup == kDamagedBackup)
+            world.files.plant("profiles.xml.backup", "");
+        world.restartState();
+
+        const bool whole = c.backup == kWholeBackup;
+        // The start sequence: load the profile when one can be loaded.
+        EXPECT_EQ(g_gameState->checkProfileFile(), !whole);
+        EXPECT_EQ(getDefectiveProfileDlg() != nullptr, !whole) << "the notice only when lost";
+        if (!whole)
+            continue;
+        g_gameState->loadProfile();
+        ASSERT_NE(Engine::cProfile::instance(), nullptr);
+        EXPECT_EQ(Engine::cProfile::instance()->getName(), "Ada");
+        EXPECT_EQ(g_gameState->getStars(), 9);
+        // The exit saves; the next start finds a whole index naming Ada.
+        world.restartState();
+        EXPECT_FALSE(g_gameState->checkProfileFile());
+        EXPECT_EQ(Engine::cProfile::readCurrentUser(nullptr, nullptr, false), "Ada");
+        g_gameState->loadProfile();
+        EXPECT_EQ(g_gameState->getStars(), 9);
+        std::vector<std::string> names;
+        Engine::cProfile::instance()->getProfileNames(names);
+        EXPECT_EQ(names, std::vector<std::string>{"Ada"}) << "no profile \"user\" was made";
+    }
+}
+
 TEST(GameStateProfile, MissionNamesFromTheProfileAreChecked)
 {
     cGameStateWorld world;
