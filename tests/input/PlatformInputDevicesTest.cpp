@@ -5,8 +5,10 @@
 #include "input/Input.h"
 
 #include "Math.h"
+#include "Trace.h"
 #include "support/platform/MainWindowFixture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,7 +63,12 @@ class InputFromScript : public cMainWindowTest
     {
         g_calls.clear();
         for (const sWindowMessage& m : play(index)) {
-            if (m.message == kMsgKeyDown)
+            // The engine's window procedure takes the devices with the focus.
+            if (m.message == kMsgActivate && m.wParam == kWaInactive)
+                m_input->unacquireDevices();
+            else if (m.message == kMsgActivate)
+                m_input->acquireDevices();
+            else if (m.message == kMsgKeyDown)
                 m_input->pushKeyDown(uint32_t(m.wParam));
             else if (m.message == kMsgChar)
                 m_input->pushChar(uint16_t(m.wParam));
@@ -131,4 +138,81 @@ TEST_F(InputFromScript, FirstUpdateAcquiresTheDevices)
     load("1 key A\n");
     EXPECT_TRUE(frame(0).empty());
     EXPECT_EQ(frame(1), (std::vector<std::string>{"vk 65", "286"}));
+}
+
+namespace
+{
+
+// Whether the window system was asked to keep the pointer in the main window.
+bool windowGrabsThePointer()
+{
+    auto* window = static_cast<SDL_Window*>(nativeWindowHandle());
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_GRABBED) != 0;
+}
+
+} // namespace
+
+TEST_F(InputFromScript, TheExclusiveMouseHoldsThePointerWhileTheWindowHasTheFocus)
+{
+    ASSERT_TRUE(m_input->acquireDevices());
+    EXPECT_FALSE(pointerHeld());
+    m_input->setMouseExclusive(true);
+    EXPECT_TRUE(pointerHeld());
+    EXPECT_TRUE(windowGrabsThePointer());
+
+    load("1 focus lost\n2 focus gained\n4 focus lost\n5 focus gained\n");
+    frame(1);
+    EXPECT_FALSE(pointerHeld()) << "the pointer is let go with the focus";
+    EXPECT_FALSE(windowGrabsThePointer());
+    EXPECT_TRUE(m_input->isMouseExclusive());
+    frame(2);
+    EXPECT_TRUE(pointerHeld()) << "and taken again when the focus comes back";
+    EXPECT_TRUE(windowGrabsThePointer());
+
+    m_input->setMouseExclusive(false);
+    EXPECT_FALSE(pointerHeld()) << "leaving exclusive use lets the pointer go";
+    EXPECT_FALSE(windowGrabsThePointer());
+    frame(4);
+    frame(5);
+    EXPECT_FALSE(pointerHeld()) << "a shared mouse is not held when the focus returns";
+}
+
+TEST_F(InputFromScript, ExclusiveUseAskedWhileTheWindowIsInactiveWaitsForTheFocus)
+{
+    load("1 focus lost\n2 focus gained\n");
+    ASSERT_TRUE(m_input->acquireDevices());
+    frame(1);
+    m_input->setMouseExclusive(true);
+    EXPECT_FALSE(pointerHeld()) << "an inactive window holds no pointer";
+    frame(2);
+    EXPECT_TRUE(pointerHeld());
+    m_input.reset();
+    EXPECT_FALSE(pointerHeld()) << "the service lets the pointer go when it ends";
+}
+
+namespace
+{
+
+void collectExclusiveWarnings(void* lines, uint64_t, std::string_view kind, std::string_view text)
+{
+    if (kind == "debug")
+        static_cast<std::vector<std::string>*>(lines)->emplace_back(text);
+}
+
+} // namespace
+
+// The window system cannot take the joystick from other programs here: asking
+// for it says so once and changes nothing else.
+TEST_F(InputFromScript, TheJoystickCannotBeHeldExclusivelyAndSaysSoOnce)
+{
+    std::vector<std::string> lines;
+    traceSetListener(&collectExclusiveWarnings, &lines);
+    cPlatformInputDevices devices;
+    devices.setExclusive(eInputDevice::Joystick, true);
+    devices.setExclusive(eInputDevice::Joystick, false);
+    devices.setExclusive(eInputDevice::Joystick, true);
+    traceSetListener(nullptr, nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("joystick is not supported"), std::string::npos) << lines[0];
+    EXPECT_FALSE(pointerHeld());
 }

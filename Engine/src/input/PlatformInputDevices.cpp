@@ -24,6 +24,12 @@ void cPlatformInputDevices::collect()
     m_incoming.clear();
 }
 
+cPlatformInputDevices::~cPlatformInputDevices()
+{
+    if (m_mouseExclusive)
+        platform::holdPointer(false);
+}
+
 bool cPlatformInputDevices::hasJoystick()
 {
     return platform::inputState().joystickPresent;
@@ -38,6 +44,10 @@ bool cPlatformInputDevices::acquire(eInputDevice device)
         collect();
         state(device).m_acquired = true;
     }
+    // The mouse in exclusive use keeps the pointer inside the window while
+    // it is acquired, as the focus comes back.
+    if (device == eInputDevice::Mouse && m_mouseExclusive)
+        platform::holdPointer(true);
     return true;
 }
 
@@ -48,14 +58,25 @@ bool cPlatformInputDevices::unacquire(eInputDevice device)
     released.m_acquired = false;
     released.m_queue.clear();
     released.m_overflow = false;
+    if (device == eInputDevice::Mouse)
+        platform::holdPointer(false);
     return true;
 }
 
-void cPlatformInputDevices::setExclusive(eInputDevice /*device*/, bool exclusive)
+void cPlatformInputDevices::setExclusive(eInputDevice device, bool exclusive)
 {
+    if (device == eInputDevice::Mouse) {
+        m_mouseExclusive = exclusive;
+        if (!exclusive)
+            platform::holdPointer(false);
+        else if (state(device).m_acquired)
+            platform::holdPointer(true);
+        return;
+    }
+    // The window system offers no exclusive joystick (nor keyboard) here.
     if (exclusive && !m_exclusiveWarned) {
         m_exclusiveWarned = true;
-        debugPrintString("(WW) Exclusive use of the mouse or joystick is not supported here; "
+        debugPrintString("(WW) Exclusive use of the joystick is not supported here; "
                          "the device stays shared.");
     }
 }

@@ -1,7 +1,8 @@
 // The input devices of this platform: the device state and the button events
 // that the platform's event pump keeps (platform/InputState.h). Each device
 // keeps its own share of the events while it is acquired and drops them while
-// it is not, as the window's focus comes and goes.
+// it is not, as the window's focus comes and goes. The mouse in exclusive use
+// holds the pointer inside the window while it is acquired.
 #pragma once
 
 #include "input/InputDevices.h"
@@ -15,6 +16,7 @@ namespace Engine
 class cPlatformInputDevices final : public iInputDevices
 {
   public:
+    ~cPlatformInputDevices() override;
     bool hasJoystick() override;
     void setWindowActive(bool active) override { m_windowActive = active; }
     bool acquire(eInputDevice device) override;
@@ -48,6 +50,8 @@ class cPlatformInputDevices final : public iInputDevices
     std::array<sDevice, 3> m_devices;
     std::vector<platform::sButtonEvent> m_incoming;
     bool m_windowActive = true;
+    // The mouse is in exclusive use: the pointer is held while it is acquired.
+    bool m_mouseExclusive = false;
     bool m_exclusiveWarned = false;
     bool m_cursorWarned = false;
 };

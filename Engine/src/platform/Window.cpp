@@ -24,6 +24,7 @@ namespace
 
 SDL_Window* g_window = nullptr;
 bool g_hasOpenGl = false;
+bool g_pointerHeld = false;
 std::deque<sWindowMessage> g_posted;
 std::deque<sWindowMessage> g_translated;
 
@@ -109,6 +110,7 @@ bool createMainWindow(const sWindowDesc& desc)
 
 void destroyMainWindow()
 {
+    holdPointer(false);
     if (g_window != nullptr) {
         SDL_DestroyWindow(g_window);
         g_window = nullptr;
@@ -262,6 +264,23 @@ void getCursorPosition(int& x, int& y)
     }
     x = inputState().mouseX;
     y = inputState().mouseY;
+}
+
+void holdPointer(bool held)
+{
+    if (g_window == nullptr) {
+        g_pointerHeld = false;
+        return;
+    }
+    if (held == g_pointerHeld)
+        return;
+    SDL_SetWindowGrab(g_window, held ? SDL_TRUE : SDL_FALSE);
+    g_pointerHeld = held;
+}
+
+bool pointerHeld()
+{
+    return g_pointerHeld;
 }
 
 } // namespace Engine::platform

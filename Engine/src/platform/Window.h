@@ -46,6 +46,12 @@ void raiseWindow();
 bool windowFitsDesktop(int width, int height);
 // Pointer position in client coordinates (may be negative or beyond the size).
 void getCursorPosition(int& x, int& y);
+// Holds the pointer inside the main window (the mouse in exclusive use) or lets
+// it go. Holding asks the window system to confine the pointer; without a
+// window nothing is held.
+void holdPointer(bool held);
+// Whether the pointer is held, as last asked of the window system.
+bool pointerHeld();
 
 // The native window, for the GPU backend inside this folder only.
 void* nativeWindowHandle();
