@@ -1,6 +1,8 @@
 # The native libraries the game stands on, one imported target per concern so
 # that each build target links only what its folder may call:
 #   zd::sdl, OpenGL::OpenGL, OpenGL::EGL  the platform layer only
+#   zd::freetype                          the platform layer (the overlay's face) and the
+#                                         font generator
 #   zd::openal                            the OpenAL audio backend only
 #   zd::curl                              the HTTP transport (inside the engine: its headers;
 #                                         the library is opened at the first request)
@@ -27,6 +29,7 @@ add_library(zd::sdl ALIAS PkgConfig::ZD_SDL)
 add_library(zd::openal ALIAS PkgConfig::ZD_OPENAL)
 add_library(zd::curl ALIAS PkgConfig::ZD_CURL)
 add_library(zd::rapidjson ALIAS PkgConfig::ZD_RAPIDJSON)
+add_library(zd::freetype ALIAS PkgConfig::ZD_FREETYPE)
 
 add_library(zd_media INTERFACE)
 target_link_libraries(zd_media INTERFACE PkgConfig::ZD_MEDIA_PKG JPEG::JPEG ${MNG_LIBRARY}

@@ -6,6 +6,7 @@
 #include "TextConversions.h"
 #include "graphics/ImageDecoding.h"
 #include "support/AllocationCounter.h"
+#include "support/graphics/OverlayTestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -130,8 +131,8 @@ TEST(GraphicsTest, RenderFrameClearsWithTheBackColourUnlessTrianglesAreShown)
     }
 }
 
-// The device's frame allocates nothing, with or without the frame-rate and
-// triangle overlay: after the first frames have sized the buffers, a frame's
+// The device's frame allocates nothing, with or without the frame-rate,
+// triangle and pointer overlay drawn: after the first frames have sized the buffers, a frame's
 // work reuses them.
 TEST(GraphicsTest, AFrameAllocatesNothingWithOrWithoutTheOverlay)
 {
@@ -140,10 +141,13 @@ TEST(GraphicsTest, AFrameAllocatesNothingWithOrWithoutTheOverlay)
         const auto held = std::make_unique<int>(1);
         ASSERT_EQ(1u, counter.count()) << "the allocation hook counts nothing";
     }
+    // The pointer's lines need a logic service.
+    const graphicsTest::cOverlayLogic logic(30.0f, cVector2(10.5f, 20.0f));
     for (const bool overlay : {false, true}) {
         sGraphicsFixture f;
         f.settings.setConstant("graphics", "show_fps", overlay ? "1" : "0");
         f.settings.setConstant("graphics", "show_triangles", overlay ? "1" : "0");
+        f.settings.setConstant("graphics", "show_cursor_pos", overlay ? "1" : "0");
         f.create();
         const auto frame = [&f] {
             f.graphics->beginFrame();
@@ -156,6 +160,7 @@ TEST(GraphicsTest, AFrameAllocatesNothingWithOrWithoutTheOverlay)
         for (int i = 0; i < 10; ++i)
             frame();
         EXPECT_EQ(0u, counter.count()) << (overlay ? "with" : "without") << " the overlay";
+        EXPECT_EQ(overlay, f.graphics->hasOverlayFace()) << "the text was drawn";
     }
 }
 

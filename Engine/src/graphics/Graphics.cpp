@@ -9,7 +9,10 @@
 #include "graphics/GraphicsDebug.h"
 #include "graphics/PngWriter.h"
 #include "graphics/Projection.h"
+#include "interfaces/ILogic.h"
+#include "interfaces/ITime.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -52,7 +55,9 @@ double nowSeconds()
 cGraphics::cGraphics(const sGraphicsSetup& setup)
     : m_host(setup.host),
       m_settings(setup.settings != nullptr ? setup.settings : &m_defaultSettings),
-      m_readFile(setup.readFile)
+      m_readFile(setup.readFile),
+      m_overlayText(setup.overlayFontPath.empty() ? std::string(platform::kOverlayFontPath)
+                                                  : setup.overlayFontPath)
 {
     if (m_host == nullptr)
         throw "Can't create Direct3D.";
@@ -101,6 +106,7 @@ cGraphics::~cGraphics()
     m_settings->setSettingUInt("graphics", "reserve_sprite_count", m_reservedSprites);
     releaseFrameTextures();
     unlockBatchBuffers();
+    m_overlayText.release();
     m_indexBuffer.reset();
     m_vertexBuffer.reset();
     m_barsBuffer.reset();
@@ -130,6 +136,7 @@ void cGraphics::setupMode()
     }
     m_areaScaleX = float(m_areaWidth) / float(m_width);
     m_areaScaleY = float(m_areaHeight) / float(m_height);
+    m_textRect = sTextRect{0, 0, m_width, m_height};
     m_settings->settingInt("graphics", "width", m_width);
     m_settings->settingInt("graphics", "height", m_height);
 
@@ -368,16 +375,11 @@ void cGraphics::renderFrame()
         m_device->setStreamSource(m_barsBuffer.get(), sizeof(sBarVertex));
         m_device->drawPrimitive(kPrimTriangleList, 0, 4);
     }
-    if (m_showFps || m_showTriangles)
+    if (m_showFps || m_showTriangles || m_showCursorPos)
         appendOverlayLines();
-    // The overlay text has no font to be drawn with on this platform; it is
-    // collected for the frame and dropped, with one warning.
-    static bool warned = false;
-    if (!m_debugText.empty() && !warned) {
-        warned = true;
-        graphicsDebugPrint("(WW) the device's overlay text is not drawn: no overlay font");
-    }
     m_triangles = 0;
+    if (!m_debugText.empty())
+        drawOverlayText();
     m_debugText.clear();
     m_device->endScene();
     m_presented = false;
@@ -401,31 +403,96 @@ void cGraphics::endFrame()
     m_modeSwitchRequested = false;
 }
 
-// The overlay's own lines, written straight into the frame's overlay text as
-// drawDebugText would add them: no stream, and no allocation once the text has
-// reached its usual length.
+// The overlay's own lines, formatted into a buffer of the stack and written
+// into the frame's overlay text as drawDebugText would add them: no stream,
+// and no allocation once the text has reached its usual length.
 void cGraphics::appendOverlayLines()
 {
-    const auto appendAscii = [this](std::string_view text) {
-        for (const char c : text)
-            m_debugText += static_cast<char16_t>(c);
+    char lines[256];
+    size_t used = 0;
+    const auto add = [&](std::string_view text) {
+        const size_t n = std::min(text.size(), sizeof lines - used);
+        std::copy_n(text.data(), n, lines + used);
+        used += n;
     };
-    char number[32];
-    if (m_showFps) {
-        // The six significant digits of a stream's default float format.
+    // Numbers straight into the buffer; floats with the six significant digits
+    // of a stream's default format. One that does not fit is left out.
+    const auto addFloat = [&](float value) {
         const auto written =
-            std::to_chars(number, number + sizeof number, m_fps, std::chars_format::general, 6);
-        appendAscii("FPS: ");
-        appendAscii(std::string_view(number, static_cast<size_t>(written.ptr - number)));
-        appendAscii("\n");
+            std::to_chars(lines + used, lines + sizeof lines, value, std::chars_format::general, 6);
+        if (written.ec == std::errc())
+            used = static_cast<size_t>(written.ptr - lines);
+    };
+    const auto addInt = [&](int value) {
+        const auto written = std::to_chars(lines + used, lines + sizeof lines, value);
+        if (written.ec == std::errc())
+            used = static_cast<size_t>(written.ptr - lines);
+    };
+    if (m_showFps) {
+        const iLogic* logic = iLogic::instance();
+        const iTime* timer = iTime::instance();
+        add("FPS: ");
+        addFloat(m_fps);
+        add("\nPPS: ");
+        addFloat(logic != nullptr ? logic->m_fps : 0.0f);
+        add("\nTPS: ");
+        addFloat(timer != nullptr ? timer->getFps() : 0.0f);
+        add("\n");
     }
     if (m_showTriangles) {
-        const auto written = std::to_chars(number, number + sizeof number, m_triangles);
-        appendAscii("Triangles: ");
-        appendAscii(std::string_view(number, static_cast<size_t>(written.ptr - number)));
-        appendAscii("\n");
+        add("Triangles: ");
+        addInt(m_triangles);
+        add("\n");
     }
+    if (const iLogic* logic = iLogic::instance(); m_showCursorPos && logic != nullptr) {
+        add("X: ");
+        addFloat(logic->getMousePosition().x);
+        add("\nY: ");
+        addFloat(logic->getMousePosition().y);
+        add("\n");
+    }
+    for (size_t i = 0; i < used; ++i)
+        m_debugText += static_cast<char16_t>(lines[i]);
     m_debugText += u'\n';
+    // What the overlay shows, line by line, for scripted runs.
+    if (traceEnabled()) {
+        size_t start = 0;
+        for (size_t i = 0; i < used; ++i)
+            if (lines[i] == '\n') {
+                traceEvent("overlay", std::string_view(lines + start, i - start));
+                start = i + 1;
+            }
+    }
+}
+
+// The overlay text goes over everything, in the face's own states: blended,
+// tinted by the font colour, texel for texel.
+void cGraphics::drawOverlayText()
+{
+    setRenderStateChecked(kRsAlphaBlendEnable, 1);
+    setRenderStateChecked(kRsAlphaTestEnable, 1);
+    setRenderStateChecked(kRsAlphaRef, 0);
+    setRenderStateChecked(kRsSrcBlend, kBlendSrcAlpha);
+    setRenderStateChecked(kRsDestBlend, kBlendInvSrcAlpha);
+    setRenderStateChecked(kRsLighting, 0);
+    setRenderStateChecked(kRsZEnable, 0);
+    setRenderStateChecked(kRsCullMode, kCullNone);
+    setRenderStateChecked(kRsFillMode, kFillSolid);
+    setStageStateChecked(kTssColorOp, kTopModulate);
+    setStageStateChecked(kTssColorArg1, kTaDiffuse);
+    setStageStateChecked(kTssColorArg2, kTaTexture);
+    setStageStateChecked(kTssAlphaOp, kTopModulate);
+    setStageStateChecked(kTssAlphaArg1, kTaDiffuse);
+    setStageStateChecked(kTssAlphaArg2, kTaTexture);
+    setStageStateChecked(kTssMagFilter, kFilterPoint);
+    setStageStateChecked(kTssMinFilter, kFilterPoint);
+    setStageStateChecked(kTssAddressU, kTaddressClamp);
+    setStageStateChecked(kTssAddressV, kTaddressClamp);
+    m_device->setVertexFormat(kFvfQuad);
+    m_overlayText.draw(*m_device, m_debugText, m_textRect, m_fontColor);
+    // The wire frame, when it is on, stays on for the next frame's batches.
+    if (m_wireframe)
+        setRenderStateChecked(kRsFillMode, kFillWireframe);
 }
 
 void cGraphics::drawDebugText(const std::u16string& text)

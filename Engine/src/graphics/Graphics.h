@@ -9,6 +9,7 @@
 
 #include "GpuDevice.h"
 #include "graphics/GraphicsHost.h"
+#include "graphics/OverlayText.h"
 #include "graphics/QuadBatch.h"
 #include "interfaces/IGraphics.h"
 
@@ -100,6 +101,9 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     const std::vector<sLightConfig>& lightConfigs() const { return m_lightConfigs; }
     float getFps() const { return m_fps; }
     const std::u16string& debugText() const { return m_debugText; }
+    const sTextRect& textRect() const { return m_textRect; }
+    // The overlay's face was made (there was text to draw and the face was found).
+    bool hasOverlayFace() const { return m_overlayText.hasFace(); }
     uint32_t backColor() const { return m_backColor; }
     // The 4:3 area of the desktop used in full screen.
     void areaOf(int& width, int& height, float& offsetX, float& offsetY) const;
@@ -114,8 +118,11 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     void reset();
     // Presents; false when the device is lost and the frame must be skipped.
     bool presentChecked();
-    // Adds the frame-rate and triangle lines of the overlay to the frame text.
+    // Adds the frame-rate, triangle and pointer lines of the overlay to the
+    // frame text (and to the trace, when it is on).
     void appendOverlayLines();
+    // Draws the frame text with the overlay's face.
+    void drawOverlayText();
     void buildBars();
     int32_t decodeToTexture(const uint8_t* data, size_t size,
                             std::unique_ptr<platform::gpu::iTexture>& out, int imageSize[2]);
@@ -172,6 +179,9 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     // The warnings already given, one bit each.
     uint32_t m_warned = 0;
     std::u16string m_debugText;
+    // Where the overlay text is drawn, in logical units.
+    sTextRect m_textRect;
+    cOverlayText m_overlayText;
     int m_triangles = 0;
     bool m_spareFlag = false;
     bool m_showTriangles = false;

@@ -103,6 +103,8 @@ struct sGraphicsSetup {
     bool offscreen = false;
     // Content files for the mask readers; null reads nothing.
     tReadFile readFile;
+    // The overlay text's face; empty: where Debian keeps it.
+    std::string overlayFontPath;
 };
 
 } // namespace Engine

@@ -73,10 +73,13 @@ struct sGraphicsFixture {
     cFakeHost host;
     Engine::cGraphicsSettingsStore settings;
     std::unique_ptr<Engine::cGraphics> graphics;
+    // The overlay text's face; empty: where Debian keeps it.
+    std::string overlayFontPath;
 
     void create(bool offscreen = false)
     {
         Engine::sGraphicsSetup setup;
+        setup.overlayFontPath = overlayFontPath;
         setup.host = &host;
         setup.settings = &settings;
         setup.headless = !offscreen;
