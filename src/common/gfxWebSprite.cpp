@@ -4,6 +4,7 @@
 #include "graphics/GraphicsDebug.h"
 #include "graphics/WebTexture.h"
 #include "interfaces/IResourceManager.h"
+#include "net/UrlEncoding.h"
 
 #include <cctype>
 #include <string>
@@ -131,27 +132,27 @@ void gfxWebSprite::setUrl(const std::string& url)
     }
     releasePending();
     if (!isWebAddress(url)) {
-        graphicsDebugPrint("(WW) web sprite: '" + url +
+        graphicsDebugPrint("(WW) web sprite: '" + urlForLog(url) +
                            "' is no http or https address; the placeholder stays");
         m_showingPlaceholder = true;
         return;
     }
     iResourceManager* resources = iResourceManager::instance();
     if (resources == nullptr) {
-        graphicsDebugPrint("(WW) web sprite: no resource manager for " + url);
+        graphicsDebugPrint("(WW) web sprite: no resource manager for " + urlForLog(url));
         return;
     }
     iResource* resource = nullptr;
     try {
         resource = resources->getResource(RESOURCE_TEXTURE, url);
     } catch (const char* message) {
-        graphicsDebugPrint(std::string("(WW) web sprite: ") + message + " " + url);
+        graphicsDebugPrint(std::string("(WW) web sprite: ") + message + " " + urlForLog(url));
         return;
     }
     auto* texture = dynamic_cast<cWebTexture*>(resource);
     if (texture == nullptr) {
         // The texture list put a file in the address's place: nothing to wait for.
-        graphicsDebugPrint("(WW) web sprite: " + url + " is no web texture");
+        graphicsDebugPrint("(WW) web sprite: " + urlForLog(url) + " is no web texture");
         if (resource->release())
             delete resource;
         return;

@@ -5,6 +5,7 @@
 #include "friends/FacebookComponent.h"
 #include "friends/Operations.h"
 #include "friends/SocialHttpDelegate.h"
+#include "net/UrlEncoding.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ void startSocialLayer()
     const std::string base = socialServerAddress();
     if (base.empty())
         return;
-    Engine::debugPrint(" --- social service at %s", base.c_str());
+    Engine::debugPrint(" --- social service at %s", Engine::urlForLog(base).c_str());
     g_httpSocialDelegate = new cHttpSocialDelegate(base);
     g_ownComponent = new FacebookComponent(g_httpSocialDelegate);
     setFacebookDelegate(g_httpSocialDelegate);

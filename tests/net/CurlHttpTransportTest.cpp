@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "Trace.h"
 #include "net/CurlHttpTransport.h"
 #include "net/HttpLog.h"
 #include "net/JsonResponse.h"
 #include "support/net/LoopbackServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -339,6 +341,61 @@ TEST(CurlHttpTransportTest, AReplyThatIsNotJsonFailsToParseWithALoggedError)
     const std::vector<uint8_t> body(outcome.body.begin(), outcome.body.end());
     EXPECT_FALSE(Engine::parseJsonResponse(body, doc));
     EXPECT_TRUE(errors.contains("(EE) JSON parse error:"));
+}
+
+// Every trace report heard while it lives: "kind text".
+class cHeardTrace
+{
+  public:
+    cHeardTrace()
+    {
+        Engine::traceSetListener(
+            [](void* context, uint64_t, std::string_view kind, std::string_view text) {
+                static_cast<cHeardTrace*>(context)->m_lines.push_back(std::string(kind) + " " +
+                                                                      std::string(text));
+            },
+            this);
+    }
+    ~cHeardTrace() { Engine::traceSetListener(nullptr, nullptr); }
+    const std::vector<std::string>& lines() const { return m_lines; }
+
+  private:
+    std::vector<std::string> m_lines;
+};
+
+TEST(CurlHttpTransportTest, AnAddresssUserAndPasswordAreInNoLogOrTraceLine)
+{
+    cLoopbackServer server(zdtest::answering(404, "not here"));
+    ASSERT_TRUE(server.running());
+    const std::string plain = server.url("/p?x=a@b");
+    const std::string secret = "http://ada:s3cret@" + plain.substr(std::string("http://").size());
+    cCapturedErrors errors;
+    cHeardTrace trace;
+    cCurlHttpTransport transport(quickOptions());
+    sOutcome got;
+    sOutcome posted;
+    ASSERT_TRUE(transport.get(secret.c_str(), 1, &recordOutcome, &got));
+    const std::vector<sHttpFormField> fields = {{"a", "1", false, 0}};
+    ASSERT_TRUE(transport.postForm(secret.c_str(), 2, &recordOutcome, &posted, fields));
+    EXPECT_FALSE(transport.get("ftp://ada:s3cret@127.0.0.1/x", 3, &recordOutcome, &got));
+    ASSERT_TRUE(pumpUntil(transport, [&] { return got.calls > 0 && posted.calls > 0; }));
+    EXPECT_EQ(got.status, 404);
+    // The address's user information still reaches the server.
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_NE(server.requests()[0].find("Authorization: Basic "), std::string::npos);
+
+    EXPECT_NE(std::find(trace.lines().begin(), trace.lines().end(), "http GET " + plain),
+              trace.lines().end());
+    EXPECT_NE(std::find(trace.lines().begin(), trace.lines().end(), "http POST " + plain),
+              trace.lines().end());
+    EXPECT_TRUE(errors.contains("HTTP GET " + plain + " failed: HTTP status 404"));
+    EXPECT_TRUE(errors.contains("HTTP GET refused for ftp://127.0.0.1/x"));
+    for (const std::string& line : trace.lines()) {
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ada"), std::string::npos) << line;
+    }
+    EXPECT_FALSE(errors.contains("s3cret"));
+    EXPECT_FALSE(errors.contains("ada"));
 }
 
 TEST(CurlHttpTransportTest, RefusedConnectionIsAFailure)

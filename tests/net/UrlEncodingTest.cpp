@@ -41,4 +41,31 @@ TEST(UrlEncodingTest, QueryParametersAreAppendedEncoded)
     EXPECT_EQ(withQuery, "http://h/p?app=1&a%20b=");
 }
 
+TEST(UrlEncodingTest, AnAddressIsLoggedWithoutItsUserInformation)
+{
+    struct sCase {
+        std::string url;
+        std::string shown;
+    };
+    const std::vector<sCase> cases = {
+        {"http://ada:s3cret@scores.example:8080/get?x=1", "http://scores.example:8080/get?x=1"},
+        {"https://ada@h/p", "https://h/p"},
+        {"https://a@b:c@h", "https://h"},
+        {"http://:pw@h#f", "http://h#f"},
+        {"ada:s3cret@h/p", "h/p"},
+        {"//ada:s3cret@h/p", "//h/p"},
+        // An "@" past the host is no user information.
+        {"http://h/users/@me?mail=a@b#c@d", "http://h/users/@me?mail=a@b#c@d"},
+        {"http://h?q=ada:pw@x", "http://h?q=ada:pw@x"},
+        {"", ""},
+        {"https://scores.example", "https://scores.example"},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(Engine::urlWithoutUserInfo(c.url), c.shown) << c.url;
+    // The log's form is printable and bounded too.
+    EXPECT_EQ(Engine::urlForLog("http://u:p@h/\n\x01x"), "http://h/??x");
+    EXPECT_EQ(Engine::urlForLog("http://u:p@h/" + std::string(300, 'a'), 20),
+              "http://h/" + std::string(11, 'a') + "...");
+}
+
 } // namespace

@@ -1,8 +1,9 @@
 // Building request URLs from untrusted values (user ids, mission ids): every value
 // is percent-encoded, so no value can add a parameter, end the query or start a
-// fragment.
+// fragment. And showing an address in the log without what must not be shown.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,15 @@ std::string urlEncode(std::string_view text);
 // Appends "name=value", both encoded, to url: after "?" when url has no query
 // yet, else after "&".
 void appendQueryParameter(std::string& url, std::string_view name, std::string_view value);
+
+// The address without its user information: the "user:password@" in front of the
+// host is left out ("http://ada:pw@h:8/p" gives "http://h:8/p"); an address
+// without a scheme is read as starting with its host.
+std::string urlWithoutUserInfo(std::string_view url);
+
+// The address as every log and trace line shows it: without its user
+// information, every byte outside printable ASCII as '?', and cut after
+// maxBytes (with "...").
+std::string urlForLog(std::string_view url, size_t maxBytes = 200);
 
 } // namespace Engine

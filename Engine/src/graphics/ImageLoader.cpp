@@ -4,6 +4,7 @@
 #include "graphics/GraphicsDebug.h"
 #include "interfaces/IEngine.h"
 #include "net/IHttpTransport.h"
+#include "net/UrlEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ void cImageLoader::answer(sImageRequest* request, const std::vector<uint8_t>& by
     if (!done)
         return;
     if (bytes.empty() && done->retryOnEmpty)
-        graphicsDebugPrint("(WW) image loader: " + done->url + " answered " +
+        graphicsDebugPrint("(WW) image loader: " + urlForLog(done->url) + " answered " +
                            std::to_string(status) + "; not asked again");
     // Out of the list before the call, so the callback may request or cancel freely.
     if (done->callback != nullptr)

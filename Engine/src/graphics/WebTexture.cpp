@@ -4,6 +4,7 @@
 #include "graphics/GraphicsDebug.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageLoader.h"
+#include "net/UrlEncoding.h"
 
 #include <climits>
 
@@ -66,7 +67,7 @@ void cWebTexture::accept(const std::vector<uint8_t>& bytes)
     m_loaded = true;
     const int size = bytes.size() > size_t(INT_MAX) ? INT_MAX : int(bytes.size());
     if (bytes.empty() || !isImageData(bytes.data(), size)) {
-        graphicsDebugPrint("(WW) web texture: no picture at " + m_url);
+        graphicsDebugPrint("(WW) web texture: no picture at " + urlForLog(m_url));
         return;
     }
     m_picture = std::make_shared<const std::vector<uint8_t>>(bytes);
@@ -74,7 +75,8 @@ void cWebTexture::accept(const std::vector<uint8_t>& bytes)
     // Bytes that looked like a picture but did not decode announce nothing and
     // are not kept for a reload.
     if (deviceTexture() == nullptr) {
-        graphicsDebugPrint("(WW) web texture: the picture at " + m_url + " cannot be read");
+        graphicsDebugPrint("(WW) web texture: the picture at " + urlForLog(m_url) +
+                           " cannot be read");
         m_picture.reset();
         return;
     }

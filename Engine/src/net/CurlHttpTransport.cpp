@@ -3,6 +3,7 @@
 #include "Trace.h"
 #include "interfaces/IEngine.h"
 #include "net/HttpLog.h"
+#include "net/UrlEncoding.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -260,7 +261,7 @@ bool cCurlHttpTransport::submit(const char* url, int32_t tag, tHttpCompletion co
     const char* method = fields != nullptr ? "POST" : "GET";
     if (!isAllowedUrl(url)) {
         logHttpError(std::string("HTTP ") + method + " refused for " +
-                     printableExcerpt(url != nullptr ? url : "(null)") +
+                     urlForLog(url != nullptr ? url : "(null)") +
                      ": only http and https URLs are fetched");
         return false;
     }
@@ -278,7 +279,7 @@ bool cCurlHttpTransport::submit(const char* url, int32_t tag, tHttpCompletion co
     transfer->m_easy = curl().easy_init();
     CURL* easy = transfer->m_easy;
     if (easy == nullptr) {
-        logHttpError(std::string("HTTP ") + method + " " + printableExcerpt(url) +
+        logHttpError(std::string("HTTP ") + method + " " + urlForLog(url) +
                      ": libcurl refused a new transfer");
         return false;
     }
@@ -331,19 +332,19 @@ bool cCurlHttpTransport::submit(const char* url, int32_t tag, tHttpCompletion co
     }
 
     if (!ok) {
-        logHttpError(std::string("HTTP ") + method + " " + printableExcerpt(url) +
+        logHttpError(std::string("HTTP ") + method + " " + urlForLog(url) +
                      ": libcurl refused the transfer's settings");
         return false;
     }
     if (curl().multi_add_handle(m_multi, easy) != CURLM_OK) {
-        logHttpError(std::string("HTTP ") + method + " " + printableExcerpt(url) +
+        logHttpError(std::string("HTTP ") + method + " " + urlForLog(url) +
                      ": libcurl refused to start the transfer");
         return false;
     }
     m_pending.emplace(easy, std::move(transfer));
     // Scripted runs see every request that leaves the program.
     if (traceEnabled())
-        traceEvent("http", std::string(method) + " " + printableExcerpt(url));
+        traceEvent("http", std::string(method) + " " + urlForLog(url));
     return true;
 }
 
@@ -454,8 +455,7 @@ void cCurlHttpTransport::deliver(sTransfer& transfer)
     if (!request.m_succeeded) {
         request.m_body.clear();
         request.m_body.shrink_to_fit();
-        logHttpError(std::string("HTTP ") + transfer.m_method + " " +
-                     printableExcerpt(transfer.m_url) +
+        logHttpError(std::string("HTTP ") + transfer.m_method + " " + urlForLog(transfer.m_url) +
                      " failed: " + printableExcerpt(request.m_error));
     }
     if (request.m_completion != nullptr)

@@ -1,5 +1,9 @@
 #include "net/UrlEncoding.h"
 
+#include "net/HttpLog.h"
+
+#include <algorithm>
+
 namespace Engine
 {
 
@@ -9,6 +13,11 @@ bool isUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
+}
+bool isSchemeCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '-' || c == '.';
 }
 } // namespace
 
@@ -36,6 +45,29 @@ void appendQueryParameter(std::string& url, std::string_view name, std::string_v
     url += urlEncode(name);
     url += '=';
     url += urlEncode(value);
+}
+
+std::string urlWithoutUserInfo(std::string_view url)
+{
+    size_t host = 0;
+    const size_t scheme = url.find("://");
+    if (scheme != std::string_view::npos && scheme > 0 &&
+        std::all_of(url.begin(), url.begin() + long(scheme), isSchemeCharacter))
+        host = scheme + 3;
+    else if (url.substr(0, 2) == "//")
+        host = 2;
+    const size_t end = std::min(url.find_first_of("/?#", host), url.size());
+    const size_t at = url.substr(host, end - host).rfind('@');
+    if (at == std::string_view::npos)
+        return std::string(url);
+    std::string shown(url.substr(0, host));
+    shown += url.substr(host + at + 1);
+    return shown;
+}
+
+std::string urlForLog(std::string_view url, size_t maxBytes)
+{
+    return printableExcerpt(urlWithoutUserInfo(url), maxBytes);
 }
 
 } // namespace Engine
