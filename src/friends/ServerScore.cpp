@@ -71,6 +71,27 @@ bool readUserScores(const Engine::cJsonValue& root, tUserScores& scores, std::st
     return true;
 }
 
+// The reply as a JSON document; false for a failed transfer (the transport
+// logged it) and for bytes that are no JSON or an error reply, which the JSON
+// reader logged without knowing the request: reason then says so.
+bool parseBody(const std::vector<uint8_t>& body, Engine::cJsonDocument& document,
+               std::string& reason)
+{
+    if (Engine::parseJsonResponse(body, document))
+        return true;
+    if (!body.empty())
+        reason = "it is no JSON or an error reply";
+    return false;
+}
+
+// One line for a reply that arrived and was refused.
+void logRefusal(int32_t kind, const std::string& reason)
+{
+    if (!reason.empty())
+        Engine::debugPrintString("(WW) score server: the reply to " + requestName(kind) +
+                                 " is refused: " + reason);
+}
+
 } // namespace
 
 eServerRequest serverRequestFromName(const std::u16string& name)
@@ -177,21 +198,67 @@ void cServerScore::postForm(sScoreRequest* request,
 void cServerScore::requestUsersLevelScore(const std::vector<std::string>& userIds,
                                           const std::string& missionId, void* context)
 {
-    sScoreRequest* request = addRequest(kGetUsersLevelScore, context);
     std::string url = m_addresses[kGetUsersLevelScore];
     Engine::appendQueryParameter(url, "level_id", missionId);
-    for (const std::string& id : userIds)
-        Engine::appendQueryParameter(url, "user_id", id);
-    get(request, url);
+    queryUsers(kGetUsersLevelScore, url, userIds, context);
 }
 
 void cServerScore::requestUsersScore(const std::vector<std::string>& userIds, void* context)
 {
-    sScoreRequest* request = addRequest(kGetUsersScore, context);
-    std::string url = m_addresses[kGetUsersScore];
-    for (const std::string& id : userIds)
-        Engine::appendQueryParameter(url, "user_id", id);
-    get(request, url);
+    queryUsers(kGetUsersScore, m_addresses[kGetUsersScore], userIds, context);
+}
+
+void cServerScore::queryUsers(int32_t kind, const std::string& address,
+                              const std::vector<std::string>& userIds, void* context)
+{
+    // "&user_id=" or "?user_id=" and the encoded id.
+    constexpr size_t kParameterBytes = 9;
+    std::vector<std::string> urls{address};
+    bool partHasUsers = false;
+    for (const std::string& id : userIds) {
+        const size_t added = kParameterBytes + Engine::urlEncode(id).size();
+        // A part holds at least one user, however long its id.
+        if (partHasUsers && urls.back().size() + added > kMaxScoreQueryBytes) {
+            urls.push_back(address);
+            partHasUsers = false;
+        }
+        Engine::appendQueryParameter(urls.back(), "user_id", id);
+        partHasUsers = true;
+    }
+    if (urls.size() == 1) {
+        get(addRequest(kind, context), urls.front());
+        return;
+    }
+    auto parts = std::make_shared<sScoreQueryParts>();
+    parts->partsLeft = urls.size();
+    for (const std::string& url : urls) {
+        sScoreRequest* request = addRequest(kind, context);
+        request->parts = parts;
+        get(request, url);
+    }
+}
+
+void cServerScore::answerPart(const sScoreRequest& part, const std::vector<uint8_t>& body)
+{
+    sScoreQueryParts& parts = *part.parts;
+    --parts.partsLeft;
+    // One failure is announced for the whole; later parts change nothing.
+    if (parts.failed)
+        return;
+    Engine::cJsonDocument document;
+    std::string reason;
+    tUserScores scores;
+    if (!parseBody(body, document, reason) || !readUserScores(document.root(), scores, reason)) {
+        logRefusal(part.kind, reason);
+        parts.failed = true;
+        onRequestFailed(part);
+        return;
+    }
+    parts.scores.insert(parts.scores.end(), scores.begin(), scores.end());
+    if (parts.partsLeft != 0)
+        return;
+    auto& signal = part.kind == kGetUsersLevelScore ? m_getUsersLevelScore : m_getUsersScore;
+    signal.emit(true, parts.scores, part.context);
 }
 
 void cServerScore::requestTournamentId(void* context)
@@ -231,8 +298,12 @@ void cServerScore::update()
             ++it;
         }
     }
-    for (const std::unique_ptr<sScoreRequest>& request : refused)
-        onRequestFailed(*request);
+    for (const std::unique_ptr<sScoreRequest>& request : refused) {
+        if (request->parts)
+            answerPart(*request, {});
+        else
+            onRequestFailed(*request);
+    }
     if (m_transport)
         m_transport->update();
 }
@@ -256,28 +327,23 @@ void cServerScore::onResponse(Engine::sHttpRequest*, std::vector<uint8_t>* body,
         return;
     const std::unique_ptr<sScoreRequest> request =
         client->takePending(static_cast<sScoreRequest*>(userData));
-    if (request != nullptr)
-        client->announceReply(request->kind, request->context,
-                              body != nullptr ? *body : std::vector<uint8_t>());
+    if (request == nullptr)
+        return;
+    const std::vector<uint8_t> none;
+    if (request->parts)
+        client->answerPart(*request, body != nullptr ? *body : none);
+    else
+        client->announceReply(request->kind, request->context, body != nullptr ? *body : none);
 }
 
 void cServerScore::announceReply(int32_t kind, void* context, const std::vector<uint8_t>& body)
 {
-    const sScoreRequest request{kind, context, false};
+    const sScoreRequest request{kind, context, false, nullptr};
     Engine::cJsonDocument document;
     std::string reason;
-    if (!Engine::parseJsonResponse(body, document)) {
-        // A failed transfer was logged by the transport; bytes that are no
-        // JSON or an error reply by the JSON reader, which does not know the
-        // request.
-        if (!body.empty())
-            reason = "it is no JSON or an error reply";
-    } else if (parseResponse(request, document.root(), reason)) {
+    if (parseBody(body, document, reason) && parseResponse(request, document.root(), reason))
         return;
-    }
-    if (!reason.empty())
-        Engine::debugPrintString("(WW) score server: the reply to " + requestName(kind) +
-                                 " is refused: " + reason);
+    logRefusal(kind, reason);
     onRequestFailed(request);
 }
 

@@ -45,11 +45,25 @@ std::string requestName(int32_t kind);
 // Replies larger than this are refused by the transport.
 inline constexpr size_t kMaxScoreReplyBytes = 256 * 1024;
 
+// The longest address a query about users may have. Servers refuse longer
+// request lines (414); a longer list of users goes out as several queries,
+// each within this length, whose answers are announced as one.
+inline constexpr size_t kMaxScoreQueryBytes = 4000;
+
+// The answers gathered for a query sent in parts.
+struct sScoreQueryParts {
+    size_t partsLeft = 0;
+    bool failed = false;
+    std::vector<std::pair<std::string, int32_t>> scores;
+};
+
 struct sScoreRequest {
     int32_t kind = 0;
     void* context = nullptr;
     // The transport would not take it; it fails at the next update.
     bool refused = false;
+    // Shared by the parts of a split query; null for a whole request.
+    std::shared_ptr<sScoreQueryParts> parts;
 };
 
 struct sTournamentIdReply {
@@ -73,7 +87,9 @@ class cServerScore : public Engine::cSingleton<cServerScore>
     // The full address of a request kind; empty when it has none.
     const std::string& getAddress(int32_t kind) const;
 
-    // GET <address>?level_id=<mission>&user_id=<id>... (values percent-encoded).
+    // GET <address>?level_id=<mission>&user_id=<id>... (values percent-encoded),
+    // in parts of at most kMaxScoreQueryBytes when the list is long; the parts'
+    // lists are announced as one, or one failure when any part fails.
     void requestUsersLevelScore(const std::vector<std::string>& userIds,
                                 const std::string& missionId, void* context);
     // Form POST of level_id, score and user_id.
@@ -81,7 +97,7 @@ class cServerScore : public Engine::cSingleton<cServerScore>
                         void* context);
     // Form POST of score and user_id.
     void sendScore(const std::string& userId, int32_t score, void* context);
-    // GET <address>?user_id=<id>...
+    // GET <address>?user_id=<id>..., in parts as above.
     void requestUsersScore(const std::vector<std::string>& userIds, void* context);
     // GET <address>.
     void requestTournamentId(void* context);
@@ -105,6 +121,12 @@ class cServerScore : public Engine::cSingleton<cServerScore>
   private:
     sScoreRequest* addRequest(int32_t kind, void* context);
     void get(sScoreRequest* request, const std::string& url);
+    // Sends the query at address (which may hold parameters already) with a
+    // user_id for each user, split into addresses within the bound.
+    void queryUsers(int32_t kind, const std::string& address,
+                    const std::vector<std::string>& userIds, void* context);
+    // The answer of one part of a split query (empty: the part failed).
+    void answerPart(const sScoreRequest& part, const std::vector<uint8_t>& body);
     void postForm(sScoreRequest* request, const std::vector<std::pair<const char*, std::string>>&);
     static void onResponse(Engine::sHttpRequest* request, std::vector<uint8_t>* body,
                            void* userData);

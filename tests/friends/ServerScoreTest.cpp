@@ -13,6 +13,7 @@
 #include "common/GameObjects.h"
 #include "friends/MissionScores.h"
 #include "friends/Operations.h"
+#include "friends/ScoreOperations.h"
 #include "friends/ServerScore.h"
 #include "friends/SocialComponent.h"
 #include "logic/Settings.h"
@@ -23,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -484,6 +488,117 @@ TEST_F(ServerScoreTest, AMissionsScoreGoesOnlyForALoggedInPlayerUnderTheirSocial
     // The server's higher score is the profile's best now.
     EXPECT_EQ(g_gameState->getInt(formatStateKeyString(kMissionScore, "forest_2").c_str(), 0),
               1500);
+    deleteOperationRegistry();
+}
+
+// The users "u0", "u1", ...; the score of "u<n>" is n.
+std::vector<std::string> manyUsers(int count)
+{
+    std::vector<std::string> users;
+    for (int i = 0; i < count; ++i)
+        users.push_back("u" + std::to_string(i));
+    return users;
+}
+
+// A score server as ordinary ones are: a request line longer than 8 KiB is
+// refused (414); any other query is answered with the score of every user it
+// asks about, except the query numbered failing (from 0), which answers 500.
+zdtest::cLoopbackServer::tHandler usersScoreServer(int failing)
+{
+    auto served = std::make_shared<std::atomic<int>>(0);
+    return [failing, served](const std::string& request) {
+        zdtest::sLoopbackReply reply;
+        const std::string line = request.substr(0, request.find("\r\n"));
+        if (line.size() > 8192) {
+            reply.m_status = 414;
+            return reply;
+        }
+        if ((*served)++ == failing) {
+            reply.m_status = 500;
+            return reply;
+        }
+        std::string body = "[";
+        for (size_t at = line.find("user_id=u"); at != std::string::npos;
+             at = line.find("user_id=u", at + 1)) {
+            const size_t start = at + 9;
+            const std::string number = line.substr(start, line.find_first_of("& ", start) - start);
+            body += std::string(body.size() > 1 ? "," : "") + R"({"user_id": "u)" + number +
+                    R"(", "score": )" + number + "}";
+        }
+        reply.m_body = body + "]";
+        return reply;
+    };
+}
+
+TEST_F(ServerScoreTest, ALongListOfUsersIsAskedInBoundedPartsAnsweredAsOne)
+{
+    const struct {
+        const char* what;
+        int users;
+        int failing;
+        bool ok;
+    } cases[] = {
+        {"three users, one request", 3, -1, true},
+        {"5,000 users in parts", 5000, -1, true},
+        {"5,000 users, the second part fails", 5000, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zdtest::cLoopbackServer server(usersScoreServer(c.failing));
+        ASSERT_TRUE(server.running());
+        listener.heard.clear();
+        delete g_serverScore;
+        makeClient(server.url(""));
+        const std::vector<std::string> users = manyUsers(c.users);
+        int context = 0;
+        g_serverScore->requestUsersLevelScore(users, "m1", &context);
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(listener.heard.size(), 1u) << "one announcement for all the parts";
+        EXPECT_EQ(listener.heard[0].ok, c.ok);
+        EXPECT_EQ(listener.heard[0].context, &context);
+        const std::vector<std::string> requests = server.requests();
+        EXPECT_EQ(requests.size() == 1, c.users == 3) << requests.size() << " requests";
+        std::set<std::string> asked;
+        for (const std::string& request : requests) {
+            const std::string line = request.substr(0, request.find("\r\n"));
+            // "GET " and " HTTP/1.1" around an address within the bound.
+            EXPECT_LE(line.size(), kMaxScoreQueryBytes + 13);
+            EXPECT_EQ(line.rfind("GET /users_level?level_id=m1&user_id=u", 0), 0u)
+                << line.substr(0, 80);
+            for (size_t at = line.find("user_id="); at != std::string::npos;
+                 at = line.find("user_id=", at + 1))
+                asked.insert(line.substr(at + 8, line.find_first_of("& ", at) - at - 8));
+        }
+        EXPECT_EQ(asked, std::set<std::string>(users.begin(), users.end()))
+            << "every user asked, in one part only";
+        if (!c.ok)
+            continue;
+        tUserScores expected;
+        for (int i = 0; i < c.users; ++i)
+            expected.emplace_back(users[size_t(i)], i);
+        tUserScores heard = listener.heard[0].scores;
+        std::sort(heard.begin(), heard.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_EQ(heard, expected);
+    }
+}
+
+TEST_F(ServerScoreTest, AScoreRequestForFiveThousandFriendsGetsEveryScore)
+{
+    zdtest::cLoopbackServer server(usersScoreServer(-1));
+    ASSERT_TRUE(server.running());
+    makeClient(server.url(""));
+    createOperationRegistry();
+    {
+        cGetUserScoreOperation ask(manyUsers(5000), "m1");
+        ask.update(0.016f);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(ask.update(0.016f), kOperationDone);
+        ASSERT_EQ(ask.getScores().size(), 5000u);
+        EXPECT_EQ(ask.getScores().front(), (std::pair<std::string, int32_t>("u4999", 4999)));
+        EXPECT_EQ(ask.getScores().back(), (std::pair<std::string, int32_t>("u0", 0)));
+        EXPECT_GT(server.requests().size(), 1u);
+    }
     deleteOperationRegistry();
 }
 
