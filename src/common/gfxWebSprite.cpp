@@ -158,6 +158,7 @@ void gfxWebSprite::setUrl(const std::string& url)
         return;
     }
     m_pending = texture;
+    m_pending->askSize(drawnWidth(), drawnHeight());
     m_pending->loadedSignal().connect(this, &gfxWebSprite::onTextureLoaded);
     if (m_pending->isLoaded())
         onTextureLoaded(m_pending);

@@ -38,8 +38,6 @@ gfxSprite* createAvatarSprite(const sSocialUser& user, gfxSprite* layoutSprite, 
     switch (user.kind) {
     case kSocialUserNetwork:
         sprite = makeSprite(avatars, "player", circled, true);
-        if (auto* web = dynamic_cast<gfxWebSprite*>(sprite); web != nullptr)
-            web->setUrl(user.pictureUrl);
         break;
     case kSocialUserLocalPlayer:
         sprite = makeSprite(avatars, "player", circled, false);
@@ -63,6 +61,10 @@ gfxSprite* createAvatarSprite(const sSocialUser& user, gfxSprite* layoutSprite, 
         const Engine::cPoint* hotspot = layoutSprite->getHotspot();
         sprite->setHotspot(hotspot->x, hotspot->y);
     }
+    // Asked once the sprite has its size: the picture is decoded to it.
+    if (auto* web = dynamic_cast<gfxWebSprite*>(sprite);
+        web != nullptr && user.kind == kSocialUserNetwork)
+        web->setUrl(user.pictureUrl);
     // The sprites hold their own textures.
     Engine::releaseXml(avatars);
     return sprite;

@@ -140,6 +140,19 @@ TEST_F(ImageLoaderTest, AnAddressThatCanNeverWorkIsAnsweredOnce)
     EXPECT_EQ(0u, loader->requestCount());
 }
 
+TEST_F(ImageLoaderTest, APictureLargerThanTheTransportTakesIsAnsweredOnce)
+{
+    sReceiver owner;
+    loader->request("http://a/huge.png", &sReceiver::onBytes, &owner, true);
+    loader->update(0.0f);
+    ASSERT_TRUE(transport.replyTooLarge("http://a/huge.png"));
+    EXPECT_EQ(std::vector<std::string>{""}, owner.replies);
+    EXPECT_EQ(0u, loader->requestCount());
+    for (int round = 0; round < 4; ++round)
+        loader->update(15.0f);
+    EXPECT_EQ(1u, transport.sent.size()) << "not fetched again every round";
+}
+
 TEST_F(ImageLoaderTest, WithoutRetryAnEmptyReplyIsTheAnswer)
 {
     sReceiver owner;
@@ -270,6 +283,36 @@ TEST(ImageLoaderLoopback, DownloadsThroughItsOwnTransport)
     loader.update(1.0f);
     ASSERT_TRUE(pumpUntil(loader, [&] { return server.requests().size() == 4; }));
     EXPECT_EQ(1u, loader.requestCount());
+}
+
+TEST(ImageLoaderLoopback, APictureOverTheSizeCapIsFetchedOnce)
+{
+    const sQuietHttpErrors quiet;
+    zdtest::cLoopbackServer server([](const std::string&) {
+        zdtest::sLoopbackReply reply;
+        reply.m_body = std::string(5000, 'x');
+        return reply;
+    });
+    ASSERT_TRUE(server.running());
+    sHttpTransportOptions options = defaultHttpTransportOptions();
+    options.m_maxReplyBytes = 1000;
+    options.m_networkCheck = [] { return true; };
+    const std::unique_ptr<iHttpTransport> transport(createHttpTransport(options));
+    sImageLoaderOptions loaderOptions;
+    loaderOptions.transport = transport.get();
+    loaderOptions.networkCheck = [] { return true; };
+    cImageLoader loader(loaderOptions);
+    sReceiver owner;
+    loader.request(server.url("/huge.png"), &sReceiver::onBytes, &owner, true);
+    ASSERT_TRUE(pumpUntil(loader, [&] { return !owner.replies.empty(); }));
+    EXPECT_EQ(std::vector<std::string>{""}, owner.replies);
+    // A minute of rounds later, still the one download.
+    for (int round = 0; round < 4; ++round)
+        loader.update(15.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    loader.update(0.0f);
+    EXPECT_EQ(1u, server.requests().size());
+    EXPECT_EQ(0u, loader.requestCount());
 }
 
 } // namespace

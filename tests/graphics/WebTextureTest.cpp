@@ -6,7 +6,10 @@
 #include "support/graphics/ImageLoaderTestSupport.h"
 #include "support/graphics/ImageTestPictures.h"
 
+#include "graphics/ImageData.h"
 #include "graphics/ImageDecoding.h"
+#include "graphics/PictureScaling.h"
+#include "graphics/WebPictures.h"
 #include "graphics/WebTexture.h"
 #include "logic/EngineResources.h"
 #include "support/resource/ResourceTestSupport.h"
@@ -166,6 +169,107 @@ TEST_F(WebTextureTest, DeletingCancelsTheDownload)
     ASSERT_TRUE(transport.reply(url, 200, text(testPictures::solidPng(4, 4, 0, 0, 0, 255))));
     EXPECT_EQ(4u, other.imageWidth());
     EXPECT_TRUE(listener.announced.empty());
+}
+
+TEST_F(WebTextureTest, APictureIsDecodedToTheSizeItIsDrawnAt)
+{
+    const struct {
+        const char* what;
+        int askedWidth, askedHeight;
+        uint32_t width, height;
+        uint32_t expectedWidth, expectedHeight;
+    } cases[] = {
+        {"small, nothing asked", 0, 0, 20, 10, 20, 10},
+        {"drawn at 64 x 64", 64, 64, 1024, 512, 64, 32},
+        {"4096 x 4096 drawn at 48 x 48", 48, 48, 4096, 4096, 48, 48},
+        {"large, nothing asked: the bound", 0, 0, 1024, 1024, kMaxWebPictureSide,
+         kMaxWebPictureSide},
+        {"asked larger than the bound", 2000, 1000, 2048, 1024, kMaxWebPictureSide,
+         kMaxWebPictureSide / 2},
+        {"never enlarged", 200, 200, 40, 30, 40, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cWebTexture texture(url);
+        texture.askSize(c.askedWidth, c.askedHeight);
+        texture.askSize(c.askedWidth / 2, c.askedHeight / 2); // the largest asked counts
+        loader->update(0.0f);
+        ASSERT_TRUE(transport.reply(
+            url, 200, text(testPictures::solidPng(c.width, c.height, 200, 100, 50, 255))));
+        ASSERT_NE(nullptr, texture.deviceTexture());
+        EXPECT_EQ(c.expectedWidth, texture.imageWidth());
+        EXPECT_EQ(c.expectedHeight, texture.imageHeight());
+        // The device holds the small picture, never the download's size.
+        EXPECT_LE(texture.surfaceWidth() * texture.surfaceHeight(),
+                  4 * c.expectedWidth * c.expectedHeight);
+    }
+}
+
+TEST(WebPictureScalingTest, AScaledPictureKeepsItsColoursAndClearTexelsLeaveNoFringe)
+{
+    // A RAW picture of two texels, opaque orange and clear black, halved: the
+    // orange stays orange, half covered.
+    const std::vector<uint8_t> raw = {'R', 'A', 'W', 0, 2, 0, 1, 0, 200, 100, 50, 255, 0, 0, 0, 0};
+    const auto halved = scaledWebPicture(raw.data(), raw.size(), 1, 1);
+    ASSERT_NE(nullptr, halved);
+    sDecodedImage decoded;
+    ASSERT_TRUE(decodeRawImage(halved->data(), halved->size(), decoded));
+    EXPECT_EQ(1u, decoded.width);
+    EXPECT_EQ(1u, decoded.height);
+    EXPECT_EQ(0x80C86432u, texelArgb(decoded.format, decoded.texels.data()));
+    // Unscaled, every texel is kept as it was.
+    const auto same = scaledWebPicture(raw.data(), raw.size(), 0, 0);
+    ASSERT_NE(nullptr, same);
+    EXPECT_EQ(raw, *same);
+    const std::vector<uint8_t> junk = {'n', 'o', 'p', 'e'};
+    EXPECT_EQ(nullptr, scaledWebPicture(junk.data(), junk.size(), 64, 64));
+}
+
+TEST_F(WebTextureTest, AnAddressFetchedOrRefusedIsNotDownloadedAgainInTheRun)
+{
+    cWebPictures pictures;
+    const std::string refused = "https://pics.example.org/error.html";
+    const std::string huge = "https://pics.example.org/huge.png";
+    {
+        cWebTexture picture(url), page(refused), tooLarge(huge);
+        loader->update(0.0f);
+        ASSERT_TRUE(transport.reply(url, 200, text(testPictures::solidPng(8, 8, 1, 2, 3, 255))));
+        ASSERT_TRUE(transport.reply(refused, 200, "<html>moved</html>"));
+        ASSERT_TRUE(transport.replyTooLarge(huge));
+        EXPECT_EQ(8u, picture.imageWidth());
+    }
+    EXPECT_TRUE(pictures.isRefused(refused));
+    EXPECT_TRUE(pictures.isRefused(huge));
+    // The rows are made again: the same addresses, no download.
+    for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        cWebTexture picture(url), page(refused), tooLarge(huge);
+        EXPECT_TRUE(picture.isLoaded());
+        EXPECT_EQ(8u, picture.imageWidth());
+        EXPECT_NE(nullptr, picture.deviceTexture());
+        EXPECT_TRUE(page.isLoaded());
+        EXPECT_EQ(0u, page.imageWidth());
+        EXPECT_TRUE(tooLarge.isLoaded());
+        loader->update(30.0f);
+    }
+    EXPECT_EQ(3u, transport.sent.size());
+    EXPECT_EQ(0u, loader->requestCount());
+}
+
+TEST(WebPicturesTest, KeptPicturesAndRefusedAddressesAreBounded)
+{
+    cWebPictures pictures;
+    const auto picture = std::make_shared<const std::vector<uint8_t>>(1024 * 1024, uint8_t(7));
+    for (int i = 0; i < 20; ++i)
+        pictures.keep("u" + std::to_string(i), picture);
+    EXPECT_LE(pictures.pictureBytes(), cWebPictures::kMaxPictureBytes);
+    EXPECT_EQ(nullptr, pictures.find("u0")) << "the oldest are forgotten first";
+    EXPECT_NE(nullptr, pictures.find("u19"));
+    for (size_t i = 0; i < cWebPictures::kMaxRefused + 5; ++i)
+        pictures.refuse("r" + std::to_string(i));
+    EXPECT_FALSE(pictures.isRefused("r0"));
+    EXPECT_TRUE(pictures.isRefused("r" + std::to_string(cWebPictures::kMaxRefused + 4)));
+    pictures.refuse("u19");
+    EXPECT_EQ(nullptr, pictures.find("u19"));
 }
 
 TEST_F(WebTextureTest, WithoutALoaderNothingIsAsked)

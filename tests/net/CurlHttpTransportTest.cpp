@@ -31,6 +31,7 @@ struct sOutcome {
     int32_t tag = 0;
     bool succeeded = false;
     int32_t status = 0;
+    bool tooLarge = false;
     std::string error;
     std::string body;
 };
@@ -42,6 +43,7 @@ void recordOutcome(sHttpRequest* request, std::vector<uint8_t>* body, void* user
     outcome->tag = request->m_tag;
     outcome->succeeded = request->m_succeeded;
     outcome->status = request->m_status;
+    outcome->tooLarge = request->m_replyTooLarge;
     outcome->error = request->m_error;
     outcome->body.assign(body->begin(), body->end());
 }
@@ -316,6 +318,7 @@ TEST(CurlHttpTransportTest, AReplyOverTheCapIsRefused)
                                   &outcome));
         ASSERT_TRUE(pumpUntil(transport, [&] { return outcome.calls > 0; }));
         EXPECT_EQ(outcome.succeeded, cases[i].succeeded) << outcome.error;
+        EXPECT_EQ(outcome.tooLarge, !cases[i].succeeded);
         if (cases[i].succeeded) {
             EXPECT_EQ(outcome.body.size(), kCap);
         } else {

@@ -9,6 +9,7 @@ namespace Engine
 class cImageLoader;
 
 // The loader registers itself as the single instance; the caller owns it.
+// The web pictures remembered for the run live as long as it.
 cImageLoader* createImageLoader();
 void updateImageLoader(cImageLoader* loader, float dt);
 // Null is allowed.

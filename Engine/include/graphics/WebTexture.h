@@ -5,8 +5,11 @@
 // so every sprite asking for the same address shares it.
 //
 // The downloaded bytes are untrusted: only bytes the image decoders recognise
-// are decoded, and decoding refuses what it cannot read. The picture's bytes
-// are kept, so reloading after a loss of the device needs no second download.
+// are decoded, and decoding refuses what it cannot read. The picture is
+// decoded to the size it is drawn at, and kept so, so reloading after a loss
+// of the device needs no second download. While the game's web pictures are
+// remembered (WebPictures.h), a texture made again for an address fetched or
+// refused before in the run takes that outcome instead of downloading.
 #pragma once
 
 #include "Signal.h"
@@ -37,6 +40,10 @@ class cWebTexture : public cTexture
     // The image loader's callback; owner is the web texture.
     static void onImage(const std::vector<uint8_t>* bytes, void* owner);
 
+    // The size a sprite draws the picture at: the picture is decoded to fit
+    // the largest size asked before it arrives (bounded; never enlarged).
+    void askSize(int width, int height);
+
     cSignal<cWebTexture*>& loadedSignal() { return m_loadedSignal; }
     const std::string& getUrl() const { return m_url; }
     // The download has ended, with or without a picture.
@@ -50,7 +57,10 @@ class cWebTexture : public cTexture
     cSignal<cWebTexture*> m_loadedSignal;
     std::string m_url;
     bool m_loaded = false;
+    // The picture's bytes as scaled to the asked size.
     std::shared_ptr<const std::vector<uint8_t>> m_picture;
+    uint32_t m_askedWidth = 0;
+    uint32_t m_askedHeight = 0;
 };
 
 } // namespace Engine

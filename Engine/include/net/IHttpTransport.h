@@ -33,6 +33,9 @@ struct sHttpRequest {
     bool m_succeeded = false;
     // The HTTP status of the reply; 0 when no reply arrived.
     int32_t m_status = 0;
+    // The reply was larger than the transport takes: asking again brings the
+    // same refusal.
+    bool m_replyTooLarge = false;
     // Why the request failed, for the log; empty on success.
     std::string m_error;
 };

@@ -18,6 +18,9 @@ namespace
 // The status given to a request the transport refused to start (a URL that is
 // not http or https): it can never succeed, so it is not asked again.
 constexpr int32_t kRefusedStatus = -1;
+// The status given to a reply larger than the transport takes: the same
+// picture would be refused again.
+constexpr int32_t kTooLargeStatus = -2;
 
 // A reply that says the address itself is wrong (not found, gone, forbidden)
 // ends the request; asking every 15 seconds for the life of the game would not
@@ -25,7 +28,7 @@ constexpr int32_t kRefusedStatus = -1;
 // all, is worth another try.
 bool isPermanentFailure(int32_t status)
 {
-    if (status == kRefusedStatus)
+    if (status == kRefusedStatus || status == kTooLargeStatus)
         return true;
     return status >= 400 && status < 500 && status != 408 && status != 429;
 }
@@ -118,8 +121,10 @@ void cImageLoader::onReply(sHttpRequest* request, std::vector<uint8_t>* body, vo
     cImageLoader* loader = instance();
     if (loader == nullptr || body == nullptr)
         return;
-    loader->answer(static_cast<sImageRequest*>(userData), *body,
-                   request != nullptr ? request->m_status : 0);
+    const int32_t status = request == nullptr         ? 0
+                           : request->m_replyTooLarge ? kTooLargeStatus
+                                                      : request->m_status;
+    loader->answer(static_cast<sImageRequest*>(userData), *body, status);
 }
 
 void cImageLoader::answer(sImageRequest* request, const std::vector<uint8_t>& bytes, int32_t status)
@@ -133,8 +138,10 @@ void cImageLoader::answer(sImageRequest* request, const std::vector<uint8_t>& by
     if (!done)
         return;
     if (bytes.empty() && done->retryOnEmpty)
-        graphicsDebugPrint("(WW) image loader: " + urlForLog(done->url) + " answered " +
-                           std::to_string(status) + "; not asked again");
+        graphicsDebugPrint("(WW) image loader: " + urlForLog(done->url) +
+                           (status == kTooLargeStatus ? std::string(" is larger than it takes")
+                                                      : " answered " + std::to_string(status)) +
+                           "; not asked again");
     // Out of the list before the call, so the callback may request or cancel freely.
     if (done->callback != nullptr)
         done->callback(&bytes, done->owner);

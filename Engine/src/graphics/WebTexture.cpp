@@ -4,7 +4,11 @@
 #include "graphics/GraphicsDebug.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageLoader.h"
+#include "graphics/PictureScaling.h"
+#include "graphics/WebPictures.h"
 #include "net/UrlEncoding.h"
+
+#include <algorithm>
 
 #include <climits>
 
@@ -17,7 +21,28 @@ cWebTexture::cWebTexture(const std::string& url)
     : cTexture(std::shared_ptr<const std::vector<uint8_t>>(), 0), m_url(url)
 {
     m_name = url;
+    if (const cWebPictures* pictures = cWebPictures::instance()) {
+        if (pictures->isRefused(url)) {
+            m_loaded = true;
+            return;
+        }
+        if ((m_picture = pictures->find(url)) != nullptr) {
+            makeDeviceTexture();
+            m_loaded = true;
+            return;
+        }
+    }
     requestPicture();
+}
+
+void cWebTexture::askSize(int width, int height)
+{
+    const auto side = [](int asked, uint32_t before) {
+        const uint32_t bounded = asked <= 0 ? 0 : std::min(uint32_t(asked), kMaxWebPictureSide);
+        return std::max(before, bounded);
+    };
+    m_askedWidth = side(width, m_askedWidth);
+    m_askedHeight = side(height, m_askedHeight);
 }
 
 cWebTexture::~cWebTexture()
@@ -65,21 +90,34 @@ void cWebTexture::accept(const std::vector<uint8_t>& bytes)
     // Ended before the signal: a listener that asks for this address again
     // while the signal runs must find the download over.
     m_loaded = true;
+    cWebPictures* pictures = cWebPictures::instance();
     const int size = bytes.size() > size_t(INT_MAX) ? INT_MAX : int(bytes.size());
+    // Empty bytes come only from a download the loader gave up for good.
     if (bytes.empty() || !isImageData(bytes.data(), size)) {
         graphicsDebugPrint("(WW) web texture: no picture at " + urlForLog(m_url));
+        if (pictures != nullptr)
+            pictures->refuse(m_url);
         return;
     }
-    m_picture = std::make_shared<const std::vector<uint8_t>>(bytes);
-    makeDeviceTexture();
     // Bytes that looked like a picture but did not decode announce nothing and
     // are not kept for a reload.
-    if (deviceTexture() == nullptr) {
+    m_picture = scaledWebPicture(bytes.data(), bytes.size(), m_askedWidth, m_askedHeight);
+    if (!m_picture) {
         graphicsDebugPrint("(WW) web texture: the picture at " + urlForLog(m_url) +
                            " cannot be read");
+        if (pictures != nullptr)
+            pictures->refuse(m_url);
+        return;
+    }
+    makeDeviceTexture();
+    if (deviceTexture() == nullptr) {
+        graphicsDebugPrint("(WW) web texture: the picture at " + urlForLog(m_url) +
+                           " cannot be shown");
         m_picture.reset();
         return;
     }
+    if (pictures != nullptr)
+        pictures->keep(m_url, m_picture);
     m_loadedSignal.emit(this);
 }
 

@@ -435,6 +435,7 @@ void cCurlHttpTransport::judge(sTransfer& transfer, int curlResult)
         request.m_error = "no network connection";
     } else if (transfer.m_tooLarge || curlResult == CURLE_FILESIZE_EXCEEDED) {
         request.m_error = "reply larger than " + std::to_string(transfer.m_maxBytes) + " bytes";
+        request.m_replyTooLarge = true;
     } else if (transfer.m_outOfMemory) {
         request.m_error = "out of memory for the reply";
     } else if (curlResult != CURLE_OK) {

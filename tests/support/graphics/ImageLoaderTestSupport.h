@@ -61,6 +61,23 @@ class cFakeTransport final : public Engine::iHttpTransport
         return true;
     }
 
+    // Completes the oldest open request for url as a reply larger than the
+    // transport takes, as the real transport reports one.
+    bool replyTooLarge(const std::string& url)
+    {
+        auto found =
+            std::find_if(open.begin(), open.end(), [&](const sOpen& o) { return o.url == url; });
+        if (found == open.end())
+            return false;
+        const sOpen taken = *found;
+        open.erase(found);
+        Engine::sHttpRequest request;
+        request.m_status = 200;
+        request.m_replyTooLarge = true;
+        taken.completion(&request, &request.m_body, taken.userData);
+        return true;
+    }
+
     std::vector<std::string> sent;
     std::vector<sOpen> open;
     std::vector<void*> cancelled;
