@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 
 using namespace Engine;
 using zdtest::cFakeAudioDevice;
@@ -141,6 +145,70 @@ TEST_F(GameSoundContent, EveryNameOfTheTablePlaysItsGeneratedFile)
     // Names the code asks for by literal, each with a sound of our own.
     for (const char* name : {"brief_page", "money_din", "build_tower", "meteor"})
         EXPECT_TRUE(m_table->isDefined(name)) << name;
+}
+
+// Every sound name that the game asks for by literal or that its data files
+// name (bullets' shots and hits, buttons' clicks, clickable map buildings,
+// the spells' cooldown) is a name of the table, so each plays a file of our
+// own instead of a "not found" line.
+TEST_F(GameSoundContent, EveryNameTheGameOrItsDataAsksForIsInTheTable)
+{
+    m_table = std::make_unique<cGameSoundManager>();
+    std::set<std::string> names = {"add_health",
+                                   "brief_page",
+                                   "build_tower",
+                                   "click_slot",
+                                   "commander_in_turret",
+                                   "explode_tower",
+                                   "game_over",
+                                   "invoke_wave",
+                                   "joy_of_achievement",
+                                   "large_enemies",
+                                   "magic_freeze",
+                                   "magic_repair",
+                                   "magic_resurection",
+                                   "meteor",
+                                   "mission_completed",
+                                   "money_din",
+                                   "money_saund",
+                                   "repair_tower",
+                                   "sell_tower",
+                                   "small_enemies",
+                                   "start_castle_protected",
+                                   "toxic_cloud",
+                                   "upgrade_tower",
+                                   "wave_boss_notification",
+                                   "ui_button_click"};
+    // Attributes of the data files that hold a sound name.
+    const std::regex named(
+        R"re(<sound\s[^>]*|\b(sound_on_click|cooldown_sound)=["']([a-z_0-9]+)["']|<sounds\s+click=["']([a-z_0-9]+)["'])re");
+    const std::regex inSound(R"re(\b(name|name_fast|name_end)=["']([a-z_0-9]+)["'])re");
+    size_t fromData = 0;
+    const std::filesystem::path data = std::filesystem::path(zdtest::sourceDir()) / "data";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (entry.path().extension() != ".xml" || entry.path().filename() == "soundmanager.xml")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), named);
+             it != std::sregex_iterator(); ++it) {
+            const std::smatch& m = *it;
+            if (m[2].matched)
+                names.insert(m[2].str()), ++fromData;
+            else if (m[3].matched)
+                names.insert(m[3].str()), ++fromData;
+            else {
+                const std::string element = m[0].str();
+                for (auto a = std::sregex_iterator(element.begin(), element.end(), inSound);
+                     a != std::sregex_iterator(); ++a)
+                    names.insert((*a)[2].str()), ++fromData;
+            }
+        }
+    }
+    EXPECT_GE(fromData, 5u) << "the data files' sound names were not found";
+    for (const std::string& name : names)
+        EXPECT_TRUE(m_table->isDefined(name)) << "no sound for \"" << name << "\"";
 }
 
 } // namespace

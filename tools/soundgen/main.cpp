@@ -2,6 +2,7 @@
 // Writes the game's sounds into the data folder: sounds/<name>.ogg for every
 // effect (plus sounds/<name>.wav for the interface clicks) and the looping
 // menu music music/menu.ogg.
+#include "BattleSignals.h"
 #include "CastleSounds.h"
 #include "DialogSounds.h"
 #include "Effects.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
         for (snd::Effect& effect : snd::makeTowerShopSounds())
             effects.push_back(std::move(effect));
         for (snd::Effect& effect : snd::makeCastleSounds())
+            effects.push_back(std::move(effect));
+        for (snd::Effect& effect : snd::makeBattleSignals())
             effects.push_back(std::move(effect));
         for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;
