@@ -111,7 +111,7 @@ cPageTowerSub::cPageTowerSub(int index, const Engine::cXML* subPageXml, cPageTow
             // Refused here, once: such a node shows as not for sale.
             if (node->getShopPriceCount() <= 0)
                 Engine::debugPrint("(EE) Tower upgrade '%s' is not sold: \"price_shop\" of %s "
-                                   "lists no price",
+                                   "lists no price or holds a value that is not a number",
                                    node->getName().c_str(), cTowersHierarchy::kPath);
         });
         for (cTowerLevelButton* button : m_buttons)

@@ -134,15 +134,17 @@ class ShortPriceListTest : public TowersShopTest
     ShortPriceListTest()
         : TowersShopTest(hierarchyText({{"flame", ""},
                                         {"mage", "x 5"},
-                                        {"archer_a", "15 20"},
+                                        {"archer_a", "15 20 "},
                                         {"balista", "7"},
                                         {"mage_a", "4 6 x"}}))
     {
     }
 };
 
-// A list shorter than the levels starts again from its first price; only a
-// list that gives no number is refused.
+// A list shorter than the levels starts again from its first price; a list
+// that gives no number, or holds something that is not a number after its
+// prices ("4 6 x"), is refused: its third level is neither free nor the first
+// price again.
 TEST_F(ShortPriceListTest, ShortListsWrapAndListsWithoutANumberAreNotSold)
 {
     g_gameState->setStars(500);
@@ -150,7 +152,7 @@ TEST_F(ShortPriceListTest, ShortListsWrapAndListsWithoutANumberAreNotSold)
     world.node(3)->setOpenSubLevel(2);
     auto shop = openShop();
     cPageTower* page = shop->getPage();
-    for (const auto& [kind, branch] : {std::pair{1, -1}, {3, -1}}) {
+    for (const auto& [kind, branch] : {std::pair{1, -1}, {3, -1}, {3, 0}}) {
         const std::string name = world.node(kind, branch)->getName();
         SCOPED_TRACE(name);
         EXPECT_TRUE(world.trace.has("debug", "(EE) Tower upgrade '" + name + "' is not sold"))
@@ -170,8 +172,7 @@ TEST_F(ShortPriceListTest, ShortListsWrapAndListsWithoutANumberAreNotSold)
         int branch;
         std::vector<int> prices; // of the levels 0, 1 and 2 bought in turn
     };
-    for (const sCase& c :
-         {sCase{0, 0, {15, 20, 15}}, sCase{2, -1, {7, 7}}, sCase{3, 0, {4, 6, 4}}}) {
+    for (const sCase& c : {sCase{0, 0, {15, 20, 15}}, sCase{2, -1, {7, 7}}}) {
         const std::string name = world.node(c.kind, c.branch)->getName();
         SCOPED_TRACE(name);
         EXPECT_FALSE(world.trace.has("debug", "(EE) Tower upgrade '" + name + "' is not sold"));

@@ -27,8 +27,9 @@ void parseInto(cArray<T, N>& array, const Engine::cXML& element, const char* att
 }
 
 // How many whole numbers an attribute gives, read the way cArray::parse reads
-// them (each followed by one separator), at most limit: a value that is not
-// a number ends the count.
+// them (each followed by one separator), at most limit. A value that is not a
+// number makes the whole list count as none: "4 6 x" is a broken list, not a
+// list of two prices.
 int countValues(const std::u16string& text, int limit)
 {
     std::string narrow;
@@ -39,8 +40,11 @@ int countValues(const std::u16string& text, int limit)
     while (count < limit) {
         char* end = nullptr;
         std::strtoll(at, &end, 10);
-        if (end == at)
-            break;
+        if (end == at) {
+            while (*at == ' ' || *at == '\t')
+                ++at;
+            return *at == '\0' ? count : 0;
+        }
         ++count;
         at = end;
         if (*at == '\0')
