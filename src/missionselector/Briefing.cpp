@@ -36,7 +36,7 @@ std::u16string translate(const std::u16string& id)
     return strings != nullptr ? strings->translate(id) : id;
 }
 
-constexpr float kEnemyItemDepth = 2.0f;
+constexpr float kEnemyItemDepth = 2.5f;
 // Rows of the friends' places: the first three and the player's.
 constexpr size_t kBriefingFriendSlots = 4;
 
@@ -215,7 +215,8 @@ void cBriefing::fillSlider(const Engine::cXML* icons, const char* attribute)
         item->load(byIndex[i]);
         item->setCount(counts[i]);
         item->setUnit(unitOfIcon(*byIndex[i]), counts[i]);
-        // Above the dialog's panel.
+        // Above the dialog's panel and texts, between the layout's two
+        // scissors, which keep a sliding page inside the parchment.
         item->setDepth(kEnemyItemDepth);
         m_slider->addItem(item);
         addObject(item, "enemy" + std::to_string(i));

@@ -39,6 +39,7 @@
 #include "ui/guiList.h"
 #include "ui/guiManager.h"
 #include "ui/guiMultiText.h"
+#include "ui/guiScissors.h"
 #include "ui/guiText.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,41 @@ TEST_F(WorldMapTest, AMissionButtonOpensItsBriefingAndStartLeadsIntoTheBattle)
     briefing->start();
     EXPECT_EQ(g_gameMode, 3);
     EXPECT_EQ(g_gameState->getInt("start_game_from_briefing", 0), 1);
+}
+
+// The shipped briefing has every widget its code looks for: the unlock and
+// open-mission buttons (kept hidden), and the scissors that keep the sliding
+// enemy icons inside the parchment, the icons drawn between the clip and its
+// release.
+TEST_F(WorldMapTest, TheShippedBriefingHasEveryWidgetItsCodeUses)
+{
+    enterMap();
+    const Engine::cVector2 at = buttonCentre("forest_1");
+    click(at.x, at.y);
+    cBriefing* briefing = selector->getBriefing();
+    ASSERT_TRUE(briefing->isVisible());
+    for (const char* name :
+         {"enemies_caption", "next_enemy", "prev_enemy", "mission_name", "mission_score", "title",
+          "description", "empty_friends_help", "bottom_horizontal_line", "friend_list",
+          "friend_places", "start", "close", "login", "invite", "unlock_btn", "open_mission_btn",
+          "scissors"})
+        EXPECT_TRUE(briefing->hasChild(name)) << name;
+    for (const char* hidden : {"unlock_btn", "open_mission_btn"}) {
+        ASSERT_TRUE(briefing->hasChild(hidden));
+        EXPECT_FALSE(briefing->getChild(hidden)->isVisible()) << hidden;
+        EXPECT_FALSE(briefing->getChild(hidden)->isEnabled()) << hidden;
+    }
+    auto* clip = dynamic_cast<cGuiScissors*>(briefing->getChild("scissors"));
+    auto* release = dynamic_cast<cGuiScissors*>(briefing->getChild("unclip"));
+    ASSERT_NE(clip, nullptr) << "the clip is not a scissors widget";
+    ASSERT_NE(release, nullptr);
+    const guiObject* icon = briefing->getChild("enemy0");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_LT(clip->getDepth(), icon->getDepth());
+    EXPECT_LT(icon->getDepth(), release->getDepth());
+    for (const char* text : {"mission_name", "description", "enemies_caption"})
+        EXPECT_LT(briefing->getChild(text)->getDepth(), clip->getDepth())
+            << text << " would be cut by the icons' clip";
 }
 
 TEST_F(WorldMapTest, TheBriefingOffersTheLoginOrTheInvitationOnlyWithASocialService)
