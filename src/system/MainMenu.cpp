@@ -195,6 +195,7 @@ bool cMainMenu::prepare()
         // The mail button opens its page on its own press.
         if (layout->getChild("btnsubscribe", element) && element != nullptr)
             m_widgets->add(new cMailButton(kSubscribe, element));
+        refreshTournamentButton();
     }
     if (layout != nullptr)
         Engine::releaseXml(layout);
@@ -252,10 +253,18 @@ int cMainMenu::update(float dt)
             setGameMode(kGameModeMissionSelection, true);
         return 0;
     }
+    refreshTournamentButton();
     const int clicked = m_widgets->update(dt, nullptr);
     if (clicked != 0)
         onButton(clicked);
     return 0;
+}
+
+void cMainMenu::refreshTournamentButton()
+{
+    if (m_widgets)
+        showWidget(m_widgets->find(kTournament),
+                   m_buttonsShown && getTournamentManager() != nullptr);
 }
 
 void cMainMenu::onButton(int id)
@@ -429,10 +438,12 @@ void cMainMenu::measurePerformance()
 
 void cMainMenu::setButtonsVisible(bool visible)
 {
+    m_buttonsShown = visible;
     if (!m_widgets)
         return;
     for (int id = kCredits; id <= kTournament; ++id)
         m_widgets->setVisible(id, visible);
+    refreshTournamentButton();
 }
 
 void cMainMenu::updateProfileButtonCaption()
@@ -447,7 +458,11 @@ void cMainMenu::updateProfileButtonCaption()
 
 void cMainMenu::openTournament()
 {
-    if (getTournamentManager() != nullptr && g_selectionManager != nullptr && isTournamentOpen()) {
+    // Without a tournament manager no tournament ever opens, so there is
+    // nothing to say: the hint tells of tournaments that open later.
+    if (getTournamentManager() == nullptr || g_selectionManager == nullptr)
+        return;
+    if (isTournamentOpen()) {
         g_selectionManager->openTournament();
         return;
     }

@@ -105,6 +105,9 @@ class cMainMenu : public cResourceLoader
     void play();
     void openAchievements();
     void measurePerformance();
+    // The tournament button is there only while a tournament manager is:
+    // without the service no tournament ever opens.
+    void refreshTournamentButton();
 
     std::unique_ptr<guiImage> m_background;
     // Particles behind the buttons and over them.
@@ -123,6 +126,8 @@ class cMainMenu : public cResourceLoader
     std::vector<sGiftToken> m_pendingGift;
     std::u16string m_defaultProfileName = u"Player";
     bool m_hasLayout = false;
+    // False while the tournament dialogs hide the buttons.
+    bool m_buttonsShown = true;
     int m_frameCounter = 0;
     int64_t m_measurementStart = 0;
     int64_t m_measurementEnd = 0;

@@ -3,6 +3,7 @@
 // measurement of the drawing rate, and a menu without its layout.
 #include "support/BuildPaths.h"
 #include "support/menu/MenuTestSupport.h"
+#include "support/tournament/TournamentTestSupport.h"
 
 #include "Profile.h"
 #include "ReportSystem.h"
@@ -21,6 +22,7 @@
 #include "system/MainMenu.h"
 #include "system/PerformanceLevel.h"
 #include "system/Splash.h"
+#include "tournament/TournamentManager.h"
 #include "ui/DialogsManager.h"
 #include "ui/MailButton.h"
 #include "ui/ToolTip.h"
@@ -235,9 +237,11 @@ TEST_F(MainMenuTest, TheDefaultProfileReplacesOnlyAProfileThatCannotBeLoaded)
     EXPECT_EQ(button->getCaption(0)->getText(), defaultName);
 }
 
-// The shipped menu's tournament button: without a tournament manager (no
-// service, no login) its click points the hint at the button, in the menu's
-// own mode; so does a manager while the tournaments are still closed.
+// The shipped menu's tournament button stands there only while a tournament
+// manager does: without the service (as shipped) no tournament ever opens,
+// so the menu shows no button and a tap on its place does nothing. With a
+// manager while the campaign has not opened the tournaments yet, its click
+// points the hint that says so at the button, in the menu's own mode.
 class MainMenuHintTest : public MainMenuTest
 {
   protected:
@@ -248,19 +252,53 @@ class MainMenuHintTest : public MainMenuTest
             fileTest::readBytes(std::string(zdtest::sourceDir()) + "/data/common/tooltip.xml"));
         MainMenuTest::SetUp();
     }
+
+    zdtest::tournament::cRecordingRequests requests;
+    zdtest::tournament::cSettableLogin login;
 };
 
-TEST_F(MainMenuHintTest, TheTournamentButtonShowsTheTournamentHintAtItself)
+TEST_F(MainMenuHintTest, WithoutATournamentServiceThereIsNoTournamentButtonAndNoHint)
+{
+    cTraceCapture trace;
+    sMainMenuReports reports;
+    cToolTip* tips = getToolTip();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_EQ(getTournamentManager(), nullptr);
+    EXPECT_EQ(g_mainMenu->update(kDt), 0);
+    guiObject* button = g_mainMenu->getWidgets()->find(cMainMenu::kTournament);
+    ASSERT_NE(button, nullptr) << "the shipped main menu has no tournament button";
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_FALSE(button->isEnabled());
+    g_mainMenu->setButtonsVisible(false);
+    g_mainMenu->setButtonsVisible(true);
+    EXPECT_FALSE(button->isVisible()) << "showing the menu's buttons again leaves it out";
+    // The round button's place, 36..108 x 500..572.
+    clickMenu(72, 536);
+    g_mainMenu->openTournament();
+    EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=tournament"), 0u);
+    EXPECT_EQ(g_gameMode, 1);
+    EXPECT_EQ(tips->queuedCount(), 0u);
+    tips->update(kDt);
+    EXPECT_FALSE(tips->isVisible());
+}
+
+TEST_F(MainMenuHintTest, WithAServiceTheButtonShowsAndTellsThatTournamentsOpenLater)
 {
     cTraceCapture trace;
     sMainMenuReports reports;
     cToolTip* tips = getToolTip();
     ASSERT_NE(tips, nullptr);
     ASSERT_GT(tips->tipCount(), std::size_t(cMainMenu::kTournamentHint));
+    new cTournamentManager(&requests, &login);
+    ASSERT_FALSE(isTournamentOpen());
+    EXPECT_EQ(g_mainMenu->update(kDt), 0);
     guiObject* button = g_mainMenu->getWidgets()->find(cMainMenu::kTournament);
-    ASSERT_NE(button, nullptr) << "the shipped main menu has no tournament button";
+    ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
-    // The round button stands at 36..108 x 500..572.
+    g_mainMenu->setButtonsVisible(false);
+    EXPECT_FALSE(button->isVisible()) << "hidden under the tournament dialogs";
+    g_mainMenu->setButtonsVisible(true);
+    EXPECT_TRUE(button->isVisible());
     clickMenu(72, 536);
     EXPECT_EQ(trace.count("analytics", "tap_button location=mainmenu button=tournament"), 1u);
     EXPECT_EQ(g_gameMode, 1);

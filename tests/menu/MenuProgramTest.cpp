@@ -67,20 +67,27 @@ std::string menuScreenProblems(const std::string& name, const zdtest::gui::sDraw
     else if (name == "options")
         missing =
             gui::textsNotShown(screen, {"Options", "Music", "Sound", "Credits", "Profiles"}, false);
-    else if (name == "credits")
+    else if (name == "credits") {
         missing = gui::layoutTextsNotShown(screen, "mainmenu/credits.xml", false);
-    else if (name == "more_games")
+        if (const std::string spacing = gui::creditsSpacingProblems(screen, false);
+            !spacing.empty())
+            missing.push_back(spacing);
+    } else if (name == "more_games")
         missing = gui::layoutTextsNotShown(screen, "mainmenu/moregames.xml", false);
     else if (name == "achievements")
         return gui::achievementRowsProblems(screen, false);
     // The main menu's profile button carries the name typed.
     if (name == "profile_create" || name == "main_menu")
         for (const std::string& text : gui::textsNotShown(
-                 screen,
-                 {"Play", "Options", "Credits", "Achievements", "Exit", "Ada", "Tournament"},
-                 false))
+                 screen, {"Play", "Options", "Credits", "Achievements", "Exit", "Ada"}, false))
             missing.push_back(text);
     std::string problems;
+    // Without a tournament service no tournament ever opens: the menu offers
+    // none.
+    if ((name == "profile_create" || name == "main_menu") &&
+        (screen.hasText(gui::shownText("tournament_button", false)) ||
+         screen.countPictures("btn_tournament") != 0))
+        problems += "the tournament button is shown without a tournament service; ";
     for (const std::string& text : missing)
         problems += "not shown: " + text + "; ";
     return problems;

@@ -133,6 +133,8 @@ TEST(ProgramRussianMenus, SplashAchievementsAndCreditsOnOpenGl)
                 shown == "splash_ru" ? "splash/splash.xml" : "mainmenu/credits.xml";
             for (const std::string& text : zdtest::gui::layoutTextsNotShown(screen, layout, true))
                 problems += "not shown: " + text + "; ";
+            if (shown == "credits_ru")
+                problems += zdtest::gui::creditsSpacingProblems(screen, true);
         }
         EXPECT_EQ(problems, "") << name << "\n" << screen.allTexts();
         EXPECT_EQ(zdtest::compareScreenWithGolden(run.path(name + std::string(".png")),

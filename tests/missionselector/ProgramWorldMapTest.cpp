@@ -10,7 +10,12 @@
 #include "support/missionselector/LevelEnemies.h"
 #include "support/ui/GoldenPictureScreens.h"
 
+#include "graphics/ImageDecoding.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <map>
 #include <string>
@@ -30,6 +35,31 @@ const char* const kToSecondWorld = "12 click 480 320\n"
                                    "117 move 400 300\n"
                                    "119 move 300 300\n"
                                    "121 up\n";
+
+// The world map's pages meet at their edges with nothing drawn across: no
+// grey strip at the left or right edge of a page (column x0 to x0 + 15).
+std::string seamProblems(const std::string& shot, uint32_t x0)
+{
+    const std::vector<uint8_t> png = zdtest::gui::readPictureFile(shot);
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> bgra;
+    Engine::decodePngFamily(png.data(), png.size(), w, h, bgra);
+    if (w != 960 || h != 640)
+        return "the picture is not 960 x 640";
+    size_t grey = 0;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = x0; x < x0 + 16; ++x) {
+            const uint8_t* p = bgra.data() + (size_t(y) * w + x) * 4;
+            const int b = p[0], g = p[1], r = p[2];
+            if (r > 90 && std::abs(r - g) < 14 && std::abs(g - b) < 20 && r < 200)
+                ++grey;
+        }
+    // A strip down the page is about 16 x 640 pixels; trees, the road and
+    // the buttons' shades make a few.
+    return grey < 16 * 640 / 10 ? std::string()
+                                : std::to_string(grey) + " grey pixels at the edge x " +
+                                      std::to_string(x0) + " of " + shot;
+}
 
 // The mission states as the battle leaves them after wins.
 bool plantStates(const zdtest::cProgramRunner& run, const std::map<std::string, int>& states)
@@ -68,14 +98,36 @@ TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
         0)
         << run.output();
 
-    // The forest won with 5 stars of the 6 the gate asks for.
+    // The forest won with 5 stars of the 6 the gate asks for. On OpenGL
+    // where there is one, the second page pictured before the gate's tap.
     ASSERT_TRUE(plantStates(run, {{"forest_1", 6}, {"forest_2", 4}, {"forest_3", 4}}));
     const std::string held = run.path("held.txt");
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "220", held,
-                                           std::string(kToSecondWorld) + "170 click 240 470\n")),
-              0)
-        << run.output();
+    const std::string secondPage = run.path("second_page.png");
+    const zdtest::sOffscreenRun heldRun = zdtest::runOffscreen(
+        run, {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
+              run.writeFile("held_input.txt", std::string(kToSecondWorld) + "170 click 240 470\n"),
+              "--trace", held, "--screenshot", "165:" + secondPage});
+    if (heldRun.noOpenGl)
+        ASSERT_EQ(run.run(zdtest::headlessArgs(
+                      run, "220", held, std::string(kToSecondWorld) + "170 click 240 470\n")),
+                  0)
+            << run.output();
+    else
+        ASSERT_EQ(heldRun.code, 0) << run.output();
     const std::string heldLines = zdtest::readFile(held);
+    if (!heldRun.noOpenGl) {
+        const zdtest::gui::sDrawnScreen page =
+            zdtest::gui::drawnOnScreenshot(heldLines, secondPage);
+        EXPECT_EQ(zdtest::gui::gateProblems(page, "5/6"), "") << page.allTexts();
+        EXPECT_EQ(seamProblems(secondPage, 0), "");
+        EXPECT_EQ(zdtest::gui::titleProblems(page, "world_winter", false), "") << page.allTexts();
+        EXPECT_EQ(zdtest::gui::compareWithGolden(
+                      secondPage, {0, 0, 960, 640},
+                      std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" /
+                          "missionselector" / "world_map_second.png",
+                      zdtest::gui::looseAround({0, 0, 960, 640}, 960, 640, 0.01)),
+                  "");
+    }
     EXPECT_NE(heldLines.find("\tmission\tclick winter_1"), std::string::npos) << heldLines;
     EXPECT_NE(heldLines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos)
         << heldLines;
@@ -125,6 +177,10 @@ TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
     // The pictures show the campaign's buttons and the waves' enemies.
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(zdtest::gui::worldMapProblems(zdtest::gui::drawnOnScreenshot(lines, mapShot), false),
+              "");
+    EXPECT_EQ(seamProblems(mapShot, 944), "");
+    EXPECT_EQ(zdtest::gui::titleProblems(zdtest::gui::drawnOnScreenshot(lines, mapShot),
+                                         "world_forest", false),
               "");
     EXPECT_EQ(zdtest::gui::briefingProblems(zdtest::gui::drawnOnScreenshot(lines, briefingShot),
                                             "forest_1"),

@@ -430,22 +430,24 @@ TEST_F(ProgramTournamentTest, FromTheAnnouncementToTheFinishAwardsGrantedOnce)
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }
 
-TEST_F(ProgramTournamentTest, WithTheShippedSettingsTheMenuShowsTheHintAndNothingIsAsked)
+TEST_F(ProgramTournamentTest, WithTheShippedSettingsTheMenuHasNoTournamentAndNothingIsAsked)
 {
     // The build's data as shipped: no service is named, so none is asked,
-    // whatever runs on this machine.
+    // whatever runs on this machine, and the menu offers no tournament: a tap
+    // on the tournament button's place does nothing, and no hint promises
+    // tournaments that never come.
     const std::string script = "12 click 480 320\n"
                                "40 text Ada\n"
                                "50 click 480 444\n"
                                "80 click 72 536\n"
-                               "wait tooltip shown 19\n"
                                "200 quit\n";
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run(zdtest::headlessArgs(run, "2000", trace, script), 120), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
-    EXPECT_TRUE(hasLine(zdtest::traceEvents(lines, {"analytics"}),
-                        "analytics\ttap_button location=mainmenu button=tournament"))
+    EXPECT_FALSE(hasLine(zdtest::traceEvents(lines, {"analytics"}),
+                         "analytics\ttap_button location=mainmenu button=tournament"))
         << lines;
+    EXPECT_EQ(lines.find("tooltip\tshown"), std::string::npos) << lines;
     for (const char* dialog :
          {"new_tournament", "finish_tournament", "leader_tournament", "result_tournament"})
         EXPECT_EQ(lines.find(dialog), std::string::npos) << dialog;

@@ -68,17 +68,17 @@ Canvas worldMap()
     c.fill(ellipse({260, 520}, 220, 90), withAlpha(grassDark, 0.5f), 20.0f);
     c.fill(ellipse({700, 180}, 260, 110), withAlpha(grassDark, 0.4f), 20.0f);
     c.fill(capsule({40, 330}, {900, 260}, 22), withAlpha(sky, 0.8f), 4.0f);
-    // The frozen page: snowfields and a pale sky.
+    // The frozen page: snowfields and a pale sky. Each page is shown whole on
+    // its own, so nothing is drawn across the line between them: no border
+    // strip, and the peaks stand clear of the forest page.
     c.fill(roundedRect(half, 0, half, h, 0), vertical(0, h, hex(0xE8F2FA), hex(0xB8CFE2)));
     for (int i = 0; i < 5; ++i) {
-        const float x = half + 80.0f + 190.0f * static_cast<float>(i);
+        const float x = half + 170.0f + 180.0f * static_cast<float>(i);
         c.fill(
             polygon(
                 {{x - 120, 210}, {x, 40.0f + 20.0f * static_cast<float>(i % 2)}, {x + 120, 210}}),
             vertical(40, 210, snow, hex(0x8FA9C4)));
     }
-    // The border between the worlds.
-    c.fill(roundedRect(half - 14, 0, 28, h, 0), vertical(0, h, stone, stoneDark), 3.0f);
     Random rng(7);
     for (int i = 0; i < 40; ++i) {
         const float x = rng.range(20, half - 40);
@@ -140,7 +140,8 @@ Canvas gate()
         c.fill(roundedRect(26.0f + 15.0f * static_cast<float>(i), 22, 6, h - 26, 2), woodDark);
     for (int i = 0; i < 3; ++i)
         c.fill(roundedRect(22, 40.0f + 24.0f * static_cast<float>(i), w - 44, 6, 2), woodDark);
-    c.fill(roundedRect(w * 0.5f - 30, h - 40, 60, 30, 6), withAlpha(ink, 0.75f));
+    // The plaque for the star icon and the count of stars the gate asks for.
+    c.fill(roundedRect(w * 0.5f - 42, h - 40, 84, 30, 6), withAlpha(ink, 0.75f));
     return c;
 }
 

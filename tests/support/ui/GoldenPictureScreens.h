@@ -155,6 +155,11 @@ inline std::string achievementRowsProblems(const sDrawnScreen& screen, bool russ
     return problems;
 }
 
+// The top of the briefing's parchment over the world map, and the height of a
+// line of the titles' font.
+inline constexpr int kBriefingPanelTop = 110;
+inline constexpr int kTitleLineHeight = 50;
+
 // The world map: one button for each mission of the shipped campaign, and
 // the names of both worlds.
 inline std::string worldMapProblems(const sDrawnScreen& screen, bool russian)
@@ -168,6 +173,38 @@ inline std::string worldMapProblems(const sDrawnScreen& screen, bool russian)
          textsNotShown(screen, {"world_forest", "world_winter"}, russian))
         problems += "not shown: " + missing + "; ";
     return problems;
+}
+
+// A closed gate of the world map: its count of stars ("earned/needed") with
+// the star icon just left of it, so it says what it counts.
+inline std::string gateProblems(const sDrawnScreen& screen, const std::string& count)
+{
+    const auto text = std::find_if(screen.texts.begin(), screen.texts.end(),
+                                   [&](const sDrawnItem& item) { return item.what == count; });
+    if (text == screen.texts.end())
+        return "the gate's count " + count + " is not drawn; ";
+    for (const sDrawnItem& star : screen.picturesOf("ui/icon_star.png"))
+        if (star.x < text->x && star.x > text->x - 60 && std::abs(star.y - text->y) < 30)
+            return "";
+    return "no star icon beside the gate's count " + count + "; ";
+}
+
+// A world's title on the world map stands wholly above the briefing's
+// parchment (its top at y 110), so that no part of it peeks out from behind
+// the open briefing: the drawn text's top left corner lies at most its line
+// height above that.
+inline std::string titleProblems(const sDrawnScreen& screen, const std::string& key, bool russian)
+{
+    const std::string title = shownText(key, russian);
+    for (const sDrawnItem& item : screen.texts)
+        if (item.what == title)
+            return item.y + kTitleLineHeight <= kBriefingPanelTop
+                       ? std::string()
+                       : "the title \"" + title + "\" reaches y " +
+                             std::to_string(item.y + kTitleLineHeight) +
+                             ", behind the briefing's parchment at " +
+                             std::to_string(kBriefingPanelTop) + "; ";
+    return "the title \"" + title + "\" is not drawn; ";
 }
 
 // The balances left of the shop and the world map: the stars' number beside
@@ -230,7 +267,7 @@ inline std::string towerShopProblems(const sDrawnScreen& screen, const std::stri
 
 // The shop's castle tab with nothing bought: every upgrade of the castle file
 // at "0/levels", and the selected one (found by its name) with its
-// description and its first level's price after "Upgrade: ".
+// description and its first level's price after "Upgrade: " and the star.
 inline std::string castleShopProblems(const sDrawnScreen& screen, bool russian)
 {
     const std::unique_ptr<Engine::cXML> castle = shippedXml("game/castle.xml");
@@ -255,6 +292,10 @@ inline std::string castleShopProblems(const sDrawnScreen& screen, bool russian)
                                         shownText("shop_buy_start", russian) + price})
             if (!screen.hasText(text))
                 problems += "not shown: " + text + "; ";
+        // The price is paid in stars: the star's glyph (U+00A9) stands before it.
+        const std::string buy = shownText("shop_buy_start", russian);
+        if (buy.find("\xC2\xA9") == std::string::npos)
+            problems += "the price \"" + buy + price + "\" has no star; ";
     }
     const size_t empty =
         size_t(std::count_if(screen.texts.begin(), screen.texts.end(),
@@ -352,6 +393,64 @@ inline std::vector<std::string> layoutTextsNotShown(const sDrawnScreen& screen,
     if (screen.empty())
         missing.push_back("(nothing drawn)");
     return missing;
+}
+
+// The credits: each heading stands nearer to its own first name (below it)
+// than to the last name of the section before it, so that every name reads as
+// part of its own section. The texts are those of the credits layout;
+// headings are those in its big font.
+inline std::string creditsSpacingProblems(const sDrawnScreen& screen, bool russian)
+{
+    const std::unique_ptr<Engine::cXML> root = shippedXml("mainmenu/credits.xml");
+    std::vector<std::string> headings;
+    std::vector<std::string> names;
+    std::vector<const Engine::cXML*> pending = {root.get()};
+    while (!pending.empty()) {
+        const Engine::cXML* node = pending.back();
+        pending.pop_back();
+        const std::string key = wideToUtf8(node->getAttribute("string"));
+        if (!key.empty())
+            (node->getAttribute("font") == u"fonts/big.fnt" ? headings : names)
+                .push_back(node->getAttribute("localized") == u"0" ? key : shownText(key, russian));
+        for (const auto& [name, child] : node->children())
+            pending.push_back(child.get());
+    }
+    const auto isOneOf = [](const std::vector<std::string>& list, const std::string& text) {
+        return std::find(list.begin(), list.end(), text) != list.end();
+    };
+    // The credits' texts from the top, each with whether it is a heading.
+    std::vector<std::pair<int, bool>> rows;
+    std::vector<std::string> shown;
+    for (const sDrawnItem& item : screen.texts) {
+        const bool heading = isOneOf(headings, item.what);
+        if (heading || isOneOf(names, item.what)) {
+            rows.emplace_back(item.y, heading);
+            shown.push_back(item.what);
+        }
+    }
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a] < rows[b]; });
+    std::string problems;
+    size_t checked = 0;
+    for (size_t k = 1; k + 1 < order.size(); ++k) {
+        const size_t at = order[k];
+        const size_t before = order[k - 1];
+        const size_t after = order[k + 1];
+        if (!rows[at].second || rows[before].second || rows[after].second)
+            continue;
+        ++checked;
+        const int above = rows[at].first - rows[before].first;
+        const int below = rows[after].first - rows[at].first;
+        if (below >= above)
+            problems += "\"" + shown[at] + "\" is " + std::to_string(above) + " px under \"" +
+                        shown[before] + "\" of the section before and " + std::to_string(below) +
+                        " px over its own \"" + shown[after] + "\"; ";
+    }
+    if (checked == 0)
+        problems += "no credits heading drawn between two names; ";
+    return problems;
 }
 
 } // namespace zdtest::gui
