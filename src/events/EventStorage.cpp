@@ -235,7 +235,7 @@ void cEventStorage::load()
         std::vector<std::unique_ptr<cEventInfo>> withoutId;
         std::set<uint32_t> ids;
         for (const auto& [elementName, element] : document.children()) {
-            std::unique_ptr<cEventInfo> event = createEventFromXml(*element);
+            std::unique_ptr<cEventInfo> event = createEventFromXml(*element, name);
             if (!event)
                 continue;
             if (event->getId() == 0) {
@@ -305,7 +305,8 @@ bool cEventStorage::save()
     return true;
 }
 
-std::unique_ptr<cEventInfo> createEventFromXml(const Engine::cXML& element)
+std::unique_ptr<cEventInfo> createEventFromXml(const Engine::cXML& element,
+                                               const std::string& fileName)
 {
     switch (readIntAttribute(element, "event_type", 0)) {
     case kEventFreeMoney:
@@ -315,7 +316,7 @@ std::unique_ptr<cEventInfo> createEventFromXml(const Engine::cXML& element)
     case kEventAchievement:
         return std::make_unique<cAchievementEventInfo>(element);
     case kEventReceiveStars:
-        return std::make_unique<cRecieveStarsEventInfo>(element);
+        return std::make_unique<cRecieveStarsEventInfo>(element, fileName);
     case kEventSimpleMessage:
         return std::make_unique<cSimpleMessageEventInfo>(element);
     case kEventShareWithFriends:

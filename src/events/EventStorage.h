@@ -114,7 +114,10 @@ class cEventStorage : public Engine::cSingleton<cEventStorage>
 };
 
 // The factory of the file's elements by "event_type"; null for an unknown type.
-std::unique_ptr<cEventInfo> createEventFromXml(const Engine::cXML& element);
+// fileName, when given, names the store file in the line of an amount that
+// had to be held to its bound.
+std::unique_ptr<cEventInfo> createEventFromXml(const Engine::cXML& element,
+                                               const std::string& fileName = std::string());
 // The store's file for the current profile; empty without a profile.
 std::string getEventStorageFileName();
 // The platform filter: which events may exist at all.

@@ -230,8 +230,13 @@ cRecieveStarsEventInfo::cRecieveStarsEventInfo(int stars)
 {
 }
 
-cRecieveStarsEventInfo::cRecieveStarsEventInfo(const Engine::cXML& element)
-    : cEventInfo(element), m_stars(readAmountAttribute(element, "stars", 0))
+cRecieveStarsEventInfo::cRecieveStarsEventInfo(const Engine::cXML& element,
+                                               const std::string& fileName)
+    : cEventInfo(element),
+      m_stars(fileName.empty()
+                  ? readAmountAttribute(element, "stars", 0)
+                  : readAmountAttribute(element, "stars", 0,
+                                        fileName + ", event " + std::to_string(getId())))
 {
 }
 

@@ -100,7 +100,10 @@ class cRecieveStarsEventInfo : public cEventInfo
 {
   public:
     explicit cRecieveStarsEventInfo(int stars);
-    explicit cRecieveStarsEventInfo(const Engine::cXML& element);
+    // fileName, when given, names the file in the line of a star count that
+    // had to be held to 0..kMaxRewardAmount.
+    explicit cRecieveStarsEventInfo(const Engine::cXML& element,
+                                    const std::string& fileName = std::string());
 
     void save(Engine::cXML& element) const override;
     int getStars() const { return m_stars; }

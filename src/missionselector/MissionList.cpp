@@ -79,10 +79,11 @@ const std::string& getFirstMissionName()
 {
     if (!firstMission) {
         std::string name = getAppSettingString("first_mission_name");
-        if (name.empty() && !getAllMissionNames().empty())
-            name = getAllMissionNames().front();
-        if (!name.empty() && !isKnownMission(name)) {
-            Engine::debugPrintString("(WW) First mission refused: '" + name + "'");
+        // The name builds file paths (the mission's level and saves): one that
+        // could reach outside the data folder is refused.
+        if (!name.empty() && !isPlainName(name)) {
+            Engine::debugPrintString("(WW) App setting first_mission_name refused: '" + name +
+                                     "' is no plain mission name");
             name.clear();
         }
         firstMission = name;

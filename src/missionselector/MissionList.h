@@ -14,8 +14,9 @@ namespace Engine
 class cXML;
 }
 
-// The app setting "first_mission_name", read once; without it the first
-// mission of the descriptions.
+// The app setting "first_mission_name", read on the first call and returned
+// unchanged by every later one; empty without the setting, and for a name
+// that is not plain (logged).
 const std::string& getFirstMissionName();
 // Every mission of the descriptions, in document order.
 const std::vector<std::string>& getAllMissionNames();

@@ -115,6 +115,29 @@ TEST_F(EventAmountsTest, EveryHeldValueIsLoggedOnceNamingTheFileAndTheElement)
         EXPECT_EQ(trace.count("debug", line), 1u) << line << "\n" << trace.text();
 }
 
+TEST_F(EventAmountsTest, AStoredStarGrantBeyondTheBoundIsHeldWithALineNamingTheStore)
+{
+    const std::string file = R"(<?xml version="1.0" encoding="utf-8"?><main>
+        <event id="7" event_type="2" unique_name="" stars="2147483648"/>
+        <event id="8" event_type="2" unique_name="" stars="25"/>
+        </main>)";
+    const std::string name = getEventStorageFileName();
+    ASSERT_TRUE(Engine::cXML(file.c_str(), file.size()).save(name));
+    world.restart();
+    const auto* held = dynamic_cast<const cRecieveStarsEventInfo*>(world.store->findById(7));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->getStars(), kMaxRewardAmount);
+    const auto* kept = dynamic_cast<const cRecieveStarsEventInfo*>(world.store->findById(8));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getStars(), 25);
+    EXPECT_EQ(trace.count("debug", "(WW) " + name +
+                                       ", event 7: stars 2147483648 is outside 0..1000000; "
+                                       "1000000 is used."),
+              1u)
+        << trace.text();
+    EXPECT_EQ(trace.text().find(", event 8: stars"), std::string::npos);
+}
+
 TEST_F(EventAmountsTest, AShareChallengeWithoutOffersEndsWithoutPaying)
 {
     cRealTimeCountDown twoHours;

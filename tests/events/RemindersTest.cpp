@@ -5,6 +5,8 @@
 #include "events/RemindersManager.h"
 #include "system/GameState.h"
 
+#include "math/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -74,6 +76,25 @@ TEST_F(RemindersTest, MessagesUseOnlyTheCountedVariantsAndNoneWithoutVariants)
     auto& winter = dynamic_cast<cWinter1014Reminder&>(*manager.getReminders()[1]);
     EXPECT_EQ(winter.getMessageCount(), 0);
     EXPECT_EQ(winter.getMessage(), u"");
+}
+
+// The cycles run on the wall clock: a message composed there would draw from
+// the game's one random sequence and make a battle's draws depend on when a
+// cycle happened to end. Nothing shows the messages, so the cycle composes none.
+TEST_F(RemindersTest, ACycleLeavesTheGamesRandomSequenceAlone)
+{
+    g_gameState->setInt("count_win_in_world_winter_world", 0);
+    cRemindersManager manager;
+    auto& star = dynamic_cast<cReminder&>(*manager.getReminders()[0]);
+    ASSERT_LE(star.getCountDown().getTimeLeft(), 0.0f) << "the first update starts a cycle";
+
+    Engine::randSeed(4242);
+    manager.update(0.016f);
+    const int afterCycle = Engine::randNext();
+    Engine::randSeed(4242);
+    EXPECT_EQ(afterCycle, Engine::randNext());
+    EXPECT_NEAR(star.getCountDown().getTimeLeft(), 120.0f, 0.01f);
+    EXPECT_TRUE(star.getLastMessage().empty());
 }
 
 TEST_F(RemindersTest, TheWinterReminderStopsOnceTheWorldIsWon)

@@ -79,8 +79,10 @@ bool cUnitsCatalogue::load(const Engine::cXML& root, const std::string& fileName
         int id = -1;
         fromWString(id, unit->getAttribute("internal_id"));
         // Ids past the table's last are no units of this game.
-        if (id >= kUnitIdCount)
+        if (id >= kUnitIdCount) {
+            leaveOut(name, "has an internal_id past 8, which no unit of this game has");
             continue;
+        }
         if (!isValidUnitId(id)) {
             leaveOut(name, "has an internal_id outside 0 to 8");
             continue;

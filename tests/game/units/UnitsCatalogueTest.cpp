@@ -82,6 +82,8 @@ TEST(UnitsCatalogueTest, BadUnitsAreLeftOutWithAWarningAndTheRestLoads)
         {"no death", unit("goblin", kGood, "<base><idle/><attack/></base>"), "'death'"},
         {"id -1", unit("goblin", "internal_id='-1' kind='0' speed='2' scores='1 2 3 4 5'"),
          "internal_id"},
+        {"id 9", unit("goblin", "internal_id='9' kind='0' speed='2' scores='1 2 3 4 5'"),
+         "internal_id past 8"},
         {"id not a number", unit("goblin", "internal_id='x' kind='0' speed='2' scores='1 2 3 4 5'"),
          "internal_id"},
         {"no kind", unit("goblin", "internal_id='0' speed='2' scores='1 2 3 4 5'"), "kind"},
@@ -125,14 +127,21 @@ TEST(UnitsCatalogueTest, BadUnitsAreLeftOutWithAWarningAndTheRestLoads)
 
 TEST(UnitsCatalogueTest, IdsPastTheTableAreNoUnits)
 {
-    // Not checked either: such an element never walks.
+    // Not checked either (such an element never walks), but named in the log.
     const auto doc = xmltest::parseText(
         "<units>" + unit("goblin", kGood) + unit("ghost", "internal_id='9' kind='0'") +
         unit("spirit", "internal_id='12' kind='2' speed='0'") + "</units>");
+    widgetTest::cTrace trace;
     cUnitsCatalogue catalogue;
     ASSERT_TRUE(catalogue.load(*doc, "game/units.xml")) << catalogue.getError();
     EXPECT_EQ(catalogue.getNames(), (tUnitNames{{"goblin", 0}}));
     EXPECT_EQ(catalogue.findUnitElement(9), nullptr);
+    for (const char* name : {"ghost", "spirit"})
+        EXPECT_EQ(trace.count("debug", std::string("(WW) game/units.xml: unit '") + name +
+                                           "' has an internal_id past 8, which no unit of this "
+                                           "game has; it is left out."),
+                  1u)
+            << trace.text();
 }
 
 TEST(UnitsCatalogueTest, FileWithoutUnitsIsRefused)
