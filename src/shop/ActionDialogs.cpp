@@ -40,6 +40,22 @@ std::string resolvedKey(const Engine::cXML* node)
                                         : key;
 }
 
+// A buy row needs a product of the catalogue: one without would offer an
+// amount of 1 at an empty price. Its purchase key as the layout names it.
+bool isOfferedProduct(const std::string& key, const Engine::cXML* node, const char* layout)
+{
+    if (g_purchaseCatalog == nullptr || g_purchaseCatalog->hasProduct(key))
+        return true;
+    std::string named;
+    fromWString(named, node->getAttribute("purchase_key"));
+    Engine::debugPrintString(
+        std::string("(WW) ") + layout + ": " + buyRowElement +
+        (named.empty() ? std::string(" without purchase_key")
+                       : " '" + named + "' names no product of " + cPurchaseCatalog::kFileName) +
+        "; the row is left out");
+    return false;
+}
+
 guiText* textChild(const guiUnion& dialog, const char* name)
 {
     return dynamic_cast<guiText*>(dialog.getChild(name));
@@ -117,6 +133,8 @@ guiObject* cActionsDialog::createObject(const Engine::cXML* node, const std::str
     if (elementName != buyRowElement || node == nullptr)
         return cTemplateDialog::createObject(node, elementName);
     const std::string key = resolvedKey(node);
+    if (!isOfferedProduct(key, node, actionsDialogPath))
+        return nullptr;
     auto* row = new cConfigurableGuiUnion(getFreeId(), nullptr);
     row->load(node);
     row->setCommandHandler(new cBuyWithRealMoney(key, 0));
@@ -226,6 +244,8 @@ guiObject* cHappyHoursActionDialog::createObject(const Engine::cXML* node,
     if (elementName != buyRowElement || node == nullptr)
         return cTemplateDialog::createObject(node, elementName);
     const std::string key = resolvedKey(node);
+    if (!isOfferedProduct(key, node, happyHoursDialogPath))
+        return nullptr;
     if (g_purchaseCatalog != nullptr)
         m_priceText = g_purchaseCatalog->getProductWithBonus(key).m_displayPrice;
     auto* row = new cConfigurableGuiUnion(getFreeId(), nullptr);

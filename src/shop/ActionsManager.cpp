@@ -4,7 +4,9 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "Profile.h"
+#include "TextConversions.h"
 #include "common/GameObjects.h"
+#include "common/WellFormedXml.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "shop/BonusActions.h"
@@ -12,33 +14,37 @@
 #include "system/GameState.h"
 #include "xml/XML.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 cActionsManager* g_actionsManager = nullptr;
 
 namespace
 {
 
-// A number an action reads: its kind, child, attribute and whether it is whole.
+// A number an action reads: its kind, child, attribute, whether it is whole,
+// and whether the action needs it (it has no default of its own).
 struct sActionNumber {
     int kind;
     const char* child;
     const char* attribute;
     bool whole;
+    bool required;
 };
 
 constexpr sActionNumber actionNumbers[] = {
-    {kEffectiveDefenceAction, "condition", "repeat_mission_count", true},
-    {kEffectiveDefenceAction, "condition", "period", false},
-    {kEffectiveDefenceAction, "action", "bonus_money_multiplier", false},
-    {kFirstPaymentAction, "action", "percent", false},
-    {kGoldMineAction, "condition", "min_start_delay", false},
-    {kGoldMineAction, "condition", "max_start_delay", false},
-    {kGoldMineAction, "condition", "first_start_after_level", true},
-    {kGoldMineAction, "action", "percent", false},
-    {kGoldMineAction, "action", "time", false},
-    {kHappyHoursAction, "action", "percent", false},
-    {kHappyHoursAction, "action", "time", false},
+    {kEffectiveDefenceAction, "condition", "repeat_mission_count", true, false},
+    {kEffectiveDefenceAction, "condition", "period", false, false},
+    {kEffectiveDefenceAction, "action", "bonus_money_multiplier", false, false},
+    {kFirstPaymentAction, "action", "percent", false, true},
+    {kGoldMineAction, "condition", "min_start_delay", false, false},
+    {kGoldMineAction, "condition", "max_start_delay", false, false},
+    {kGoldMineAction, "condition", "first_start_after_level", true, false},
+    {kGoldMineAction, "action", "percent", false, true},
+    {kGoldMineAction, "action", "time", false, false},
+    {kHappyHoursAction, "action", "percent", false, false},
+    {kHappyHoursAction, "action", "time", false, false},
 };
 
 int kindOfName(const std::string& name)
@@ -49,33 +55,51 @@ int kindOfName(const std::string& name)
     return -1;
 }
 
-// The attribute that is present but not a finite number of 0 or more; null
+// The whole text, spaces around it aside, is one number of 0 or more (a whole
+// one when asked): "3h" is no time and "12abc" no count.
+bool isWholeNumberText(const std::u16string& wide, bool whole)
+{
+    const std::string text = wideToUtf8(wide);
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return false;
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    const char* begin = text.data() + first;
+    const char* const end = text.data() + last + 1;
+    if (*begin == '+')
+        ++begin;
+    if (whole) {
+        long long value = -1;
+        const auto [stop, error] = std::from_chars(begin, end, value);
+        return error == std::errc() && stop == end && value >= 0 &&
+               value <= std::numeric_limits<int>::max();
+    }
+    float value = NAN;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && stop == end && std::isfinite(value) && value >= 0.0f;
+}
+
+// Why the element cannot be the action of its kind: a number it needs that is
+// missing, or one that is present but not a finite number of 0 or more. Empty
 // when every number of the kind reads.
-const char* badNumber(int kind, const Engine::cXML* element)
+std::string badNumber(int kind, const Engine::cXML* element)
 {
     for (const sActionNumber& number : actionNumbers) {
         if (number.kind != kind)
             continue;
         Engine::cXML* child = nullptr;
-        if (!element->getChild(number.child, child))
+        const std::u16string* text = nullptr;
+        if (element->getChild(number.child, child))
+            text = &child->getAttribute(number.attribute);
+        if (text == nullptr || text->empty()) {
+            if (number.required)
+                return std::string("missing number \"") + number.attribute + "\"";
             continue;
-        const std::u16string& text = child->getAttribute(number.attribute);
-        if (text.empty())
-            continue;
-        bool good = false;
-        if (number.whole) {
-            int value = -1;
-            fromWString(value, text);
-            good = value >= 0;
-        } else {
-            float value = NAN;
-            fromWString(value, text);
-            good = std::isfinite(value) && value >= 0.0f;
         }
-        if (!good)
-            return number.attribute;
+        if (!isWholeNumberText(*text, number.whole))
+            return std::string("bad number \"") + number.attribute + "\"";
     }
-    return nullptr;
+    return {};
 }
 
 std::string currentProfileName()
@@ -120,8 +144,8 @@ bool cActionsManager::loadSettings(const Engine::cXML* root, const std::string& 
             refusal = "unknown action";
         else if (m_settings.count(kind) != 0)
             refusal = "repeated action";
-        else if (const char* attribute = badNumber(kind, element))
-            refusal = std::string("bad number \"") + attribute + "\"";
+        else
+            refusal = badNumber(kind, element);
         if (!refusal.empty()) {
             Engine::debugPrintString("(WW) " + fileName + ": " + refusal + " '" + name +
                                      "' left out");
@@ -200,7 +224,13 @@ void createActionsManager()
     if (files == nullptr || resources == nullptr ||
         !files->openFile(cActionsManager::kFileName, Engine::fileAccessRead))
         return;
-    Engine::cXML* document = resources->getXML(cActionsManager::kFileName);
+    std::string error;
+    Engine::cXML* document = getWellFormedXml(cActionsManager::kFileName, error);
+    if (document == nullptr) {
+        Engine::debugPrintString(std::string("(WW) ") + cActionsManager::kFileName +
+                                 ": not well-formed (" + error + "); no action runs");
+        return;
+    }
     auto* manager = new cActionsManager();
     manager->m_document = document;
     manager->loadSettings(document);

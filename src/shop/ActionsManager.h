@@ -77,7 +77,9 @@ class cActionsManager : public iPurchasePromotions
 extern cActionsManager* g_actionsManager;
 
 // Creates the manager when the data holds an actions file, hands it to the
-// purchase catalogue and drives it once; otherwise nothing.
+// purchase catalogue and drives it once; otherwise nothing. A file that is not
+// well-formed makes no manager (one log line): what was read before its error
+// is no list of actions.
 void createActionsManager();
 void deleteActionsManager();
 // updateActions of the manager, when there is one.

@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
+#include "common/WellFormedXml.h"
 #include "interfaces/IResourceManager.h"
 #include "xml/XML.h"
 
@@ -46,8 +47,13 @@ int roundBonusUp(int raw)
 
 cPurchaseCatalog::cPurchaseCatalog()
 {
-    Engine::iResourceManager* resources = Engine::iResourceManager::instance();
-    Engine::cXML* file = resources != nullptr ? resources->getXML(kFileName) : nullptr;
+    std::string error;
+    Engine::cXML* file = getWellFormedXml(kFileName, error);
+    if (!error.empty()) {
+        Engine::debugPrintString(std::string("(EE) ") + kFileName + " is not well-formed (" +
+                                 error + "); no product is read");
+        return;
+    }
     // The resource manager answers a missing file with an empty document.
     if (file == nullptr || (file->getChildCount() == 0 && file->getAttributes().empty())) {
         Engine::debugPrint("(EE) Not found purchases.xml");
@@ -64,18 +70,34 @@ cPurchaseCatalog::cPurchaseCatalog(const Engine::cXML* root)
     load(root);
 }
 
-void cPurchaseCatalog::load(const Engine::cXML* root)
+void cPurchaseCatalog::load(const Engine::cXML* root, const std::string& fileName)
 {
     if (root == nullptr)
         return;
     const Engine::cXML* payments = nullptr;
     if (root->getChild("payments", payments)) {
         Engine::cXML* payment = nullptr;
-        for (unsigned i = 0; payments->getChildAt(i, payment); ++i) {
+        std::string element;
+        for (unsigned i = 0; payments->getChildAt(i, payment, &element); ++i) {
+            const std::string key = readWord(payment, "purchase_key");
+            // A row of the bank would offer it for an empty price.
+            if (key.empty()) {
+                Engine::debugPrintString("(WW) " + fileName + ": payment '" + element + "' (" +
+                                         std::to_string(i + 1) +
+                                         ") has no purchase_key; it is left out");
+                continue;
+            }
             sProduct product;
             parsePayment(product, payment);
+            if (product.m_amount < 0) {
+                Engine::debugPrintString("(WW) " + fileName + ": payment '" + key +
+                                         "' has the negative amount " +
+                                         std::to_string(product.m_amount) + "; it is left out");
+                continue;
+            }
             // The first product of a key stays.
-            m_products.emplace(readWord(payment, "purchase_key"), std::move(product));
+            m_products.emplace(key, std::move(product));
+            m_listed.insert(key);
         }
     }
     const Engine::cXML* groups = nullptr;
@@ -111,6 +133,11 @@ const std::string& cPurchaseCatalog::resolveKey(const std::string& key,
         return key;
     const auto pair = found->second.find(key);
     return pair != found->second.end() ? pair->second : key;
+}
+
+bool cPurchaseCatalog::hasProduct(const std::string& key) const
+{
+    return m_listed.count(key) != 0;
 }
 
 sProduct& cPurchaseCatalog::getProduct(const std::string& key)

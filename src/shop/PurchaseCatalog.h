@@ -5,11 +5,15 @@
 // to other keys; callers resolve a key once, with getPaymentsGroup's group.
 //
 // The file is outside input: unknown attributes, missing children and
-// unreadable numbers fall back to the default product, never to an error.
+// unreadable numbers fall back to the default product, never to an error. A
+// payment without a purchase key or with a negative amount cannot be offered:
+// it is left out with one log line, and a file that is not well-formed is read
+// as none (what came before its error is not the catalogue).
 #pragma once
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace Engine
@@ -49,8 +53,8 @@ class cPurchaseCatalog
     static constexpr int kStars = 1;
     static constexpr int kCoins = 2;
 
-    // Loads kFileName through the resource manager; without it the tables
-    // stay empty and say so in the log.
+    // Loads kFileName through the resource manager; without it, or when it is
+    // not well-formed, the tables stay empty and say so in the log.
     cPurchaseCatalog();
     // An empty catalogue filled from that node (null leaves it empty).
     explicit cPurchaseCatalog(const Engine::cXML* root);
@@ -58,11 +62,15 @@ class cPurchaseCatalog
     cPurchaseCatalog& operator=(const cPurchaseCatalog&) = delete;
     virtual ~cPurchaseCatalog() = default;
 
-    void load(const Engine::cXML* root);
+    // fileName names the file in the log lines of the payments left out.
+    void load(const Engine::cXML* root, const std::string& fileName = kFileName);
     static void parsePayment(sProduct& product, const Engine::cXML* payment);
 
     // The key the group sends that key to, or the key itself.
     const std::string& resolveKey(const std::string& key, const std::string& group) const;
+    // Whether the file lists a product of that key (a default product that
+    // getProduct made for an unknown key does not count).
+    bool hasProduct(const std::string& key) const;
     // The stored product; an unknown key gets (and keeps) the default product.
     sProduct& getProduct(const std::string& key);
     sProduct getProductWithBonus(const std::string& key);
@@ -80,5 +88,6 @@ class cPurchaseCatalog
   private:
     std::map<std::string, sProduct> m_products;
     std::map<std::string, std::map<std::string, std::string>> m_groups;
+    std::set<std::string> m_listed;
     const iPurchasePromotions* m_promotions = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "system/GameState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -10,19 +11,14 @@ namespace
 {
 
 constexpr const char* kPrevIdKey = "prev_tournament_id";
-// Longer text is no record of ours; what fits is read.
-constexpr size_t kMaxRecordBytes = 1024;
 
 } // namespace
 
-std::set<int32_t> readPaidTournaments(const cGameState& state)
+std::set<int32_t> parsePaidTournamentIds(const std::string& text)
 {
     std::set<int32_t> ids;
-    std::string text = state.getString(kPaidTournamentsKey, std::string());
-    if (text.size() > kMaxRecordBytes)
-        text.resize(kMaxRecordBytes);
     const char* at = text.data();
-    const char* const end = at + text.size();
+    const char* const end = at + std::min(text.size(), kMaxPaidRecordBytes);
     while (at < end) {
         while (at < end && *at == ' ')
             ++at;
@@ -37,6 +33,12 @@ std::set<int32_t> readPaidTournaments(const cGameState& state)
     }
     while (ids.size() > kPaidTournamentsKept)
         ids.erase(ids.begin());
+    return ids;
+}
+
+std::set<int32_t> readPaidTournaments(const cGameState& state)
+{
+    std::set<int32_t> ids = parsePaidTournamentIds(state.getString(kPaidTournamentsKey, {}));
     const int32_t previous = state.getInt(kPrevIdKey, -1);
     if (previous >= 0)
         ids.insert(previous);

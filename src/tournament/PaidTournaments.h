@@ -11,12 +11,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string>
 
 class cGameState;
 
 inline constexpr const char* kPaidTournamentsKey = "paid_tournament_ids";
 inline constexpr size_t kPaidTournamentsKept = 32;
+// Longer text is no record of ours; what fits is read.
+inline constexpr size_t kMaxPaidRecordBytes = 1024;
 
+// The ids of a record's text: its words that are ids of 0 or more, the newest
+// kPaidTournamentsKept of them (the text read up to kMaxPaidRecordBytes).
+std::set<int32_t> parsePaidTournamentIds(const std::string& text);
 // The ids the profile records as paid (its "prev_tournament_id" included).
 // Words of the text that are no id are left out.
 std::set<int32_t> readPaidTournaments(const cGameState& state);

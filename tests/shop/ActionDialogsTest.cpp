@@ -207,3 +207,36 @@ TEST_F(ActionDialogs, WithoutAManagerADialogKeepsItsLayoutsTexts)
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->getText(), u"");
 }
+
+TEST_F(ActionDialogs, ARowWithoutAProductOfTheCatalogueIsLeftOutWithALine)
+{
+    struct sCase {
+        const char* from;
+        const char* to;
+        const char* line;
+    };
+    const sCase cases[] = {
+        {"purchase_key=\"coins_large\"", "purchase_key=\"coins_huge\"",
+         "(WW) actions/actions_dialog.xml: btn_buy 'coins_huge' names no product of "
+         "common/purchases.xml; the row is left out"},
+        {"purchase_key=\"coins_large\"", "purchase_key=\"\"",
+         "(WW) actions/actions_dialog.xml: btn_buy without purchase_key; the row is left out"},
+    };
+    runPromotions(offersGoldMine);
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string layout = shippedLayout(actionsDialogPath);
+        const size_t at = layout.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        layout.replace(at, std::string(c.from).size(), c.to);
+        files.writeData(actionsDialogPath, layout);
+        files.resources->detach(actionsDialogPath);
+        forgetLines();
+        cActionsDialog* dialog = showActionsDialog();
+        ASSERT_NE(dialog->getSlider(), nullptr);
+        EXPECT_EQ(dialog->getSlider()->getItems().size(), 2u);
+        EXPECT_EQ(count("debug", c.line), 1u);
+        EXPECT_EQ(countStarting("bank", "row "), 2u) << "no row of 1 at no price";
+        g_dialogsManager->removeAll();
+    }
+}

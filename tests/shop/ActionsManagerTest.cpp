@@ -237,6 +237,21 @@ TEST_F(ActionsManager, BadEntriesOfTheFileAreLeftOutWithOneLineEach)
          "out"},
         {"<happy_hours><action time='-3'/></happy_hours>", kHappyHoursAction,
          "(WW) actions/actions.xml: bad number \"time\" 'happy_hours' left out"},
+        {"<gold_mine><action percent='5' time='3h'/></gold_mine>", kGoldMineAction,
+         "(WW) actions/actions.xml: bad number \"time\" 'gold_mine' left out"},
+        {"<gold_mine><condition first_start_after_level='5 missions'/><action percent='5'/>"
+         "</gold_mine>",
+         kGoldMineAction,
+         "(WW) actions/actions.xml: bad number \"first_start_after_level\" 'gold_mine' left out"},
+        {"<gold_mine><action time='600'/></gold_mine>", kGoldMineAction,
+         "(WW) actions/actions.xml: missing number \"percent\" 'gold_mine' left out"},
+        {"<gold_mine><condition first_start_after_level='1'/></gold_mine>", kGoldMineAction,
+         "(WW) actions/actions.xml: missing number \"percent\" 'gold_mine' left out"},
+        {"<bonusaction><action percent=''/></bonusaction>", kFirstPaymentAction,
+         "(WW) actions/actions.xml: missing number \"percent\" 'bonusaction' left out"},
+        {"<effective_defence><condition period='1.5days'/></effective_defence>",
+         kEffectiveDefenceAction,
+         "(WW) actions/actions.xml: bad number \"period\" 'effective_defence' left out"},
     };
     for (const sCase& c : cases) {
         forgetLines();
@@ -264,7 +279,7 @@ TEST_F(ActionsManager, BadEntriesOfTheFileAreLeftOutWithOneLineEach)
     EXPECT_EQ(mine->getMaxStartDelay(), 9000.0f);
 }
 
-TEST_F(ActionsManager, AMissingOrMalformedFileMakesNoManager)
+TEST_F(ActionsManager, AMissingFileOrOneWithoutActionsMakesNoManager)
 {
     createActionsManager();
     EXPECT_EQ(g_actionsManager, nullptr);
@@ -272,6 +287,32 @@ TEST_F(ActionsManager, AMissingOrMalformedFileMakesNoManager)
     cActionsManager& manager = makeManager("");
     EXPECT_EQ(manager.getAction(kGoldMineAction), nullptr);
     EXPECT_EQ(count("debug", "(WW) actions/actions.xml: no action to run"), 1u);
+}
+
+namespace
+{
+
+// An actions file cut short: its gold mine reads before the parser meets the
+// unclosed element.
+class ActionsManagerMalformedFile : public actionsTest::cActionsWorld
+{
+  protected:
+    void SetUp() override
+    {
+        files.writeData(cActionsManager::kFileName,
+                        std::string("<actions>") + goldMineSettings + "<bonusaction><action");
+        cActionsWorld::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(ActionsManagerMalformedFile, MakesNoManager)
+{
+    createActionsManager();
+    EXPECT_EQ(g_actionsManager, nullptr);
+    EXPECT_EQ(countStarting("debug", "(WW) actions/actions.xml: not well-formed ("), 1u);
+    EXPECT_EQ(countStarting("debug", "(WW) actions/actions.xml"), 1u);
 }
 
 TEST_F(ActionsManager, ActionsSaveTheirStartsAndAreReadBackAfterAProfileChange)

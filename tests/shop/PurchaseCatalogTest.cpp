@@ -178,6 +178,52 @@ TEST(PurchaseCatalog, ProductWithBonusCopiesThePriceAndSkipsHappyHoursProducts)
     EXPECT_EQ(pack.m_displayPrice, u"4,99 $");
 }
 
+TEST(PurchaseCatalog, PaymentsThatCannotBeOfferedAreLeftOutWithALineEach)
+{
+    struct sCase {
+        const char* payment;
+        const char* line;
+    };
+    const sCase cases[] = {
+        {R"(<p default_price="0,99 $" amount="500"/>)",
+         "(WW) common/purchases.xml: payment 'p' (1) has no purchase_key; it is left out"},
+        {R"(<p purchase_key="  " default_price="0,99 $" amount="500"/>)",
+         "(WW) common/purchases.xml: payment 'p' (1) has no purchase_key; it is left out"},
+        {R"(<p purchase_key="coins" default_price="0,99 $" amount="-500"/>)",
+         "(WW) common/purchases.xml: payment 'coins' has the negative amount -500; it is left "
+         "out"},
+    };
+    for (const sCase& c : cases) {
+        widgetTest::cTrace trace;
+        const auto root = parseXml(std::string("<purchases><payments>") + c.payment +
+                                   R"(<p purchase_key="stars" default_price="1 $" amount="5"/>)"
+                                   "</payments></purchases>");
+        cPurchaseCatalog catalog(root.get());
+        EXPECT_EQ(trace.count("debug", c.line), 1u) << c.payment << "\n" << trace.text();
+        EXPECT_EQ(trace.count("debug", "(WW) common/purchases.xml"), 1u) << c.payment;
+        EXPECT_FALSE(catalog.hasProduct("coins")) << c.payment;
+        EXPECT_FALSE(catalog.hasProduct("")) << c.payment;
+        EXPECT_TRUE(catalog.hasProduct("stars")) << c.payment;
+        EXPECT_EQ(catalog.getProducts().size(), 1u) << c.payment;
+    }
+}
+
+TEST(PurchaseCatalog, AFileThatIsNotWellFormedIsReadAsNone)
+{
+    widgetTest::cTrace trace;
+    widgetTest::cWidgetWorld world;
+    // The first product reads before the parser meets the broken second one.
+    world.addFile(cPurchaseCatalog::kFileName,
+                  R"(<purchases><payments><p purchase_key="coins" amount="500"/>)"
+                  R"(<p purchase_key="stars" amount=5/></payments></purchases>)");
+    world.start();
+    const cPurchaseCatalog catalog;
+    EXPECT_TRUE(catalog.getProducts().empty());
+    EXPECT_FALSE(catalog.hasProduct("coins"));
+    EXPECT_EQ(trace.count("debug", "(EE) common/purchases.xml is not well-formed ("), 1u)
+        << trace.text();
+}
+
 TEST(PurchaseCatalog, LoadsTheShippedFileThroughTheResourceManager)
 {
     widgetTest::cTrace trace;

@@ -1,7 +1,7 @@
 // Fuzz target: common/purchases.xml as XML text. Whatever it holds, the
-// catalogue reads it without running away, every product gives stars or
-// coins, every resolved key is one the file named, and no bonus is negative
-// or wraps, whatever the promotion's percent.
+// catalogue reads it without running away, every product has a key and gives
+// a non-negative amount of stars or coins, every resolved key is one the file named, and no bonus
+// is negative or wraps, whatever the promotion's percent.
 #include "fuzz/FuzzTarget.h"
 
 #include "shop/PurchaseCatalog.h"
@@ -37,6 +37,10 @@ int fuzzPurchases(const uint8_t* data, size_t size)
             fuzz::fail("product '" + key + "' gives neither stars nor coins");
         if (key.find_first_of(" \t\r\n") != std::string::npos)
             fuzz::fail("key '" + key + "' holds whitespace");
+        if (key.empty() || !catalog.hasProduct(key))
+            fuzz::fail("a product without its key was taken");
+        if (product.m_amount < 0)
+            fuzz::fail("product '" + key + "' gives a negative amount");
     }
     for (const auto& [group, pairs] : catalog.getGroups()) {
         for (const auto& [source, destination] : pairs) {

@@ -5,9 +5,12 @@
 // 100 in order); the manager then takes the info and looks awards up.
 #include "fuzz/FuzzTarget.h"
 
+#include "tournament/PaidTournaments.h"
 #include "tournament/TournamentManager.h"
 #include "tournament/TournamentReplies.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -54,6 +57,12 @@ bool infoInBounds(const sTournamentInfo& info)
 int fuzzTournamentReply(const uint8_t* data, size_t size)
 {
     const std::vector<uint8_t> body(data, data + size);
+
+    // The same bytes as the profile's record of paid tournaments.
+    const std::set<int32_t> paid =
+        parsePaidTournamentIds(std::string(reinterpret_cast<const char*>(data), size));
+    if (paid.size() > kPaidTournamentsKept || (!paid.empty() && *paid.begin() < 0))
+        fuzz::fail("the record of paid tournaments holds too many ids or a negative one");
 
     sTournamentInfo info;
     info.tournamentId = 12345;
