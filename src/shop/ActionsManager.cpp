@@ -57,7 +57,7 @@ int kindOfName(const std::string& name)
 
 // The whole text, spaces around it aside, is one number of 0 or more (a whole
 // one when asked): "3h" is no time and "12abc" no count.
-bool isWholeNumberText(const std::u16string& wide, bool whole)
+bool isNumberText(const std::u16string& wide, bool whole)
 {
     const std::string text = wideToUtf8(wide);
     const size_t first = text.find_first_not_of(" \t\r\n");
@@ -96,7 +96,7 @@ std::string badNumber(int kind, const Engine::cXML* element)
                 return std::string("missing number \"") + number.attribute + "\"";
             continue;
         }
-        if (!isWholeNumberText(*text, number.whole))
+        if (!isNumberText(*text, number.whole))
             return std::string("bad number \"") + number.attribute + "\"";
     }
     return {};

@@ -1,6 +1,7 @@
 // A player state over a real profile store in a temporary per-user folder
-// (see the profile store's test world), with a known mission list, so tests
-// check what the profile files on disk hold.
+// (see the profile store's test world), with a known mission list whose first
+// mission the app setting "first_mission_name" names, so tests check what the
+// profile files on disk hold.
 #pragma once
 
 #include "support/logic/ProfileTestSupport.h"
@@ -9,6 +10,7 @@
 #include "system/GameState.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace gameStateTest
@@ -29,6 +31,9 @@ class cGameStateWorld
     static void closeProfile();
 
     profileTest::cProfileWorld files;
+
+  private:
+    std::optional<std::u16string> m_firstMissionSetting;
 };
 
 } // namespace gameStateTest
