@@ -142,6 +142,9 @@ class cGame : public cResourceLoader
     guiManager* getButtons() const { return m_buttons.get(); }
     guiProgressBar* getProgressBar() const;
     Engine::cVector2 getInvokeButtonPosition() const;
+    // The call-next-wave button and the wave bar are on the screen: the player
+    // has opened the mission that unlocks the early call.
+    bool isInvokeAvailable() const { return m_invokeAvailable; }
     cDialog* getConfirmation() const { return m_confirmation.get(); }
     // The spells' panel and its logic; null until the battle is prepared.
     cMagicPanel* getMagicPanel() const { return m_magicPanel.get(); }

@@ -163,9 +163,13 @@ namespace
 const char* const kInvokeHint = "invoke_next_wave";
 }
 
-// The game guide points at the call-next-wave button with its hint.
+// The game guide points at the call-next-wave button with its hint, but only
+// where the button is shown: in the first missions it is not, and an arrow
+// would point at an empty corner.
 void cBattleHooks::showInvokeHint()
 {
+    if (!m_game.isInvokeAvailable())
+        return;
     if (cGameGuide* guide = getGameGuide())
         guide->showAtPosition(kInvokeHint, m_game.getInvokeButtonPosition(), false);
 }

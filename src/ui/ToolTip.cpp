@@ -187,11 +187,16 @@ bool cToolTip::update(float dt)
         int answer = m_widgets->update(dt, nullptr);
         m_timeoutLeft -= dt;
         Engine::iInput* input = Engine::iInput::instance();
-        const bool typed = (input != nullptr && input->wasKeyPressed()) || isBackRequested();
+        const bool back = isBackRequested();
+        const bool typed = (input != nullptr && input->wasKeyPressed()) || back;
         if (typed != m_typedOrBack) {
             m_typedOrBack = typed;
             answer = 1;
         }
+        // The back key is the hint's while it shows: one press must not also
+        // reach the screen below (the main menu would ask whether to quit).
+        if (back)
+            setBackRequested(false);
         const bool down = isInputDownUnconsumed(0, nullptr);
         if (m_pointerWasDown && !down) {
             m_pointerWasDown = false;

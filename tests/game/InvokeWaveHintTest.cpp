@@ -1,7 +1,8 @@
 // The hint about calling the next wave early: the game guide points at the
-// call-next-wave button, and taking the hint away leaves other lessons be.
+// call-next-wave button where it is shown, and taking the hint away leaves other lessons be.
 #include "support/game/BattleTestSupport.h"
 
+#include "common/AppSettings.h"
 #include "game/GameHooks.h"
 #include "help/GameGuide.h"
 
@@ -29,10 +30,23 @@ class InvokeWaveHintTest : public ::testing::Test
 
 TEST_F(InvokeWaveHintTest, TheGuidePointsAtTheButtonAndLeavesWithItsHint)
 {
+    ASSERT_TRUE(battle.game->isInvokeAvailable());
     cBattleHooks hooks(*battle.game);
     hooks.showInvokeHint();
     EXPECT_EQ(g_gameGuide->getHint(), "invoke_next_wave");
     hooks.hideInvokeHint();
+    EXPECT_EQ(g_gameGuide->getHint(), "");
+}
+
+// Before the mission that unlocks the early call the button and the wave bar
+// are not drawn: no lesson points at where they would be.
+TEST_F(InvokeWaveHintTest, NoHintWhileTheButtonIsNotShown)
+{
+    appSettingsMap["mission_to_invoke_next_wave"] = u"2";
+    battle.restartBattle();
+    ASSERT_FALSE(battle.game->isInvokeAvailable());
+    cBattleHooks hooks(*battle.game);
+    hooks.showInvokeHint();
     EXPECT_EQ(g_gameGuide->getHint(), "");
 }
 

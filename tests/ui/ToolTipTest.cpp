@@ -145,6 +145,35 @@ TEST_F(ToolTipTest, AHintClosesOnlyAfterTheRequiredTime)
     EXPECT_FALSE(m_tip->isVisible());
 }
 
+// The screen below a non-modal hint runs on in the same frame: the back press
+// that closes the hint is the hint's, or the main menu would also ask whether
+// to quit. Pressed before the required time it closes nothing and goes no
+// further either.
+TEST_F(ToolTipTest, TheBackPressIsTheShownHintsAlone)
+{
+    // With no hint shown the press stays for the screen.
+    setBackRequested(true);
+    frame(0.0f);
+    EXPECT_TRUE(isBackRequested());
+    setBackRequested(false);
+
+    m_tip->showTip(0, {100, 100}, false, false);
+    frame(0.1f);
+    frame(2.0f);
+    ASSERT_TRUE(m_tip->isVisible());
+    setBackRequested(true);
+    EXPECT_FALSE(frame(0.0f));
+    EXPECT_FALSE(m_tip->isVisible());
+    EXPECT_FALSE(isBackRequested());
+
+    m_tip->showTip(1, {100, 100}, false, false);
+    frame(0.1f);
+    setBackRequested(true);
+    frame(0.1f);
+    EXPECT_TRUE(m_tip->isVisible()) << "within the required time";
+    EXPECT_FALSE(isBackRequested());
+}
+
 TEST_F(ToolTipTest, ANonModalHintLetsTheFrameGoOn)
 {
     m_tip->showTip(0, {100, 100}, false, false);
