@@ -83,6 +83,9 @@ TEST_F(guiEditBoxTest, TypingTakesWhatTheFontDrawsAndTheBoxHolds)
         {"latin-1 and cyrillic", u"\u00e9\u042f", u"\u00e9\u042f"},
         // U+1F600 as a surrogate pair: no glyph, taken or refused whole.
         {"surrogate pair refused whole", u"a\U0001F600b", u"ab"},
+        // Each character on its own: the one after the refused pair is kept.
+        {"pair amid a word", u"smi\U0001F600le", u"smile"},
+        {"pairs in a row", u"\U0001F600\U0001F642l", u"l"},
         {"lone halves are dropped",
          u"a\xDC00\xD83D"
          u"b",

@@ -19,8 +19,8 @@ class cFakeTransport final : public Engine::iHttpTransport
   public:
     struct sOpen {
         std::string url;
-        Engine::tHttpCompletion completion;
-        void* userData;
+        Engine::tHttpCompletion completion = nullptr;
+        void* userData = nullptr;
     };
 
     void update() override { ++updates; }
@@ -44,12 +44,9 @@ class cFakeTransport final : public Engine::iHttpTransport
     // empty body, as the real transport does.
     bool reply(const std::string& url, int32_t status, const std::string& body)
     {
-        auto found =
-            std::find_if(open.begin(), open.end(), [&](const sOpen& o) { return o.url == url; });
-        if (found == open.end())
+        sOpen taken;
+        if (!take(url, taken))
             return false;
-        const sOpen taken = *found;
-        open.erase(found);
         Engine::sHttpRequest request;
         request.m_status = status;
         request.m_succeeded = status >= 200 && status < 300;
@@ -65,16 +62,25 @@ class cFakeTransport final : public Engine::iHttpTransport
     // transport takes, as the real transport reports one.
     bool replyTooLarge(const std::string& url)
     {
-        auto found =
-            std::find_if(open.begin(), open.end(), [&](const sOpen& o) { return o.url == url; });
-        if (found == open.end())
+        sOpen taken;
+        if (!take(url, taken))
             return false;
-        const sOpen taken = *found;
-        open.erase(found);
         Engine::sHttpRequest request;
         request.m_status = 200;
         request.m_replyTooLarge = true;
         taken.completion(&request, &request.m_body, taken.userData);
+        return true;
+    }
+
+    // Takes the oldest open request for url out of the open ones.
+    bool take(const std::string& url, sOpen& taken)
+    {
+        auto found =
+            std::find_if(open.begin(), open.end(), [&](const sOpen& o) { return o.url == url; });
+        if (found == open.end())
+            return false;
+        taken = *found;
+        open.erase(found);
         return true;
     }
 
