@@ -67,6 +67,8 @@ class cScriptedKitEmitter final : public BlazeParticles::IBlazeParticleEmitter
     void SetScale(float) override {}
     float GetScale() override { return 1.0f; }
     void SetAngle(float) override {}
+    void AddCollider(BlazeParticles::IBlazeParticleCollider*) override {}
+    void SetParticleCallback(BlazeParticles::tBlazeParticleCallback, void*) override {}
     void SetUserData(intptr_t) override {}
     intptr_t GetUserData() override { return 0; }
     float GetStoredValue() override { return 0.0f; }

@@ -1,5 +1,6 @@
 // The emitter simulation with a seeded generator and a fixed step: simple
 // effects against values worked out by hand, complex ones for repeatability.
+#include "particles/EffectRun.h"
 #include "particles/Emitter.h"
 #include "particles/ParticleTestSupport.h"
 #include "support/resource/ResourceTestSupport.h"
@@ -12,55 +13,8 @@
 
 using namespace BlazeParticles;
 using particletest::blazeBytes;
-
-namespace
-{
-
-struct sEffectRun {
-    explicit sEffectRun(const std::string& description, unsigned flags = kLibraryShortVertices)
-        : kit(flags)
-    {
-        SeedRandom(1);
-        file = kit.load(blazeBytes(description));
-        emitter = file->CreateEmitter(file->GetEmitter(0)->GetName());
-    }
-    CBlazeParticleEmitter& get() { return static_cast<CBlazeParticleEmitter&>(*emitter); }
-    CRuntimeLayer& layer(size_t index = 0) { return get().GetLayer(index); }
-    int count(size_t index = 0) { return layer(index).particles.Count(); }
-    // The slots of a layer's particles, newest first.
-    std::vector<int> slots(size_t index = 0)
-    {
-        std::vector<int> all;
-        layer(index).particles.VisitNewestFirst([&all](int slot) { all.push_back(slot); });
-        return all;
-    }
-    // Their drawn records.
-    std::vector<const sParticle*> particles(size_t index = 0)
-    {
-        std::vector<const sParticle*> all;
-        for (int slot : slots(index))
-            all.push_back(&layer(index).particles.At(slot));
-        return all;
-    }
-    const sParticle& newest() { return *particles().front(); }
-    const sParticleMotion& newestMotion() { return layer().particles.Motion(slots().front()); }
-    // Step k runs at t = k dt.
-    void step(int k, float dt = 0.02f, bool emit = true)
-    {
-        emitter->Move(float(k) * dt, dt, 100.0f, 200.0f, 0.0f, emit);
-    }
-
-    particletest::sKit kit;
-    std::unique_ptr<IBlazeFile> file;
-    std::unique_ptr<IBlazeParticleEmitter> emitter;
-};
-
-std::string layerEffect(const std::string& emitterLines, const std::string& layerLines)
-{
-    return "effect e\nemitter e\n" + emitterLines + "layer l\n" + layerLines + "end\nend\n";
-}
-
-} // namespace
+using particletest::layerEffect;
+using particletest::sEffectRun;
 
 TEST(Simulation, OneParticleMovesAtConstantSpeedAndFadesLinearly)
 {

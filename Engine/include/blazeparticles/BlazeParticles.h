@@ -81,6 +81,49 @@ using tFileReader = std::function<bool(const char* name, std::vector<uint8_t>& b
 std::unique_ptr<IBlazeBitmapsFileLoader> CreateBitmapsFileLoader(BlazeGraphics::IDevice* device,
                                                                  tFileReader reader = {});
 
+// What a particle callback sees of a particle being born, and may change.
+struct sBlazeParticleRecord {
+    float position[3];
+    float direction[3];
+    float rotation;
+    // The centre of the particle's orbit and attraction.
+    float emitterPosition[3];
+};
+using tBlazeParticleCallback = void (*)(sBlazeParticleRecord& record, void* data);
+
+// Something particles hit: asked for every particle of an emitter it was
+// added to, every step, with the particle's velocity over the remaining
+// time of the step (seconds). On a hit it answers true with hitTime, the
+// time from now at which the particle reaches it (within remaining), and
+// leaves position, velocity and direction as the particle goes on from
+// there. Its own behaviour is the collider's.
+class IBlazeParticleCollider
+{
+  public:
+    virtual ~IBlazeParticleCollider() = default;
+    virtual bool Collide(float time, float* position, float* velocity, float* direction,
+                         float remaining, float width, float value, int index, float* hitTime,
+                         int reserved) = 0;
+};
+
+// A plane the particles bounce off: the points p with dot(normal, p) equal
+// to distance (the normal of unit length), hit from the side the normal
+// points to. The velocity across the plane is reversed and multiplied by
+// bounce: 1 bounces back as fast, 0 stops the particle on the plane, where
+// it stays. The direction is mirrored unless the particle stops.
+class CBlazePlaneCollider : public IBlazeParticleCollider
+{
+  public:
+    CBlazePlaneCollider(const float normal[3], float distance, float bounce);
+    bool Collide(float time, float* position, float* velocity, float* direction, float remaining,
+                 float width, float value, int index, float* hitTime, int reserved) override;
+
+  private:
+    float m_normal[3];
+    float m_distance;
+    float m_bounce;
+};
+
 class IBlazeParticleEmitter
 {
   public:
@@ -119,6 +162,12 @@ class IBlazeParticleEmitter
     virtual void SetScale(float scale) = 0;
     virtual float GetScale() = 0;
     virtual void SetAngle(float angle) = 0;
+    // The collider (not owned) is asked by every particle of the emitter
+    // from the next step on, after the colliders added before it, until the
+    // emitter is deleted or given back to its file; it must live as long.
+    virtual void AddCollider(IBlazeParticleCollider* collider) = 0;
+    // Called for each particle at its birth (null: none).
+    virtual void SetParticleCallback(tBlazeParticleCallback callback, void* data) = 0;
     virtual void SetUserData(intptr_t data) = 0;
     virtual intptr_t GetUserData() = 0;
     virtual float GetStoredValue() = 0;

@@ -84,7 +84,9 @@ bool BlazeBitmapsFile::Load(const uint8_t* data, size_t size)
         const uint64_t pixelCount = uint64_t(width) * height;
         if (pixelCount > kMaxAtlasPixels)
             throw Kit::CException("the atlas is too large");
-        const uint8_t* pixels = archive.ReadBlock(size_t(pixelCount) * 4);
+        // The pixels stay where they are: the texture is made from the bytes.
+        const uint8_t* pixels = data + archive.GetPosition();
+        archive.Skip(size_t(pixelCount) * 4);
         if (archive.GetRemaining() != 0)
             throw Kit::CException("bytes follow the atlas");
 

@@ -78,8 +78,7 @@ void CBlazeParticleShape::Read(Kit::CArchive& archive, uint32_t version)
         m_frames.resize(frameCount);
         for (CBlazeParticleShapeFrame& frame : m_frames) {
             const uint32_t bytes = archive.ReadCount(1, "image bytes");
-            const uint8_t* block = archive.ReadBlock(bytes);
-            frame.m_file.assign(block, block + bytes);
+            archive.ReadBytes(frame.m_file, bytes);
             frame.m_width = archive.ReadFloat();
             frame.m_height = archive.ReadFloat();
         }

@@ -147,8 +147,7 @@ void CBlazeAse::Read(Kit::CArchive& archive, uint32_t)
         bitmap->id = archive.ReadInt();
         bitmap->name = archive.ReadString();
         const uint32_t bytes = archive.ReadCount(1, "mesh bitmap bytes");
-        const uint8_t* block = archive.ReadBlock(bytes);
-        bitmap->bytes.assign(block, block + bytes);
+        archive.ReadBytes(bitmap->bytes, bytes);
         m_bitmaps.push_back(std::move(bitmap));
     }
     const uint32_t materialCount = archive.ReadCount(64, "mesh materials");

@@ -110,6 +110,10 @@ void CBlazeParticleEmitter::Renew(CBlazeParticleEmitter* parent)
     m_userData = 0;
     std::memcpy(m_transform, identityTransform, sizeof identityTransform);
     m_transformIsIdentity = true;
+    m_colliders.clear();
+    m_colliding = false;
+    m_callback = nullptr;
+    m_callbackData = nullptr;
     for (CRuntimeLayer& layer : m_layers)
         layer.Renew();
 }
@@ -309,12 +313,6 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
     const CBlazeParticleEmitterPrototype& p = m_prototype;
     Kit::CRandom& random = Kit::GetRandom();
 
-    CParticleStore& store = runtime.particles;
-    const int slot = store.Add();
-    sParticle* particle = &store.At(slot);
-    sParticleMotion* motion = &store.Motion(slot);
-    sParticleBirth* birth = &store.Birth(slot);
-
     const float E[3] = {m_pos[0], m_pos[1], m_pos[2]};
     const float R = m_params[kEmShapeAngle];
     const float W = m_params[kEmShapeWidth];
@@ -400,15 +398,25 @@ void CBlazeParticleEmitter::Emit(CRuntimeLayer& runtime, const sBirth& b, int j,
         for (float& d : dir)
             d = -d;
     }
+    sBlazeParticleRecord record = {
+        {x, y, E[2]}, {dir[0], dir[1], dir[2]}, rotation, {E[0], E[1], E[2]}};
+    if (m_callback != nullptr) {
+        m_callback(record, m_callbackData);
+        rotation = record.rotation;
+    }
 
+    // The particle is taken only now: a callback may have reset the emitter.
+    CParticleStore& store = runtime.particles;
+    const int slot = store.Add();
+    sParticle* particle = &store.At(slot);
+    sParticleMotion* motion = &store.Motion(slot);
+    sParticleBirth* birth = &store.Birth(slot);
     particle->alive = true;
-    particle->pos[0] = x;
-    particle->pos[1] = y;
-    particle->pos[2] = E[2];
     for (int i = 0; i < 3; ++i) {
+        particle->pos[i] = record.position[i];
         birth->rel[i] = particle->pos[i] - m_pos[i];
-        motion->center[i] = E[i];
-        motion->dir[i] = dir[i];
+        motion->center[i] = record.emitterPosition[i];
+        motion->dir[i] = record.direction[i];
     }
     particle->rotation = rotation;
     motion->particleScale = m_params[kEmParticleScale];
@@ -519,7 +527,9 @@ enum eUpdateShape : unsigned {
     // In the usual loop of a cut layer, how many curves read spans, when one
     // to three (0: any number).
     kUpdateSpanShift = 4,
-    kUpdateShapes = 64
+    kUpdateShapes = 64,
+    // The general loop of an emitter with colliders, outside the table.
+    kUpdateColliding = 128
 };
 
 // The loop taken for an index of the dispatch table.
@@ -537,6 +547,10 @@ void CBlazeParticleEmitter::UpdateParticles(CRuntimeLayer& runtime, float t, flo
 {
     if (runtime.particles.Count() == 0)
         return;
+    if (m_colliding) {
+        UpdateLayer<kUpdateGeneral | kUpdateColliding>(runtime, t, dt);
+        return;
+    }
     const CBlazeParticleLayer& layer = *runtime.layer;
     const sLifePlan& plan = layer.m_lifePlan;
     const CBlazeParticleShape* shape = layer.m_pShape;
@@ -570,6 +584,7 @@ template <unsigned Shape>
 void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float dt)
 {
     constexpr bool general = (Shape & kUpdateGeneral) != 0;
+    constexpr bool colliding = (Shape & kUpdateColliding) != 0;
     constexpr int spanCount = int(Shape >> kUpdateSpanShift);
     CParticleStore& store = runtime.particles;
     const CBlazeParticleLayer& layer = *runtime.layer;
@@ -632,6 +647,8 @@ void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float d
     };
     for (int slot = store.End() - 1; slot >= store.First() && slot >= store.End() - kAhead; --slot)
         fetch(slot);
+    // The particle's place in this update's walk, told to the colliders.
+    [[maybe_unused]] int walked = 0;
     for (int slot = store.End() - 1; slot >= store.First(); --slot) {
         if (slot - kAhead >= store.First())
             fetch(slot - kAhead);
@@ -746,7 +763,8 @@ void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float d
         // arithmetic; in 2D z moves without noise.
         using tLanes = Kit::tNoiseLanes;
         tLanes noise = {};
-        if (motion != 0.0f) {
+        // Particles moved through colliders go without noise.
+        if (!colliding && motion != 0.0f) {
             const float amp = motion * 0.01f;
             const float s0 = T * 0.05f + m->noisePhase;
             const float w = Td * 0.05f;
@@ -763,10 +781,17 @@ void CBlazeParticleEmitter::UpdateLayer(CRuntimeLayer& runtime, float t, float d
             noise = tLanes(Kit::tNoiseIntLanes(noise * amp) & noiseLanes);
         }
         const tLanes dir = {m->dir[0], m->dir[1], m->dir[2], 0.0f};
-        const tLanes step = (noise + dt) * scale * (dir * speed + velocity * inheritance);
-        p->pos[0] += step[0];
-        p->pos[1] += step[1];
-        p->pos[2] += step[2];
+        if constexpr (colliding) {
+            const tLanes v = scale * (dir * speed + velocity * inheritance);
+            float perSecond[3] = {v[0], v[1], v[2]};
+            MoveThroughColliders(t, dt, p->pos, perSecond, m->dir, p->width,
+                                 store.Birth(slot).bCollider, walked++);
+        } else {
+            const tLanes step = (noise + dt) * scale * (dir * speed + velocity * inheritance);
+            p->pos[0] += step[0];
+            p->pos[1] += step[1];
+            p->pos[2] += step[2];
+        }
 
         const float orbit = orbitWork ? m->bOrbit * life[kLifeOrbit] : 0.0f;
         const float attraction = orbitWork ? m->bAttraction * life[kLifeAttraction] : 0.0f;

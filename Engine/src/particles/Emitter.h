@@ -89,6 +89,8 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     void SetScale(float scale) override { m_scale = scale; }
     float GetScale() override { return m_scale; }
     void SetAngle(float angle) override { m_angle = angle; }
+    void AddCollider(IBlazeParticleCollider* collider) override;
+    void SetParticleCallback(tBlazeParticleCallback callback, void* data) override;
     void SetUserData(intptr_t data) override { m_userData = data; }
     intptr_t GetUserData() override { return m_userData; }
     float GetStoredValue() override { return m_prototype.m_storedValue; }
@@ -113,6 +115,10 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     template <unsigned Shape> void UpdateLayer(CRuntimeLayer& layer, float t, float dt);
     void AddChildren(const CBlazeParticleLayer& layer, sParticleMotion& particle, int spawnTime,
                      float t);
+    // A particle's motion over the step against the colliders
+    // (EmitterColliders.cpp); velocity is per second, particle scale included.
+    void MoveThroughColliders(float t, float dt, float* position, float* velocity, float* direction,
+                              float width, float value, int index);
     void FreeParticle(CRuntimeLayer& layer, int slot);
     void FreeAll();
     // Everything a maker or owner may have set goes back to the prototype's
@@ -139,6 +145,8 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     // Sub-emitters of freed particles go back to their prototypes' pools,
     // except while this emitter is deleted: the prototypes may be gone then.
     bool m_pooling = true;
+    // Some collider was added: the layers take the loop that asks them.
+    bool m_colliding = false;
     float m_angle = 0.0f;
     float m_pos[3] = {0.0f, 0.0f, 0.0f};
     float m_velocity[3];
@@ -153,6 +161,10 @@ class CBlazeParticleEmitter : public IBlazeParticleEmitter
     CBlazeParticleEmitter* m_pParent;
     float m_orientationMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     intptr_t m_userData = 0;
+    // Rare: added by a caller of the kit, none by the game's effects.
+    std::vector<IBlazeParticleCollider*> m_colliders;
+    tBlazeParticleCallback m_callback = nullptr;
+    void* m_callbackData = nullptr;
 };
 
 } // namespace BlazeParticles

@@ -1,5 +1,7 @@
 #include "particles/KitArchive.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -18,32 +20,89 @@ namespace
     throw CException(text);
 }
 
+[[noreturn]] void throwShortWrite(size_t asked, size_t written)
+{
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "Archive serialization error: Cannot write %zu bytes, %zu writed", asked,
+                  written);
+    throw CException(text);
+}
+
+void putDword(uint32_t value, uint8_t* bytes)
+{
+    bytes[0] = uint8_t(value);
+    bytes[1] = uint8_t(value >> 8);
+    bytes[2] = uint8_t(value >> 16);
+    bytes[3] = uint8_t(value >> 24);
+}
+
 } // namespace
+
+size_t EncodeStringPrefix(size_t n, uint8_t prefix[7])
+{
+    if (n < 255) {
+        prefix[0] = uint8_t(n);
+        return 1;
+    }
+    prefix[0] = 0xFF;
+    if (n < 65534) {
+        prefix[1] = uint8_t(n);
+        prefix[2] = uint8_t(n >> 8);
+        return 3;
+    }
+    prefix[1] = 0xFF;
+    prefix[2] = 0xFF;
+    putDword(uint32_t(n), prefix + 3);
+    return 7;
+}
+
+CArchive::CArchive(CAbstractFile& file) : m_file(&file)
+{
+    m_available = size_t(std::max(file.GetLength() - file.GetPosition(), 0));
+}
+
+CArchive::CArchive(const uint8_t* data, size_t size)
+{
+    m_block.emplace(data, int(std::min<size_t>(size, INT_MAX)));
+    m_file = &*m_block;
+    m_available = size_t(m_block->GetLength());
+}
 
 void CArchive::Read(void* buffer, size_t bytes)
 {
-    const size_t available = GetRemaining();
-    if (bytes > available) {
-        if (available > 0)
-            std::memcpy(buffer, m_data + m_position, available);
-        m_position = m_size;
-        throwShortRead(bytes, available);
+    const size_t wanted = std::min(bytes, GetRemaining());
+    const int got = wanted > 0 ? std::max(m_file->Read(buffer, int(wanted)), 0) : 0;
+    m_consumed += size_t(got);
+    if (size_t(got) != bytes) {
+        // Nothing after a short read is trusted.
+        m_consumed = std::max(m_consumed, m_available);
+        throwShortRead(bytes, size_t(got));
     }
-    if (bytes > 0)
-        std::memcpy(buffer, m_data + m_position, bytes);
-    m_position += bytes;
 }
 
-const uint8_t* CArchive::ReadBlock(size_t bytes)
+void CArchive::Need(size_t bytes)
 {
-    const size_t available = GetRemaining();
-    if (bytes > available) {
-        m_position = m_size;
+    if (bytes > GetRemaining()) {
+        const size_t available = GetRemaining();
+        m_consumed = m_available;
         throwShortRead(bytes, available);
     }
-    const uint8_t* block = m_data + m_position;
-    m_position += bytes;
-    return block;
+}
+
+void CArchive::ReadBytes(std::vector<uint8_t>& out, size_t bytes)
+{
+    Need(bytes);
+    out.resize(bytes);
+    if (bytes > 0)
+        Read(out.data(), bytes);
+}
+
+void CArchive::Skip(size_t bytes)
+{
+    Need(bytes);
+    m_file->Skip(int(bytes));
+    m_consumed += bytes;
 }
 
 uint32_t CArchive::ReadDword()
@@ -93,8 +152,10 @@ std::string CArchive::ReadString(uint32_t maxLength)
                       maxLength);
         throw CException(text);
     }
-    const uint8_t* bytes = ReadBlock(length);
-    return std::string(reinterpret_cast<const char*>(bytes), length);
+    Need(length);
+    std::string text(length, '\0');
+    Read(text.data(), length);
+    return text;
 }
 
 uint32_t CArchive::ReadCount(size_t minBytes, const char* what)
@@ -110,6 +171,43 @@ uint32_t CArchive::ReadCount(size_t minBytes, const char* what)
     return count;
 }
 
+void CArchive::Write(const void* buffer, size_t bytes)
+{
+    if (bytes == 0)
+        return;
+    const int written =
+        bytes <= size_t(INT_MAX) ? std::max(m_file->Write(buffer, int(bytes)), 0) : 0;
+    m_consumed += size_t(written);
+    if (size_t(written) != bytes)
+        throwShortWrite(bytes, size_t(written));
+}
+
+void CArchive::WriteDword(uint32_t value)
+{
+    uint8_t bytes[4];
+    putDword(value, bytes);
+    Write(bytes, 4);
+}
+
+void CArchive::WriteFloat(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    WriteDword(bits);
+}
+
+void CArchive::WriteByte(uint8_t value)
+{
+    Write(&value, 1);
+}
+
+void CArchive::WriteString(const std::string& text)
+{
+    uint8_t prefix[7];
+    Write(prefix, EncodeStringPrefix(text.size(), prefix));
+    Write(text.data(), text.size());
+}
+
 void CArchiveWriter::Write(const void* buffer, size_t bytes)
 {
     const auto* begin = static_cast<const uint8_t*>(buffer);
@@ -118,8 +216,8 @@ void CArchiveWriter::Write(const void* buffer, size_t bytes)
 
 void CArchiveWriter::WriteDword(uint32_t value)
 {
-    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
-                              uint8_t(value >> 24)};
+    uint8_t bytes[4];
+    putDword(value, bytes);
     Write(bytes, 4);
 }
 
@@ -137,20 +235,9 @@ void CArchiveWriter::WriteByte(uint8_t value)
 
 void CArchiveWriter::WriteString(const std::string& text)
 {
-    const size_t n = text.size();
-    if (n < 255) {
-        WriteByte(uint8_t(n));
-    } else if (n < 65534) {
-        WriteByte(0xFF);
-        WriteByte(uint8_t(n));
-        WriteByte(uint8_t(n >> 8));
-    } else {
-        WriteByte(0xFF);
-        WriteByte(0xFF);
-        WriteByte(0xFF);
-        WriteDword(uint32_t(n));
-    }
-    Write(text.data(), n);
+    uint8_t prefix[7];
+    Write(prefix, EncodeStringPrefix(text.size(), prefix));
+    Write(text.data(), text.size());
 }
 
 } // namespace BlazeParticles::Kit

@@ -1,34 +1,41 @@
-// The kit's serialisation archive over bytes in memory: the primitives of the
-// effect files (little-endian dwords and floats, one-byte booleans, strings
-// with a 1-, 3- or 7-byte length prefix). Reading is bounded by the bytes
-// present: a short read throws CException with the counts asked and
-// delivered, and every count a record announces is checked against what is
-// left before anything is allocated for it.
+// The kit's serialisation archive over one of its files (KitFile.h): the
+// primitives of the effect files (little-endian dwords and floats, one-byte
+// booleans, strings with a 1-, 3- or 7-byte length prefix), read or written.
+// Reading is bounded by the bytes the file holds: a short read throws
+// CException with the counts asked and delivered, and every count a record
+// announces is checked against what is left before anything is allocated
+// for it.
 #pragma once
+
+#include "particles/KitException.h"
+#include "particles/KitMemoryFile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace BlazeParticles::Kit
 {
 
-// The archive's own failure (a short read or write).
-class CException : public std::runtime_error
-{
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // Names, layer names and file names are short; longer strings are damage.
 constexpr uint32_t kMaxStringLength = 4096;
+
+// The length prefix of a string of n bytes, written into prefix; returns
+// its size (1, 3 or 7).
+size_t EncodeStringPrefix(size_t n, uint8_t prefix[7]);
 
 class CArchive
 {
   public:
-    CArchive(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    // Reads or writes the file from its position on; the file must outlive
+    // the archive and is not moved by anyone else meanwhile.
+    explicit CArchive(CAbstractFile& file);
+    // Reads the caller's block through a memory file of its own.
+    CArchive(const uint8_t* data, size_t size);
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
 
     // Copies exactly bytes bytes or throws.
     void Read(void* buffer, size_t bytes);
@@ -39,24 +46,40 @@ class CArchive
     uint8_t ReadByte();
     // Strings longer than maxLength are refused (CException).
     std::string ReadString(uint32_t maxLength = kMaxStringLength);
-    // A view of the next bytes, which are then consumed.
-    const uint8_t* ReadBlock(size_t bytes);
+    // The next bytes into out (resized to them).
+    void ReadBytes(std::vector<uint8_t>& out, size_t bytes);
+    // Passes over the next bytes, which must be there.
+    void Skip(size_t bytes);
 
     // A count read from the file, of records of at least minBytes each: the
     // records must fit in what is left, or CException names what.
     uint32_t ReadCount(size_t minBytes, const char* what);
 
-    size_t GetPosition() const { return m_position; }
-    size_t GetRemaining() const { return m_size - m_position; }
+    // Writes exactly bytes bytes or throws.
+    void Write(const void* buffer, size_t bytes);
+    void WriteDword(uint32_t value);
+    void WriteFloat(float value);
+    void WriteByte(uint8_t value);
+    void WriteString(const std::string& text);
+
+    // Bytes consumed (read or written) since the archive began.
+    size_t GetPosition() const { return m_consumed; }
+    // What is left to read of the file.
+    size_t GetRemaining() const { return m_consumed < m_available ? m_available - m_consumed : 0; }
 
   private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_position = 0;
+    // Throws the short read when fewer bytes are left.
+    void Need(size_t bytes);
+
+    std::optional<CMemoryFile> m_block;
+    CAbstractFile* m_file;
+    // The file's bytes from the starting position on, when reading began.
+    size_t m_available;
+    size_t m_consumed = 0;
 };
 
-// The writing half, into a growing block (tests and the content tool's
-// counterpart; the game writes no effect files).
+// The writing half into a growing block kept as a byte vector (tests and the
+// mesh writer, which hand the bytes on).
 class CArchiveWriter
 {
   public:

@@ -3,11 +3,14 @@
 #include "particles/BlazeFile.h"
 #include "particles/Emitter.h"
 #include "particles/EmitterPool.h"
+#include "particles/KitArchive.h"
+#include "particles/KitFile.h"
 #include "particles/KitLog.h"
+#include "particles/KitMemoryFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace BlazeParticles
 {
@@ -55,12 +58,12 @@ CBlazeParticleLibrary::~CBlazeParticleLibrary()
     }
 }
 
-std::unique_ptr<IBlazeFile> CBlazeParticleLibrary::LoadFromBytes(const uint8_t* data, size_t size,
-                                                                 bool exactSize, const char* name)
+std::unique_ptr<IBlazeFile> CBlazeParticleLibrary::LoadFromFile(Kit::CAbstractFile& source,
+                                                                bool exactSize, const char* name)
 {
     auto file = std::make_unique<CBlazeFile>(this);
     try {
-        Kit::CArchive archive(data, size);
+        Kit::CArchive archive(source);
         file->Read(archive);
         if (exactSize && archive.GetRemaining() != 0)
             throw CBlazeException(formatText("Invalid or corrupted .blaze file '%s'", name));
@@ -74,6 +77,8 @@ std::unique_ptr<IBlazeFile> CBlazeParticleLibrary::LoadFromBytes(const uint8_t* 
     return file;
 }
 
+// A stream may hold more after the file: its bytes are taken up to its end
+// and read as a memory file.
 std::unique_ptr<IBlazeFile> CBlazeParticleLibrary::LoadBlazeFile(IBlazeFileIO& stream)
 {
     std::vector<uint8_t> bytes;
@@ -86,32 +91,27 @@ std::unique_ptr<IBlazeFile> CBlazeParticleLibrary::LoadBlazeFile(IBlazeFileIO& s
         if (bytes.size() > kMaxBlazeFileBytes)
             throw CBlazeException("Effect stream is too long");
     }
-    return LoadFromBytes(bytes.data(), bytes.size(), false, "stream");
+    Kit::CMemoryFile memory(bytes.data(), int(bytes.size()));
+    return LoadFromFile(memory, false, "stream");
 }
 
 std::unique_ptr<IBlazeFile> CBlazeParticleLibrary::LoadBlazeFile(const char* path)
 {
     const std::string name = path != nullptr ? path : "";
-    std::string diskPath = name;
-    for (char& c : diskPath) {
-        if (c == '\\')
-            c = '/';
+    Kit::CFile file;
+    bool opened = false;
+    try {
+        opened = file.Open(path);
+    } catch (const Kit::CException& error) {
+        Kit::GetLog().Printf("(EE) %s", error.what());
     }
-    std::ifstream in(diskPath, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    if (!in || size < 0 || size_t(size) > kMaxBlazeFileBytes) {
+    const int length = opened ? file.GetLength() : -1;
+    if (length < 0 || size_t(length) > kMaxBlazeFileBytes) {
         const std::string message = formatText("Unable to open .blaze file '%s'", name.c_str());
         Kit::GetLog().Printf("(EE) %s", message.c_str());
         throw CBlazeException(message);
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        const std::string message = formatText("Unable to open .blaze file '%s'", name.c_str());
-        Kit::GetLog().Printf("(EE) %s", message.c_str());
-        throw CBlazeException(message);
-    }
-    return LoadFromBytes(bytes.data(), bytes.size(), true, name.c_str());
+    return LoadFromFile(file, true, name.c_str());
 }
 
 void CBlazeParticleLibrary::InitGraphics(BlazeGraphics::IDevice* device,

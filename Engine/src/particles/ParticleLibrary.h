@@ -11,6 +11,11 @@
 namespace BlazeParticles
 {
 
+namespace Kit
+{
+class CAbstractFile;
+}
+
 class CBlazeParticleLibrary : public IBlazeParticleLibrary
 {
   public:
@@ -26,10 +31,10 @@ class CBlazeParticleLibrary : public IBlazeParticleLibrary
     void SetParticleLimit(int limit) override { m_particleLimit = limit; }
     int GetParticleLimit() override { return m_particleLimit; }
 
-    // Loads from bytes held in memory; with exactSize the file must end
-    // where its content ends.
-    std::unique_ptr<IBlazeFile> LoadFromBytes(const uint8_t* data, size_t size, bool exactSize,
-                                              const char* name);
+    // Reads a file from the kit file's position on; with exactSize the file
+    // must end where its content ends.
+    std::unique_ptr<IBlazeFile> LoadFromFile(Kit::CAbstractFile& source, bool exactSize,
+                                             const char* name);
 
     unsigned GetFlags() const { return m_flags; }
     BlazeGraphics::IDevice* GetDevice() const { return m_device; }

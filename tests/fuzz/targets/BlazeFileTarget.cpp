@@ -1,13 +1,19 @@
 // Fuzz target: an effect file. The reader either refuses it with the kit's
 // exception or gives a file with at least one emitter; every emitter of an
 // accepted file then runs and draws a few steps on the null device without
-// growing past the particle limit.
+// growing past the particle limit. The same bytes are also read as a file
+// opened by name reads them, through a window over a larger file, which
+// must never read outside the window.
 #include "fuzz/FuzzTarget.h"
 
 #include "GpuDevice.h"
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "blazeparticles/BlazeParticles.h"
+#include "particles/KitFile.h"
+#include "particles/KitMemoryFile.h"
+#include "particles/ParticleLibrary.h"
 
+#include <climits>
 #include <memory>
 
 using namespace BlazeParticles;
@@ -16,6 +22,26 @@ namespace
 {
 
 constexpr int kLimit = 2000;
+// Bytes of the larger file before and after the window.
+constexpr size_t kPadding = 8;
+
+// Reads the bytes through a window; true when they were accepted.
+bool readThroughWindow(CBlazeParticleLibrary& library, const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> padded(kPadding, 0xEE);
+    padded.insert(padded.end(), data, data + size);
+    padded.insert(padded.end(), kPadding, 0xEE);
+    Kit::CMemoryFile inner(padded.data(), int(padded.size()));
+    Kit::CInFile window(&inner, int(kPadding), int(size));
+    bool accepted = false;
+    try {
+        accepted = library.LoadFromFile(window, true, "window") != nullptr;
+    } catch (const CBlazeException&) {
+    }
+    if (size_t(inner.GetPosition()) > kPadding + size)
+        fuzz::fail("a window was read past its end");
+    return accepted;
+}
 
 int fuzzBlazeFile(const uint8_t* data, size_t size)
 {
@@ -30,12 +56,18 @@ int fuzzBlazeFile(const uint8_t* data, size_t size)
     library->InitGraphics(device.get(), loader.get());
     library->SetParticleLimit(kLimit);
     SeedRandom(1);
+    if (size > size_t(INT_MAX) - 2 * kPadding)
+        return 0;
+    const bool windowAccepted =
+        readThroughWindow(static_cast<CBlazeParticleLibrary&>(*library), data, size);
 
     std::unique_ptr<IBlazeFile> file;
     try {
         auto stream = CreateMemoryFileIO(std::vector<uint8_t>(data, data + size));
         file = library->LoadBlazeFile(*stream);
     } catch (const CBlazeException&) {
+        if (windowAccepted)
+            fuzz::fail("a window accepted what the stream refused");
         return 0;
     }
     if (file == nullptr || file->GetNumEmitters() < 1) {
