@@ -37,9 +37,9 @@ void putDword(uint32_t value, uint8_t* bytes)
     bytes[3] = uint8_t(value >> 24);
 }
 
-} // namespace
-
-size_t EncodeStringPrefix(size_t n, uint8_t prefix[7])
+// The length prefix of a string of n bytes, written into prefix; returns
+// its size (1, 3 or 7).
+size_t encodeStringPrefix(size_t n, uint8_t prefix[7])
 {
     if (n < 255) {
         prefix[0] = uint8_t(n);
@@ -56,6 +56,8 @@ size_t EncodeStringPrefix(size_t n, uint8_t prefix[7])
     putDword(uint32_t(n), prefix + 3);
     return 7;
 }
+
+} // namespace
 
 CArchive::CArchive(CAbstractFile& file) : m_file(&file)
 {
@@ -204,40 +206,17 @@ void CArchive::WriteByte(uint8_t value)
 void CArchive::WriteString(const std::string& text)
 {
     uint8_t prefix[7];
-    Write(prefix, EncodeStringPrefix(text.size(), prefix));
+    Write(prefix, encodeStringPrefix(text.size(), prefix));
     Write(text.data(), text.size());
 }
 
-void CArchiveWriter::Write(const void* buffer, size_t bytes)
+int CArchiveWriter::sByteSink::Write(const void* buffer, int count)
 {
+    if (count <= 0)
+        return 0;
     const auto* begin = static_cast<const uint8_t*>(buffer);
-    m_bytes.insert(m_bytes.end(), begin, begin + bytes);
-}
-
-void CArchiveWriter::WriteDword(uint32_t value)
-{
-    uint8_t bytes[4];
-    putDword(value, bytes);
-    Write(bytes, 4);
-}
-
-void CArchiveWriter::WriteFloat(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    WriteDword(bits);
-}
-
-void CArchiveWriter::WriteByte(uint8_t value)
-{
-    Write(&value, 1);
-}
-
-void CArchiveWriter::WriteString(const std::string& text)
-{
-    uint8_t prefix[7];
-    Write(prefix, EncodeStringPrefix(text.size(), prefix));
-    Write(text.data(), text.size());
+    bytes.insert(bytes.end(), begin, begin + count);
+    return count;
 }
 
 } // namespace BlazeParticles::Kit

@@ -22,10 +22,6 @@ namespace BlazeParticles::Kit
 // Names, layer names and file names are short; longer strings are damage.
 constexpr uint32_t kMaxStringLength = 4096;
 
-// The length prefix of a string of n bytes, written into prefix; returns
-// its size (1, 3 or 7).
-size_t EncodeStringPrefix(size_t n, uint8_t prefix[7]);
-
 class CArchive
 {
   public:
@@ -78,20 +74,31 @@ class CArchive
     size_t m_consumed = 0;
 };
 
-// The writing half into a growing block kept as a byte vector (tests and the
-// mesh writer, which hand the bytes on).
+// An archive writing into a growing block kept as a byte vector (tests and
+// the mesh writer, which hand the bytes on).
 class CArchiveWriter
 {
   public:
-    void Write(const void* buffer, size_t bytes);
-    void WriteDword(uint32_t value);
-    void WriteFloat(float value);
-    void WriteByte(uint8_t value);
-    void WriteString(const std::string& text);
-    const std::vector<uint8_t>& GetBytes() const { return m_bytes; }
+    CArchiveWriter() : m_archive(m_sink) {}
+    void Write(const void* buffer, size_t bytes) { m_archive.Write(buffer, bytes); }
+    void WriteDword(uint32_t value) { m_archive.WriteDword(value); }
+    void WriteFloat(float value) { m_archive.WriteFloat(value); }
+    void WriteByte(uint8_t value) { m_archive.WriteByte(value); }
+    void WriteString(const std::string& text) { m_archive.WriteString(text); }
+    const std::vector<uint8_t>& GetBytes() const { return m_sink.bytes; }
 
   private:
-    std::vector<uint8_t> m_bytes;
+    // Appends what is written; reads nothing.
+    struct sByteSink : CAbstractFile {
+        int Read(void*, int) override { return 0; }
+        int Write(const void* buffer, int count) override;
+        int Seek(int, int) override { return -1; }
+        int GetPosition() override { return int(bytes.size()); }
+        int GetLength() override { return int(bytes.size()); }
+        std::vector<uint8_t> bytes;
+    };
+    sByteSink m_sink;
+    CArchive m_archive;
 };
 
 } // namespace BlazeParticles::Kit

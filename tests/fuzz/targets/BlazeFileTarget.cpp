@@ -14,6 +14,7 @@
 #include "particles/ParticleLibrary.h"
 
 #include <climits>
+#include <cstring>
 #include <memory>
 
 using namespace BlazeParticles;
@@ -28,9 +29,9 @@ constexpr size_t kPadding = 8;
 // Reads the bytes through a window; true when they were accepted.
 bool readThroughWindow(CBlazeParticleLibrary& library, const uint8_t* data, size_t size)
 {
-    std::vector<uint8_t> padded(kPadding, 0xEE);
-    padded.insert(padded.end(), data, data + size);
-    padded.insert(padded.end(), kPadding, 0xEE);
+    std::vector<uint8_t> padded(size + 2 * kPadding, 0xEE);
+    if (size > 0)
+        std::memcpy(padded.data() + kPadding, data, size);
     Kit::CMemoryFile inner(padded.data(), int(padded.size()));
     Kit::CInFile window(&inner, int(kPadding), int(size));
     bool accepted = false;
