@@ -11,22 +11,23 @@ namespace BlazeParticles::Kit
 namespace
 {
 
-[[noreturn]] void throwShortRead(size_t asked, size_t delivered)
+// A short read or write: the counts asked and transferred.
+[[noreturn]] void throwShort(const char* verb, const char* past, size_t asked, size_t done)
 {
     char text[128];
-    std::snprintf(text, sizeof text,
-                  "Archive serialization error: Cannot read %zu bytes, %zu readed", asked,
-                  delivered);
+    std::snprintf(text, sizeof text, "Archive serialization error: Cannot %s %zu bytes, %zu %s",
+                  verb, asked, done, past);
     throw CException(text);
+}
+
+[[noreturn]] void throwShortRead(size_t asked, size_t delivered)
+{
+    throwShort("read", "readed", asked, delivered);
 }
 
 [[noreturn]] void throwShortWrite(size_t asked, size_t written)
 {
-    char text[128];
-    std::snprintf(text, sizeof text,
-                  "Archive serialization error: Cannot write %zu bytes, %zu writed", asked,
-                  written);
-    throw CException(text);
+    throwShort("write", "writed", asked, written);
 }
 
 void putDword(uint32_t value, uint8_t* bytes)
