@@ -31,6 +31,7 @@
 #include "net/IHttpTransport.h"
 #include "system/GameState.h"
 #include "system/PerformanceLevel.h"
+#include "tournament/TournamentChangeRating.h"
 #include "tournament/TournamentManager.h"
 #include "tournament/TournamentNews.h"
 #include "ui/Dialog.h"
@@ -147,6 +148,7 @@ void cMainMenu::unloadResources()
     m_topEffects.reset();
     m_achievements.reset();
     m_moreGames.reset();
+    m_ratingWatcher.reset();
     notifyScreenUncovered(false);
 }
 
@@ -202,6 +204,12 @@ bool cMainMenu::prepare()
     notifyScreenUncovered(true);
     m_moreGames = std::make_unique<cMoregames>();
     showTournamentNews();
+    // The old watcher goes before the new one registers its listeners.
+    m_ratingWatcher.reset();
+    if (getTournamentManager() != nullptr && !m_ratingWatcherMade) {
+        m_ratingWatcherMade = true;
+        m_ratingWatcher = std::make_unique<cTournamentChangeRating>();
+    }
     return true;
 }
 

@@ -26,6 +26,7 @@ class cBackgroundEffect;
 class cCreateProfile;
 class cMoregames;
 class cStarsDialog;
+class cTournamentChangeRating;
 class gfxFont;
 class gfxSprite;
 class guiImage;
@@ -96,6 +97,9 @@ class cMainMenu : public cResourceLoader
     cBackgroundEffect* getTopEffects() const { return m_topEffects.get(); }
     const std::u16string& getDefaultProfileName() const { return m_defaultProfileName; }
     int getFrameCounter() const { return m_frameCounter; }
+    // The rating watcher of this visit: made at the first preparation of the
+    // run at which a tournament manager exists, deleted by the unload.
+    cTournamentChangeRating* getRatingWatcher() const { return m_ratingWatcher.get(); }
 
     // Set when the measurement changed the stored performance level.
     bool m_performanceChanged = false;
@@ -124,6 +128,10 @@ class cMainMenu : public cResourceLoader
     std::unique_ptr<Engine::iHttpTransport> m_transport;
     std::unique_ptr<cStarsDialog> m_giftDialog;
     std::vector<sGiftToken> m_pendingGift;
+    std::unique_ptr<cTournamentChangeRating> m_ratingWatcher;
+    // Set at the first preparation at which a tournament manager exists; the
+    // menu lives for the whole run, so the watcher is made once per run.
+    bool m_ratingWatcherMade = false;
     std::u16string m_defaultProfileName = u"Player";
     bool m_hasLayout = false;
     // False while the tournament dialogs hide the buttons.

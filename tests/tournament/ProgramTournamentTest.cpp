@@ -430,6 +430,72 @@ TEST_F(ProgramTournamentTest, FromTheAnnouncementToTheFinishAwardsGrantedOnce)
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }
 
+// The main menu's rating watcher: the login on the world map makes the
+// manager, which polls nothing while the tournaments are not yet open to the
+// player (as shipped: from the fourth mission); the next visit of the main
+// menu asks the service once for the player's own row in the running
+// tournament and for the friends' scores; the visit after it asks nothing.
+TEST_F(ProgramTournamentTest, TheMainMenuAsksForTheRatingOnItsFirstVisitWithAManager)
+{
+    data = prepareData();
+    ASSERT_TRUE(zdtest::replaceInFile(data + "/common/app_settings.xml",
+                                      "mission_to_open_tournamnet=\"0\"",
+                                      "mission_to_open_tournamnet=\"4\""));
+    const std::string script = std::string(battletest::kToWorldMap) + kBriefingLogin +
+                               "wait briefing social me\n"
+                               "20 key ESCAPE\n"
+                               "60 key ESCAPE\n"
+                               "wait mode 1\n"
+                               "wait tournament rating friends\n"
+                               "20 click 480 302\n"
+                               "wait mode 2\n"
+                               "40 key ESCAPE\n"
+                               "wait mode 1\n"
+                               "100 quit\n";
+    const sTournamentRun result = play("rating", script, 3000, false);
+    ASSERT_EQ(result.code, 0) << run.output() << steps(result.trace);
+    const std::vector<std::string> events =
+        linesOfKinds(result.trace, {"mode", "tournament", "debug"});
+    const auto managerStart =
+        std::find_if(events.begin(), events.end(), [](const std::string& line) {
+            return line.find("Tournaments: the player logged in") != std::string::npos;
+        });
+    ASSERT_NE(managerStart, events.end()) << steps(result.trace);
+    // Once, in the first main menu after the manager's start.
+    const auto firstMenu = std::find(managerStart, events.end(), std::string("mode\t1"));
+    ASSERT_NE(firstMenu, events.end());
+    const auto leaving = std::find(firstMenu + 1, events.end(), std::string("mode\t2"));
+    ASSERT_NE(leaving, events.end());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "tournament\trating asked"), 1);
+    EXPECT_NE(std::find(firstMenu, leaving, std::string("tournament\trating asked")), leaving);
+    EXPECT_NE(std::find(leaving, events.end(), std::string("mode\t1")), events.end())
+        << "the main menu was visited again";
+    // Both replies reached the watcher.
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const std::string& line) {
+        return line.rfind("tournament\trating neighbours ", 0) == 0;
+    }));
+    EXPECT_NE(std::find(events.begin(), events.end(), "tournament\trating friends ignored"),
+              events.end())
+        << "the manager had counted the watcher's own requests";
+
+    // The service: the player's row alone, the friends and the player; no
+    // tournament info yet (the first poll comes later) and nothing else.
+    std::vector<std::string> paths;
+    for (const zdtest::tournament::sServiceRequest& request : tournaments.requests()) {
+        paths.push_back(request.path);
+        if (request.path == "/neighbours") {
+            EXPECT_EQ(request.fields.at("user_id"), "me");
+            EXPECT_EQ(request.fields.at("above"), "0");
+            EXPECT_EQ(request.fields.at("below"), "0");
+        }
+        if (request.path == "/friends_scores") {
+            EXPECT_EQ(request.fields.at("user_ids"), "f1 f2 me");
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/friends_scores", "/neighbours"}));
+}
+
 TEST_F(ProgramTournamentTest, WithTheShippedSettingsTheMenuHasNoTournamentAndNothingIsAsked)
 {
     // The build's data as shipped: no service is named, so none is asked,
@@ -452,6 +518,7 @@ TEST_F(ProgramTournamentTest, WithTheShippedSettingsTheMenuHasNoTournamentAndNot
          {"new_tournament", "finish_tournament", "leader_tournament", "result_tournament"})
         EXPECT_EQ(lines.find(dialog), std::string::npos) << dialog;
     EXPECT_EQ(lines.find("Tournaments:"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("rating asked"), std::string::npos) << lines;
     EXPECT_TRUE(tournaments.requests().empty());
     EXPECT_TRUE(social.paths().empty());
     EXPECT_TRUE(scores.requests().empty());
