@@ -2,6 +2,7 @@
 #include "game/infobar/InfoPanel.h"
 
 #include "Platform.h"
+#include "game/infobar/FacebookLoginButton.h"
 #include "game/infobar/TrackingPerson.h"
 #include "interfaces/IResourceManager.h"
 #include "xml/XML.h"
@@ -11,6 +12,8 @@ guiObject* cGuiFactoryForInfoPanel::create(int id, const Engine::cXML* node,
 {
     if (elementName == "tracking_person")
         return new cTrackingPerson(id, node, nullptr);
+    if (elementName == "login_button")
+        return new cFacebookLoginButton(id, node);
     return cGuiFactoryForUnion::create(id, node, elementName);
 }
 

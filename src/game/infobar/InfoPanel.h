@@ -9,7 +9,8 @@
 #include "ui/guiConfigurableUnion.h"
 
 // The union factory, which also makes the battle's chase widget
-// ("tracking_person", hidden unless a logged-in player has friends' scores).
+// ("tracking_person", hidden unless a logged-in player has friends' scores)
+// and the login button ("login_button", cFacebookLoginButton).
 class cGuiFactoryForInfoPanel : public cGuiFactoryForUnion
 {
   public:
