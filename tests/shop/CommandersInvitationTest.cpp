@@ -410,7 +410,7 @@ TEST_F(CommandersInvitationTest, LockedSpecialisationsNameTheirMissionAndOkWaits
     } rows[] = {{"archer_spec", true, u"Archer"},
                 {"mage_spec", true, u"Mage"},
                 {"flame_spec", false, u"Opens after mission 4"},
-                {"balista_spec", true, u"Balista"}};
+                {"balista_spec", true, u"Ballista"}};
     for (const auto& row : rows) {
         auto* button = dynamic_cast<guiButton*>(dialog->getChild(row.button));
         ASSERT_NE(button, nullptr) << row.button;
