@@ -10,8 +10,10 @@
 #include "common/gfxRenderer.h"
 #include "graphics/Texture.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 using namespace Engine;
 
@@ -69,9 +71,14 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
     // Spaces alone draw nothing.
     if (m_glyphs->size() == 0 || text.empty())
         return;
-    if (traceDescribesFrame() && getAlpha() > 0.0f)
+    const bool traced = traceDescribesFrame() && getAlpha() > 0.0f;
+    if (traced)
         traceEvent("drawn", "text " + std::to_string(std::lround(origin.x)) + " " +
                                 std::to_string(std::lround(origin.y)) + " " + wideToUtf8(text));
+    // The rectangle the glyphs cover, reported with the text when traced: a
+    // kept picture's test checks that a text stays inside its box.
+    float inkLeft = std::numeric_limits<float>::max(), inkTop = inkLeft;
+    float inkRight = std::numeric_limits<float>::lowest(), inkBottom = inkRight;
     const float k = m_multiplier;
     const float lineStep = (m_interLine + m_lineHeight) * k;
     const float c = std::cos(m_angle), s = std::sin(m_angle);
@@ -182,10 +189,21 @@ void gfxFont::drawText(cVector2 origin, std::u16string_view text, float width, f
         quad.v[0].v = quad.v[1].v = glyph->nearV;
         quad.v[2].v = quad.v[3].v = glyph->farV;
         renderer->addQuad(quad);
+        for (const gfxVertex& vertex : quad.v) {
+            inkLeft = std::min(inkLeft, vertex.x);
+            inkRight = std::max(inkRight, vertex.x);
+            inkTop = std::min(inkTop, vertex.y);
+            inkBottom = std::max(inkBottom, vertex.y);
+        }
 
         float advance = glyphAdvances.of(*glyph);
         penX += advance * c;
         penY += advance * s;
         along += advance;
     }
+    if (traced && inkLeft <= inkRight)
+        traceEvent("drawn", "ink " + std::to_string(std::lround(inkLeft)) + " " +
+                                std::to_string(std::lround(inkTop)) + " " +
+                                std::to_string(std::lround(inkRight)) + " " +
+                                std::to_string(std::lround(inkBottom)) + " " + wideToUtf8(text));
 }

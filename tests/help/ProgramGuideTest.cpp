@@ -10,6 +10,8 @@
 // shows with it, never alone. On OpenGL the screen then shows both.
 #include "support/game/ArcherLessonBattle.h"
 #include "support/game/ShippedTowers.h"
+#include "support/ui/GoldenPictureContent.h"
+#include "support/ui/GoldenPictureTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -97,28 +99,81 @@ TEST(ProgramGuide, TheFirstLessonsBubbleFollowsTheChoiceOfTheArchers)
 
 // The second mission from the world map (its button at (440, 380), the
 // briefing's start at (480, 452)): the ballista lesson's bubble names the
-// ballista. On OpenGL the screen shows it.
-TEST(ProgramGuideGl, TheBallistaLessonAsksForABallista)
+// ballista. The lesson's place (368, 188) opens its buy menu while the battle
+// is still paused: the guide's arrow stands beside the ballista's button
+// without hiding it, its price or any other text, and the place's bonus text
+// under the menu keeps clear of the pause title. On OpenGL, in English and in
+// Russian.
+class ProgramGuideLessonGl : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P(ProgramGuideLessonGl, TheBallistaLessonAsksForABallistaBesideItsButton)
+{
+    const bool russian = GetParam();
     zdtest::cProgramRunner run;
     ASSERT_TRUE(prepareSecondMission(run));
     const std::string shot = run.path("ballista.png");
+    const std::string menuShot = run.path("ballista_menu.png");
     const std::string script = "12 click 480 320\n"
                                "70 click 480 302\n"
                                "130 click 440 380\n"
-                               "160 click 480 452\n";
-    std::vector<std::string> args = zdtest::headlessArgs(run, "300", run.path("trace.txt"), script);
+                               "160 click 480 452\n"
+                               "300 click 368 188\n";
+    std::vector<std::string> args = zdtest::headlessArgs(run, "342", run.path("trace.txt"), script);
     args.erase(args.begin());
-    args.insert(args.end(), {"--screenshot", "299:" + shot});
-    const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
-    if (result.noOpenGl)
+    args.insert(args.end(), {"--screenshot", "299:" + shot, "--screenshot", "341:" + menuShot});
+    const int code =
+        run.runWithEnvironment({russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
+                                "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+                               args, 300);
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(result.code, 0) << run.output();
+    ASSERT_EQ(code, 0) << run.output();
     const std::string lines = zdtest::readFile(run.path("trace.txt"));
     ASSERT_GE(zdtest::traceFrameOf(lines, "battle\tstart forest_2"), 0) << lines;
     EXPECT_EQ(guideFrom(lines, 0, 299), std::vector<std::string>{"bubble tap_to_deploy_balista"})
         << lines;
+    EXPECT_EQ(guideFrom(lines, 300, 341), std::vector<std::string>{"bubble build_balista"})
+        << lines;
+
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, menuShot);
+    for (const char* text : {"PAUSE", "guide_build_balista"})
+        EXPECT_FALSE(screen.inksOf(zdtest::gui::shownText(text, russian)).empty())
+            << text << "\n"
+            << screen.allTexts();
+    const std::vector<zdtest::gui::sDrawnItem> arrows = screen.picturesOf("ui/guide_arrow_");
+    const std::vector<zdtest::gui::sDrawnItem> buttons = screen.picturesOf("ui/buy_balista.png");
+    ASSERT_EQ(arrows.size(), 1u) << lines;
+    ASSERT_EQ(buttons.size(), 1u) << lines;
+    // Both pictures are 56 x 56 on the screen.
+    const auto box = [](const zdtest::gui::sDrawnItem& item, int grow) {
+        return zdtest::gui::sDrawnInk{item.x - grow, item.y - grow, item.x + 56 + grow,
+                                      item.y + 56 + grow, item.what};
+    };
+    const zdtest::gui::sDrawnInk arrow = box(arrows.front(), 0);
+    const zdtest::gui::sDrawnInk button = box(buttons.front(), 0);
+    const int centreX = (button.left + button.right) / 2,
+              centreY = (button.top + button.bottom) / 2;
+    EXPECT_FALSE(centreX >= arrow.left && centreX < arrow.right && centreY >= arrow.top &&
+                 centreY < arrow.bottom)
+        << "the arrow " << arrow.describe() << " hides the button " << button.describe();
+    EXPECT_TRUE(box(arrows.front(), 12).overlaps(box(buttons.front(), 12)))
+        << "the arrow " << arrow.describe() << " is not beside the button " << button.describe();
+    // No text under the arrow, and no two texts over each other.
+    for (size_t i = 0; i < screen.inks.size(); ++i) {
+        const zdtest::gui::sDrawnInk& ink = screen.inks[i];
+        EXPECT_FALSE(ink.overlaps(arrow)) << "the arrow hides " << ink.describe();
+        for (size_t k = i + 1; k < screen.inks.size(); ++k)
+            EXPECT_TRUE(ink.what == screen.inks[k].what || !ink.overlaps(screen.inks[k]))
+                << ink.describe() << " runs into " << screen.inks[k].describe();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramGuideLessonGl, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& language) {
+                             return language.param ? "Russian" : "English";
+                         });
 
 TEST(ProgramGuideGl, AReopenedPopupBringsTheGuidesFigureBackWithItsBubble)
 {

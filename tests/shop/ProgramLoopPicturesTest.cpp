@@ -139,8 +139,20 @@ const std::vector<sPicture>& pictures()
          }},
         {"rewards", looseAround({165, 95, 630, 450}, 960, 640, 0.03),
          [](const sDrawnScreen& screen, const sLoopState& state) {
+             // No text of a row runs under its "get" button (112 pixels wide,
+             // centred on its caption).
+             std::string under;
+             for (const gui::sDrawnInk& get : screen.inksOf(gui::shownText("Get", state.russian))) {
+                 const int centre = (get.left + get.right) / 2;
+                 const gui::sDrawnInk button{centre - 56, get.top - 12, centre + 56,
+                                             get.bottom + 12, "get"};
+                 for (const gui::sDrawnInk& ink : screen.inks)
+                     if (ink.what != get.what && ink.overlaps(button))
+                         under += ink.describe() + " runs under the button at " +
+                                  std::to_string(button.left) + "; ";
+             }
              return gui::achievementRowsProblems(screen, state.russian) +
-                    joined(gui::textsNotShown(screen, {"Rewards"}, state.russian));
+                    joined(gui::textsNotShown(screen, {"Rewards"}, state.russian)) + under;
          }},
         {"world_map",
          {{{0, 0, 960, 640}, 0.02}},

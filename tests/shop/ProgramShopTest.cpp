@@ -3,7 +3,9 @@
 // map, buys the archer tower's first upgrade and the meteor's second level and
 // leaves; the stars drop, both levels are in the saved profile, the next
 // start reads them back, and the next battle has them. On
-// offscreen OpenGL both shop tabs match their kept pictures.
+// offscreen OpenGL both shop tabs match their kept pictures, and in English
+// and Russian the first visit's arrow and the text of a locked node keep
+// clear of other texts and inside their column.
 #include "support/BuildPaths.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
@@ -137,50 +139,109 @@ TEST_F(ProgramShop, TheNextBattleHasTheBoughtUpgrades)
     EXPECT_LT(after.at("meteor_cooldown"), before.at("meteor_cooldown"));
 }
 
+// Where the shop's texts and its guide arrow stand on one frame.
+struct sShopFrame {
+    zdtest::gui::sDrawnScreen screen;
+    std::string problems;
+};
+
+// The towers tab with its first visit's arrow at the castle tab, which hides
+// no letter of the tab's caption; and, with the sniper's node chosen while the
+// archer's root is incomplete, the text that says so, inside the right-hand
+// column of the tab (x 630 to 890), whatever the language.
+std::string shopTextsProblems(const zdtest::gui::sDrawnScreen& towers,
+                              const zdtest::gui::sDrawnScreen& sniper, bool russian)
+{
+    namespace gui = zdtest::gui;
+    std::string problems;
+    const std::vector<gui::sDrawnItem> arrows = towers.picturesOf("ui/guide_arrow_");
+    const std::vector<gui::sDrawnInk> captions =
+        towers.inksOf(gui::shownText("own_shop_tab_castle", russian));
+    if (arrows.size() != 1 || captions.size() != 1)
+        return "no single guide arrow and castle tab caption; ";
+    // The arrow is 56 x 56, the castle tab 180 x 56 at (332, 40).
+    const gui::sDrawnInk arrow{arrows[0].x, arrows[0].y, arrows[0].x + 56, arrows[0].y + 56,
+                               arrows[0].what};
+    if (arrow.overlaps(captions[0]))
+        problems += arrow.describe() + " hides " + captions[0].describe() + "; ";
+    if (!gui::sDrawnInk{arrow.left - 8, arrow.top - 8, arrow.right + 8, arrow.bottom + 8, ""}
+             .overlaps(gui::sDrawnInk{332, 40, 512, 96, "castle tab"}))
+        problems += arrow.describe() + " is not beside the castle tab; ";
+    const std::vector<gui::sDrawnInk> unavailable =
+        sniper.inksOf(gui::shownText("towershop_unavailable", russian));
+    if (unavailable.size() != 1)
+        problems += "the sniper's lock is not told; ";
+    else if (!unavailable[0].inside(630, 380, 890, 480))
+        problems += unavailable[0].describe() + " runs out of its column; ";
+    return problems;
+}
+
 TEST_F(ProgramShop, BothTabsLookAsKept)
 {
-    const std::string towersShot = m_run.path("towers.png");
-    const std::string castleShot = m_run.path("castle.png");
     // Without stars nothing holds the pointer on the towers tab: the castle
     // tab opens at once, and no purchase brings an achievement over the shop.
     ASSERT_TRUE(battletest::plantInts(m_run, {{"stars", 0}}));
-    const std::string script = std::string(kToShop) + "200 click 422 68\n";
-    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
-        m_run, {"--frames", "260", "--fixed-dt", "0.016", "--seed", "5", "--input",
-                m_run.writeFile("input.txt", script), "--trace", m_run.path("shots.txt"),
-                "--user-dir", m_run.path("user"), "--screenshot", "180:" + towersShot,
-                "--screenshot", "250:" + castleShot});
-    if (result.noOpenGl)
-        GTEST_SKIP() << "no OpenGL context here: " << m_run.output();
-    ASSERT_EQ(result.code, 0) << m_run.output();
-    // The towers tab on the archer as a new profile holds it, the castle tab
-    // with nothing bought, and the planted empty star balance.
-    const std::string shots = zdtest::readFile(m_run.path("shots.txt"));
-    const zdtest::gui::sDrawnScreen towers = zdtest::gui::drawnOnScreenshot(shots, towersShot);
-    EXPECT_EQ(zdtest::gui::towerShopProblems(towers, "archer", 1) +
-                  zdtest::gui::balanceProblems(towers, 0, -1),
-              "")
-        << towers.allTexts();
-    const zdtest::gui::sDrawnScreen castle = zdtest::gui::drawnOnScreenshot(shots, castleShot);
-    EXPECT_EQ(zdtest::gui::castleShopProblems(castle, false), "") << castle.allTexts();
     const std::filesystem::path goldens =
         std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "shop";
-    // The shop's board only: the world map's ambient effects around it move
-    // with the frame rate the machine reaches. On the towers tab the guide's
-    // arrow points at the castle tab, so no hint bubble stands beside it.
-    const zdtest::gui::sPictureArea board{32, 40, 896, 556};
-    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, board, goldens / "own_shop_towers.png"),
-              "");
-    EXPECT_EQ(zdtest::gui::compareWithGolden(castleShot, board, goldens / "own_shop_castle.png"),
-              "");
-    // The balances left of the board, each number in its box beside the
-    // icon of its currency, the star's and the coin's.
-    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {8, 45, 110, 30},
-                                             goldens / "own_shop_stars_balance.png"),
-              "");
-    EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {8, 81, 110, 30},
-                                             goldens / "own_shop_coins_balance.png"),
-              "");
+    // The towers tab, then the sniper's node, then the castle tab.
+    const std::string script = std::string(kToShop) + "190 click 280 380\n"
+                                                      "220 click 422 68\n";
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        const std::string suffix = russian ? "_ru" : "";
+        const std::string towersShot = m_run.path("towers" + suffix + ".png");
+        const std::string sniperShot = m_run.path("sniper" + suffix + ".png");
+        const std::string castleShot = m_run.path("castle" + suffix + ".png");
+        const std::string trace = m_run.path("shots" + suffix + ".txt");
+        // The profile as planted: the first visit's arrow shows on each run.
+        ASSERT_TRUE(battletest::plantInts(m_run, {{"was_castle_and_magic_tab_open", 0}}));
+        const int code = m_run.runWithEnvironment(
+            {russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8", "SDL_VIDEODRIVER=offscreen",
+             "LSAN_OPTIONS=detect_leaks=0"},
+            {"--frames", "280", "--fixed-dt", "0.016", "--seed", "5", "--input",
+             m_run.writeFile("input.txt", script), "--trace", trace, "--user-dir",
+             m_run.path("user"), "--screenshot", "180:" + towersShot, "--screenshot",
+             "210:" + sniperShot, "--screenshot", "270:" + castleShot},
+            300);
+        if (code != 0 && m_run.output().find("OpenGL") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL context here: " << m_run.output();
+        ASSERT_EQ(code, 0) << m_run.output();
+        const std::string shots = zdtest::readFile(trace);
+        const zdtest::gui::sDrawnScreen towers = zdtest::gui::drawnOnScreenshot(shots, towersShot);
+        const zdtest::gui::sDrawnScreen sniper = zdtest::gui::drawnOnScreenshot(shots, sniperShot);
+        EXPECT_EQ(shopTextsProblems(towers, sniper, russian), "")
+            << towers.allTexts() << sniper.allTexts();
+        if (russian)
+            continue;
+        // The towers tab on the archer as a new profile holds it, the castle
+        // tab with nothing bought, and the planted empty star balance.
+        EXPECT_EQ(zdtest::gui::towerShopProblems(towers, "archer", 1) +
+                      zdtest::gui::balanceProblems(towers, 0, -1),
+                  "")
+            << towers.allTexts();
+        const zdtest::gui::sDrawnScreen castle = zdtest::gui::drawnOnScreenshot(shots, castleShot);
+        EXPECT_EQ(zdtest::gui::castleShopProblems(castle, false), "") << castle.allTexts();
+        // The shop's board only: the world map's ambient effects around it
+        // move with the frame rate the machine reaches. On the towers tab the
+        // guide's arrow points at the castle tab, so no hint bubble stands
+        // beside it.
+        const zdtest::gui::sPictureArea board{32, 40, 896, 556};
+        EXPECT_EQ(
+            zdtest::gui::compareWithGolden(towersShot, board, goldens / "own_shop_towers.png"), "");
+        EXPECT_EQ(zdtest::gui::compareWithGolden(sniperShot, board,
+                                                 goldens / "own_shop_towers_locked_node.png"),
+                  "");
+        EXPECT_EQ(
+            zdtest::gui::compareWithGolden(castleShot, board, goldens / "own_shop_castle.png"), "");
+        // The balances left of the board, each number in its box beside the
+        // icon of its currency, the star's and the coin's.
+        EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {8, 45, 110, 30},
+                                                 goldens / "own_shop_stars_balance.png"),
+                  "");
+        EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {8, 81, 110, 30},
+                                                 goldens / "own_shop_coins_balance.png"),
+                  "");
+    }
 }
 
 } // namespace

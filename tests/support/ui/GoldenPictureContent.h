@@ -25,6 +25,29 @@ struct sDrawnItem {
     std::string what;
 };
 
+// The rectangle a drawn text's glyphs cover, in screen pixels.
+struct sDrawnInk {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    std::string what;
+
+    bool overlaps(const sDrawnInk& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+    bool inside(int boxLeft, int boxTop, int boxRight, int boxBottom) const
+    {
+        return left >= boxLeft && top >= boxTop && right <= boxRight && bottom <= boxBottom;
+    }
+    std::string describe() const
+    {
+        return "\"" + what + "\" at " + std::to_string(left) + "," + std::to_string(top) + ".." +
+               std::to_string(right) + "," + std::to_string(bottom);
+    }
+};
+
 struct sDrawnScreen {
     // In drawing order.
     std::vector<sDrawnItem> texts;
@@ -35,6 +58,8 @@ struct sDrawnScreen {
     std::vector<sDrawnItem> pies;
     // The zoom, in per cent, of the pictures drawn after it.
     std::vector<sDrawnItem> zooms;
+    // Where each drawn text's glyphs lie, in drawing order.
+    std::vector<sDrawnInk> inks;
 
     bool empty() const { return texts.empty() && pictures.empty(); }
     bool hasText(const std::string& text) const
@@ -57,6 +82,14 @@ struct sDrawnScreen {
         for (const sDrawnItem& item : texts)
             if (item.x >= left && item.x < right && item.y >= top && item.y < bottom)
                 found.push_back(item.what);
+        return found;
+    }
+    // The glyphs' rectangles of every drawing of the text, in drawing order.
+    std::vector<sDrawnInk> inksOf(const std::string& text) const
+    {
+        std::vector<sDrawnInk> found;
+        std::copy_if(inks.begin(), inks.end(), std::back_inserter(found),
+                     [&](const sDrawnInk& ink) { return ink.what == text; });
         return found;
     }
     // Drawn pictures whose name holds the part, in drawing order.
@@ -110,6 +143,14 @@ inline sDrawnScreen drawnOnScreenshot(const std::string& trace, const std::strin
             continue;
         std::istringstream item(line.substr(prefix.size()));
         std::string kind;
+        if (line.compare(prefix.size(), 4, "ink ") == 0) {
+            sDrawnInk ink;
+            item >> kind >> ink.left >> ink.top >> ink.right >> ink.bottom;
+            item.get();
+            std::getline(item, ink.what);
+            screen.inks.push_back(ink);
+            continue;
+        }
         sDrawnItem drawn;
         item >> kind >> drawn.x >> drawn.y;
         item.get();
