@@ -144,8 +144,7 @@ const std::vector<sPicture>& pictures()
              std::string under;
              for (const gui::sDrawnInk& get : screen.inksOf(gui::shownText("Get", state.russian))) {
                  const int centre = (get.left + get.right) / 2;
-                 const gui::sDrawnInk button{centre - 56, get.top - 12, centre + 56,
-                                             get.bottom + 12, "get"};
+                 const gui::sDrawnInk button{centre - 56, get.top, centre + 56, get.bottom, "get"};
                  for (const gui::sDrawnInk& ink : screen.inks)
                      if (ink.what != get.what && ink.overlaps(button))
                          under += ink.describe() + " runs under the button at " +

@@ -164,7 +164,8 @@ std::string shopTextsProblems(const zdtest::gui::sDrawnScreen& towers,
                                arrows[0].what};
     if (arrow.overlaps(captions[0]))
         problems += arrow.describe() + " hides " + captions[0].describe() + "; ";
-    if (!gui::sDrawnInk{arrow.left - 8, arrow.top - 8, arrow.right + 8, arrow.bottom + 8, ""}
+    // Within the arrow's bob (10 pixels) of the tab.
+    if (!gui::sDrawnInk{arrow.left - 12, arrow.top - 12, arrow.right + 12, arrow.bottom + 12, ""}
              .overlaps(gui::sDrawnInk{332, 40, 512, 96, "castle tab"}))
         problems += arrow.describe() + " is not beside the castle tab; ";
     const std::vector<gui::sDrawnInk> unavailable =
