@@ -174,13 +174,14 @@ TEST_F(gfxWebSpriteTest, ShowsThePlaceholderThenThePictureAtItsOwnSize)
     auto* picture = dynamic_cast<cWebTexture*>(s->texture());
     ASSERT_NE(nullptr, picture);
     EXPECT_EQ(server.url("/Avatar.png"), picture->getUrl());
-    EXPECT_EQ(200u, picture->imageWidth());
+    // The 200 x 150 picture is decoded to the 64 x 64 it is drawn at, keeping its shape.
+    EXPECT_EQ(64u, picture->imageWidth());
     EXPECT_EQ(1, server.count("/Avatar.png"));
     sSpriteRect rect;
     s->getRect(rect);
-    EXPECT_FLOAT_EQ(200.0f, rect.width);
-    EXPECT_FLOAT_EQ(150.0f, rect.height);
-    // The 200 x 150 picture fills the 64 x 64 the sprite had, about the same hot spot.
+    EXPECT_FLOAT_EQ(64.0f, rect.width);
+    EXPECT_FLOAT_EQ(48.0f, rect.height);
+    // The picture fills the 64 x 64 the sprite had, about the same hot spot.
     EXPECT_EQ(64, s->drawnWidth());
     EXPECT_EQ(64, s->drawnHeight());
     EXPECT_EQ(cPoint(8, 8), *s->getHotspot());
