@@ -3,10 +3,13 @@
 // protection, one emblem per castle upgrade, the stockade, and a repair widget
 // for every repair duration of the spells' table), each with frames for every
 // level the upgrade table sells, and the resurrection dialogs hold the
-// answers the castle binds.
+// answers the castle binds. The emblems stand clear of the keep, the
+// stockade and each other, inside the view a battle opens with.
 #include "game/castle/Castle.h"
 #include "game/castle/CastleUpgradeLevels.h"
 #include "support/ContentFolders.h"
+#include "support/game/CastleEmblems.h"
+#include "support/tools/ContentReaders.h"
 
 #include "Conversions.h"
 #include "TextConversions.h"
@@ -49,6 +52,67 @@ void collectTags(const Engine::cXML& element, std::map<std::string, const Engine
         out[tag.empty() ? name : tag] = child.get();
         collectTags(*child, out);
     }
+}
+
+// One frame of a castle widget as the battle draws it: its pixels in the
+// generated castle/castle_decor.png, frames laid out as the animations lay
+// them (along the row, then on the rows below from the left edge), and where
+// its top-left corner stands from the castle's position.
+struct sPlacedFrame {
+    const contenttest::Image* page = nullptr;
+    int u = 0, v = 0, width = 0, height = 0;
+    int x = 0, y = 0;
+
+    bool inkAt(int px, int py) const
+    {
+        const int fx = px - x, fy = py - y;
+        return fx >= 0 && fy >= 0 && fx < width && fy < height &&
+               page->at(uint32_t(u + fx), uint32_t(v + fy))[3] != 0;
+    }
+};
+
+std::vector<int> numbersOf(const Engine::cXML& element, const char* name)
+{
+    std::vector<int> numbers;
+    std::istringstream in(wideToUtf8(element.getAttribute(name)));
+    for (int n = 0; in >> n;)
+        numbers.push_back(n);
+    return numbers;
+}
+
+// Every frame of the widget; none when its numbers are not whole.
+std::vector<sPlacedFrame> framesOf(const Engine::cXML& widget, const contenttest::Image& page)
+{
+    const std::vector<int> rect = numbersOf(widget, "rect");
+    const std::vector<int> at = numbersOf(widget, "position");
+    if (rect.size() != 4 || at.size() != 2 || rect[2] <= 0 || rect[3] <= 0)
+        return {};
+    const int count = std::max(intOf(widget, "frames"), 1);
+    const int perRow = int(page.width) / rect[2];
+    const int onFirstRow = (int(page.width) - rect[0]) / rect[2];
+    std::vector<sPlacedFrame> frames;
+    for (int index = 0; index < count; ++index) {
+        sPlacedFrame frame{&page, rect[0] + rect[2] * index, rect[1], rect[2], rect[3], at[0], at[1]};
+        if (index >= onFirstRow) {
+            const int k = index - onFirstRow;
+            frame.u = rect[2] * (k % perRow);
+            frame.v = rect[1] + rect[3] * (k / perRow + 1);
+        }
+        if (frame.u + frame.width <= int(page.width) && frame.v + frame.height <= int(page.height))
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+// The first place, from the castle, where both frames show a pixel;
+// empty when none does.
+std::string sharedInk(const sPlacedFrame& a, const sPlacedFrame& b)
+{
+    for (int py = std::max(a.y, b.y); py < std::min(a.y + a.height, b.y + b.height); ++py)
+        for (int px = std::max(a.x, b.x); px < std::min(a.x + a.width, b.x + b.width); ++px)
+            if (a.inkAt(px, py) && b.inkAt(px, py))
+                return std::to_string(px) + "," + std::to_string(py);
+    return {};
 }
 
 } // namespace
@@ -126,4 +190,107 @@ TEST(CastleContent, TheResurrectionDialogsHoldTheirAnswers)
         for (const char* answer : {"ok", "cancel", "close_btn"})
             EXPECT_EQ(widgets.count(answer), 1u) << answer;
     }
+}
+
+TEST(CastleContent, TheEmblemsStandClearOfTheKeepAndEachOtherInTheOpeningView)
+{
+    const auto page = contenttest::decodePng(
+        contenttest::readBytes(contentTest::generated / "castle" / "castle_decor.png"));
+    const auto castles = parse(cCastle::kDescriptionPath);
+    const Engine::cXML* terrains = nullptr;
+    ASSERT_TRUE(castles->getChild("castle", terrains));
+
+    // The view a battle opens with: the screen over the middle of the map,
+    // moved by the level's screen offset.
+    const auto settings = parse("sys/settings.xml");
+    const Engine::cXML* graphics = nullptr;
+    ASSERT_TRUE(settings->getChild("graphics", graphics));
+    const int screenWidth = intOf(*graphics, "width"), screenHeight = intOf(*graphics, "height");
+    struct sView {
+        std::string mission;
+        int castleX, castleY, left, top;
+    };
+    std::vector<sView> views;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "game" / "worlds")) {
+        const std::string file = entry.path().filename().string();
+        const size_t suffix = file.rfind("_map.xml");
+        if (suffix == std::string::npos || suffix + 8 != file.size())
+            continue;
+        sView view{file.substr(0, suffix), 0, 0, 0, 0};
+        ASSERT_TRUE(battletest::castlePlaceOf(view.mission, view.castleX, view.castleY)) << file;
+        const auto map = parse("game/worlds/" + file);
+        const auto level = parse("game/worlds/" + view.mission + ".xml");
+        const Engine::cXML* background = nullptr;
+        ASSERT_TRUE(level->getChild("background", background)) << view.mission;
+        const std::vector<int> offset = numbersOf(*background, "screen_offset");
+        ASSERT_EQ(offset.size(), 2u) << view.mission;
+        // The ground is the map's first picture; its size is the map's.
+        std::u16string rect = map->children().begin()->second->getAttribute("Rect");
+        for (char16_t& c : rect)
+            if (c < u'0' || c > u'9')
+                c = u' ';
+        std::istringstream in(wideToUtf8(rect));
+        int x = 0, y = 0, mapWidth = 0, mapHeight = 0;
+        ASSERT_TRUE(in >> x >> y >> mapWidth >> mapHeight) << file;
+        view.left = std::clamp((mapWidth - screenWidth) / 2 + offset[0], 0, mapWidth - screenWidth);
+        view.top = std::clamp((mapHeight - screenHeight) / 2 + offset[1], 0, mapHeight - screenHeight);
+        views.push_back(view);
+    }
+    ASSERT_GE(views.size(), 6u);
+
+    size_t checked = 0;
+    for (const auto& [terrainName, terrain] : terrains->children()) {
+        SCOPED_TRACE(terrainName);
+        std::map<std::string, const Engine::cXML*> widgets;
+        collectTags(*terrain, widgets);
+        std::vector<sPlacedFrame> fixed;
+        for (const char* name : {"castle", "stockade"}) {
+            ASSERT_EQ(widgets.count(name), 1u) << name;
+            const std::vector<sPlacedFrame> frames = framesOf(*widgets[name], page);
+            ASSERT_FALSE(frames.empty()) << name;
+            fixed.insert(fixed.end(), frames.begin(), frames.end());
+        }
+        // Each emblem's frames of a bought level.
+        std::map<std::string, std::vector<sPlacedFrame>> emblems;
+        for (int type = 0; type < castleUpgradeCount; ++type) {
+            if (type == kStockadeUpgrade)
+                continue;
+            const std::string name = castleUpgradeTypeToString(type);
+            ASSERT_EQ(widgets.count(name), 1u) << name;
+            std::vector<sPlacedFrame> frames = framesOf(*widgets[name], page);
+            ASSERT_GE(frames.size(), 2u) << name;
+            emblems[name].assign(frames.begin() + 1, frames.end());
+        }
+        for (const auto& [name, frames] : emblems) {
+            for (size_t level = 0; level < frames.size(); ++level) {
+                const sPlacedFrame& emblem = frames[level];
+                SCOPED_TRACE(name + " at level " + std::to_string(level + 1));
+                for (const sPlacedFrame& part : fixed)
+                    EXPECT_EQ(sharedInk(emblem, part), "") << "covers the keep or the stockade";
+                for (const auto& [otherName, others] : emblems) {
+                    if (otherName <= name)
+                        continue;
+                    for (const sPlacedFrame& other : others)
+                        EXPECT_EQ(sharedInk(emblem, other), "") << "covers " << otherName;
+                }
+                // Every pixel it shows is on screen when the battle opens.
+                for (const sView& view : views)
+                    for (int py = emblem.y; py < emblem.y + emblem.height; ++py)
+                        for (int px = emblem.x; px < emblem.x + emblem.width; ++px) {
+                            if (!emblem.inkAt(px, py))
+                                continue;
+                            const int sx = view.castleX + px - view.left;
+                            const int sy = view.castleY + py - view.top;
+                            if (sx < 0 || sy < 0 || sx >= screenWidth || sy >= screenHeight) {
+                                ADD_FAILURE() << "leaves the screen of " << view.mission << " at "
+                                              << sx << "," << sy;
+                                px = emblem.x + emblem.width;
+                                py = emblem.y + emblem.height;
+                            }
+                        }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
 }

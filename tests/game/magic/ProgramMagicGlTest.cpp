@@ -7,6 +7,7 @@
 // raised, the frozen field, the castle healing), each spell's cooldown
 // running down on its button, and the castle wearing its bought upgrades
 // matches its kept picture.
+#include "support/game/CastleEmblems.h"
 #include "support/game/ProgramGlSupport.h"
 
 #include "game/magic/MagicDescriptionStorage.h"
@@ -268,7 +269,11 @@ TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
     EXPECT_EQ(battletest::profileValue(profile, "finish_missions_count"), "1") << profile;
     EXPECT_FALSE(std::filesystem::exists(battletest::profilesFolder(run) + "00000001.save"));
 
-    EXPECT_EQ(coolingSpellsProblems(zdtest::gui::drawnOnScreenshot(lines, shot), lines, 178), "")
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, shot);
+    EXPECT_EQ(coolingSpellsProblems(screen, lines, 178), "") << lines;
+    EXPECT_EQ(battletest::castleEmblemProblems(screen, "forest_1", "forest",
+                                               {{0, 3}, {1, 2}, {2, 3}, {3, 1}, {4, 2}, {5, 3}}),
+              "")
         << lines;
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/magic/four_spells.png"), "");
 }

@@ -81,8 +81,11 @@ inline std::string compareWithGolden(const std::vector<uint8_t>& bgra, uint32_t 
 
     if (const char* write = std::getenv("ZD_WRITE_GOLDEN"); write != nullptr && *write == '1') {
         const std::vector<uint8_t> out = Engine::encodePng(part.data(), area.width, area.height);
-        std::ofstream(golden, std::ios::binary)
-            .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+        std::error_code folder;
+        std::filesystem::create_directories(golden.parent_path(), folder);
+        std::ofstream file(golden, std::ios::binary);
+        if (!file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size())))
+            return "could not write the picture " + golden.string();
         return "wrote a new picture at " + golden.string() +
                ": look at it, then run again without ZD_WRITE_GOLDEN";
     }
