@@ -2,7 +2,8 @@
 // every castle upgrade bought, at levels of their own. The upgrades' emblems
 // stand as a row of signs on the castle's place in front of the stockade,
 // each showing its bought level, with the keep, its towers, its gate and the
-// castle tower in plain sight; the field matches its kept picture.
+// castle tower in plain sight; the field matches its kept picture. The forest
+// is played in English, the snow in Russian.
 #include "support/game/CastleEmblems.h"
 #include "support/game/ProgramGlSupport.h"
 
@@ -28,9 +29,10 @@ TEST(ProgramCastleGl, TheBoughtUpgradesStandAsSignsInFrontOfTheKeep)
         const char* mission;
         int world;
         const char* terrain;
+        const char* language;
         const char* golden;
-    } cases[] = {{"forest_1", 0, "forest", "game/castle/emblems_forest.png"},
-                 {"winter_1", 1, "snow", "game/castle/emblems_snow.png"}};
+    } cases[] = {{"forest_1", 0, "forest", "LANG=C.UTF-8", "game/castle/emblems_forest.png"},
+                 {"winter_1", 1, "snow", "LANG=ru_RU.UTF-8", "game/castle/emblems_snow_ru.png"}};
     // Upgrade type -> bought level; the stockade (2) stands whole.
     const std::map<int, int> levels{{0, 3}, {1, 2}, {2, 3}, {3, 1}, {4, 2}, {5, 3}};
     for (const auto& planted : cases) {
@@ -52,13 +54,15 @@ TEST(ProgramCastleGl, TheBoughtUpgradesStandAsSignsInFrontOfTheKeep)
 
         const std::string trace = run.path("trace.txt");
         const std::string shot = run.path("castle.png");
-        const zdtest::sOffscreenRun result = zdtest::runOffscreen(
-            run, {"--frames", "161", "--fixed-dt", "0.05", "--seed", "7", "--input",
-                  run.writeFile("second.txt", battletest::kToSavedBattle), "--trace", trace,
-                  "--screenshot", "160:" + shot, "--user-dir", run.path("user")});
-        if (result.noOpenGl)
+        const int code = run.runWithEnvironment(
+            {planted.language, "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+            {"--frames", "161", "--fixed-dt", "0.05", "--seed", "7", "--input",
+             run.writeFile("second.txt", battletest::kToSavedBattle), "--trace", trace,
+             "--screenshot", "160:" + shot, "--user-dir", run.path("user")},
+            300);
+        if (code != 0 && run.output().find("OpenGL") != std::string::npos)
             GTEST_SKIP() << "no OpenGL context here: " << run.output();
-        ASSERT_EQ(result.code, 0) << run.output();
+        ASSERT_EQ(code, 0) << run.output();
         const std::string lines = zdtest::readFile(trace);
         EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
         EXPECT_EQ(battletest::castleEmblemProblems(zdtest::gui::drawnOnScreenshot(lines, shot),
