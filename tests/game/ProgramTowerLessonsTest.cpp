@@ -52,13 +52,13 @@ constexpr int kMoney = 500;
 
 // Resumed and put at fast speed; the lesson pauses the battle at frame 753.
 // Place 2 (440, 140) is at (408, 76) on screen; the pop-up's anchor is held
-// 100 from the top, so the repair button's middle is at (408 - 40, 100 + 48).
+// 124 from the top, so the repair button's middle is at (408 - 40, 124 + 48).
 // After the repair the space key plays on.
 std::string script()
 {
     return std::string(battletest::kToSavedBattle) + "110 key 2\n"
                                                      "800 click 408 76\n"
-                                                     "830 click 368 148\n"
+                                                     "830 click 368 172\n"
                                                      "860 key SPACE\n";
 }
 
@@ -100,7 +100,7 @@ int numberUnder(const zdtest::gui::sDrawnScreen& screen, const std::string& butt
 
 // The lesson's second step over the hurt archer's pop-up, from the archer's
 // first sub-level in the hierarchy and the run's data: the guide's words in
-// their bubble, its arrow's tip on the repair button, the repair (the repair
+// their bubble, its arrow beside the repair button pointing at it, the repair (the repair
 // price for the lost share of health, at least half of it below half the
 // health) and the sale (the sell price for the share left) that add up to
 // one whole tower, and the mission's first wave in the top bar.
@@ -124,11 +124,28 @@ std::string repairLessonProblems(const zdtest::gui::sDrawnScreen& screen, const 
         std::abs(whole - 1.0) > 1.0 / sellPrice + 0.5 / repairPrice)
         problems += "the sale of " + std::to_string(sale) + " of " + std::to_string(sellPrice) +
                     " does not match the repair; ";
-    const std::vector<zdtest::gui::sDrawnItem> arrow = screen.picturesOf("ui/guide_arrow_lt.png");
+    // The arrow (56 x 56, its tip at the top-right corner) points up at the
+    // button from its left: the tip within 12 pixels of the button, and
+    // neither the button's middle nor its price under the arrow.
+    const std::vector<zdtest::gui::sDrawnItem> arrow = screen.picturesOf("ui/guide_arrow_rt.png");
     const std::vector<zdtest::gui::sDrawnItem> button = screen.picturesOf("ui/popup_repair.png");
-    if (arrow.size() != 1 || button.size() != 1 || arrow[0].x < button[0].x ||
-        arrow[0].x > button[0].x + 48 || arrow[0].y < button[0].y || arrow[0].y > button[0].y + 48)
-        problems += "the guide's arrow is not on the repair button; ";
+    if (arrow.size() != 1 || button.size() != 1) {
+        problems += "not one arrow pointing up-right at one repair button; ";
+    } else {
+        const zdtest::gui::sDrawnInk arrowBox{arrow[0].x, arrow[0].y, arrow[0].x + 56,
+                                              arrow[0].y + 56, "arrow"};
+        const int tipX = arrow[0].x + 54, tipY = arrow[0].y + 2;
+        if (tipX < button[0].x - 12 || tipX > button[0].x + 48 + 12 || tipY < button[0].y - 12 ||
+            tipY > button[0].y + 48 + 12)
+            problems += "the guide's arrow does not point at the repair button; ";
+        const zdtest::gui::sDrawnInk middle{button[0].x + 12, button[0].y + 12, button[0].x + 36,
+                                            button[0].y + 36, "repair button"};
+        if (arrowBox.overlaps(middle))
+            problems += "the guide's arrow covers the repair button; ";
+        for (const zdtest::gui::sDrawnInk& price : screen.inksOf(std::to_string(repair)))
+            if (arrowBox.overlaps(price))
+                problems += "the guide's arrow covers the price " + price.describe() + "; ";
+    }
     // The run's own mission file gives the waves.
     const std::string level = zdtest::readFile(data + "/game/worlds/forest_3.xml");
     const Engine::cXML parsed(level.data(), level.size());
@@ -212,7 +229,7 @@ TEST(ProgramTowerLessonsGl, TheRepairButtonGlowsUnderTheGuidesArrow)
 // The same battle with an experienced archer: its first hit on an enemy
 // pauses the battle with the guide on the tower; the player clicks it and
 // presses the pop-up's upgrade button (its middle at (408 - 24 + 24,
-// 100 - 116 + 24)), pays the next sub-level and plays on.
+// 124 - 116 + 24)), pays the next sub-level and plays on.
 TEST(ProgramTowerLessons, AnExperiencedTowerPausesTheBattleAndThePlayerUpgradesIt)
 {
     zdtest::cProgramRunner run;
@@ -221,7 +238,7 @@ TEST(ProgramTowerLessons, AnExperiencedTowerPausesTheBattleAndThePlayerUpgradesI
     ASSERT_TRUE(prepareUpgrade(run, data, upgradePrice));
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n"
                                                                          "800 click 408 76\n"
-                                                                         "830 click 408 8\n"
+                                                                         "830 click 408 32\n"
                                                                          "860 key SPACE\n";
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(
@@ -241,4 +258,49 @@ TEST(ProgramTowerLessons, AnExperiencedTowerPausesTheBattleAndThePlayerUpgradesI
         << lines;
     EXPECT_LT(zdtest::traceFrameOf(lines, "tower_upgrade glow_tower"), 800) << lines;
     EXPECT_GE(zdtest::traceFrameOf(lines, "sound\tupgrade_tower"), 830) << lines;
+}
+
+// The upgrade lesson's second step on OpenGL: the pop-up's upgrade button
+// glows and the guide's arrow (56 x 56, its tip at the top-left corner)
+// points at it from its right, its tip within 12 pixels of the button,
+// leaving the button's middle and its price in sight.
+TEST(ProgramTowerLessonsGl, TheUpgradeButtonGlowsBesideTheGuidesArrow)
+{
+    zdtest::cProgramRunner run;
+    std::string data;
+    int upgradePrice = 0;
+    ASSERT_TRUE(prepareUpgrade(run, data, upgradePrice));
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n"
+                                                                         "800 click 408 76\n";
+    const std::string trace = run.path("trace.txt");
+    const std::string shot = run.path("upgrade.png");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "826", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
+              run.writeFile("second.txt", script), "--trace", trace, "--screenshot",
+              "825:" + shot});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_GE(zdtest::traceFrameOf(lines, "tower_upgrade glow_up_button"), 0) << lines;
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, shot);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(screen, "guide_upgrade_tower_btn", false), "");
+    const std::vector<zdtest::gui::sDrawnItem> arrow = screen.picturesOf("ui/guide_arrow_lt.png");
+    const std::vector<zdtest::gui::sDrawnItem> button = screen.picturesOf("ui/popup_upgrade.png");
+    ASSERT_EQ(arrow.size(), 1u) << lines;
+    ASSERT_EQ(button.size(), 1u) << lines;
+    const zdtest::gui::sDrawnInk arrowBox{arrow[0].x, arrow[0].y, arrow[0].x + 56, arrow[0].y + 56,
+                                          "arrow"};
+    const int tipX = arrow[0].x + 2, tipY = arrow[0].y + 2;
+    EXPECT_TRUE(tipX >= button[0].x - 12 && tipX <= button[0].x + 48 + 12 &&
+                tipY >= button[0].y - 12 && tipY <= button[0].y + 48 + 12)
+        << "the tip at " << tipX << "," << tipY << ", the button at " << button[0].x << ","
+        << button[0].y;
+    EXPECT_FALSE(arrowBox.overlaps({button[0].x + 12, button[0].y + 12, button[0].x + 36,
+                                    button[0].y + 36, "upgrade button"}));
+    const std::vector<zdtest::gui::sDrawnInk> price = screen.inksOf(std::to_string(upgradePrice));
+    ASSERT_FALSE(price.empty()) << screen.allTexts();
+    for (const zdtest::gui::sDrawnInk& ink : price)
+        EXPECT_FALSE(arrowBox.overlaps(ink)) << ink.describe();
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/tower_upgrade_lesson.png"), "");
 }
