@@ -165,14 +165,14 @@ TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     EXPECT_EQ(zdtest::gui::goldResultProblems(zdtest::gui::drawnOnScreenshot(trace, shot), false),
               "");
-    EXPECT_EQ(
-        zdtest::gui::achievementRowsProblems(zdtest::gui::drawnOnScreenshot(trace, rewards), false),
-        "");
+    const zdtest::gui::sDrawnScreen rewardsScreen = zdtest::gui::drawnOnScreenshot(trace, rewards);
+    EXPECT_EQ(zdtest::gui::achievementRowsProblems(rewardsScreen, false), "");
+    EXPECT_EQ(zdtest::gui::rewardsTitleProblems(rewardsScreen, false), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/mission_over_gold.png",
                                               zdtest::aroundMissionOverDialog()),
               "");
     // The dialog only: the world map's fireflies move around it.
-    EXPECT_EQ(zdtest::gui::compareWithGolden(rewards, {160, 70, 652, 480},
+    EXPECT_EQ(zdtest::gui::compareWithGolden(rewards, {160, 98, 652, 480},
                                              std::filesystem::path(zdtest::sourceDir()) / "tests" /
                                                  "data" / "game" / "rewards_after_gold_win.png"),
               "");

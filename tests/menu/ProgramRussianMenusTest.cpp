@@ -173,14 +173,14 @@ TEST(ProgramRussianMenus, TheResultOfAGoldWinOnOpenGl)
         << trace;
     EXPECT_EQ(zdtest::gui::goldResultProblems(zdtest::gui::drawnOnScreenshot(trace, shot), true),
               "");
-    EXPECT_EQ(
-        zdtest::gui::achievementRowsProblems(zdtest::gui::drawnOnScreenshot(trace, rewards), true),
-        "");
+    const zdtest::gui::sDrawnScreen rewardsScreen = zdtest::gui::drawnOnScreenshot(trace, rewards);
+    EXPECT_EQ(zdtest::gui::achievementRowsProblems(rewardsScreen, true), "");
+    EXPECT_EQ(zdtest::gui::rewardsTitleProblems(rewardsScreen, true), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "menus/mission_over_gold_ru.png",
                                               zdtest::aroundMissionOverDialog()),
               "");
     // The rewards dialog only: the world map's fireflies move around it.
-    EXPECT_EQ(zdtest::gui::compareWithGolden(rewards, {160, 70, 652, 480},
+    EXPECT_EQ(zdtest::gui::compareWithGolden(rewards, {160, 98, 652, 480},
                                              std::filesystem::path(zdtest::sourceDir()) / "tests" /
                                                  "data" / "menus" /
                                                  "rewards_after_gold_win_ru.png"),

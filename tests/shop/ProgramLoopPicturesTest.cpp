@@ -59,7 +59,7 @@ wait dialog shown mission_over
 # pictured once the achievement's notice it earns has slid away from the tabs
 wait dialog shown uncollected_achievements
 30 screenshot rewards.png
-35 click 776 106
+35 click 776 134
 wait dialog hidden uncollected_achievements
 30 screenshot world_map.png
 40 click 908 588
@@ -137,7 +137,7 @@ const std::vector<sPicture>& pictures()
          [](const sDrawnScreen& screen, const sLoopState& state) {
              return gui::goldResultProblems(screen, state.russian);
          }},
-        {"rewards", looseAround({165, 95, 630, 450}, 960, 640, 0.03),
+        {"rewards", looseAround({165, 123, 630, 450}, 960, 640, 0.03),
          [](const sDrawnScreen& screen, const sLoopState& state) {
              // No text of a row runs under its "get" button (112 pixels wide,
              // centred on its caption).
@@ -151,7 +151,7 @@ const std::vector<sPicture>& pictures()
                                   std::to_string(button.left) + "; ";
              }
              return gui::achievementRowsProblems(screen, state.russian) +
-                    joined(gui::textsNotShown(screen, {"Rewards"}, state.russian)) + under;
+                    gui::rewardsTitleProblems(screen, state.russian) + under;
          }},
         {"world_map",
          {{{0, 0, 960, 640}, 0.02}},

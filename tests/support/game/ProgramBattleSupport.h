@@ -72,11 +72,11 @@ inline std::string clickRestart(int frame)
 // waiting without the shop.
 inline std::string clickTakeAllRewards(int frame)
 {
-    return std::to_string(frame) + " click 260 494\n";
+    return std::to_string(frame) + " click 260 522\n";
 }
 inline std::string clickCloseRewards(int frame)
 {
-    return std::to_string(frame) + " click 776 106\n";
+    return std::to_string(frame) + " click 776 134\n";
 }
 
 inline std::string profilesFolder(const zdtest::cProgramRunner& run)

@@ -155,6 +155,22 @@ inline std::string achievementRowsProblems(const sDrawnScreen& screen, bool russ
     return problems;
 }
 
+// The rewards dialog over the world map: its title is drawn and meets no
+// world's title behind the dialog.
+inline std::string rewardsTitleProblems(const sDrawnScreen& screen, bool russian)
+{
+    const std::vector<sDrawnInk> titles = screen.inksOf(shownText("Rewards", russian));
+    if (titles.empty())
+        return "the rewards' title is not drawn; ";
+    std::string problems;
+    for (const char* world : {"world_forest", "world_winter"})
+        for (const sDrawnInk& behind : screen.inksOf(shownText(world, russian)))
+            for (const sDrawnInk& title : titles)
+                if (title.overlaps(behind))
+                    problems += title.describe() + " meets " + behind.describe() + "; ";
+    return problems;
+}
+
 // The top of the briefing's parchment over the world map, and the height of a
 // line of the titles' font.
 inline constexpr int kBriefingPanelTop = 110;
