@@ -42,7 +42,7 @@ TEST_F(InvokeWaveHintTest, TheGuidePointsAtTheButtonAndLeavesWithItsHint)
 // are not drawn: no lesson points at where they would be.
 TEST_F(InvokeWaveHintTest, NoHintWhileTheButtonIsNotShown)
 {
-    appSettingsMap["mission_to_invoke_next_wave"] = u"2";
+    appSettingsMap.insert_or_assign("mission_to_invoke_next_wave", std::u16string(1, u'2'));
     battle.restartBattle();
     ASSERT_FALSE(battle.game->isInvokeAvailable());
     cBattleHooks hooks(*battle.game);

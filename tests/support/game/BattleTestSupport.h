@@ -120,7 +120,10 @@ class cBattleWorld
                                      "<m2 level_type='forest'/></missions></d>";
         Engine::cXML descriptions(missions, std::strlen(missions));
         loadMissionList(&descriptions);
+        // A hierarchy or units another test read from its own files are not
+        // this battle's.
         getUnitsCatalogueObject().clear();
+        releaseTowersHierarchy();
         g_gameState = new cGameState();
         if (!g_gameState->checkProfileFile())
             g_gameState->loadProfile();
