@@ -6,6 +6,7 @@
 #include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/AppSettings.h"
+#include "events/EventDocuments.h"
 
 #include <string>
 
@@ -19,8 +20,18 @@ using cTraceCapture = widgetTest::cTrace;
 class cGameWorld : public resTest::cResourceWorld
 {
   public:
-    cGameWorld() { appSettingsMap.clear(); }
-    ~cGameWorld() { appSettingsMap.clear(); }
+    // The settings and the events' documents another test read from its own
+    // files are not this world's.
+    cGameWorld()
+    {
+        appSettingsMap.clear();
+        clearEventDocuments();
+    }
+    ~cGameWorld()
+    {
+        appSettingsMap.clear();
+        clearEventDocuments();
+    }
 };
 
 } // namespace zdtest::frame

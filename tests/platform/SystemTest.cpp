@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform.h"
+#include "support/platform/LeftoverVideo.h"
 #include "support/platform/ScopedEnv.h"
 
 #include <cerrno>
@@ -227,6 +228,7 @@ TEST(System, MessageBoxWithoutDisplayGoesToStderr)
 
 TEST(System, ClipboardNeedsTextAndAWindow)
 {
+    platformTest::shutDownLeftoverVideo();
     EXPECT_FALSE(Engine::copyToClipboard(""));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Engine::copyToClipboard("device"));

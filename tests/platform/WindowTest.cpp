@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "platform/KeyCodes.h"
+#include "support/platform/LeftoverVideo.h"
 #include "support/platform/ScopedEnv.h"
 
 #include <utility>
@@ -271,6 +272,7 @@ TEST(Window, WithoutAWindowOnlyPostedMessagesArrive)
 
 TEST(Window, HeadlessRunsForceTheDummyDriverOthersHonourTheVariable)
 {
+    platformTest::shutDownLeftoverVideo();
     cScopedEnv env;
     env.set("SDL_VIDEODRIVER", "no-such-driver");
     const sRunOptions saved = runOptions();

@@ -40,6 +40,9 @@ class cRendererFixture
     explicit cRendererFixture(uint32_t quads = 100, bool offscreen = false)
     {
         graphics.create(offscreen);
+        // A renderer another test left behind draws on that test's device
+        // (or none): this one is made on the fixture's.
+        gfxRenderer::destroyInstance();
         renderer = gfxRenderer::getInstance();
         renderer->init(quads, 960, 640);
     }
