@@ -274,10 +274,10 @@ TEST(ProgramTowerLessonsGl, TheUpgradeButtonGlowsBesideTheGuidesArrow)
                                                                          "800 click 408 76\n";
     const std::string trace = run.path("trace.txt");
     const std::string shot = run.path("upgrade.png");
-    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
-        run, {"--frames", "826", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
-              run.writeFile("second.txt", script), "--trace", trace, "--screenshot",
-              "825:" + shot});
+    const zdtest::sOffscreenRun result =
+        zdtest::runOffscreen(run, {"--frames", "826", "--fixed-dt", "0.016", "--seed", "5",
+                                   "--data", data, "--input", run.writeFile("second.txt", script),
+                                   "--trace", trace, "--screenshot", "825:" + shot});
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();

@@ -92,7 +92,8 @@ std::vector<sPlacedFrame> framesOf(const Engine::cXML& widget, const contenttest
     const int onFirstRow = (int(page.width) - rect[0]) / rect[2];
     std::vector<sPlacedFrame> frames;
     for (int index = 0; index < count; ++index) {
-        sPlacedFrame frame{&page, rect[0] + rect[2] * index, rect[1], rect[2], rect[3], at[0], at[1]};
+        sPlacedFrame frame{&page, rect[0] + rect[2] * index, rect[1], rect[2], rect[3], at[0],
+                           at[1]};
         if (index >= onFirstRow) {
             const int k = index - onFirstRow;
             frame.u = rect[2] * (k % perRow);
@@ -233,7 +234,8 @@ TEST(CastleContent, TheEmblemsStandClearOfTheKeepAndEachOtherInTheOpeningView)
         int x = 0, y = 0, mapWidth = 0, mapHeight = 0;
         ASSERT_TRUE(in >> x >> y >> mapWidth >> mapHeight) << file;
         view.left = std::clamp((mapWidth - screenWidth) / 2 + offset[0], 0, mapWidth - screenWidth);
-        view.top = std::clamp((mapHeight - screenHeight) / 2 + offset[1], 0, mapHeight - screenHeight);
+        view.top =
+            std::clamp((mapHeight - screenHeight) / 2 + offset[1], 0, mapHeight - screenHeight);
         views.push_back(view);
     }
     ASSERT_GE(views.size(), 6u);

@@ -39,8 +39,10 @@ struct sCastleBox {
 inline bool castlePlaceOf(const std::string& mission, int& x, int& y)
 {
     namespace gui = zdtest::gui;
-    const std::unique_ptr<Engine::cXML> map = gui::shippedXml("game/worlds/" + mission + "_map.xml");
-    const std::unique_ptr<Engine::cXML> objects = gui::shippedXml("game/worlds/objects/objects.xml");
+    const std::unique_ptr<Engine::cXML> map =
+        gui::shippedXml("game/worlds/" + mission + "_map.xml");
+    const std::unique_ptr<Engine::cXML> objects =
+        gui::shippedXml("game/worlds/objects/objects.xml");
     for (const auto& [name, object] : map->children()) {
         std::string file = wideToUtf8(object->getAttribute("File"));
         file = file.substr(0, file.rfind('.'));
@@ -84,8 +86,7 @@ inline std::string castleEmblemProblems(const zdtest::gui::sDrawnScreen& screen,
         return "no castle layout for " + terrain;
     std::map<std::string, sCastleBox> boxes;
     for (const auto& [name, widget] : layout->children()) {
-        const std::string tag =
-            name == "stockade" ? name : wideToUtf8(widget->getAttribute("tag"));
+        const std::string tag = name == "stockade" ? name : wideToUtf8(widget->getAttribute("tag"));
         const std::vector<int> rect = gui::numbersOf(widget->getAttribute("rect"));
         const std::vector<int> at = gui::numbersOf(widget->getAttribute("position"));
         if (rect.size() == 4 && at.size() == 2)
