@@ -226,13 +226,10 @@ TEST(CastleContent, TheEmblemsStandClearOfTheKeepAndEachOtherInTheOpeningView)
         const std::vector<int> offset = numbersOf(*background, "screen_offset");
         ASSERT_EQ(offset.size(), 2u) << view.mission;
         // The ground is the map's first picture; its size is the map's.
-        std::u16string rect = map->children().begin()->second->getAttribute("Rect");
-        for (char16_t& c : rect)
-            if (c < u'0' || c > u'9')
-                c = u' ';
-        std::istringstream in(wideToUtf8(rect));
-        int x = 0, y = 0, mapWidth = 0, mapHeight = 0;
-        ASSERT_TRUE(in >> x >> y >> mapWidth >> mapHeight) << file;
+        const std::vector<int> ground =
+            zdtest::gui::fieldNumbers(map->children().begin()->second->getAttribute("Rect"));
+        ASSERT_EQ(ground.size(), 4u) << file;
+        const int mapWidth = ground[2], mapHeight = ground[3];
         view.left = std::clamp((mapWidth - screenWidth) / 2 + offset[0], 0, mapWidth - screenWidth);
         view.top =
             std::clamp((mapHeight - screenHeight) / 2 + offset[1], 0, mapHeight - screenHeight);

@@ -48,15 +48,6 @@ sBattleSaveData winterMission(const std::string& mission)
 
 const char* const kWinterScript = "110 key 2\n";
 
-// The number list of an attribute, "X=40,Y=150" or "330 240".
-std::vector<int> fieldNumbers(std::u16string text)
-{
-    for (char16_t& c : text)
-        if (c != u'-' && (c < u'0' || c > u'9'))
-            c = u' ';
-    return zdtest::gui::numbersOf(text);
-}
-
 // The mission's own field as its files give it: every picture its map file
 // places where it places it (the castle's mark aside: the castle stands
 // there), no other world's ground, a picture on each of its tower places,
@@ -86,7 +77,7 @@ std::string winterFieldProblems(const zdtest::gui::sDrawnScreen& screen,
             continue;
         ++placed;
         const std::string picture = wideToUtf8(description->getAttribute("texture"));
-        const std::vector<int> at = fieldNumbers(object->getAttribute("Rect"));
+        const std::vector<int> at = gui::fieldNumbers(object->getAttribute("Rect"));
         const bool drawn =
             at.size() >= 2 &&
             std::any_of(screen.pictures.begin(), screen.pictures.end(), [&](const auto& item) {
@@ -108,7 +99,7 @@ std::string winterFieldProblems(const zdtest::gui::sDrawnScreen& screen,
         places->children().empty())
         return problems + "no tower places in the level";
     for (const auto& [name, place] : places->children()) {
-        const std::vector<int> at = fieldNumbers(place->getAttribute("pos"));
+        const std::vector<int> at = gui::fieldNumbers(place->getAttribute("pos"));
         const bool shown =
             at.size() == 2 &&
             std::any_of(screen.pictures.begin(), screen.pictures.end(), [&](const auto& item) {

@@ -21,19 +21,6 @@
 namespace battletest
 {
 
-struct sCastleBox {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    bool meets(const sCastleBox& other) const
-    {
-        return left < other.left + other.width && other.left < left + width &&
-               top < other.top + other.height && other.top < top + height;
-    }
-};
-
 // The castle's place in the mission's map (field units): the map object of
 // type "castle".
 inline bool castlePlaceOf(const std::string& mission, int& x, int& y)
@@ -51,11 +38,7 @@ inline bool castlePlaceOf(const std::string& mission, int& x, int& y)
             if (!kinds->getChild(file, description) || description == nullptr ||
                 description->getAttribute("type") != u"castle")
                 continue;
-            std::u16string rect = object->getAttribute("Rect");
-            for (char16_t& c : rect)
-                if (c != u'-' && (c < u'0' || c > u'9'))
-                    c = u' ';
-            const std::vector<int> at = gui::numbersOf(rect);
+            const std::vector<int> at = gui::fieldNumbers(object->getAttribute("Rect"));
             if (at.size() < 2)
                 return false;
             x = at[0];
@@ -84,13 +67,14 @@ inline std::string castleEmblemProblems(const zdtest::gui::sDrawnScreen& screen,
     if (!castles->getChild("castle", all) || all == nullptr || !all->getChild(terrain, layout) ||
         layout == nullptr)
         return "no castle layout for " + terrain;
-    std::map<std::string, sCastleBox> boxes;
+    std::map<std::string, gui::sDrawnInk> boxes;
     for (const auto& [name, widget] : layout->children()) {
         const std::string tag = name == "stockade" ? name : wideToUtf8(widget->getAttribute("tag"));
         const std::vector<int> rect = gui::numbersOf(widget->getAttribute("rect"));
         const std::vector<int> at = gui::numbersOf(widget->getAttribute("position"));
         if (rect.size() == 4 && at.size() == 2)
-            boxes[tag] = {castleX + at[0], castleY + at[1], rect[2], rect[3]};
+            boxes[tag] = {castleX + at[0], castleY + at[1], castleX + at[0] + rect[2],
+                          castleY + at[1] + rect[3], tag};
     }
     std::string problems;
     for (int type = 0; type < castleUpgradeCount; ++type) {
@@ -115,7 +99,7 @@ inline std::string castleEmblemProblems(const zdtest::gui::sDrawnScreen& screen,
         if (level == 0 && drawn != screen.frames.end() && drawn->what != expected)
             problems += name + " shows a level it does not have; ";
         for (const char* covered : {"castle", "stockade"})
-            if (boxes.count(covered) != 0 && box->second.meets(boxes[covered]))
+            if (boxes.count(covered) != 0 && box->second.overlaps(boxes[covered]))
                 problems += name + " stands on the " +
                             (std::string(covered) == "castle" ? "keep" : "stockade") + "; ";
     }

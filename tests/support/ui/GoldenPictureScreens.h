@@ -43,6 +43,15 @@ inline std::vector<int> numbersOf(const std::u16string& list)
     return numbers;
 }
 
+// The numbers of a map file's attribute, "X=40,Y=150,W=1024,H=768" or "330 240".
+inline std::vector<int> fieldNumbers(std::u16string text)
+{
+    for (char16_t& c : text)
+        if (c != u'-' && (c < u'0' || c > u'9'))
+            c = u' ';
+    return numbersOf(text);
+}
+
 // The numbers of a game setting of common/app_settings.xml.
 inline std::vector<int> appSettingNumbers(const std::string& name)
 {
