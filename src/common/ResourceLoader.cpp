@@ -5,6 +5,7 @@
 #include "TextConversions.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
+#include "net/UrlEncoding.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiUnion.h"
 #include "xml/XML.h"
@@ -169,10 +170,10 @@ void cResourceLoader::loadTexture(const std::string& name)
         resources->getResource(Engine::RESOURCE_TEXTURE, name);
         m_held.insert(name);
     } catch (const std::exception& error) {
-        Engine::debugPrint("(WW) Texture '%s' of scene '%s' cannot be loaded: %s", name.c_str(),
-                           m_name.c_str(), error.what());
+        Engine::debugPrint("(WW) Texture '%s' of scene '%s' cannot be loaded: %s",
+                           Engine::nameForLog(name).c_str(), m_name.c_str(), error.what());
     } catch (const char* message) {
-        Engine::debugPrint("(WW) Texture '%s' of scene '%s' cannot be loaded: %s", name.c_str(),
-                           m_name.c_str(), message);
+        Engine::debugPrint("(WW) Texture '%s' of scene '%s' cannot be loaded: %s",
+                           Engine::nameForLog(name).c_str(), m_name.c_str(), message);
     }
 }

@@ -5,6 +5,7 @@
 #include "common/gfxSprite.h"
 #include "graphics/Texture.h"
 #include "interfaces/IResourceManager.h"
+#include "net/UrlEncoding.h"
 
 using namespace Engine;
 
@@ -21,7 +22,7 @@ cTexture* textureNamed(const std::string& name)
     try {
         return resources->getTexture(name);
     } catch (const char* message) {
-        debugPrintString("(EE) Sprite texture '" + name + "': " + message);
+        debugPrintString("(EE) Sprite texture '" + nameForLog(name) + "': " + message);
         return nullptr;
     }
 }

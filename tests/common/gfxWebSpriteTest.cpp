@@ -1,15 +1,19 @@
 // Web sprites against a server on the loopback interface: the placeholder,
 // then the picture at the sprite's size; sharing one web texture; replies that
 // are no picture; empty replies asked again one interval later; moving to
-// another address; letting go of the picture; clones; and sprites deleted
-// before their picture arrives, which must never be called afterwards.
+// another address; letting go of the picture; clones; sprites deleted
+// before their picture arrives, which must never be called afterwards; and an
+// address with a password, which no log or trace line shows.
 #include "support/common/RendererTestSupport.h"
+
+#include "Trace.h"
 
 #include "common/gfxWebSprite.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/WebTexture.h"
 #include "logic/EngineResources.h"
 #include "net/HttpLog.h"
+#include "support/file/FileTestSupport.h"
 #include "support/net/LoopbackServer.h"
 #include "support/resource/ResourceTestSupport.h"
 #include "xml/XML.h"
@@ -389,6 +393,34 @@ TEST_F(gfxWebSpriteTest, SettersReachThePlaceholderAsWell)
         EXPECT_EQ(2u, sprite->quad().srcBlend);
         EXPECT_EQ(1u, sprite->quad().dstBlend);
     }
+}
+
+TEST_F(gfxWebSpriteTest, AnAddressWithAPasswordLoadsAndNoLineShowsThePassword)
+{
+    ASSERT_TRUE(server.running());
+    const std::string plain = server.url("/Avatar.png");
+    std::string secret = plain;
+    secret.insert(secret.find("://") + 3, "ada:s3cr3t-pw@");
+    const std::string trace = world.root.path() + "/trace.txt";
+    ASSERT_TRUE(traceOpen(trace));
+    {
+        auto s = sprite();
+        s->setUrl(secret);
+        ASSERT_TRUE(pumpUntil([&] { return !s->isShowingPlaceholder(); }));
+        auto* picture = dynamic_cast<cWebTexture*>(s->texture());
+        ASSERT_NE(nullptr, picture);
+        EXPECT_EQ(64u, picture->imageWidth());
+        EXPECT_EQ(1, server.count("/Avatar.png"));
+        // The resource manager's own lines about that name.
+        world.resources->getSpriteInfo(secret);
+    }
+    world.resources->purgeUnused();
+    traceClose();
+    const std::string lines = fileTest::readBytes(trace);
+    // The lines still say which picture they mean.
+    for (const char* line : {"\tUnLoaded texture '", "\t(EE) RES_MGR: "})
+        EXPECT_NE(lines.find(line + plain), std::string::npos) << line << "\n" << lines;
+    EXPECT_EQ(lines.find("s3cr3t"), std::string::npos) << lines;
 }
 
 } // namespace

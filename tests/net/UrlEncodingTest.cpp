@@ -68,4 +68,24 @@ TEST(UrlEncodingTest, AnAddressIsLoggedWithoutItsUserInformation)
               "http://h/" + std::string(11, 'a') + "...");
 }
 
+TEST(UrlEncodingTest, AResourceNameIsLoggedAsAnAddressOnlyWhenItIsOne)
+{
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"http://ada:s3cret@127.0.0.1:8080/avatar.png", "http://127.0.0.1:8080/avatar.png"},
+        {"HTTPS://ada@pics.example/a.png", "HTTPS://pics.example/a.png"},
+        {"//ada:s3cret@h/a.png", "//h/a.png"},
+        {"http://u:p@h/\n.png", "http://h/?.png"},
+        // Data files keep their whole name, an "@" and their letters included.
+        {"ui/icons@2x.png", "ui/icons@2x.png"},
+        {"avatar@home.png", "avatar@home.png"},
+        {"fonts/\xd0\x96.png", "fonts/\xd0\x96.png"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Engine::nameForLog(c.name), c.shown) << c.name;
+}
+
 } // namespace

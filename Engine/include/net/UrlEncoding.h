@@ -28,4 +28,10 @@ std::string urlWithoutUserInfo(std::string_view url);
 // maxBytes (with "...").
 std::string urlForLog(std::string_view url, size_t maxBytes = 200);
 
+// A name that may be an address (a texture's, a sprite's, any resource's) as a
+// log or trace line shows it: an address (a scheme and "://" first, or "//")
+// as urlForLog shows it, so no password reaches the line; any other name, a
+// data file's, whole, since a file name's "@" is no user information.
+std::string nameForLog(std::string_view name);
+
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include "graphics/Shader.h"
 #include "graphics/Texture.h"
 #include "interfaces/IResourceManager.h"
+#include "net/UrlEncoding.h"
 
 #include <exception>
 
@@ -216,11 +217,11 @@ void cGraphics::drawQuadNamed(const sQuad& quad, const std::string& textureName,
         texture = resources->getTexture<cTexture>(textureName);
     } catch (const std::exception& e) {
         warnOnce(kWarnTextureName,
-                 "(WW) drawQuadNamed: no texture '" + textureName + "': " + e.what());
+                 "(WW) drawQuadNamed: no texture '" + nameForLog(textureName) + "': " + e.what());
         return;
     } catch (const char* message) {
         warnOnce(kWarnTextureName,
-                 "(WW) drawQuadNamed: no texture '" + textureName + "': " + message);
+                 "(WW) drawQuadNamed: no texture '" + nameForLog(textureName) + "': " + message);
         return;
     }
     // The reference is held until the frame is drawn: given back now, the

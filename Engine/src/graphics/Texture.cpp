@@ -5,6 +5,7 @@
 #include "graphics/GraphicsDebug.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageDecoding.h"
+#include "net/UrlEncoding.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,7 +38,8 @@ uint32_t powerOfTwo(uint32_t x)
 std::string report(const char* what, const std::string& name, uint32_t w, uint32_t h, uint32_t kb)
 {
     char line[512];
-    std::snprintf(line, sizeof line, "%s texture '%s' [%ux%u]=%ukb", what, name.c_str(), w, h, kb);
+    std::snprintf(line, sizeof line, "%s texture '%s' [%ux%u]=%ukb", what, nameForLog(name).c_str(),
+                  w, h, kb);
     return line;
 }
 
@@ -104,7 +106,7 @@ void cTexture::load()
     // A missing or broken picture is drawn as nothing (the renderer skips a
     // texture without device texture); the line below says why it is missing.
     if (!fileReader()(m_name, bytes)) {
-        graphicsDebugPrint("(EE) Texture file '" + m_name + "' cannot be read.");
+        graphicsDebugPrint("(EE) Texture file '" + nameForLog(m_name) + "' cannot be read.");
         return;
     }
     unload();
@@ -126,7 +128,8 @@ void cTexture::decodeFile(const std::vector<uint8_t>& bytes)
     // on the device has none to add.
     if (!m_texture || m_imageWidth == 0) {
         const std::string& problem = lastImageProblem();
-        graphicsDebugPrint("(EE) Texture file '" + m_name + "' is no picture the game can show" +
+        graphicsDebugPrint("(EE) Texture file '" + nameForLog(m_name) +
+                           "' is no picture the game can show" +
                            (problem.empty() ? std::string() : ": " + problem) + ".");
     }
     uint32_t after = graphics() != nullptr ? graphics()->getTextureMemory() : 0;

@@ -19,6 +19,17 @@ bool isSchemeCharacter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
            c == '-' || c == '.';
 }
+
+// Where the host begins: after the scheme and "://", or after a leading "//";
+// 0 for a text that starts neither way.
+size_t hostStart(std::string_view url)
+{
+    const size_t scheme = url.find("://");
+    if (scheme != std::string_view::npos && scheme > 0 &&
+        std::all_of(url.begin(), url.begin() + long(scheme), isSchemeCharacter))
+        return scheme + 3;
+    return url.substr(0, 2) == "//" ? 2 : 0;
+}
 } // namespace
 
 std::string urlEncode(std::string_view text)
@@ -49,13 +60,7 @@ void appendQueryParameter(std::string& url, std::string_view name, std::string_v
 
 std::string urlWithoutUserInfo(std::string_view url)
 {
-    size_t host = 0;
-    const size_t scheme = url.find("://");
-    if (scheme != std::string_view::npos && scheme > 0 &&
-        std::all_of(url.begin(), url.begin() + long(scheme), isSchemeCharacter))
-        host = scheme + 3;
-    else if (url.substr(0, 2) == "//")
-        host = 2;
+    const size_t host = hostStart(url);
     const size_t end = std::min(url.find_first_of("/?#", host), url.size());
     const size_t at = url.substr(host, end - host).rfind('@');
     if (at == std::string_view::npos)
@@ -68,6 +73,11 @@ std::string urlWithoutUserInfo(std::string_view url)
 std::string urlForLog(std::string_view url, size_t maxBytes)
 {
     return printableExcerpt(urlWithoutUserInfo(url), maxBytes);
+}
+
+std::string nameForLog(std::string_view name)
+{
+    return hostStart(name) > 0 ? urlForLog(name) : std::string(name);
 }
 
 } // namespace Engine

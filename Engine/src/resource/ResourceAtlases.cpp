@@ -9,6 +9,7 @@
 #include "file/FileManager.h"
 #include "file/FilePaths.h"
 #include "interfaces/IFileManager.h"
+#include "net/UrlEncoding.h"
 
 #include <algorithm>
 
@@ -182,7 +183,7 @@ const sSpriteInfo& cResourceManager::getSpriteInfo(const std::string& name) cons
     const auto found = m_sprites.find(normaliseResourceName(name));
     if (found != m_sprites.end())
         return found->second;
-    debugPrintString("(EE) RES_MGR: " + name + " is not a sprite name");
+    debugPrintString("(EE) RES_MGR: " + nameForLog(name) + " is not a sprite name");
     return none;
 }
 
@@ -214,7 +215,7 @@ std::set<std::string> cResourceManager::collectTextureFiles(const std::set<std::
         resolveTextureName(name);
         bool viaAtlas = false;
         if (!followSprites(name, viaAtlas)) {
-            debugPrintString("(EE) RES_MGR: sprite names lead back to " + name);
+            debugPrintString("(EE) RES_MGR: sprite names lead back to " + nameForLog(name));
             continue;
         }
         const bool picture =

@@ -8,6 +8,7 @@
 #include "file/FileManager.h"
 #include "file/FilePaths.h"
 #include "file/FileServices.h"
+#include "net/UrlEncoding.h"
 #include "xml/XMLSupport.h"
 
 #include <memory>
@@ -194,7 +195,7 @@ iResource* cResourceManager::textureResource(const std::string& name)
     resolveTextureName(key);
     bool viaAtlas = false;
     if (!followSprites(key, viaAtlas))
-        debugPrintString("(EE) RES_MGR: sprite names lead back to " + key +
+        debugPrintString("(EE) RES_MGR: sprite names lead back to " + nameForLog(key) +
                          "; loaded as a texture file");
     iResource* texture = lookupOrCreate(RESOURCE_TEXTURE, key, nullptr);
     if (viaAtlas) {
@@ -255,7 +256,7 @@ void cResourceManager::releaseResource(const std::string& name)
     if (!resource->release())
         return;
     forget(resource);
-    debugPrintString("RES_MGR: deleting not used resource " + resource->getName());
+    debugPrintString("RES_MGR: deleting not used resource " + nameForLog(resource->getName()));
     delete resource;
 }
 
