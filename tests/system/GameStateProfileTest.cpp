@@ -35,6 +35,18 @@ std::string intLine(const std::string& key, const std::string& value)
     return "<p n=\"" + key + "\" v=\"" + value + "\" t=\"Int\" />";
 }
 
+// The profile "Ada" with 9 stars, saved twice (the index backup names her
+// too) and closed, as a run leaves it.
+void saveAdaWithNineStars()
+{
+    new Engine::cProfile("Ada");
+    g_gameState->loadProfile();
+    g_gameState->setStars(9);
+    g_gameState->SaveGame();
+    g_gameState->SaveGame();
+    cGameStateWorld::closeProfile();
+}
+
 } // namespace
 
 TEST(GameStateProfile, FreshInstallHasNoProfileToLoad)
@@ -273,12 +285,7 @@ TEST(GameStateProfile, AnUnreadableIndexBesideAWholeBackupOpensThePlayersOwnProf
         SCOPED_TRACE(c.what);
         cGameStateWorld world;
         cDialogsManager dialogs;
-        new Engine::cProfile("Ada");
-        g_gameState->loadProfile();
-        g_gameState->setStars(9);
-        g_gameState->SaveGame();
-        g_gameState->SaveGame(); // the backup now names Ada too
-        cGameStateWorld::closeProfile();
+        saveAdaWithNineStars();
         world.files.plant("profiles.xml", c.index);
         if (c.backup == kNoBackup)
             world.files.erase("profiles.xml.backup");
@@ -306,6 +313,33 @@ TEST(GameStateProfile, AnUnreadableIndexBesideAWholeBackupOpensThePlayersOwnProf
         Engine::cProfile::instance()->getProfileNames(names);
         EXPECT_EQ(names, std::vector<std::string>{"Ada"}) << "no profile \"user\" was made";
     }
+}
+
+TEST(GameStateProfile, AnUnreadableIndexIsReportedOnceAStartAndItsProfileKept)
+{
+    cGameStateWorld world;
+    cDialogsManager dialogs;
+    saveAdaWithNineStars();
+    const std::string damaged = "<Profiles NextID=\"2\" CurrentUser=\"Ada";
+    world.files.plant("profiles.xml", damaged);
+    world.restartState();
+    const int before = world.files.diagnosticsWith("profiles.xml' does not parse");
+
+    // The start: the game asks which profile the index names, the store loads
+    // the index and writes it anew; then the first save.
+    EXPECT_FALSE(g_gameState->checkProfileFile());
+    g_gameState->loadProfile();
+    g_gameState->SaveGame();
+    EXPECT_EQ(world.files.diagnosticsWith("profiles.xml' does not parse") - before, 1);
+    EXPECT_EQ(world.files.diagnosticsWith("its backup names the profile"), 1);
+
+    // Nothing of the player's is lost: the profile, its stars, the damaged
+    // index kept aside and a whole backup.
+    EXPECT_EQ(Engine::cProfile::instance()->getName(), "Ada");
+    EXPECT_EQ(g_gameState->getStars(), 9);
+    EXPECT_EQ(world.files.text("profiles.xml1.7"), damaged);
+    EXPECT_EQ(Engine::cProfile::readCurrentUser(nullptr, nullptr, true), "Ada");
+    EXPECT_EQ(getDefectiveProfileDlg(), nullptr);
 }
 
 TEST(GameStateProfile, MissionNamesFromTheProfileAreChecked)

@@ -201,7 +201,7 @@ void cProfile::writeIndex()
 
     // The backup keeps the last index that was whole; a damaged index is
     // never allowed to replace it, and is set aside instead.
-    const profileFiles::sDocument previous = profileFiles::read(path);
+    const profileFiles::sDocument previous = profileFiles::read(path, profileFiles::eReport::quiet);
     if (previous.state == profileFiles::eState::valid)
         profileFiles::write(path + profileFiles::backupSuffix, previous.bytes);
     else if (previous.state == profileFiles::eState::damaged)
@@ -265,7 +265,7 @@ std::string cProfile::readCurrentUser(bool* indexReadOk, bool* valueFileExists,
         profileFiles::indexPath() + (useBackup ? profileFiles::backupSuffix : std::string());
     if (!profileFiles::exists(path))
         return {};
-    const profileFiles::sDocument index = profileFiles::read(path);
+    const profileFiles::sDocument index = profileFiles::read(path, profileFiles::eReport::quiet);
     if (indexReadOk != nullptr)
         *indexReadOk = index.state == profileFiles::eState::valid;
     if (!index.root)

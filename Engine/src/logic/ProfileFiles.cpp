@@ -47,8 +47,9 @@ bool exists(const std::string& path)
     return manager != nullptr && manager->exists(path);
 }
 
-sDocument read(const std::string& path)
+sDocument read(const std::string& path, eReport report)
 {
+    const bool logged = report == eReport::logged;
     sDocument document;
     if (!exists(path))
         return document;
@@ -67,13 +68,15 @@ sDocument read(const std::string& path)
         return document;
     }
     if (file->getSize() > static_cast<int>(maxProfileFileSize)) {
-        debugPrintString("(EE) Profile file '" + path + "' is too large to be read.");
+        if (logged)
+            debugPrintString("(EE) Profile file '" + path + "' is too large to be read.");
         return document;
     }
     const std::vector<uint8_t> bytes = readWholeFile(*file, path);
     document.bytes.assign(bytes.begin(), bytes.end());
     if (holdsOnlySpace(document.bytes)) {
-        debugPrintString("(EE) Profile file '" + path + "' is empty.");
+        if (logged)
+            debugPrintString("(EE) Profile file '" + path + "' is empty.");
         return document;
     }
     auto root = std::make_unique<cXML>();
@@ -81,7 +84,7 @@ sDocument read(const std::string& path)
     const bool parsed = root->load(document.bytes, error);
     if (parsed && error.empty())
         document.state = eState::valid;
-    else
+    else if (logged)
         debugPrintString("(EE) Profile file '" + path + "' does not parse" +
                          (error.empty() ? std::string(".") : ": " + error));
     document.root = std::move(root);
@@ -106,7 +109,7 @@ void keepDamagedCopy(const std::string& path, const std::string& bytes)
     if (holdsOnlySpace(bytes))
         return;
     const std::string copyPath = path + "1.7";
-    if (exists(copyPath) && !holdsOnlySpace(read(copyPath).bytes))
+    if (exists(copyPath) && !holdsOnlySpace(read(copyPath, eReport::quiet).bytes))
         return;
     try {
         write(copyPath, bytes);

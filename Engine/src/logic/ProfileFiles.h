@@ -35,9 +35,16 @@ struct sDocument {
 inline constexpr size_t maxProfileFileSize = 32u * 1024u * 1024u;
 
 bool exists(const std::string& path);
+
+// Whether a read tells the debug sink why a file is damaged. A start reads a
+// damaged index several times (the game asks which profile it names, the store
+// loads it, the store looks at it again before replacing it): the load says
+// it, the reads that only look stay quiet, so the log tells it once.
+enum class eReport { logged, quiet };
+
 // Reads the file through the file manager (which deciphers it). A parse error
-// goes to the program-wide last-error text and to the debug sink.
-sDocument read(const std::string& path);
+// goes to the program-wide last-error text and, when logged, to the debug sink.
+sDocument read(const std::string& path, eReport report = eReport::logged);
 // Replaces the file with the text, enciphered, through a temporary file that
 // is renamed over it only when complete. Throws cNarrowString when the text
 // could not be written; the previous file is then kept.

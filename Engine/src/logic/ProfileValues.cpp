@@ -179,7 +179,7 @@ void cProfile::writeProfile()
     const std::string text = buildValueText();
     // The backup keeps the last version that was whole. A damaged file never
     // replaces it; it is set aside instead.
-    const profileFiles::sDocument previous = profileFiles::read(path);
+    const profileFiles::sDocument previous = profileFiles::read(path, profileFiles::eReport::quiet);
     if (previous.state == profileFiles::eState::valid)
         profileFiles::write(path + profileFiles::backupSuffix, previous.bytes);
     else if (previous.state == profileFiles::eState::damaged)
