@@ -2,10 +2,13 @@
 // them: what it says on the standard error, and whether it starts at all.
 #include <gtest/gtest.h>
 
+#include "support/ProgramData.h"
 #include "support/ProgramRunner.h"
 #include "support/logic/SettingsTestSupport.h"
 
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -35,6 +38,27 @@ TEST(ProgramRecovery, AnUnreadablePackInThePerUserFolderDoesNotStopTheGame)
         << run.output();
     EXPECT_NE(zdtest::readFile(trace).find("mods.pack\" in the per-user folder cannot be opened"),
               std::string::npos);
+}
+
+TEST(ProgramRecovery, ADataPackThatIsNoZipArchiveIsNamedOnceALine)
+{
+    cProgramRunner run;
+    const std::string data = zdtest::copyBuiltData(run);
+    run.writeFile("data/broken.pack", "PK\x03\x04 this archive was cut off");
+    EXPECT_NE(run.run({"--headless", "--frames", "5", "--data", data}), 0);
+    const std::string output = run.output();
+    const std::string reason = "cannot be opened: it is not a readable zip archive.";
+    int lines = 0;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find(reason);
+        if (first == std::string::npos)
+            continue;
+        ++lines;
+        EXPECT_EQ(line.find(reason, first + 1), std::string::npos) << line;
+        EXPECT_NE(line.find("broken.pack"), std::string::npos) << line;
+    }
+    EXPECT_GE(lines, 1) << output;
 }
 
 // The settings a damaged per-user file is replaced with at the next save are

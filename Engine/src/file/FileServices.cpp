@@ -63,8 +63,12 @@ sAppFolderNames constantsFolderNames()
 sFileServices defaultServices()
 {
     sFileServices services;
+    // As the platform's box without a display: a caption that is the text is said once.
     services.showMessageBox = [](const std::string& caption, const std::string& text) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        if (caption == text)
+            std::fprintf(stderr, "%s\n", text.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     };
     services.debugPrint = [](const std::string& line) { traceEvent("debug", line); };
     services.setLastErrorText = [](const std::string&) {};

@@ -159,8 +159,13 @@ void showMessageBox(const std::string& title, const std::string& text)
 {
     if (noDisplay() ||
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
-                                 static_cast<SDL_Window*>(nativeWindowHandle())) != 0)
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+                                 static_cast<SDL_Window*>(nativeWindowHandle())) != 0) {
+        // A box whose caption is its text (a pack that cannot be opened) says it once.
+        if (title == text)
+            std::fprintf(stderr, "%s\n", text.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
 }
 
 std::string languageCode()
