@@ -63,7 +63,9 @@ class cSockTransition
         bool m_useTunnel = false;
         // The tunnel is still to be made: cleared when its CONNECT line is written.
         bool m_tunnelPending = false;
-        // The message's timer starts at the tunnel's making, not at the connection.
+        // Whether making the tunnel stamps the message's timer too. Both are
+        // made with the connection, and update() then starts the message's and
+        // the tunnel's timers at that moment anyway, so it changes nothing.
         bool m_restartTimerOnTunnel = false;
         // After its time-out or an empty reply has been answered, the request
         // goes to m_onResend (and the rest of the queue is dropped).
