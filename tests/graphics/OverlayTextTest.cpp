@@ -1,8 +1,8 @@
 // The graphics device's overlay text on the recording null device: the lines
 // the switches ask for (and what the trace says of them), one batched draw of
 // the glyphs after the frame's batches in the font colour, no draw and no face
-// while the switches are off, the text rectangle as a clip, and a missing face
-// reported once while the frames go on.
+// while the switches are off, the text rectangle as a clip, the text in device
+// pixels in full screen, and a missing face reported once while the frames go on.
 #include "support/graphics/BatchTestSupport.h"
 #include "support/graphics/OverlayTestServices.h"
 
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -217,6 +218,39 @@ TEST_F(OverlayText, TextIsClippedToTheTextRectangleAndAScreenOfTextTakesTwoDraws
     f.graphics->beginFrame();
     f.graphics->renderFrame();
     EXPECT_TRUE(f.recorder().draws().empty());
+}
+
+TEST_F(OverlayText, InFullScreenTheTextIsDrawnInDevicePixels)
+{
+    // 800 x 600 on the 1920 x 1080 desktop: a logical unit is about 1.8 device pixels.
+    f.settings.setSetting("graphics", "fullscreen", "1");
+    create(false, true, true);
+    ASSERT_TRUE(f.graphics->isFullscreen());
+    const graphicsTest::cOverlayLogic logic(12.5f, cVector2(1.0f, 2.0f));
+    // Two frames: the second frame's batches come after the first one's text.
+    const std::vector<sDrawRecord> draws = frames(2);
+    ASSERT_EQ(draws.size(), 4u) << "the two batches, the bars beside the area, the text";
+    // Where a point lands on the back buffer, in its pixels.
+    const auto onScreen = [](const sDrawRecord& draw, float x, float y) {
+        const std::array<float, 16>& m = draw.projection;
+        const float ndcX = x * m[0] + y * m[4] + m[12];
+        const float ndcY = x * m[1] + y * m[5] + m[13];
+        return cVector2((ndcX + 1.0f) * 0.5f * 1920.0f, (1.0f - ndcY) * 0.5f * 1080.0f);
+    };
+    // The game's quads keep its logical units: the green quad begins at 10.
+    EXPECT_NEAR(onScreen(draws[1], 10.0f, 0.0f).x, 18.0f, 0.05f);
+    // Three lines of 16 pixels, one pixel a texel: "Triangles", "X" and "Y".
+    const std::vector<sOverlayVertex> vertices = overlayVerticesOf(draws.back());
+    ASSERT_FALSE(vertices.empty());
+    float lowest = 0.0f;
+    for (const sOverlayVertex& v : vertices) {
+        const cVector2 pixel = onScreen(draws.back(), v.x, v.y);
+        EXPECT_NEAR(pixel.x, v.x, 0.01f);
+        EXPECT_NEAR(pixel.y, v.y, 0.01f);
+        lowest = std::max(lowest, pixel.y);
+    }
+    EXPECT_GT(lowest, 2.0f * cOverlayText::kLineHeight);
+    EXPECT_LE(lowest, 3.0f * cOverlayText::kLineHeight + 0.01f);
 }
 
 TEST_F(OverlayText, AMissingFaceIsReportedOnceAndTheFramesGoOn)

@@ -466,7 +466,10 @@ void cGraphics::appendOverlayLines()
 }
 
 // The overlay text goes over everything, in the face's own states: blended,
-// tinted by the font colour, texel for texel.
+// tinted by the font colour, texel for texel. Its face is cut for device
+// pixels, so it is laid out in the back buffer's pixels, not in the game's
+// logical units: in full screen those are larger, and the 16-pixel lines
+// would grow with them. Its rectangle is in the same pixels.
 void cGraphics::drawOverlayText()
 {
     setRenderStateChecked(kRsAlphaBlendEnable, 1);
@@ -489,7 +492,12 @@ void cGraphics::drawOverlayText()
     setStageStateChecked(kTssAddressU, kTaddressClamp);
     setStageStateChecked(kTssAddressV, kTaddressClamp);
     m_device->setVertexFormat(kFvfQuad);
+    const cMatrix4 pixels =
+        orthoOffCenterLH(0.0f, float(m_presentParameters.width), float(m_presentParameters.height),
+                         0.0f, -8000.0f, 8000.0f);
+    m_device->setTransform(kTransformProjection, pixels.data());
     m_overlayText.draw(*m_device, m_debugText, m_textRect, m_fontColor);
+    m_device->setTransform(kTransformProjection, m_projection.data());
     // The wire frame, when it is on, stays on for the next frame's batches.
     if (m_wireframe)
         setRenderStateChecked(kRsFillMode, kFillWireframe);

@@ -17,7 +17,7 @@
 namespace Engine
 {
 
-// A rectangle in logical units: left and top inside, right and bottom outside.
+// A rectangle in device pixels: left and top inside, right and bottom outside.
 struct sTextRect {
     int left = 0;
     int top = 0;
@@ -28,7 +28,7 @@ struct sTextRect {
 class cOverlayText
 {
   public:
-    // The cell height of the face, in logical units.
+    // The cell height of the face, in device pixels.
     static constexpr int kLineHeight = 16;
     // Glyphs one draw call takes.
     static constexpr size_t kGlyphsPerDraw = 2048;
