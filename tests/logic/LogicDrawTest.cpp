@@ -218,6 +218,27 @@ TEST_F(LogicDrawTest, PrintScreenSavesTheNextFrameIntoThePerUserFolder)
     EXPECT_EQ(m_graphics.screenshots.size(), 1u) << "one picture per release";
 }
 
+TEST_F(LogicDrawTest, WithoutARenderCallbackThePictureIsTakenOnceTheFrameIsDrawn)
+{
+    // The registry only queues batches; renderFrame draws them onto the back
+    // buffer, and the next beginFrame presents it.
+    cLogic logic;
+    cDrawable single(1.0f);
+    single.hasQuad = true;
+    single.quad = quadAtX(50);
+    addToDraw(&single);
+    m_devices->press(eInputDevice::Keyboard, kPrintScreen);
+    m_clock.advanceMs(20);
+    logic.frameStep();
+    m_devices->release(eInputDevice::Keyboard, kPrintScreen);
+    m_graphics.calls.clear();
+    m_clock.advanceMs(20);
+    logic.frameStep();
+    const std::vector<std::string> expected = {"begin", "quad 50 plain flags 0", "render",
+                                               "screenshot whole"};
+    EXPECT_EQ(m_graphics.calls, expected);
+}
+
 TEST_F(LogicDrawTest, TheDestructorRemovesThePrintScreenHandler)
 {
     // The logic lives in storage the test can look at after its destruction:

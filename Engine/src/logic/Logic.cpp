@@ -175,9 +175,12 @@ void cLogic::renderStep()
     }
     graphics->beginFrame();
     drawRegistered(drawWithDevice);
-    saveRequestedScreenshots();
     traceSetDescribing(false);
+    // The registered draws only queue their batches: the frame is on the back
+    // buffer once renderFrame has drawn them, and is presented by the next
+    // beginFrame, so this is where its picture can be read.
     graphics->renderFrame();
+    saveRequestedScreenshots();
 }
 
 // --screenshot FRAME:FILE and Print Screen: the picture is taken after the
