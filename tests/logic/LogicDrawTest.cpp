@@ -1,12 +1,18 @@
 // What the logic service hands the graphics device: the engine's draw
 // registry drawn by the default draw callback when the game sets no render
-// callback, and the picture Print Screen asks for.
+// callback, and the picture Print Screen asks for, taken once the frame is
+// drawn.
+#include "support/file/FileTestSupport.h"
+#include "support/graphics/GraphicsTestSupport.h"
 #include "support/logic/ProfileTestSupport.h"
 
 #include "Platform.h"
 #include "SceneObject.h"
+#include "TextConversions.h"
 #include "graphics/DrawItems.h"
+#include "graphics/ImageDecoding.h"
 #include "input/Input.h"
+#include "interfaces/IFileManager.h"
 #include "interfaces/IGraphics.h"
 #include "logic/Logic.h"
 #include "logic/Timer.h"
@@ -237,6 +243,49 @@ TEST_F(LogicDrawTest, WithoutARenderCallbackThePictureIsTakenOnceTheFrameIsDrawn
     const std::vector<std::string> expected = {"begin", "quad 50 plain flags 0", "render",
                                                "screenshot whole"};
     EXPECT_EQ(m_graphics.calls, expected);
+}
+
+// The same on the graphics device of the null backend, whose back buffer
+// reads as the colour it was last cleared with: renderFrame clears it with the
+// back colour; a clear of another colour stands for what the buffer held before.
+TEST(LogicDrawOnTheNullDevice, WithoutARenderCallbackThePictureIsTheDrawnFrame)
+{
+    platform::cManualClock clock{1'000'000};
+    platform::setClock(&clock);
+    {
+        profileTest::cProfileWorld files;
+        graphicsTest::sGraphicsFixture graphics;
+        graphics.settings.setConstant("graphics", "back_color", "FF336699");
+        graphics.create();
+        auto devices = std::make_unique<inputTest::cScriptedDevices>();
+        inputTest::cScriptedDevices* keys = devices.get();
+        cInput input(sEngineParams{}, std::move(devices));
+        cTimer timer(sFrameLimits{15.0f, 200.0f});
+        cLogic logic;
+        keys->press(eInputDevice::Keyboard, kPrintScreen);
+        clock.advanceMs(20);
+        logic.frameStep();
+        graphics.graphics->getDevice()->clear(platform::gpu::kClearTarget, 0xFF00FF00u, 0.0f, 0);
+        keys->release(eInputDevice::Keyboard, kPrintScreen);
+        clock.advanceMs(20);
+        logic.frameStep();
+
+        const std::string shot =
+            wideToUtf8(iFileManager::instance()->getUserRoot() + u"screenshot.png");
+        const std::string png = fileTest::readBytes(shot);
+        ASSERT_FALSE(png.empty()) << shot;
+        uint32_t width = 0, height = 0;
+        std::vector<uint8_t> bgra;
+        decodePngFamily(reinterpret_cast<const uint8_t*>(png.data()), png.size(), width, height,
+                        bgra);
+        ASSERT_EQ(bgra.size(), size_t(width) * height * 4);
+        ASSERT_FALSE(bgra.empty());
+        EXPECT_EQ((std::vector<int>{bgra[0], bgra[1], bgra[2]}),
+                  (std::vector<int>{0x99, 0x66, 0x33}))
+            << "the frame's back colour, not what the buffer held before";
+    }
+    clearRegistries();
+    platform::setClock(nullptr);
 }
 
 TEST_F(LogicDrawTest, TheDestructorRemovesThePrintScreenHandler)
