@@ -9,6 +9,7 @@
 #include "Platform.h"
 #include "Trace.h"
 #include "graphics/OverlayText.h"
+#include "graphics/Projection.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,10 @@ TEST_F(OverlayText, InFullScreenTheTextIsDrawnInDevicePixels)
     create(false, true, true);
     ASSERT_TRUE(f.graphics->isFullscreen());
     const graphicsTest::cOverlayLogic logic(12.5f, cVector2(1.0f, 2.0f));
+    // The game's renderer sets a projection of its own view, and only when
+    // the view changes.
+    const cMatrix4 view = orthoOffCenterLH(100.0f, 1166.0f, 600.0f, 0.0f, -8000.0f, 8000.0f);
+    f.graphics->getDevice()->setTransform(kTransformProjection, view.data());
     // Two frames: the second frame's batches come after the first one's text.
     const std::vector<sDrawRecord> draws = frames(2);
     ASSERT_EQ(draws.size(), 4u) << "the two batches, the bars beside the area, the text";
@@ -237,8 +242,9 @@ TEST_F(OverlayText, InFullScreenTheTextIsDrawnInDevicePixels)
         const float ndcY = x * m[1] + y * m[5] + m[13];
         return cVector2((ndcX + 1.0f) * 0.5f * 1920.0f, (1.0f - ndcY) * 0.5f * 1080.0f);
     };
-    // The game's quads keep its logical units: the green quad begins at 10.
-    EXPECT_NEAR(onScreen(draws[1], 10.0f, 0.0f).x, 18.0f, 0.05f);
+    // The game's quads keep the game's projection.
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(draws[1].projection[i], view.data()[i]) << i;
     // Three lines of 16 pixels, one pixel a texel: "Triangles", "X" and "Y".
     const std::vector<sOverlayVertex> vertices = overlayVerticesOf(draws.back());
     ASSERT_FALSE(vertices.empty());

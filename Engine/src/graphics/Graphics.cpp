@@ -492,12 +492,16 @@ void cGraphics::drawOverlayText()
     setStageStateChecked(kTssAddressU, kTaddressClamp);
     setStageStateChecked(kTssAddressV, kTaddressClamp);
     m_device->setVertexFormat(kFvfQuad);
+    // The projection in use is put back after the text: the game's renderer
+    // sets its own only when its view changes.
+    float projection[16];
+    const bool kept = m_device->getTransform(kTransformProjection, projection) >= 0;
     const cMatrix4 pixels =
         orthoOffCenterLH(0.0f, float(m_presentParameters.width), float(m_presentParameters.height),
                          0.0f, -8000.0f, 8000.0f);
     m_device->setTransform(kTransformProjection, pixels.data());
     m_overlayText.draw(*m_device, m_debugText, m_textRect, m_fontColor);
-    m_device->setTransform(kTransformProjection, m_projection.data());
+    m_device->setTransform(kTransformProjection, kept ? projection : m_projection.data());
     // The wire frame, when it is on, stays on for the next frame's batches.
     if (m_wireframe)
         setRenderStateChecked(kRsFillMode, kFillWireframe);
