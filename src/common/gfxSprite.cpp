@@ -5,6 +5,7 @@
 #include "Trace.h"
 #include "common/gfxRenderer.h"
 #include "graphics/Texture.h"
+#include "net/UrlEncoding.h"
 #include "xml/XML.h"
 #include "xml/XMLAttributeSlots.h"
 
@@ -287,8 +288,10 @@ void gfxSprite::draw(float x, float y, float angle, float sx, float sy)
                         truncated(m_rect.height) != bottom - top;
     gfxRenderer::getInstance()->addQuad(m_quad);
     if (traceDescribesFrame() && m_pictureName != nullptr && m_alpha > 0.0f) {
+        // A web picture is named by its address, which may hold a password.
         const std::string at = std::to_string(std::lround(m_quad.v[0].x)) + " " +
-                               std::to_string(std::lround(m_quad.v[0].y)) + " " + *m_pictureName;
+                               std::to_string(std::lround(m_quad.v[0].y)) + " " +
+                               nameForLog(*m_pictureName);
         traceEvent("drawn", "picture " + at);
         // A strip's frame tells which of its pictures shows (a tower's rank).
         if (const int frame = tracedFrame(); frame >= 0)

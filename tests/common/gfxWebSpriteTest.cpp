@@ -411,6 +411,10 @@ TEST_F(gfxWebSpriteTest, AnAddressWithAPasswordLoadsAndNoLineShowsThePassword)
         ASSERT_NE(nullptr, picture);
         EXPECT_EQ(64u, picture->imageWidth());
         EXPECT_EQ(1, server.count("/Avatar.png"));
+        // A frame described for a screenshot names the pictures drawn.
+        traceSetDescribing(true);
+        EXPECT_EQ(picture, drawAndGetTexture(*s));
+        traceSetDescribing(false);
         // The resource manager's own lines about that name.
         world.resources->getSpriteInfo(secret);
     }
@@ -418,7 +422,7 @@ TEST_F(gfxWebSpriteTest, AnAddressWithAPasswordLoadsAndNoLineShowsThePassword)
     traceClose();
     const std::string lines = fileTest::readBytes(trace);
     // The lines still say which picture they mean.
-    for (const char* line : {"\tUnLoaded texture '", "\t(EE) RES_MGR: "})
+    for (const char* line : {"\tdrawn\tpicture 92 92 ", "\tUnLoaded texture '", "\t(EE) RES_MGR: "})
         EXPECT_NE(lines.find(line + plain), std::string::npos) << line << "\n" << lines;
     EXPECT_EQ(lines.find("s3cr3t"), std::string::npos) << lines;
 }
