@@ -5,6 +5,7 @@
 #include "Profile.h"
 #include "TextConversions.h"
 #include "common/GameObjects.h"
+#include "common/PointerInput.h"
 #include "interfaces/IResourceManager.h"
 #include "menu/MenuLayout.h"
 #include "system/GameState.h"
@@ -14,6 +15,7 @@
 #include "ui/guiEditBox.h"
 #include "xml/XML.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -22,6 +24,8 @@ namespace
 constexpr int kNameBoxId = 0;
 constexpr int kEasyId = 1;
 constexpr int kHardId = 2;
+// The character the Enter key types.
+constexpr uint16_t kEnter = 13;
 
 char lowerAscii(char c)
 {
@@ -103,7 +107,8 @@ bool cCreateProfile::isNameExistsShown() const
 bool cCreateProfile::update(float dt)
 {
     if (isNameExistsShown()) {
-        if (m_nameExists->update(dt))
+        // Enter answers the message as its OK does.
+        if (m_nameExists->update(dt) || typedKeys.contains(kEnter))
             m_nameExists->show(false);
         return false;
     }

@@ -5,7 +5,8 @@
 //
 // Widget ids: 0 the name box ("editbox"), 1 easy and 2 hard ("btneasy",
 // "btnhard"), 1000 OK ("btnok"), 1001 close ("btnclose"). The back key, which
-// the dialog turns into a press of 1 or 2, only picks a difficulty.
+// the dialog turns into a press of 1 or 2, only picks a difficulty. The
+// message that the name is taken closes by its OK, the back key or Enter.
 #pragma once
 
 #include "ui/Dialog.h"

@@ -6,9 +6,10 @@
 // archer, a flame tower, a balista and a mage tower and two more archers,
 // lets the battle run, upgrades towers of all four kinds through their
 // pop-ups once they have the experience, repairs a tower the enemy archers
-// hurt, sells one after the confirmation, and wins. On OpenGL the battle in
-// progress is compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes them
-// anew; look at them before keeping them).
+// hurt, sells one after the confirmation, and wins; the shots of every kind
+// are heard. On OpenGL the battle in progress is compared with the kept
+// pictures (ZD_WRITE_GOLDEN=1 writes them anew; look at them before keeping
+// them).
 #include "support/game/ProgramGlSupport.h"
 #include "support/game/ShippedTowers.h"
 
@@ -316,6 +317,9 @@ TEST(ProgramTowersWin, TheFirstMissionIsWonWithTowersBuiltUpgradedRepairedAndSol
     EXPECT_EQ(countLines(lines, "money", "repaired left"), 1) << lines;
     EXPECT_EQ(countLines(lines, "money", "sold left"), 1) << lines;
     EXPECT_EQ(countLines(lines, "sound", "sell_tower"), 1) << lines;
+    // Every kind's shots are heard, the mage's orbs too.
+    for (const char* shot : {"gun_bow", "gun_flame", "gun_bolt", "gun_magic"})
+        EXPECT_GE(countLines(lines, "sound", shot), 1) << shot << lines;
     const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle", "mode"});
     ASSERT_GE(battle.size(), 3u) << lines;
     EXPECT_EQ(std::vector<std::string>(battle.end() - 3, battle.end()),

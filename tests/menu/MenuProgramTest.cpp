@@ -30,10 +30,10 @@ const char* const kScript = R"(# tap through the splash
 # options: the music slider from 70 down to 30
 80 click 360 382
 100 down
-100 move 610 222
-101 move 600 222
-102 move 550 222
-103 move 490 222
+100 move 610 262
+101 move 600 262
+102 move 550 262
+103 move 490 262
 104 up
 120 click 736 146
 # the credits, closed by their button
@@ -64,10 +64,13 @@ std::string menuScreenProblems(const std::string& name, const zdtest::gui::sDraw
         missing = gui::layoutTextsNotShown(screen, "splash/splash.xml", false);
     else if (name == "profile_create")
         missing = gui::textsNotShown(screen, {"Enter your name", "Easy", "Hard", "OK"}, false);
-    else if (name == "options")
-        missing =
-            gui::textsNotShown(screen, {"Options", "Music", "Sound", "Credits", "Profiles"}, false);
-    else if (name == "credits") {
+    else if (name == "options") {
+        // The dialog's texts, none of them under the menu's crest.
+        if (const std::string crest = gui::crestClearanceProblems(
+                screen, {"Options", "Music", "Sound", "Credits", "Profiles"}, false);
+            !crest.empty())
+            missing.push_back(crest);
+    } else if (name == "credits") {
         missing = gui::layoutTextsNotShown(screen, "mainmenu/credits.xml", false);
         if (const std::string spacing = gui::creditsSpacingProblems(screen, false);
             !spacing.empty())

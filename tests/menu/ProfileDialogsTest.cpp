@@ -1,6 +1,7 @@
 // The profile dialogs over a real profile store: a first run names a profile
 // and picks the difficulty, taken names are refused whatever their letter
-// case, and deleting the profile in use reloads the player state from the
+// case (the message that says so closes by its OK, the back key or Enter),
+// and deleting the profile in use reloads the player state from the
 // profile that is left, whose file stays as it was.
 #include "support/menu/MenuTestSupport.h"
 
@@ -138,6 +139,50 @@ INSTANTIATE_TEST_SUITE_P(Names, CreateProfileNamesTest,
                                            sNameCase{"TrailingSpace", u"sir ", false, false},
                                            sNameCase{"InnerSpace", u"sir knight", true, true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The message that a name is taken stays up until it is answered, by its
+// OK, by the back key or by Enter; any of them leaves the dialog open for
+// another name.
+TEST_F(ProfileDialogsTest, TheNameTakenMessageClosesByItsOkTheBackKeyOrEnter)
+{
+    {
+        cCreateProfile first(true);
+        first.show(true);
+        ASSERT_TRUE(create(first, u"knight", false));
+    }
+    // The message's OK, 140 x 48 at (410, 410).
+    constexpr float kMessageOkX = 480, kMessageOkY = 434;
+    enum class eAnswer { Ok, Back, Enter };
+    for (const eAnswer answer : {eAnswer::Ok, eAnswer::Back, eAnswer::Enter}) {
+        SCOPED_TRACE(int(answer));
+        cCreateProfile dialog(true);
+        dialog.show(true);
+        EXPECT_FALSE(create(dialog, u"knight", false));
+        ASSERT_TRUE(dialog.isNameExistsShown());
+        // Another key answers nothing.
+        onKeyFilter(u'a', nullptr);
+        EXPECT_FALSE(dialog.update(kDt));
+        endInputFrame();
+        ASSERT_TRUE(dialog.isNameExistsShown());
+        switch (answer) {
+        case eAnswer::Ok:
+            menu.click(kMessageOkX, kMessageOkY, [&] { dialog.update(kDt); });
+            break;
+        case eAnswer::Back:
+            setBackRequested(true);
+            dialog.update(kDt);
+            break;
+        case eAnswer::Enter:
+            onKeyFilter(13, nullptr);
+            dialog.update(kDt);
+            endInputFrame();
+            break;
+        }
+        EXPECT_FALSE(dialog.isNameExistsShown());
+        EXPECT_TRUE(dialog.isShown());
+        EXPECT_EQ(profileNames().size(), 1u);
+    }
+}
 
 TEST_F(ProfileDialogsTest, TheDifficultyBoxesExcludeEachOther)
 {

@@ -4,7 +4,8 @@
 // and the player is told until the notice's button closes it; stars owed to
 // the player are paid by the compensation dialog's OK once and saved, so the
 // next start shows no dialog and pays nothing; the profiles dialog names the
-// player on its row. Each screen is compared with its picture kept in
+// player on its row; a name taken already is told, and Enter closes the
+// message. Each screen is compared with its picture kept in
 // tests/data/menus (ZD_WRITE_GOLDEN=1 rewrites them). Headless: an emptied
 // profile index beside its whole backup starts in the player's own profile.
 #include "support/ProgramGl.h"
@@ -256,6 +257,49 @@ TEST_P(ProgramProfileNotices, ASavedBattleThatCannotBeResumedIsKeptAsideAndThePl
     EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("battle_notice.png"),
                                               golden("damaged_battle_save")),
               "");
+}
+
+// The profiles dialog's "New" asks for a name the player already has: the
+// message says so over the dialog, its panel hiding the dialog's OK so that
+// one OK is seen; Enter closes it, and the name, corrected, is taken.
+TEST_P(ProgramProfileNotices, ATakenNameIsToldAndEnterClosesTheMessage)
+{
+    makeProfile();
+    const std::string script = std::string(kPastSplash) +
+                               "40 click 600 382\n"
+                               "70 click 660 224\n"
+                               "100 text " +
+                               playerName() +
+                               "\n"
+                               "110 click 480 444\n"
+                               "150 key RETURN\n"
+                               "160 text 2\n"
+                               "170 click 480 444\n";
+    if (!play(script, 200, 140, "name_taken.png"))
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    EXPECT_EQ(noticeProblems("name_taken.png", "", {"name_exists", "OK"}), "");
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(
+        zdtest::readFile(run.path("trace.txt")), run.path("name_taken.png"));
+    // The dialog's OK (140 x 48), then the message's panel (400 x 240) and
+    // its own OK: both buttons lie under the panel, the dialog's drawn first.
+    const std::vector<zdtest::gui::sDrawnItem> oks =
+        screen.picturesOf("ui/button_small_green_out.png");
+    const std::vector<zdtest::gui::sDrawnItem> panels = screen.picturesOf("ui/panel_small.png");
+    ASSERT_EQ(oks.size(), 2u) << screen.allTexts();
+    ASSERT_EQ(panels.size(), 1u);
+    const zdtest::gui::sDrawnInk panel{panels[0].x, panels[0].y, panels[0].x + 400,
+                                       panels[0].y + 240, "the message's panel"};
+    for (const zdtest::gui::sDrawnItem& ok : oks) {
+        const zdtest::gui::sDrawnInk button{ok.x, ok.y, ok.x + 140, ok.y + 48, ok.what};
+        EXPECT_TRUE(button.inside(panel.left, panel.top, panel.right, panel.bottom))
+            << button.describe() << " outside " << panel.describe();
+    }
+    EXPECT_EQ(zdtest::compareScreenWithGolden(run.path("name_taken.png"), golden("name_taken"), {}),
+              "");
+    // Enter closed the message: the corrected name became the current profile.
+    const std::string index =
+        battletest::decipher(battletest::profilesFolder(run) + "profiles.xml");
+    EXPECT_NE(index.find("CurrentUser=\"" + playerName() + "2\""), std::string::npos) << index;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramProfileNotices, ::testing::Values(false, true),

@@ -1,12 +1,13 @@
 // A Russian player's first minutes, with the Russian pack installed in the
 // per-user folder as a player installs it: the splash, a profile named in
 // Cyrillic, the achievements list, the credits scrolled down to the team and
-// the pictures' makers, and Play into the first battle. Headless, with the
-// string manager's dump switched on, no text the game shows on the way is
-// left untranslated; on OpenGL (SDL's offscreen driver) the splash (its hint
-// to tap in Russian), the achievements and the credits match the pictures kept in tests/data/menus
-// (ZD_WRITE_GOLDEN=1 rewrites them), their Cyrillic drawn by the generated fonts, and so does the
-// result of a first mission won with all its stars.
+// the pictures' makers, the options, and Play into the first battle.
+// Headless, with the string manager's dump switched on, no text the game
+// shows on the way is left untranslated; on OpenGL (SDL's offscreen driver)
+// the splash (its hint to tap in Russian), the achievements, the options and
+// the credits match the pictures kept in tests/data/menus (ZD_WRITE_GOLDEN=1
+// rewrites them), their Cyrillic drawn by the generated fonts, and so does
+// the result of a first mission won with all its stars.
 #include "support/BuildPaths.h"
 #include "support/ProgramData.h"
 #include "support/ProgramGl.h"
@@ -41,12 +42,15 @@ const char* const kRussianScript = R"(# tap through the splash, name the profile
 # the credits, left to scroll, closed by their button
 130 click 360 462
 660 click 736 146
+# the options, closed by their button
+680 click 360 382
+720 click 736 146
 # play: a new profile's first battle
-680 click 480 302
+740 click 480 302
 )";
 
 const std::pair<int, const char*> kRussianShots[] = {
-    {8, "splash_ru"}, {100, "achievements_ru"}, {650, "credits_ru"}};
+    {8, "splash_ru"}, {100, "achievements_ru"}, {650, "credits_ru"}, {715, "options_ru"}};
 
 std::vector<std::string> russianRunArguments(const zdtest::cProgramRunner& run,
                                              const std::string& frames)
@@ -91,7 +95,7 @@ TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
     ASSERT_TRUE(zdtest::replaceInFile(data + "/sys/constants.xml", "DumpStrings=\"0\"",
                                       "DumpStrings=\"1\""));
     ASSERT_TRUE(zdtest::installRussianPack(run));
-    std::vector<std::string> args = russianRunArguments(run, "800");
+    std::vector<std::string> args = russianRunArguments(run, "860");
     args.insert(args.begin(), "--headless");
     args.insert(args.end(), {"--data", data});
     ASSERT_EQ(run.run(args, 300), 0) << run.output();
@@ -111,7 +115,7 @@ TEST(ProgramRussianMenus, SplashAchievementsAndCreditsOnOpenGl)
 {
     zdtest::cProgramRunner run;
     ASSERT_TRUE(zdtest::installRussianPack(run));
-    std::vector<std::string> args = russianRunArguments(run, "700");
+    std::vector<std::string> args = russianRunArguments(run, "760");
     for (const auto& [frame, name] : kRussianShots)
         args.insert(args.end(), {"--screenshot", std::to_string(frame) + ":" +
                                                      run.path(name + std::string(".png"))});
@@ -128,6 +132,10 @@ TEST(ProgramRussianMenus, SplashAchievementsAndCreditsOnOpenGl)
         std::string problems;
         if (shown == "achievements_ru") {
             problems = zdtest::gui::achievementRowsProblems(screen, true);
+        } else if (shown == "options_ru") {
+            // The dialog's texts, none of them under the menu's crest.
+            problems = zdtest::gui::crestClearanceProblems(
+                screen, {"Options", "Music", "Sound", "Credits", "Profiles"}, true);
         } else {
             const std::string layout =
                 shown == "splash_ru" ? "splash/splash.xml" : "mainmenu/credits.xml";

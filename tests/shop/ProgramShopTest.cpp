@@ -5,7 +5,8 @@
 // start reads them back, and the next battle has them. On
 // offscreen OpenGL both shop tabs match their kept pictures, and in English
 // and Russian the first visit's arrow and the text of a locked node keep
-// clear of other texts and inside their column.
+// clear of other texts and inside their column, and a magic tab that is
+// still locked shows its padlock.
 #include "support/BuildPaths.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -36,6 +38,10 @@ const char* const kBuyArcherAndMeteor = "170 click 380 200\n"
                                         "280 click 255 260\n"
                                         "300 click 480 524\n"
                                         "340 click 908 52\n";
+
+// Where the shop's kept pictures are.
+const std::filesystem::path kShopGoldens =
+    std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "shop";
 
 // The integer the saved profile holds under the key, or -1000 without one.
 int savedInt(const zdtest::cProgramRunner& run, const std::string& key)
@@ -59,6 +65,30 @@ class ProgramShop : public ::testing::Test
                                                   {"main_mission_complited", 1},
                                                   {"main_mission_opened", 3},
                                                   {"stars", 40}}));
+    }
+
+    // The shop's script on offscreen OpenGL in the language for that many
+    // frames, with a screenshot at each frame given; false when there is no
+    // OpenGL here (a failed run fails the test).
+    bool runOnGl(bool russian, int frames, const std::string& script, const std::string& trace,
+                 const std::vector<std::pair<int, std::string>>& shots)
+    {
+        std::vector<std::string> args = {"--frames",   std::to_string(frames),
+                                         "--fixed-dt", "0.016",
+                                         "--seed",     "5",
+                                         "--input",    m_run.writeFile("input.txt", script),
+                                         "--trace",    trace,
+                                         "--user-dir", m_run.path("user")};
+        for (const auto& [frame, shot] : shots)
+            args.insert(args.end(), {"--screenshot", std::to_string(frame) + ":" + shot});
+        const int code =
+            m_run.runWithEnvironment({russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
+                                      "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+                                     args, 300);
+        if (code != 0 && m_run.output().find("OpenGL") != std::string::npos)
+            return false;
+        EXPECT_EQ(code, 0) << m_run.output();
+        return true;
     }
 
     zdtest::cProgramRunner m_run;
@@ -182,8 +212,6 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
     // Without stars nothing holds the pointer on the towers tab: the castle
     // tab opens at once, and no purchase brings an achievement over the shop.
     ASSERT_TRUE(battletest::plantInts(m_run, {{"stars", 0}}));
-    const std::filesystem::path goldens =
-        std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "shop";
     // The towers tab, then the sniper's node, then the castle tab.
     const std::string script = std::string(kToShop) + "190 click 280 380\n"
                                                       "220 click 422 68\n";
@@ -196,17 +224,9 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
         const std::string trace = m_run.path("shots" + suffix + ".txt");
         // The profile as planted: the first visit's arrow shows on each run.
         ASSERT_TRUE(battletest::plantInts(m_run, {{"was_castle_and_magic_tab_open", 0}}));
-        const int code = m_run.runWithEnvironment(
-            {russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8", "SDL_VIDEODRIVER=offscreen",
-             "LSAN_OPTIONS=detect_leaks=0"},
-            {"--frames", "280", "--fixed-dt", "0.016", "--seed", "5", "--input",
-             m_run.writeFile("input.txt", script), "--trace", trace, "--user-dir",
-             m_run.path("user"), "--screenshot", "180:" + towersShot, "--screenshot",
-             "210:" + sniperShot, "--screenshot", "270:" + castleShot},
-            300);
-        if (code != 0 && m_run.output().find("OpenGL") != std::string::npos)
+        if (!runOnGl(russian, 280, script, trace,
+                     {{180, towersShot}, {210, sniperShot}, {270, castleShot}}))
             GTEST_SKIP() << "no OpenGL context here: " << m_run.output();
-        ASSERT_EQ(code, 0) << m_run.output();
         const std::string shots = zdtest::readFile(trace);
         const zdtest::gui::sDrawnScreen towers = zdtest::gui::drawnOnScreenshot(shots, towersShot);
         const zdtest::gui::sDrawnScreen sniper = zdtest::gui::drawnOnScreenshot(shots, sniperShot);
@@ -228,21 +248,81 @@ TEST_F(ProgramShop, BothTabsLookAsKept)
         // beside it.
         const zdtest::gui::sPictureArea board{32, 40, 896, 556};
         EXPECT_EQ(
-            zdtest::gui::compareWithGolden(towersShot, board, goldens / "own_shop_towers.png"), "");
+            zdtest::gui::compareWithGolden(towersShot, board, kShopGoldens / "own_shop_towers.png"),
+            "");
         EXPECT_EQ(zdtest::gui::compareWithGolden(sniperShot, board,
-                                                 goldens / "own_shop_towers_locked_node.png"),
+                                                 kShopGoldens / "own_shop_towers_locked_node.png"),
                   "");
         EXPECT_EQ(
-            zdtest::gui::compareWithGolden(castleShot, board, goldens / "own_shop_castle.png"), "");
+            zdtest::gui::compareWithGolden(castleShot, board, kShopGoldens / "own_shop_castle.png"),
+            "");
         // The balances left of the board, each number in its box beside the
         // icon of its currency, the star's and the coin's.
         EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {8, 45, 110, 30},
-                                                 goldens / "own_shop_stars_balance.png"),
+                                                 kShopGoldens / "own_shop_stars_balance.png"),
                   "");
         EXPECT_EQ(zdtest::gui::compareWithGolden(towersShot, {8, 81, 110, 30},
-                                                 goldens / "own_shop_coins_balance.png"),
+                                                 kShopGoldens / "own_shop_coins_balance.png"),
                   "");
     }
 }
 
 } // namespace
+
+namespace
+{
+
+// The castle-and-magic tab while only the castle's mission is reached: the
+// magic tab button (140 x 48 at 490, 112) stands locked with its padlock, the
+// castle's beside it does not, and the castle page is the one shown, its
+// upgrades named and no spell.
+std::string lockedMagicTabProblems(const zdtest::gui::sDrawnScreen& screen, bool russian)
+{
+    namespace gui = zdtest::gui;
+    std::string problems;
+    const std::vector<gui::sDrawnItem> locked = screen.picturesOf("ui/button_small_locked.png");
+    if (locked.size() != 1 || locked[0].x != 490 || locked[0].y != 112)
+        problems +=
+            std::to_string(locked.size()) + " locked tab pictures, not one at the magic tab; ";
+    const std::vector<gui::sDrawnInk> magic =
+        screen.inksOf(gui::shownText("shop_tab_magic", russian));
+    // The padlock takes the first 28 pixels of the button.
+    if (magic.size() != 1 || !magic[0].inside(490 + 28, 112, 630, 160))
+        problems += "the magic tab's caption is not on it beside the padlock; ";
+    if (!screen.hasText(gui::shownText("shop_experience_bonus_name", russian)))
+        problems += "the castle page is not shown; ";
+    if (screen.hasText(gui::shownText("shop_meteor_name", russian)))
+        problems += "a spell is shown; ";
+    return problems;
+}
+
+} // namespace
+
+TEST_F(ProgramShop, ALockedMagicTabShowsItsPadlockAndATapLeavesTheCastlePage)
+{
+    // The castle's mission reached, the spells' not yet.
+    ASSERT_TRUE(battletest::plantInts(
+        m_run, {{"main_mission_opened", 2}, {"stars", 0}, {"was_castle_and_magic_tab_open", 1}}));
+    // The castle tab, then a tap on the locked magic tab.
+    const std::string script = std::string(kToShop) + "220 click 422 68\n"
+                                                      "260 click 560 136\n";
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        const std::string suffix = russian ? "_ru" : "";
+        const std::string lockedShot = m_run.path("locked" + suffix + ".png");
+        const std::string tappedShot = m_run.path("tapped" + suffix + ".png");
+        const std::string trace = m_run.path("locked" + suffix + ".txt");
+        if (!runOnGl(russian, 300, script, trace, {{250, lockedShot}, {290, tappedShot}}))
+            GTEST_SKIP() << "no OpenGL context here: " << m_run.output();
+        const std::string shots = zdtest::readFile(trace);
+        for (const std::string& shot : {lockedShot, tappedShot}) {
+            const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(shots, shot);
+            EXPECT_EQ(lockedMagicTabProblems(screen, russian), "") << shot << "\n"
+                                                                   << screen.allTexts();
+        }
+        EXPECT_EQ(zdtest::gui::compareWithGolden(lockedShot, {32, 40, 896, 556},
+                                                 kShopGoldens /
+                                                     ("own_shop_magic_locked" + suffix + ".png")),
+                  "");
+    }
+}

@@ -256,6 +256,13 @@ std::vector<SpriteDef> uiSprites()
                        [h, name](Canvas& c, Look look) { drawRoundButton(c, 72, name, h, look); });
     }
 
+    // A button that is locked for now: the disabled look with a padlock in
+    // the first 28 pixels of its left end, clear of a centred caption.
+    out.push_back({"ui/button_small_locked.png", 140, 48, [](Canvas& c) {
+                       drawWideButton(c, 140, 48, {pal::sky, pal::skyDark}, Look::Disabled);
+                       drawLock(c, {17, 21}, 9);
+                   }});
+
     addButtonLooks(out, "btn_tournament", 72, 72,
                    [](Canvas& c, Look look) { drawTrophyButton(c, 72, look); });
 

@@ -75,6 +75,31 @@ Samples spark()
     return s;
 }
 
+// A soft rising hum with a bell-like shimmer on top: the mage's orb leaves
+// the staff. Lighter and rounder than the storm mage's crackling spark.
+Samples arcaneOrb()
+{
+    Samples s(samplesFor(0.4f));
+    Random rng(67);
+    LowPass lp;
+    float low = 0;
+    float bell = 0;
+    float tremolo = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / sampleRate;
+        low += (330.0f + 240.0f * t) / sampleRate;
+        bell += (1320.0f + 520.0f * t) / sampleRate;
+        tremolo += 18.0f / sampleRate;
+        const float hum = (sine(low) + 0.3f * triangle(low * 2.0f)) * envelope(t, 0.02f, 0.14f);
+        const float shimmer =
+            sine(bell) * (0.6f + 0.4f * sine(tremolo)) * envelope(t, 0.005f, 0.09f);
+        const float air = lp.run(rng.signedUnit(), 3000.0f) * envelope(t, 0.01f, 0.05f);
+        s[i] = hum * 0.6f + shimmer * 0.35f + air * 0.2f;
+    }
+    finish(s, 0.5f);
+    return s;
+}
+
 // Slow bubbles in a low hiss: the toxic cloud hangs over the road. It
 // loops, so it starts and ends near silence.
 Samples toxicBubbles()
@@ -126,6 +151,7 @@ std::vector<Effect> makeGunSounds()
     out.push_back({"gun_flame", roar(63, 0.5f, 900.0f, 400.0f), false});
     out.push_back({"gun_rocket", roar(65, 0.6f, 300.0f, 2400.0f), false});
     out.push_back({"gun_spark", spark(), false});
+    out.push_back({"gun_magic", arcaneOrb(), false});
     out.push_back({"toxic_cloud", toxicBubbles(), false});
     out.push_back({"hit_strike", strike(), false});
     return out;

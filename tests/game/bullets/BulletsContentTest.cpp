@@ -1,7 +1,8 @@
 // The shipped game/bullets.xml against the files that name its projectiles:
 // every gun of game/towers.xml and every unit's shot of game/units.xml has a
-// description, every kind a tower shoots is a known one, and every picture
-// cell lies inside the sheet the art generator wrote.
+// description, every kind a tower shoots is a known one, every picture
+// cell lies inside the sheet the art generator wrote, and every tower's shot
+// has a sound.
 #include "support/ContentFolders.h"
 #include "support/graphics/PngSize.h"
 #include "support/xml/XMLTestSupport.h"
@@ -12,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -91,4 +95,49 @@ TEST(BulletsContentTest, PicturesLieInsideTheSheet)
     };
     visit(bullets);
     EXPECT_GT(cells, 10);
+}
+
+// Every shot a tower fires is heard: its projectile (and each world's variant
+// of it) names a sound, at the shot or at the hit, and every name it gives is
+// one of the sound table's, whose file the sound generator wrote.
+TEST(BulletsContentTest, EveryTowerShotHasASound)
+{
+    const Engine::cXML bullets((shipped / "game/bullets.xml").string());
+    const Engine::cXML towers((shipped / "game/towers.xml").string());
+    const Engine::cXML table((shipped / "sounds/soundmanager.xml").string());
+    std::map<std::string, std::string> files;
+    const Engine::cXML* sounds = nullptr;
+    ASSERT_TRUE(table.getChild("sounds", sounds));
+    for (auto it = sounds->childrenBegin(); it != sounds->children().end(); ++it)
+        files[attribute(*it->second, "name")] = attribute(*it->second, "soundfile");
+
+    std::set<std::string> fired;
+    collect(towers, "bullet_name", fired);
+    ASSERT_GE(fired.size(), 8u);
+    int heard = 0;
+    for (auto it = bullets.childrenBegin(); it != bullets.children().end(); ++it) {
+        const std::string& name = it->first;
+        const bool fromTower =
+            std::any_of(fired.begin(), fired.end(), [&](const std::string& shot) {
+                return name == shot || name.rfind(shot + "_", 0) == 0;
+            });
+        if (!fromTower)
+            continue;
+        SCOPED_TRACE(name);
+        const Engine::cXML* sound = nullptr;
+        ASSERT_TRUE(it->second->getChild("sound", sound)) << "a silent shot";
+        std::vector<std::string> names;
+        for (const char* key : {"name", "name_fast", "name_end"})
+            if (const std::string value = attribute(*sound, key); !value.empty())
+                names.push_back(value);
+        EXPECT_FALSE(names.empty()) << "a sound element without a name";
+        for (const std::string& played : names) {
+            const auto file = files.find(played);
+            ASSERT_NE(file, files.end()) << played << " is not in the sound table";
+            EXPECT_TRUE(std::filesystem::exists(generated / file->second))
+                << file->second << " was not generated";
+        }
+        ++heard;
+    }
+    EXPECT_GE(heard, int(fired.size()));
 }

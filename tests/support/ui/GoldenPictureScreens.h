@@ -420,6 +420,34 @@ inline std::vector<std::string> layoutTextsNotShown(const sDrawnScreen& screen,
     return missing;
 }
 
+// A dialog over the main menu: the crest of the menu's logo is drawn
+// (mainmenu/mainmenu.xml's "logo", its size from its rect) and no glyph of
+// the dialog's texts (keys of the string table or plain texts) meets it.
+inline std::string crestClearanceProblems(const sDrawnScreen& screen,
+                                          const std::vector<std::string>& keys, bool russian)
+{
+    const std::vector<sDrawnItem> crests = screen.picturesOf("mainmenu/crest.png");
+    const Engine::cXML* logo = nullptr;
+    const std::unique_ptr<Engine::cXML> menu = shippedXml("mainmenu/mainmenu.xml");
+    if (crests.size() != 1 || !menu->getChild("logo", logo) || logo == nullptr)
+        return "no single crest drawn; ";
+    const std::vector<int> rect = numbersOf(logo->getAttribute("rect"));
+    if (rect.size() != 4)
+        return "the crest has no size; ";
+    const sDrawnInk crest{crests[0].x, crests[0].y, crests[0].x + rect[2], crests[0].y + rect[3],
+                          "the crest"};
+    std::string problems;
+    for (const std::string& key : keys) {
+        const std::vector<sDrawnInk> inks = screen.inksOf(shownText(key, russian));
+        if (inks.empty())
+            problems += "not drawn: " + key + "; ";
+        for (const sDrawnInk& ink : inks)
+            if (ink.overlaps(crest))
+                problems += ink.describe() + " meets " + crest.describe() + "; ";
+    }
+    return problems;
+}
+
 // The credits: each heading stands nearer to its own first name (below it)
 // than to the last name of the section before it, so that every name reads as
 // part of its own section. The texts are those of the credits layout;
