@@ -15,10 +15,13 @@
 #include "support/game/HeavyBattle.h"
 #include "support/game/ProgramGlSupport.h"
 #include "support/game/ShippedTowers.h"
+#include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +57,37 @@ void archerPrices(int& price, int& sellPrice)
     ASSERT_NE(archer, nullptr);
     price = archer->m_price[0];
     sellPrice = archer->m_sellPrice[0];
+}
+
+// What the battle's top bar draws: every picture of game/info_panel.xml, at
+// its layout size, and every text that starts in the bar's row.
+std::vector<zdtest::gui::sDrawnInk> topBarBoxes(const zdtest::gui::sDrawnScreen& screen)
+{
+    const std::unique_ptr<Engine::cXML> panel = zdtest::gui::shippedXml("game/info_panel.xml");
+    std::map<std::string, std::vector<int>> sizes;
+    std::vector<const Engine::cXML*> pending = {panel.get()};
+    while (!pending.empty()) {
+        const Engine::cXML* node = pending.back();
+        pending.pop_back();
+        std::vector<int> size = zdtest::gui::numbersOf(node->getAttribute("sprite_size"));
+        const std::vector<int> rect = zdtest::gui::numbersOf(node->getAttribute("rect"));
+        if (size.size() != 2 && rect.size() == 4)
+            size = {rect[2], rect[3]};
+        if (const std::string texture = wideToUtf8(node->getAttribute("texture"));
+            !texture.empty() && size.size() == 2)
+            sizes[texture] = size;
+        for (const auto& [name, child] : node->children())
+            pending.push_back(child.get());
+    }
+    std::vector<zdtest::gui::sDrawnInk> boxes;
+    for (const zdtest::gui::sDrawnItem& item : screen.pictures)
+        if (const auto size = sizes.find(item.what); size != sizes.end())
+            boxes.push_back(
+                {item.x, item.y, item.x + size->second[0], item.y + size->second[1], item.what});
+    for (const zdtest::gui::sDrawnInk& ink : screen.inks)
+        if (ink.top < 42)
+            boxes.push_back(ink);
+    return boxes;
 }
 
 } // namespace
@@ -121,6 +155,62 @@ TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
     EXPECT_EQ(zdtest::compareScreenWithGolden(menuShot, "game/towers_buy_menu.png"), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(popupShot, "game/towers_popup.png"), "");
 }
+
+// The buy menu of the third forest mission's upper place (440, 140), at (408,
+// 76) on screen, every lesson learnt: its four buttons (56 x 56) and their
+// prices stand on the screen below the top bar, none under its icons and
+// counters. On OpenGL, in English and Russian.
+class ProgramTowersTopGl : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(ProgramTowersTopGl, TheBuyMenuOfTheUpperPlaceStandsBelowTheTopBar)
+{
+    const bool russian = GetParam();
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, battletest::guardedThirdMission(0, 300)));
+    ASSERT_TRUE(
+        battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"}}));
+    const std::string shot = run.path("menu.png");
+    const std::string trace = run.path("trace.txt");
+    const std::string script = std::string(battletest::kToSavedBattle) + "200 click 408 76\n";
+    const int code =
+        run.runWithEnvironment({russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
+                                "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+                               {"--frames", "241", "--fixed-dt", "0.016", "--seed", "7", "--input",
+                                run.writeFile("second.txt", script), "--trace", trace,
+                                "--screenshot", "240:" + shot, "--user-dir", run.path("user")},
+                               300);
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, shot);
+    const std::vector<zdtest::gui::sDrawnInk> bar = topBarBoxes(screen);
+    // The heart, the coin, the swords, the stars and their counters.
+    EXPECT_GE(bar.size(), 7u) << lines;
+    std::vector<zdtest::gui::sDrawnInk> menu;
+    for (const zdtest::gui::sDrawnItem& button : screen.picturesOf("ui/buy_"))
+        menu.push_back({button.x, button.y, button.x + 56, button.y + 56, button.what});
+    ASSERT_EQ(menu.size(), 4u) << lines;
+    for (const char* kind : {"archer", "flame", "balista", "mage"}) {
+        const std::vector<int> prices = zdtest::gui::towerNumbers(kind, "price");
+        ASSERT_FALSE(prices.empty()) << kind;
+        for (const zdtest::gui::sDrawnInk& price : screen.inksOf(std::to_string(prices[0])))
+            menu.push_back(price);
+    }
+    EXPECT_GE(menu.size(), 5u) << screen.allTexts();
+    for (const zdtest::gui::sDrawnInk& item : menu) {
+        EXPECT_TRUE(item.inside(0, 0, 960, 640)) << item.describe();
+        for (const zdtest::gui::sDrawnInk& box : bar)
+            EXPECT_FALSE(item.overlaps(box)) << box.describe() << " over " << item.describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramTowersTopGl, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& language) {
+                             return language.param ? "Russian" : "English";
+                         });
 
 TEST(ProgramTowers, AHeavyBattleFrameNeedsAtMostSixtyDraws)
 {

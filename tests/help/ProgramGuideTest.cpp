@@ -11,10 +11,12 @@
 #include "support/game/ArcherLessonBattle.h"
 #include "support/game/ShippedTowers.h"
 #include "support/ui/GoldenPictureContent.h"
+#include "support/ui/GoldenPictureScreens.h"
 #include "support/ui/GoldenPictureTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,19 @@ std::vector<std::string> guideFrom(const std::string& lines, int start, int last
             events.push_back(line.substr(tab + 7));
     }
     return events;
+}
+
+// The program on offscreen OpenGL, in English or in Russian.
+zdtest::sOffscreenRun runInLanguage(zdtest::cProgramRunner& run, bool russian,
+                                    const std::vector<std::string>& args)
+{
+    zdtest::sOffscreenRun result;
+    result.code =
+        run.runWithEnvironment({russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
+                                "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+                               args, 300);
+    result.noOpenGl = result.code != 0 && run.output().find("OpenGL") != std::string::npos;
+    return result;
 }
 
 // A profile that has won the first mission and stands on the world map.
@@ -123,13 +138,10 @@ TEST_P(ProgramGuideLessonGl, TheBallistaLessonAsksForABallistaBesideItsButton)
     std::vector<std::string> args = zdtest::headlessArgs(run, "342", run.path("trace.txt"), script);
     args.erase(args.begin());
     args.insert(args.end(), {"--screenshot", "299:" + shot, "--screenshot", "341:" + menuShot});
-    const int code =
-        run.runWithEnvironment({russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
-                                "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-                               args, 300);
-    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+    const zdtest::sOffscreenRun result = runInLanguage(run, russian, args);
+    if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
-    ASSERT_EQ(code, 0) << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
     const std::string lines = zdtest::readFile(run.path("trace.txt"));
     ASSERT_GE(zdtest::traceFrameOf(lines, "battle\tstart forest_2"), 0) << lines;
     EXPECT_EQ(guideFrom(lines, 0, 299), std::vector<std::string>{"bubble tap_to_deploy_balista"})
@@ -195,3 +207,156 @@ TEST(ProgramGuideGl, AReopenedPopupBringsTheGuidesFigureBackWithItsBubble)
     // hint; it is never taken away again.
     EXPECT_EQ(guideFrom(lines, 930), std::vector<std::string>{"bubble repair_tower_btn"}) << lines;
 }
+
+namespace
+{
+
+// A deployment lesson as a resumed battle meets it: its child in
+// game/tutorial.xml, its world, the tower kind (its child in
+// game/tower_description_view.xml), where the battle camera fits the map
+// (the forest maps at zoom 1 from field (32, 64), the winter map from (16,
+// 56)) and the middle of the kind's buy button from its place.
+struct sTowerLesson {
+    const char* lesson;
+    int world;
+    const char* kind;
+    int cameraX, cameraY;
+    int buttonX, buttonY;
+};
+
+const sTowerLesson kTowerLessons[] = {
+    {"deploy_archer", 0, "archer", 32, 64, -34, -38},
+    {"deploy_balista", 0, "balista", 32, 64, -34, 30},
+    {"deploy_mage", 0, "mage", 32, 64, 34, 30},
+    {"deploy_flame", 1, "flame", 16, 56, 34, -38},
+};
+
+// The lesson's mission and its place on the field, from the shipped data.
+std::string lessonPlace(const sTowerLesson& lesson, std::vector<int>& place)
+{
+    const std::unique_ptr<Engine::cXML> tutorial = zdtest::gui::shippedXml("game/tutorial.xml");
+    Engine::cXML* element = nullptr;
+    if (!tutorial->getChild(lesson.lesson, element))
+        return {};
+    const std::string mission = wideToUtf8(element->getAttribute("mission"));
+    const std::string cell = wideToUtf8(element->getAttribute("cell_pos"));
+    const std::unique_ptr<Engine::cXML> level =
+        zdtest::gui::shippedXml("game/worlds/" + mission + ".xml");
+    Engine::cXML* background = nullptr;
+    Engine::cXML* places = nullptr;
+    Engine::cXML* found = nullptr;
+    if (level->getChild("background", background) && background->getChild("tower_places", places) &&
+        places->getChild((cell.size() < 2 ? "place0" : "place") + cell, found))
+        place = zdtest::gui::fieldNumbers(found->getAttribute("pos"));
+    return place.size() == 2 ? mission : std::string();
+}
+
+// The boxes of the guide's pictures drawn on the screen: its arrow (56 x 56),
+// its bubble (280 x 96) and its figure (120 x 170); the bubble and the figure
+// on the right are mirrored and reported at their right edges.
+std::vector<zdtest::gui::sDrawnInk> guideBoxes(const zdtest::gui::sDrawnScreen& screen)
+{
+    const struct {
+        const char* picture;
+        int width, height;
+    } pictures[] = {{"ui/guide_arrow_", 56, 56},
+                    {"ui/guide_bubble.png", 280, 96},
+                    {"ui/guide_assistant.png", 120, 170}};
+    std::vector<zdtest::gui::sDrawnInk> boxes;
+    for (const auto& picture : pictures)
+        for (const zdtest::gui::sDrawnItem& item : screen.picturesOf(picture.picture)) {
+            const int left = item.x + picture.width > 960 ? item.x - picture.width : item.x;
+            boxes.push_back(
+                {left, item.y, left + picture.width, item.y + picture.height, item.what});
+        }
+    return boxes;
+}
+
+// The texts of the kind's tip, as the game shows them.
+std::vector<std::string> tipTexts(const std::string& kind, bool russian)
+{
+    const std::unique_ptr<Engine::cXML> view =
+        zdtest::gui::shippedXml("game/tower_description_view.xml");
+    std::vector<std::string> texts;
+    Engine::cXML* tip = nullptr;
+    if (view->getChild(kind, tip))
+        for (const auto& [name, child] : tip->children())
+            if (const std::string key = wideToUtf8(child->getAttribute("string")); !key.empty())
+                texts.push_back(zdtest::gui::shownText(key, russian));
+    return texts;
+}
+
+} // namespace
+
+// Every deployment lesson in a resumed battle of its mission: the player taps
+// the glowing place and the lesson's tower; the guide asks to tap again, its
+// arrow beside the chosen button, and the tower's tip stands beside the menu.
+// Neither the guide's arrow, nor its bubble, nor its figure covers a letter
+// of the tip, on eleven frames over a whole swing of the arrow's bob (5
+// radians a second: 80 frames). On OpenGL, in English and Russian.
+class ProgramGuideTipGl : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(ProgramGuideTipGl, NoLessonCoversTheTipOfTheTowerItTeaches)
+{
+    const bool russian = GetParam();
+    for (const sTowerLesson& lesson : kTowerLessons) {
+        SCOPED_TRACE(lesson.lesson);
+        std::vector<int> place;
+        const std::string mission = lessonPlace(lesson, place);
+        ASSERT_FALSE(mission.empty());
+        const int placeX = place[0] - lesson.cameraX, placeY = place[1] - lesson.cameraY;
+        zdtest::cProgramRunner run;
+        sBattleSaveData save;
+        save.mission = mission;
+        save.worldIndex = lesson.world;
+        save.castle.health = 100.0f;
+        save.castle.invulnerability = {10000.0f, 10000.0f, 0.0f};
+        save.money = 400;
+        ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+        const std::string trace = run.path("trace.txt");
+        const std::string script = std::string(battletest::kToSavedBattle) + "200 click " +
+                                   std::to_string(placeX) + " " + std::to_string(placeY) +
+                                   "\n240 click " + std::to_string(placeX + lesson.buttonX) + " " +
+                                   std::to_string(placeY + lesson.buttonY) + "\n";
+        std::vector<std::string> args = {
+            "--frames", "331", "--fixed-dt", "0.016",
+            "--seed",   "7",   "--input",    run.writeFile("second.txt", script),
+            "--trace",  trace, "--user-dir", run.path("user")};
+        std::vector<std::string> shots;
+        for (int frame = 250; frame <= 330; frame += 8) {
+            shots.push_back(run.path("tip" + std::to_string(frame) + ".png"));
+            args.insert(args.end(), {"--screenshot", std::to_string(frame) + ":" + shots.back()});
+        }
+        const zdtest::sOffscreenRun result = runInLanguage(run, russian, args);
+        if (result.noOpenGl)
+            GTEST_SKIP() << "no OpenGL context here: " << run.output();
+        ASSERT_EQ(result.code, 0) << run.output();
+        const std::string lines = zdtest::readFile(trace);
+        EXPECT_EQ(guideFrom(lines, 240, 330),
+                  std::vector<std::string>{std::string("bubble confirm_") + lesson.kind})
+            << lines;
+        for (const std::string& shot : shots) {
+            SCOPED_TRACE(shot);
+            const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, shot);
+            EXPECT_EQ(zdtest::gui::guideBubbleProblems(screen, "guide_confirm", russian), "");
+            const std::vector<zdtest::gui::sDrawnInk> guide = guideBoxes(screen);
+            EXPECT_EQ(guide.size(), 3u) << "the arrow, the bubble and the figure\n"
+                                        << screen.allTexts();
+            for (const std::string& text : tipTexts(lesson.kind, russian)) {
+                const std::vector<zdtest::gui::sDrawnInk> inks = screen.inksOf(text);
+                EXPECT_EQ(inks.size(), 1u) << text << "\n" << screen.allTexts();
+                for (const zdtest::gui::sDrawnInk& ink : inks)
+                    for (const zdtest::gui::sDrawnInk& box : guide)
+                        EXPECT_FALSE(ink.overlaps(box))
+                            << "the guide's " << box.describe() << " covers " << ink.describe();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramGuideTipGl, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& language) {
+                             return language.param ? "Russian" : "English";
+                         });
