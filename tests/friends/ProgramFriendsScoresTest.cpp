@@ -119,7 +119,7 @@ class ProgramFriendsScoresTest : public ::testing::TestWithParam<bool>
             code = offscreen.code;
         } else {
             args.insert(args.begin(), "--headless");
-            code = run.run(args, 300);
+            code = run.run(args);
         }
         EXPECT_EQ(code, 0) << run.output();
         return result;

@@ -126,7 +126,7 @@ TEST_P(ProgramGuideLessonGl, TheBallistaLessonAsksForABallistaBesideItsButton)
     const int code =
         run.runWithEnvironment({russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                                 "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-                               args, 300);
+                               args);
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(code, 0) << run.output();

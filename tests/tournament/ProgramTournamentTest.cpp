@@ -177,7 +177,7 @@ class ProgramTournamentTest : public ::testing::Test
             result.code = offscreen.code;
         } else {
             args.insert(args.begin(), "--headless");
-            result.code = run.run(args, 300);
+            result.code = run.run(args);
         }
         return result;
     }
@@ -509,7 +509,7 @@ TEST_F(ProgramTournamentTest, WithTheShippedSettingsTheMenuHasNoTournamentAndNot
                                "80 click 72 536\n"
                                "200 quit\n";
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "2000", trace, script), 120), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "2000", trace, script)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_FALSE(hasLine(zdtest::traceEvents(lines, {"analytics"}),
                          "analytics\ttap_button location=mainmenu button=tournament"))

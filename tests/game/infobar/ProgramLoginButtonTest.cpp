@@ -105,7 +105,7 @@ TEST_P(ProgramLoginButtonTest, TheButtonOffersTheLoginThenShowsThePlayersRoundPi
     int code = offscreen.code;
     if (!pictured) {
         args.insert(args.begin(), "--headless");
-        code = run.run(args, 300);
+        code = run.run(args);
     }
     ASSERT_EQ(code, 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
