@@ -40,7 +40,7 @@ bool screenOnGl(const std::vector<std::string>& extra, std::vector<uint8_t>& bgr
     const std::string output = run.path("output.txt");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-    const int result = zdtest::runProgram(zdtest::effectsDemo(), args, output, 60);
+    const int result = zdtest::runProgram(zdtest::effectsDemo(), args, output);
     unsetenv("LSAN_OPTIONS");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (result != 0) {
@@ -62,7 +62,7 @@ TEST(EffectsProgram, EveryShippedEffectSpawnsAndPlaysHeadless)
     std::vector<std::string> args = demoArgs(run, trace);
     args.push_back("--headless");
     const std::string output = run.path("output.txt");
-    ASSERT_EQ(zdtest::runProgram(zdtest::effectsDemo(), args, output, 60), 0)
+    ASSERT_EQ(zdtest::runProgram(zdtest::effectsDemo(), args, output), 0)
         << zdtest::readFile(output);
     const std::vector<std::string> events =
         zdtest::traceEvents(zdtest::readFile(trace), {"effects"});
@@ -88,7 +88,7 @@ TEST(EffectsProgram, AScreenFullOfEffectsOnOffscreenOpenGlMatchesThePicture)
     // headless run checks the program's own memory.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-    const int result = zdtest::runProgram(zdtest::effectsDemo(), args, output, 60);
+    const int result = zdtest::runProgram(zdtest::effectsDemo(), args, output);
     unsetenv("LSAN_OPTIONS");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (result != 0 && zdtest::readFile(output).find("OpenGL") != std::string::npos)

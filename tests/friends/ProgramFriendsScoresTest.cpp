@@ -66,6 +66,7 @@ class ProgramFriendsScoresTest : public ::testing::TestWithParam<bool>
                                           "social_server=\"" + social.base() + "\""));
         EXPECT_TRUE(zdtest::replaceInFile(data + "/sys/settings.xml", "score_server=\"\"",
                                           "score_server=\"" + scores.base() + "\""));
+        EXPECT_TRUE(zdtest::withoutWorldMapFireflies(data));
         if (russian()) {
             EXPECT_TRUE(zdtest::installRussianPack(run));
         }
@@ -118,7 +119,7 @@ class ProgramFriendsScoresTest : public ::testing::TestWithParam<bool>
             code = offscreen.code;
         } else {
             args.insert(args.begin(), "--headless");
-            code = run.run(args, 300);
+            code = run.run(args);
         }
         EXPECT_EQ(code, 0) << run.output();
         return result;
@@ -215,28 +216,16 @@ TEST_P(ProgramFriendsScoresTest, TheFriendsPlacesOnOpenGl)
     EXPECT_EQ(zdtest::gui::compareWithGolden(run.path("result.png"), {200, 130, 760, 380},
                                              goldens / ("mission_over_friends" + suffix + ".png")),
               "");
-    // The world map's fireflies wander behind the briefing and glimmer in the
-    // gaps around its two panels, placed by the random numbers that the
-    // frames spent waiting for the network happened to draw: loose there,
-    // the panels themselves still. Before the login the friends' box of a
-    // player not logged in is shorter than the places.
-    const struct {
-        const char* shot;
-        const char* golden;
-        uint32_t boxHeight;
-    } briefings[] = {{"briefing.png", "briefing_friends", 340},
-                     {"briefing_guest.png", "briefing_guest", 150}};
-    for (const auto& briefing : briefings) {
-        const std::vector<zdtest::gui::sLooseArea> areas = {
-            {{8, 22, 546, 362}, zdtest::gui::kStillPictureShare},
-            {{566, 24, 188, briefing.boxHeight}, zdtest::gui::kStillPictureShare},
-            {{0, 0, 760, 392}, 0.03}};
-        EXPECT_EQ(zdtest::gui::compareWithGolden(run.path(briefing.shot), {200, 96, 760, 392},
-                                                 goldens / (briefing.golden + suffix + ".png"),
-                                                 areas),
+    // The briefings whole, over a map without fireflies: the one after the
+    // login is taken a number of frames after the services' answers that
+    // depends on how fast they came.
+    const std::pair<const char*, const char*> briefings[] = {
+        {"briefing.png", "briefing_friends"}, {"briefing_guest.png", "briefing_guest"}};
+    for (const auto& [shot, golden] : briefings)
+        EXPECT_EQ(zdtest::gui::compareWithGolden(run.path(shot), {200, 96, 760, 392},
+                                                 goldens / (golden + suffix + ".png")),
                   "")
-            << briefing.shot;
-    }
+            << shot;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramFriendsScoresTest, ::testing::Bool(),

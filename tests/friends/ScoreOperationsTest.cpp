@@ -5,13 +5,11 @@
 // stored score, refreshes the friends, then asks everybody, and fails with any
 // of its parts. A reply after its operation is gone reaches nobody.
 #include "support/friends/ScoreTestWorld.h"
+#include "support/platform/ScopedClock.h"
 
 #include "friends/FriendsOperations.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -176,6 +174,9 @@ TEST_F(ScoreOperationsTest, FriendsRequestsFailWithoutALoginAndAskOnceWithOne)
 
 TEST_F(ScoreOperationsTest, GameFriendsHonourTheListsFreshness)
 {
+    // The list's age is read from the test's clock: "just now" stays just now
+    // however slowly the steps below run.
+    cScopedClock clock(1700000000000);
     logIn();
     // Never fetched: asked even with the longest freshness.
     cGetGameFriendsListOperation first(kFriendsListFreshnessMs);
@@ -199,9 +200,12 @@ TEST_F(ScoreOperationsTest, GameFriendsHonourTheListsFreshness)
     cGetGameFriendsListOperation always(0);
     EXPECT_EQ(always.update(0.0f), kOperationRunning);
     EXPECT_EQ(requests("game_friends").size(), 2u);
-    // A quarter of a second later the list no longer serves: a mission's
-    // refresh asks the social network again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    // 179 ms later it still serves; a quarter of a second later it no longer
+    // does: a mission's refresh asks the social network again.
+    clock.advanceMs(179);
+    cGetGameFriendsListOperation stillFresh(kFriendsListFreshnessMs);
+    EXPECT_EQ(stillFresh.getStatus(), kOperationDone) << "179 ms old";
+    clock.advanceMs(71);
     cUpdateFriendMissionScoreOperation refresh("m1");
     EXPECT_EQ(refresh.getFriendsOperation().getStatus(), kOperationRunning);
     refresh.update(0.0f);

@@ -2,8 +2,8 @@
 // users (the player first, unknown users added once and bounded), the friends'
 // update stamp, the forwarding to the delegate and the login test.
 #include "support/friends/SocialTestSupport.h"
+#include "support/platform/ScopedClock.h"
 
-#include "Platform.h"
 #include "friends/SocialComponent.h"
 
 #include <gtest/gtest.h>
@@ -45,17 +45,6 @@ TEST(SocialUserTest, AFullRecordKeepsItsFieldsAndCopiesByValue)
     EXPECT_EQ(copy.pictureUrl, "https://p/1.png");
     EXPECT_EQ(copy.kind, kSocialUserNetwork);
 }
-
-// A clock whose wall reading is the test's.
-class cSocialWallClock : public Engine::platform::cManualClock
-{
-  public:
-    explicit cSocialWallClock(int64_t wallMs) : cManualClock(wallMs)
-    {
-        Engine::platform::setClock(this);
-    }
-    ~cSocialWallClock() override { Engine::platform::setClock(nullptr); }
-};
 
 TEST(FacebookComponentTest, FindUserPrefersThePlayerAndAddsAnUnknownUserOnce)
 {
@@ -99,7 +88,7 @@ TEST(FacebookComponentTest, TheFriendsStampIsZeroUntilTheFirstListAndThenTheCloc
     for (const sStampCase c : {sStampCase{(int64_t(3) << 32) + 1234, 1234u},
                                sStampCase{int64_t(7) << 32, 1u}, // 0 would read "never"
                                sStampCase{0xFFFFFFFFll, 0xFFFFFFFFu}}) {
-        cSocialWallClock clock(c.wallMs);
+        cScopedClock clock(c.wallMs);
         FacebookComponent component;
         EXPECT_EQ(component.getFriendsUpdateTime(), 0u);
         component.findUser("x");

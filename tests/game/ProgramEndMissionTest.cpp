@@ -73,7 +73,7 @@ bool winWeakFirstMission(zdtest::cProgramRunner& run, bool openGl, bool replay,
         code = result.code;
     } else {
         args.insert(args.begin(), "--headless");
-        code = run.run(args, 300);
+        code = run.run(args);
     }
     EXPECT_EQ(code, 0) << run.output();
     const std::string lines = zdtest::readFile(trace);

@@ -316,7 +316,7 @@ TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)
     const std::string script =
         std::string(battletest::kToSavedBattle) + "110 key 2\n" + battletest::clickContinue(1250);
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "1300", trace, script, "0.05", "11"), 120), 0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "1300", trace, script, "0.05", "11")), 0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
     const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle", "click", "mode"});
@@ -346,7 +346,7 @@ sHeavyBattleDraws heavyBattleDraws(int hurt, bool enemies)
     std::vector<std::string> args =
         zdtest::headlessArgs(run, "700", trace, heavybattle::kScript, "0.06", "7");
     args.insert(args.end(), {"--data", data});
-    EXPECT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"}, args, 180), 0) << run.output();
+    EXPECT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"}, args), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_NE(lines.find("\tbattle\tstart forest_3"), std::string::npos) << lines;
     sHeavyBattleDraws counts;
@@ -372,7 +372,7 @@ TEST(ProgramTowers, FortyHurtTowersAndThreeHundredEnemiesNeedAtMostSixtyDraws)
     std::vector<std::string> args = zdtest::headlessArgs(
         run, "1100", trace, std::string(battletest::kToSavedBattle) + "110 key 1\n", "0.016", "7");
     args.insert(args.end(), {"--data", data});
-    ASSERT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"}, args, 180), 0) << run.output();
+    ASSERT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"}, args), 0) << run.output();
     int most = 0, frames = 0, busiest = 0;
     std::istringstream lines(zdtest::readFile(trace));
     for (std::string line; std::getline(lines, line);) {

@@ -136,7 +136,7 @@ class ProgramGraphics : public ::testing::TestWithParam<bool>
             // checker of sanitised builds reports it as lost (the offscreen run
             // turns it off). The headless runs check the game's own code for
             // leaks with the same scripts.
-            const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args, 60);
+            const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
             if (result.noOpenGl)
                 GTEST_SKIP() << "no OpenGL context here: " << run.output();
             code = result.code;

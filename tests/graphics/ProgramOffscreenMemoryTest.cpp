@@ -23,8 +23,7 @@ long offscreenBattlePeakKb(const std::string& frames)
     const int code = run.runWithEnvironment(
         {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0", "LP_NUM_THREADS=2"},
         {"--frames", frames, "--fixed-dt", "0.016", "--seed", "5", "--user-dir", run.path("user"),
-         "--input", run.writeFile("input.txt", battletest::kToBattle)},
-        300);
+         "--input", run.writeFile("input.txt", battletest::kToBattle)});
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         return 0;
     EXPECT_EQ(code, 0) << run.output();

@@ -75,7 +75,7 @@ zdtest::sOffscreenRun runInLanguage(zdtest::cProgramRunner& run, bool russian,
     result.code =
         run.runWithEnvironment({russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                                 "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-                               args, 300);
+                               args);
     result.noOpenGl = result.code != 0 && run.output().find("OpenGL") != std::string::npos;
     return result;
 }

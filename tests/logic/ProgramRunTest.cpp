@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "support/ProgramGl.h"
+#include "support/WaitUntil.h"
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -94,18 +93,14 @@ TEST(ProgramRun, SecondInstanceRaisesTheFirstAndLeaves)
     const std::string trace = first.path("trace.txt");
     first.start({"--headless", "--frames", "4000", "--trace", trace});
     // Wait until the first instance runs its frames.
-    for (int i = 0; i < 200 && readFile(trace).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(zdtest::waitUntil([&] { return !readFile(trace).empty(); })) << first.output();
 
     cProgramRunner second(first.folder());
     EXPECT_EQ(second.run({"--headless", "--frames", "5"}), 0);
 
-    bool raised = false;
-    for (int i = 0; i < 200 && !raised; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        raised = readFile(trace).find("raise request") != std::string::npos;
-    }
-    EXPECT_TRUE(raised) << readFile(trace);
+    EXPECT_TRUE(zdtest::waitUntil([&] {
+        return readFile(trace).find("raise request") != std::string::npos;
+    })) << readFile(trace);
     first.stop(SIGTERM);
     EXPECT_EQ(first.wait(), 0);
 }

@@ -56,7 +56,7 @@ class ProgramProfileNotices : public ::testing::TestWithParam<bool>
         }
         const std::string script =
             std::string(kPastSplash) + "40 text " + playerName() + "\n50 click 480 444\n";
-        ASSERT_EQ(run.run(zdtest::headlessArgs(run, "70", run.path("first.txt"), script), 120), 0)
+        ASSERT_EQ(run.run(zdtest::headlessArgs(run, "70", run.path("first.txt"), script)), 0)
             << run.output();
         ASSERT_TRUE(std::filesystem::exists(battletest::profileValuesPath(run)));
     }
@@ -70,7 +70,7 @@ class ProgramProfileNotices : public ::testing::TestWithParam<bool>
         }
         const std::string script = std::string(kPastSplash) + "40 text " + playerName() +
                                    "\n50 click 480 444\n70 click 480 302\n";
-        ASSERT_EQ(run.run(zdtest::headlessArgs(run, "120", run.path("first.txt"), script), 120), 0)
+        ASSERT_EQ(run.run(zdtest::headlessArgs(run, "120", run.path("first.txt"), script)), 0)
             << run.output();
         ASSERT_TRUE(std::filesystem::exists(battletest::profileValuesPath(run)));
     }
@@ -334,7 +334,7 @@ TEST(ProgramProfileIndex, AnEmptyIndexBesideItsBackupStartsInThePlayersOwnProfil
 {
     zdtest::cProgramRunner run;
     const std::string first = std::string(kPastSplash) + "40 text Ada\n50 click 480 444\n";
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "70", run.path("first.txt"), first), 120), 0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "70", run.path("first.txt"), first)), 0)
         << run.output();
     const std::string index = battletest::profilesFolder(run) + "profiles.xml";
     ASSERT_TRUE(std::filesystem::exists(index + ".backup"));
@@ -343,7 +343,7 @@ TEST(ProgramProfileIndex, AnEmptyIndexBesideItsBackupStartsInThePlayersOwnProfil
     std::vector<std::string> args =
         zdtest::headlessArgs(run, "70", run.path("trace.txt"), kPastSplash);
     args.insert(args.end(), {"--screenshot", "60:" + run.path("menu.png")});
-    ASSERT_EQ(run.run(args, 120), 0) << run.output();
+    ASSERT_EQ(run.run(args), 0) << run.output();
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     EXPECT_EQ(trace.find("defective_profile_dlg"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("profile_create"), std::string::npos) << trace;

@@ -98,7 +98,7 @@ TEST(ProgramRussianMenus, NoTextOnTheWayToTheFirstBattleStaysEnglish)
     std::vector<std::string> args = russianRunArguments(run, "860");
     args.insert(args.begin(), "--headless");
     args.insert(args.end(), {"--data", data});
-    ASSERT_EQ(run.run(args, 300), 0) << run.output();
+    ASSERT_EQ(run.run(args), 0) << run.output();
 
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     const std::vector<std::string> seen = zdtest::traceEvents(trace, {"dialog", "battle"});
@@ -249,8 +249,7 @@ TEST(ProgramRussianMenus, ARussianDesktopSeesRussianFromTheBuildFolder)
     std::vector<std::string> args = russianRunArguments(run, "110");
     args.insert(args.end(), {"--screenshot", "100:" + run.path("achievements.png")});
     const int code = run.runWithEnvironment(
-        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0", "LANG=ru_RU.UTF-8"}, args,
-        300);
+        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0", "LANG=ru_RU.UTF-8"}, args);
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(code, 0) << run.output();

@@ -11,6 +11,7 @@
 #include "events/Notification.h"
 #include "logic/Settings.h"
 #include "menu/ServerMessages.h"
+#include "net/IHttpTransport.h"
 #include "system/GameState.h"
 #include "system/MainMenu.h"
 #include "ui/Dialog.h"
@@ -99,33 +100,28 @@ class ServerMessagesTest : public ::testing::TestWithParam<sReplyCase>
         menu.stop();
         settings.reset();
     }
-    // Enters the main menu and polls until the server has answered and the
-    // reply had time to arrive.
-    void enterMenu(const zdtest::cLoopbackServer& server)
+    // Enters the main menu and polls until its request to the server is over
+    // (answered, refused or failed): the reply has then been read, however
+    // long the machine took. The deadline only ends a run that hangs.
+    void enterMenu()
     {
         g_gameMode = 1;
         g_mainMenu->startLoading();
         while (!g_mainMenu->prepare()) {
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline &&
-               g_mainMenu->getGiftDialog() == nullptr) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Engine::openHttpRequests() > 0 && std::chrono::steady_clock::now() < deadline) {
             g_mainMenu->update(kDt);
-            if (server.requests().size() == 1 && !answered)
-                answered = true, settle = std::chrono::steady_clock::now();
-            if (answered &&
-                std::chrono::steady_clock::now() - settle > std::chrono::milliseconds(400))
-                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        EXPECT_EQ(Engine::openHttpRequests(), 0u) << "the server never answered";
+        g_mainMenu->update(kDt);
     }
 
     zdtest::cTestCertificate certificate;
     cScopedEnv env;
     cMenuWorld menu;
     std::unique_ptr<Engine::cSettings> settings;
-    bool answered = false;
-    std::chrono::steady_clock::time_point settle;
 };
 
 TEST_P(ServerMessagesTest, TheReplyDecidesWhatIsCreditedAndAnnounced)
@@ -148,7 +144,7 @@ TEST_P(ServerMessagesTest, TheReplyDecidesWhatIsCreditedAndAnnounced)
     ASSERT_TRUE(notification->isIdle());
     const size_t queued = 0;
 
-    enterMenu(server);
+    enterMenu();
     ASSERT_EQ(server.requests().size(), 1u);
     const std::string request = server.requests().front();
     EXPECT_NE(request.find("POST /get_messages"), std::string::npos) << request;
@@ -197,7 +193,7 @@ TEST_F(ServerMessagesTest, AServerWithAnUntrustedCertificateCreditsNothing)
     settings->setString("network", "message_server", server.url(""));
     const int coins = g_gameState->getCoins();
     const int stars = g_gameState->getStars();
-    enterMenu(server);
+    enterMenu();
     EXPECT_EQ(g_mainMenu->getGiftDialog(), nullptr);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(g_gameState->getCoins(), coins);

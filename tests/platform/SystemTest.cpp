@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "Platform.h"
+#include "support/WaitUntil.h"
 #include "support/platform/LeftoverVideo.h"
 #include "support/platform/ScopedEnv.h"
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -132,10 +131,10 @@ TEST(System, OpenUrlStartsOnlyWebAddresses)
     for (const std::string& url : opened)
         expectedSize += url.size() + 1;
     std::string got;
-    for (int i = 0; i < 500 && got.size() < expectedSize; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    zdtest::waitUntil([&] {
         got = readFile(record);
-    }
+        return got.size() >= expectedSize;
+    });
     // The children may finish in any order; each URL arrives whole, as one
     // argument, and nothing refused was started.
     EXPECT_EQ(got.size(), expectedSize);

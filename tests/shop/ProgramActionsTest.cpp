@@ -97,7 +97,7 @@ TEST(ProgramActions, AWonMissionBringsTheGoldMineOnceThenTheHappyHoursOfThatMiss
     std::vector<std::string> args =
         runArguments(run, data, "2000", winFirstMission(740) + closeOffers() + again);
     args.insert(args.begin(), "--headless");
-    ASSERT_EQ(run.run(args, 300), 0) << run.output();
+    ASSERT_EQ(run.run(args), 0) << run.output();
 
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     const std::vector<std::string> lines =
@@ -145,7 +145,7 @@ TEST(ProgramActions, TheShippedDataHasNoPromotionBankOrOffer)
     std::vector<std::string> args =
         runArguments(run, data, "900", winFirstMission(740) + battletest::clickCloseRewards(780));
     args.insert(args.begin(), "--headless");
-    ASSERT_EQ(run.run(args, 300), 0) << run.output();
+    ASSERT_EQ(run.run(args), 0) << run.output();
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     EXPECT_NE(trace.find("battle\tvictory"), std::string::npos) << trace;
     EXPECT_NE(trace.find("mode\t2"), std::string::npos) << trace;

@@ -199,13 +199,11 @@ TEST_P(ProgramLoopPictures, ANewPlayersFirstHourLooksAsKept)
     const bool russian = GetParam();
     const std::vector<std::string> language = {russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8"};
     zdtest::cProgramRunner run;
-    ASSERT_EQ(
-        run.runWithEnvironment(language,
-                               {"--headless", "--frames", "9000", "--fixed-dt", "0.016", "--seed",
-                                "5", "--input", run.writeFile("first.txt", kFirstWaves), "--trace",
-                                run.path("first_trace.txt"), "--user-dir", run.path("user")},
-                               300),
-        0)
+    ASSERT_EQ(run.runWithEnvironment(
+                  language, {"--headless", "--frames", "9000", "--fixed-dt", "0.016", "--seed", "5",
+                             "--input", run.writeFile("first.txt", kFirstWaves), "--trace",
+                             run.path("first_trace.txt"), "--user-dir", run.path("user")}),
+              0)
         << run.output();
 
     // Pictures are written beside the program's working folder: the script

@@ -84,7 +84,7 @@ class ProgramShop : public ::testing::Test
         const int code =
             m_run.runWithEnvironment({russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                                       "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-                                     args, 300);
+                                     args);
         if (code != 0 && m_run.output().find("OpenGL") != std::string::npos)
             return false;
         EXPECT_EQ(code, 0) << m_run.output();

@@ -41,6 +41,16 @@ inline bool replaceInFile(const std::string& path, const std::string& pattern,
     return true;
 }
 
+// The world map without its fireflies, for pictures of the map taken a number
+// of frames after a server's answer: that answer comes after as many frames
+// as the server took in real time, so the lights, which never stop
+// wandering, would stand elsewhere in every run. False when the map's layout
+// no longer has them.
+inline bool withoutWorldMapFireflies(const std::string& data)
+{
+    return replaceInFile(data + "/missionselector/selectionmanager.xml", "<fireflies [^>]*/>", "");
+}
+
 // The level's waves replaced by these (the inside of its <waves> element);
 // false when the level holds no waves.
 inline bool replaceWaves(const std::string& level, const std::string& waves)

@@ -21,11 +21,10 @@ struct sOffscreenRun {
     bool noOpenGl = false;
 };
 
-// Runs the game on SDL's offscreen driver with these arguments. Software
-// OpenGL under the sanitizers on a busy machine is slow, hence the long
-// default time-out.
+// Runs the game on SDL's offscreen driver with these arguments (software
+// OpenGL, slow on a busy machine and slower under the sanitizers).
 inline sOffscreenRun runOffscreen(cProgramRunner& run, const std::vector<std::string>& args,
-                                  int timeoutSeconds = 300)
+                                  int timeoutSeconds = kProgramTimeoutSeconds)
 {
     sOffscreenRun result;
     // Mesa's window-system state is never freed; see ProgramGraphicsTest.

@@ -8,6 +8,12 @@
 namespace zdtest
 {
 
+// How long one run of a program may take before it counts as hung. It is no
+// measure of the program's speed: runs that take seconds on an idle machine
+// take several times as long beside a full test suite and other load, and
+// only a run that never ends comes near it.
+inline constexpr int kProgramTimeoutSeconds = 600;
+
 class cProgramRunner
 {
   public:
@@ -18,13 +24,14 @@ class cProgramRunner
     ~cProgramRunner();
 
     // Runs to the end; returns the exit code (-1 on a signal or time-out).
-    int run(const std::vector<std::string>& args, int timeoutSeconds = 60);
+    int run(const std::vector<std::string>& args, int timeoutSeconds = kProgramTimeoutSeconds);
     void start(const std::vector<std::string>& args);
     // Runs with extra environment entries ("NAME=value") on top of this process's.
     int runWithEnvironment(const std::vector<std::string>& environment,
-                           const std::vector<std::string>& args, int timeoutSeconds = 60);
+                           const std::vector<std::string>& args,
+                           int timeoutSeconds = kProgramTimeoutSeconds);
     void stop(int signal);
-    int wait(int timeoutSeconds = 60);
+    int wait(int timeoutSeconds = kProgramTimeoutSeconds);
 
     std::string output() const;
     // The largest resident memory of the last run that ended, in kilobytes.
@@ -55,7 +62,7 @@ std::vector<std::string> headlessArgs(const cProgramRunner& run, const std::stri
 // Runs any program with these arguments, its output (both streams) going to a
 // file. Returns the exit code, -1 on a signal or after the time-out.
 int runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& outputPath, int timeoutSeconds);
+               const std::string& outputPath, int timeoutSeconds = kProgramTimeoutSeconds);
 
 // "kind\ttext" of the trace lines of these kinds, in order, frames left out.
 std::vector<std::string> traceEvents(const std::string& trace,

@@ -153,6 +153,7 @@ class ProgramTournamentTest : public ::testing::Test
                                           "mission_to_open_tournamnet=\"0\""));
         zdtest::writeText(copy + "/missionselector/map_schemes.xml",
                           "<map_schemes><forest_1 level_type=\"dangerousForest\"/></map_schemes>");
+        EXPECT_TRUE(zdtest::withoutWorldMapFireflies(copy));
         if (russian) {
             EXPECT_TRUE(zdtest::installRussianPack(run));
         }
@@ -176,7 +177,7 @@ class ProgramTournamentTest : public ::testing::Test
             result.code = offscreen.code;
         } else {
             args.insert(args.begin(), "--headless");
-            result.code = run.run(args, 300);
+            result.code = run.run(args);
         }
         return result;
     }
@@ -508,7 +509,7 @@ TEST_F(ProgramTournamentTest, WithTheShippedSettingsTheMenuHasNoTournamentAndNot
                                "80 click 72 536\n"
                                "200 quit\n";
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "2000", trace, script), 120), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "2000", trace, script)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_FALSE(hasLine(zdtest::traceEvents(lines, {"analytics"}),
                          "analytics\ttap_button location=mainmenu button=tournament"))
@@ -605,21 +606,28 @@ TEST_P(ProgramTournamentPicturesTest, TheTournamentScreensOnOpenGl)
                     {"2", "4", anticipatedCoins, anticipatedStars}),
               "");
 
-    // The dialogs without the world map around them, whose fireflies fly on
-    // while the services answer.
+    // The dialogs without the world map around them (its fireflies are left
+    // out of the data: they would stand elsewhere after every wait for a
+    // service). The chase is pictured whole but for the goblin at the path's
+    // start: the battle's random draws follow from how many frames the map
+    // spent waiting for the services, so where it stands when the meteor
+    // strikes differs a little from run to run.
     namespace gui = zdtest::gui;
+    const std::vector<gui::sLooseArea> still;
+    const std::vector<gui::sLooseArea> goblin = {{{0, 150, 110, 120}, 0.3}};
     const struct {
         const char* name;
         gui::sPictureArea area;
-    } pictures[] = {{"new_tournament", {206, 136, 548, 368}},
-                    {"result_tournament", {40, 40, 880, 560}},
-                    {"result_tournament_world", {40, 40, 880, 560}},
-                    {"leader_tournament", {246, 176, 468, 288}},
-                    {"battle_tracking", {0, 0, 960, 640}},
-                    {"finish_tournament", {206, 136, 548, 368}}};
+        const std::vector<gui::sLooseArea>& loose;
+    } pictures[] = {{"new_tournament", {206, 136, 548, 368}, still},
+                    {"result_tournament", {40, 40, 880, 560}, still},
+                    {"result_tournament_world", {40, 40, 880, 560}, still},
+                    {"leader_tournament", {246, 176, 468, 288}, still},
+                    {"battle_tracking", {0, 0, 960, 640}, goblin},
+                    {"finish_tournament", {206, 136, 548, 368}, still}};
     for (const auto& picture : pictures)
         EXPECT_EQ(gui::compareWithGolden(run.path(std::string(picture.name) + ".png"), picture.area,
-                                         golden(picture.name)),
+                                         golden(picture.name), picture.loose),
                   "")
             << picture.name;
 }

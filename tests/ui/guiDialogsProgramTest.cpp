@@ -203,7 +203,7 @@ TEST(guiDialogsProgramTest, DialogListSliderTabsAndNameEntryFromScriptedInput)
             // run checks the game's code for leaks with the same script.
             setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
         }
-        const int code = zdtest::runProgram(zdtest::guiDialogsDemo(), args, output, 90);
+        const int code = zdtest::runProgram(zdtest::guiDialogsDemo(), args, output);
         setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
         setenv("LSAN_OPTIONS", savedLsan.c_str(), 1);
         ASSERT_EQ(code, 0) << zdtest::readFile(output);

@@ -62,7 +62,7 @@ TEST(guiWidgetsProgramTest, ScriptedClicksReachButtonsAndCheckBoxWithTheirSounds
             args.push_back("--headless");
         else
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const int code = zdtest::runProgram(zdtest::guiWidgetsDemo(), args, output, 60);
+        const int code = zdtest::runProgram(zdtest::guiWidgetsDemo(), args, output);
         setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
         ASSERT_EQ(code, 0) << zdtest::readFile(output);
 

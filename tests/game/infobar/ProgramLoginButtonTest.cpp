@@ -71,6 +71,7 @@ class ProgramLoginButtonTest : public ::testing::TestWithParam<bool>
                                   "coins_for_login=\"" + std::to_string(kCoinsForLogin) + "\""));
         EXPECT_TRUE(zdtest::replaceInFile(data + "/game/info_panel.xml", "  <health_settings>",
                                           std::string(kLoginButton) + "  <health_settings>"));
+        EXPECT_TRUE(zdtest::withoutWorldMapFireflies(data));
         if (russian()) {
             EXPECT_TRUE(zdtest::installRussianPack(run));
         }
@@ -104,7 +105,7 @@ TEST_P(ProgramLoginButtonTest, TheButtonOffersTheLoginThenShowsThePlayersRoundPi
     int code = offscreen.code;
     if (!pictured) {
         args.insert(args.begin(), "--headless");
-        code = run.run(args, 300);
+        code = run.run(args);
     }
     ASSERT_EQ(code, 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
@@ -120,21 +121,18 @@ TEST_P(ProgramLoginButtonTest, TheButtonOffersTheLoginThenShowsThePlayersRoundPi
     if (!pictured)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
 
-    // The panel's corner: the balances and the button. The world map's
-    // fireflies wander through it, a little differently after the frames
-    // spent waiting for the service.
+    // The panel's corner: the balances and the button, over a map without
+    // fireflies (the picture after the login is taken a number of frames
+    // after the service's answer that depends on how fast it came).
     const std::filesystem::path goldens =
         std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "game";
     const std::string suffix = russian() ? "_ru" : "";
     const zdtest::gui::sPictureArea corner{0, 36, 180, 140};
-    const std::vector<zdtest::gui::sLooseArea> button = {{{4, 78, 164, 56}, 0.01},
-                                                         {{0, 0, 180, 140}, 0.04}};
     EXPECT_EQ(zdtest::gui::compareWithGolden(run.path("before.png"), corner,
-                                             goldens / ("login_button" + suffix + ".png"), button),
+                                             goldens / ("login_button" + suffix + ".png")),
               "");
     EXPECT_EQ(zdtest::gui::compareWithGolden(run.path("after.png"), corner,
-                                             goldens / ("login_button_avatar" + suffix + ".png"),
-                                             button),
+                                             goldens / ("login_button_avatar" + suffix + ".png")),
               "");
 }
 

@@ -110,7 +110,7 @@ TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
                                "170 click 480 300\n" +
                                battletest::clickContinue(1250);
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "1300", trace, script, "0.05", "11"), 120), 0)
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "1300", trace, script, "0.05", "11")), 0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(zdtest::traceEvents(lines, {"magic"}),
