@@ -121,11 +121,10 @@ int cGame::update(float dt)
     const float speed = g_gameState->isFastSpeed() ? g_gameState->getFastSpeedFactor() : 1.0f;
     const int used = m_buttons->update(dt, nullptr);
     if (used == 0 && isBackRequested()) {
-        // The back key asks whether to leave the battle. (The in-battle
-        // options dialog, which would offer leaving and restarting, has no
-        // screen yet.)
+        // The back key opens the in-battle options (continue, the map,
+        // restart); leaving asks from there. An aimed spell stays aimed.
         clearBackRequest();
-        confirmExit();
+        showOptionsDialog();
     }
     applyControl(used);
     if (m_state == 0 && !m_confirmation) {

@@ -93,7 +93,10 @@ class cGameState
     // ---- Flags and small accessors ----
     void setPaused(bool paused);
     bool isPaused() const { return m_paused; }
+    // Nothing in the game sets it: the world map's star gates, which wait for
+    // it, stay open on this platform. Tests set it to try the gates.
     bool areAdsEnabled() const { return m_adsEnabled; }
+    void setAdsEnabled(bool enabled) { m_adsEnabled = enabled; }
     bool isFastSpeed() const { return m_fastSpeed; }
     void setFastSpeed(bool fast) { m_fastSpeed = fast; }
     float getFastSpeedFactor() const { return m_fastSpeedFactor; }

@@ -158,6 +158,47 @@ TEST(ProgramBattle, PauseAndSpeedKeysActOnTheFrameTheyGoDown)
     EXPECT_EQ(zdtest::traceFrameOf(lines, "\tspeed\tfast"), 100);
 }
 
+// The back key in a battle opens the battle's options, never the exit
+// question: pressed again it closes them, and the battle goes on. Only the
+// options' "Map" asks whether to leave; the back key on that question
+// answers "stay", which shows the options again, and "Continue" closes them.
+TEST(ProgramBattle, TheBackKeyOpensTheOptionsAndOnlyTheirMapAsksTheExitQuestion)
+{
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    const std::string script = std::string(battletest::kToBattle) +
+                               "wait battle start forest_1\n"
+                               "20 key ESCAPE\n"
+                               "wait dialog shown options\n"
+                               "20 key ESCAPE\n"
+                               "wait dialog hidden options\n"
+                               "20 key ESCAPE\n"
+                               "wait dialog shown options\n"
+                               "20 click " +
+                               battletest::kOptionsMap +
+                               "\n"
+                               "wait dialog game/confirmation_exit.xml\n"
+                               "20 key ESCAPE\n"
+                               "wait dialog shown options\n"
+                               "20 click " +
+                               battletest::kOptionsContinue +
+                               "\n"
+                               "wait dialog hidden options\n"
+                               "30 quit\n";
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "600", trace, script)), 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    const std::vector<std::string> events = zdtest::traceEvents(lines, {"mode", "dialog"});
+    const auto start = std::find(events.begin(), events.end(), "mode\t3");
+    ASSERT_NE(start, events.end()) << lines;
+    EXPECT_EQ(std::vector<std::string>(start, events.end()),
+              (std::vector<std::string>{
+                  "mode\t3", "dialog\tshown options", "dialog\thidden options",
+                  "dialog\tshown options", "dialog\tgame/confirmation_exit.xml",
+                  "dialog\thidden options", "dialog\tshown options", "dialog\thidden options"}))
+        << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
 // A battle starts paused; left through its exit question, the pause (and a
 // fast speed) must not stay on over the world map, where it would stop
 // everything that honours it.
@@ -169,7 +210,7 @@ TEST(ProgramBattle, LeavingThroughTheExitQuestionEndsThePauseAndTheFastSpeed)
         std::vector<std::string> speeds;
     } cases[] = {
         {"paused", "", {"speed\tpaused", "speed\tnormal"}},
-        {"fast", "90 key 2\n", {"speed\tpaused", "speed\tfast", "speed\tnormal"}},
+        {"fast", "76 key 2\n", {"speed\tpaused", "speed\tfast", "speed\tnormal"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,14 +218,15 @@ TEST(ProgramBattle, LeavingThroughTheExitQuestionEndsThePauseAndTheFastSpeed)
         const std::string trace = run.path("trace.txt");
         const std::string script =
             std::string(battletest::kToWorldMap)
-                .insert(std::string(battletest::kToWorldMap).find("100 key ESCAPE"),
+                .insert(std::string(battletest::kToWorldMap).find("80 key ESCAPE"),
                         c.beforeLeaving);
         ASSERT_EQ(run.run(zdtest::headlessArgs(run, "150", trace, script)), 0) << run.output();
         const std::string lines = zdtest::readFile(trace);
+        ASSERT_NE(lines.find("\tdialog\tshown options"), std::string::npos) << lines;
         ASSERT_NE(lines.find("\tdialog\tgame/confirmation_exit.xml"), std::string::npos) << lines;
         EXPECT_EQ(zdtest::traceEvents(lines, {"speed"}), c.speeds) << lines;
         const int left = zdtest::traceFrameOf(lines, "\tmode\t2");
-        ASSERT_GT(left, 100) << lines;
+        ASSERT_GT(left, 80) << lines;
         EXPECT_EQ(zdtest::traceFrameOf(lines, "\tspeed\tnormal"), left) << lines;
     }
 }

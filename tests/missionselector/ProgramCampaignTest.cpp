@@ -12,9 +12,9 @@
 //
 // The levels are the shipped ones with one goblin a mission, that goblins
 // hit the castle harder, a castle tower that reaches nothing, spells that
-// stay closed, and a gate that
-// asks for all nine stars of the forest, so that the whole campaign runs in
-// seconds.
+// stay closed, and the star gates on (the shipped settings leave them idle)
+// with a gate that asks for all nine stars of the forest, so that the whole
+// campaign runs in seconds.
 #include "support/ProgramData.h"
 #include "support/game/ProgramBattleSupport.h"
 
@@ -55,6 +55,8 @@ std::string shortCampaign(const zdtest::cProgramRunner& run)
                                "$011 1 1"))
         return {};
     const std::string settings = data + "/common/app_settings.xml";
+    if (!zdtest::turnStarGatesOn(data))
+        return {};
     if (!zdtest::replaceInFile(settings, "stars_to_finish_pack_of_missions=\"[^\"]*\"",
                                "stars_to_finish_pack_of_missions=\"9 9\""))
         return {};

@@ -1,10 +1,13 @@
 // End to end: the game itself, headless, seeded and with a fixed frame time,
 // takes a new player from the menu to the world map, through the first
-// mission's briefing into its battle; with the forest won short of the stars
-// the gate asks for, the second world stays shut and the lack-of-stars dialog
-// explains why; with enough stars the gate opens on the next visit. On
+// mission's briefing into its battle. As shipped, the forest passed opens the
+// second world whatever its stars, and no gate is drawn; with the star gates
+// turned on in the test's own data, the forest won short of the stars the
+// gate asks for keeps the second world shut and the lack-of-stars dialog
+// explains why, and with enough stars the gate opens on the next visit. On
 // offscreen OpenGL the world map and the briefing match their kept pictures.
 #include "support/BuildPaths.h"
+#include "support/ProgramData.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 #include "support/missionselector/LevelEnemies.h"
@@ -90,12 +93,82 @@ TEST(ProgramWorldMap, ANewPlayerGoesFromTheMapThroughTheBriefingIntoTheFirstBatt
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }
 
+// The headless arguments with the game's data taken from this folder.
+std::vector<std::string> withData(std::vector<std::string> args, const std::string& data)
+{
+    args.insert(args.end(), {"--data", data});
+    return args;
+}
+
+class ProgramWorldMapAsShipped : public ::testing::TestWithParam<bool>
+{
+};
+
+// The shipped settings leave the star gates idle: the forest passed with 3
+// of its 9 stars opens the second world's first mission, no gate stands in
+// front of it, and its button leads to the briefing.
+TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
+{
+    const bool russian = GetParam();
+    const std::string language = russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8";
+    zdtest::cProgramRunner run;
+    ASSERT_EQ(run.runWithEnvironment({language},
+                                     zdtest::headlessArgs(run, "150", "", battletest::kToWorldMap)),
+              0)
+        << run.output();
+    ASSERT_TRUE(plantStates(run, {{"forest_1", 4}, {"forest_2", 4}, {"forest_3", 4}}));
+    const std::string trace = run.path("trace.txt");
+    const std::string secondPage = run.path("second_page.png");
+    const std::string script = std::string(kToSecondWorld) + "170 click 240 470\n";
+    const int code = run.runWithEnvironment(
+        {language, "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
+        {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
+         run.writeFile("input.txt", script), "--trace", trace, "--screenshot", "165:" + secondPage,
+         "--user-dir", run.path("user")},
+        300);
+    const bool noOpenGl = code != 0 && run.output().find("OpenGL") != std::string::npos;
+    if (noOpenGl)
+        ASSERT_EQ(
+            run.runWithEnvironment({language}, zdtest::headlessArgs(run, "220", trace, script)), 0)
+            << run.output();
+    else
+        ASSERT_EQ(code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_NE(lines.find("\tmission\tclick winter_1"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\tdialog\tshown briefing"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    if (noOpenGl)
+        return;
+    // The second world's first mission is drawn open, with no gate and no
+    // count of the forest's stars before it.
+    const zdtest::gui::sDrawnScreen page = zdtest::gui::drawnOnScreenshot(lines, secondPage);
+    EXPECT_EQ(page.countPictures("missionselector/gate.png"), 0u) << page.allTexts();
+    EXPECT_FALSE(page.hasText("3/6")) << page.allTexts();
+    EXPECT_EQ(zdtest::gui::titleProblems(page, "world_winter", russian), "") << page.allTexts();
+    EXPECT_EQ(
+        zdtest::gui::compareWithGolden(
+            secondPage, {0, 0, 960, 640},
+            std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "missionselector" /
+                (russian ? "world_map_second_open_ru.png" : "world_map_second_open.png"),
+            zdtest::gui::looseAround({0, 0, 960, 640}, 960, 640, 0.01)),
+        "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramWorldMapAsShipped, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& language) {
+                             return language.param ? "Russian" : "English";
+                         });
+
 TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
 {
     zdtest::cProgramRunner run;
-    ASSERT_EQ(
-        run.run(zdtest::headlessArgs(run, "150", run.path("first.txt"), battletest::kToWorldMap)),
-        0)
+    const std::string data = zdtest::copyBuiltData(run);
+    ASSERT_TRUE(zdtest::turnStarGatesOn(data));
+    ASSERT_EQ(run.run(withData(
+                  zdtest::headlessArgs(run, "150", run.path("first.txt"), battletest::kToWorldMap),
+                  data)),
+              0)
         << run.output();
 
     // The forest won with 5 stars of the 6 the gate asks for. On OpenGL
@@ -106,10 +179,12 @@ TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
     const zdtest::sOffscreenRun heldRun = zdtest::runOffscreen(
         run, {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
               run.writeFile("held_input.txt", std::string(kToSecondWorld) + "170 click 240 470\n"),
-              "--trace", held, "--screenshot", "165:" + secondPage});
+              "--trace", held, "--screenshot", "165:" + secondPage, "--data", data});
     if (heldRun.noOpenGl)
-        ASSERT_EQ(run.run(zdtest::headlessArgs(
-                      run, "220", held, std::string(kToSecondWorld) + "170 click 240 470\n")),
+        ASSERT_EQ(run.run(withData(
+                      zdtest::headlessArgs(run, "220", held,
+                                           std::string(kToSecondWorld) + "170 click 240 470\n"),
+                      data)),
                   0)
             << run.output();
     else
@@ -136,9 +211,11 @@ TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
     // One more star in the forest: the gate opens, the briefing follows.
     ASSERT_TRUE(plantStates(run, {{"forest_2", 5}}));
     const std::string open = run.path("open.txt");
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "220", open,
-                                           std::string(kToSecondWorld) + "170 click 240 470\n")),
-              0)
+    ASSERT_EQ(
+        run.run(withData(zdtest::headlessArgs(run, "220", open,
+                                              std::string(kToSecondWorld) + "170 click 240 470\n"),
+                         data)),
+        0)
         << run.output();
     const std::string openLines = zdtest::readFile(open);
     EXPECT_EQ(openLines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos)

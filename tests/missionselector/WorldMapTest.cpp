@@ -65,9 +65,12 @@ struct sWorldMapReports {
 class WorldMapTest : public ::testing::Test
 {
   protected:
+    // The map with its star gates on, as the player state's flag (which
+    // nothing in the game sets) turns them on.
     void SetUp() override
     {
         world.start(true);
+        cMissionWorld::setGates(true);
         selector = world.selector;
     }
     void enterMap()
@@ -424,6 +427,28 @@ TEST_F(WorldMapTest, TheGateHoldsTheSecondWorldAndTheLackOfStarsDialogSaysWhy)
     EXPECT_EQ(cMissionWorld::state("winter_1"), 2);
     EXPECT_EQ(g_gameState->getCoins(), 5);
     EXPECT_FALSE(selector->isHeldByGate("winter_1"));
+}
+
+// As the game ships: the shipped settings leave the gates idle, so no gate
+// stands before the second world, and its first mission opens once the
+// forest is passed, whatever its stars.
+TEST_F(WorldMapTest, AsShippedNoGateStandsAndThePassedForestOpensTheSecondWorld)
+{
+    cMissionWorld::setGates(false);
+    EXPECT_FALSE(areStarGatesActive());
+    // All of the forest passed with 3 stars of the 6 a gate would ask for.
+    for (const char* name : {"forest_1", "forest_2", "forest_3"})
+        cMissionWorld::setState(name, 4);
+    cTraceCapture trace;
+    enterMap();
+    EXPECT_EQ(button("winter_1")->getGate(), nullptr);
+    EXPECT_FALSE(selector->isHeldByGate("winter_1"));
+    EXPECT_EQ(cMissionWorld::state("winter_1"), 2);
+    const Engine::cVector2 at = buttonCentre("winter_1");
+    click(at.x, at.y);
+    EXPECT_EQ(dynamic_cast<cLackStarsToNewLevelDlg*>(topDialog()), nullptr) << trace.text();
+    EXPECT_TRUE(selector->getBriefing()->isVisible()) << trace.text();
+    EXPECT_EQ(g_gameState->getMissionName(), "winter_1");
 }
 
 TEST_F(WorldMapTest, TryingAgainPicksTheEarliestMissionWithoutGold)

@@ -1,7 +1,8 @@
 // End to end on offscreen OpenGL, in English and in Russian: a new player's
 // first hour as pictures. A fresh profile plays the first mission headless
 // until its third wave is saved; the next start, on OpenGL, shows the profiles
-// list, resumes the battle, asks the exit question and stays, wins, and then
+// list, resumes the battle, opens its options with the back key, asks the
+// exit question from there and stays, wins, and then
 // pictures the result, the rewards, the world map, the shop after a purchase
 // (once the notice of the achievement it earns has gone) and the second
 // mission's briefing (frames of 32 ms). Every step waits for the screen it plays
@@ -40,17 +41,22 @@ wait dialog shown profiles
 20 screenshot profiles.png
 30 key ESCAPE
 wait dialog hidden profiles
-# Play, "Resume", fast speed; the exit question, answered "stay" (the pause
-# menu it came from then closes with "Continue")
+# Play, "Resume", fast speed; the back key's options, their "Map"; the exit
+# question, answered "stay" (the options it came from then close with
+# "Continue")
 10 click 480 302
 20 click 380 394
 wait mode 3
 15 click 908 35
 50 screenshot battle.png
 60 key ESCAPE
-75 screenshot exit_question.png
-85 click 594 376
-100 click 480 443
+wait dialog shown options
+15 click 330 364
+wait dialog game/confirmation_exit.xml
+15 screenshot exit_question.png
+25 click 594 376
+wait dialog shown options
+15 click 480 443
 # the won battle's result once its stars are in, then "continue"
 wait dialog shown mission_over
 200 screenshot result.png

@@ -35,13 +35,15 @@ TEST(ProgramFrame, SplashToMainMenuByItselfThenScriptedModeSwitchesAndACleanExit
                                    "400 text Ada\n"
                                    "405 click 480 444\n"
                                    "420 click 480 302\n"
-                                   "# leave the battle: the question, its confirming button\n"
+                                   "# leave the battle: its options, their map button,\n"
+                                   "# the question's confirming button\n"
                                    "440 key ESCAPE\n"
-                                   "460 click 366 376\n"
+                                   "460 click 330 364\n"
+                                   "480 click 366 376\n"
                                    "# back to the main menu, then leave and confirm\n"
-                                   "480 key ESCAPE\n"
                                    "500 key ESCAPE\n"
-                                   "510 click 380 394\n");
+                                   "520 key ESCAPE\n"
+                                   "530 click 380 394\n");
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "1000", "--fixed-dt", "0.016", "--input", script,
                        "--trace", trace, "--user-dir", run.path("user")}),
@@ -58,6 +60,7 @@ TEST(ProgramFrame, SplashToMainMenuByItselfThenScriptedModeSwitchesAndACleanExit
     EXPECT_EQ(linesOf(lines, "battle"), (std::vector<std::string>{"start forest_1"}));
     const std::vector<std::string> dialogs = linesOf(lines, "dialog");
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "mainmenu/profile_create.xml"), 1);
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "shown options"), 1);
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "game/confirmation_exit.xml"), 1);
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "mainmenu/confirmation_exit.xml"), 1);
     // The confirmed exit ended the run long before its last frame.

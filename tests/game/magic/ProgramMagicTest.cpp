@@ -76,6 +76,49 @@ TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePa
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }
 
+// The back key while the meteor is aimed opens the battle's options, not the
+// exit question; the aim is kept through them: the tap on their "Continue"
+// drops nothing, and the next tap on the field drops the meteor.
+TEST(ProgramMagic, TheBackKeyWhileAimingOpensTheOptionsAndKeepsTheAim)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(newPlayerWithSpells(run));
+    // The meteor was cast before: its button shows no first-use tip (a tip
+    // takes the back key to close itself).
+    ASSERT_TRUE(battletest::plantInts(run, {{"show_tool_tip_for_magic_0", 1}}));
+    sBattleSaveData save;
+    save.mission = "forest_1";
+    save.castle.health = 100.0f;
+    save.money = 100;
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+
+    const std::string script = std::string(battletest::kToSavedBattle) +
+                               "110 key SPACE\n"
+                               "120 click 40 604\n"
+                               "130 key ESCAPE\n"
+                               "wait dialog shown options\n"
+                               "20 click " +
+                               battletest::kOptionsContinue +
+                               "\n"
+                               "wait dialog hidden options\n"
+                               "30 click 480 300\n"
+                               "60 quit\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "600", trace, script)), 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"magic", "dialog", "mode"}),
+              (std::vector<std::string>{"mode\t0", "mode\t1", "dialog\tshown resume_saved_game",
+                                        "mode\t3", "dialog\thidden resume_saved_game",
+                                        "magic\tarm meteor", "dialog\tshown options",
+                                        "dialog\thidden options", "magic\tcast meteor"}))
+        << lines;
+    // Dropped by the tap on the field, not by the one on "Continue".
+    EXPECT_GT(zdtest::traceFrameOf(lines, "\tmagic\tcast meteor"),
+              zdtest::traceFrameOf(lines, "\tdialog\thidden options") + 20)
+        << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
 // The first mission resumed with strong towers on five of its six places, a
 // ruined archer on the sixth and the castle at 85 %: freeze and repair cast at
 // once, the resurrection is aimed at the ruin and the meteor at the field. The

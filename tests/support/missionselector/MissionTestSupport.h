@@ -92,7 +92,9 @@ class cMissionWorld
         selector->loadMissions(&document);
     }
 
-    void setGates(bool on) { appSettingsMap["star_gates"] = on ? u"1" : u"0"; }
+    // The star gates wait for the player state's flag, which nothing in the
+    // game sets.
+    static void setGates(bool on) { g_gameState->setAdsEnabled(on); }
     static void setState(const std::string& mission, int state)
     {
         g_gameState->setInt(missionStateKey(mission).c_str(), state);
