@@ -65,6 +65,11 @@ template <typename T> bool read(std::u16string_view text, T& value, T low, T hig
     return true;
 }
 
+// Whether the whole text, spaces around it aside, is one number of 0 or more
+// (a whole one an int holds, when asked): "3h" is no time and "12abc" no
+// count. For files that leave out an entry whose number is not one.
+bool isNumberText(std::u16string_view text, bool whole);
+
 // A number from a table as the int it is counted in: NaN is 0, a value past
 // the int's range its nearest end, a fraction is cut off.
 inline int toInt(double value)

@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "Profile.h"
 #include "TextConversions.h"
+#include "common/DataNumbers.h"
 #include "common/GameObjects.h"
 #include "common/WellFormedXml.h"
 #include "interfaces/IFileManager.h"
@@ -13,10 +14,6 @@
 #include "shop/HappyHoursAction.h"
 #include "system/GameState.h"
 #include "xml/XML.h"
-
-#include <charconv>
-#include <cmath>
-#include <limits>
 
 cActionsManager* g_actionsManager = nullptr;
 
@@ -55,30 +52,6 @@ int kindOfName(const std::string& name)
     return -1;
 }
 
-// The whole text, spaces around it aside, is one number of 0 or more (a whole
-// one when asked): "3h" is no time and "12abc" no count.
-bool isNumberText(const std::u16string& wide, bool whole)
-{
-    const std::string text = wideToUtf8(wide);
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return false;
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    const char* begin = text.data() + first;
-    const char* const end = text.data() + last + 1;
-    if (*begin == '+')
-        ++begin;
-    if (whole) {
-        long long value = -1;
-        const auto [stop, error] = std::from_chars(begin, end, value);
-        return error == std::errc() && stop == end && value >= 0 &&
-               value <= std::numeric_limits<int>::max();
-    }
-    float value = NAN;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    return error == std::errc() && stop == end && std::isfinite(value) && value >= 0.0f;
-}
-
 // Why the element cannot be the action of its kind: a number it needs that is
 // missing, or one that is present but not a finite number of 0 or more. Empty
 // when every number of the kind reads.
@@ -96,7 +69,7 @@ std::string badNumber(int kind, const Engine::cXML* element)
                 return std::string("missing number \"") + number.attribute + "\"";
             continue;
         }
-        if (!isNumberText(*text, number.whole))
+        if (!datanum::isNumberText(*text, number.whole))
             return std::string("bad number \"") + number.attribute + "\"";
     }
     return {};

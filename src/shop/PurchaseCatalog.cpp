@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "Platform.h"
 #include "TextConversions.h"
+#include "common/DataNumbers.h"
 #include "common/WellFormedXml.h"
 #include "interfaces/IResourceManager.h"
 #include "xml/XML.h"
@@ -29,6 +30,21 @@ std::string readWord(const Engine::cXML* node, const char* attribute)
     while (end < text.size() && !isSpace(text[end]))
         ++end;
     return text.substr(begin, end - begin);
+}
+
+// Why the payment cannot be offered as the file gives it: an amount that is
+// not a whole number of 0 or more an int holds ("12px", "-5"), or a currency
+// that is neither stars nor coins. Empty when it can; an absent amount or
+// currency keeps the default product's.
+std::string paymentRefusal(const Engine::cXML* payment)
+{
+    const std::u16string& amount = payment->getAttribute("amount");
+    if (!amount.empty() && !datanum::isNumberText(amount, true))
+        return "the amount \"" + wideToUtf8(amount) + "\", which is no whole number of 0 or more";
+    const std::string currency = readWord(payment, "currency");
+    if (!currency.empty() && currency != "stars" && currency != "coins")
+        return "the unknown currency \"" + currency + "\"";
+    return {};
 }
 
 // Rounds a first-payment bonus up to a round number strictly above it.
@@ -87,14 +103,14 @@ void cPurchaseCatalog::load(const Engine::cXML* root, const std::string& fileNam
                                          ") has no purchase_key; it is left out");
                 continue;
             }
-            sProduct product;
-            parsePayment(product, payment);
-            if (product.m_amount < 0) {
-                Engine::debugPrintString("(WW) " + fileName + ": payment '" + key +
-                                         "' has the negative amount " +
-                                         std::to_string(product.m_amount) + "; it is left out");
+            const std::string refusal = paymentRefusal(payment);
+            if (!refusal.empty()) {
+                Engine::debugPrintString("(WW) " + fileName + ": payment '" + key + "' has " +
+                                         refusal + "; it is left out");
                 continue;
             }
+            sProduct product;
+            parsePayment(product, payment);
             // The first product of a key stays.
             m_products.emplace(key, std::move(product));
             m_listed.insert(key);

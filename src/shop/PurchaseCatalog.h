@@ -4,11 +4,13 @@
 // running promotion adds. Key groups let one installation send purchase keys
 // to other keys; callers resolve a key once, with getPaymentsGroup's group.
 //
-// The file is outside input: unknown attributes, missing children and
-// unreadable numbers fall back to the default product, never to an error. A
-// payment without a purchase key or with a negative amount cannot be offered:
-// it is left out with one log line, and a file that is not well-formed is read
-// as none (what came before its error is not the catalogue).
+// The file is outside input: unknown attributes and missing children fall
+// back to the default product, never to an error. A payment without a
+// purchase key, with an amount that is not a whole number of 0 or more (read
+// as the actions file reads its numbers) or with a currency that is neither
+// stars nor coins cannot be offered: it is left out with one log line, and a
+// file that is not well-formed is read as none (what came before its error is
+// not the catalogue).
 #pragma once
 
 #include <map>

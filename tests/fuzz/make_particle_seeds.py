@@ -44,6 +44,15 @@ with tempfile.TemporaryDirectory() as work:
         put('blaze_file', '%s-%x.blaze' % (effect, version), data)
     put('blaze_file', 'truncated.blaze', data[:400])
 
+# Emitter names that no emitter can be made by, which the reader refuses: one
+# holding a zero byte (a fuzzing find) and an empty one. An emitter's name is
+# stored after its layers, a length byte before it.
+with open(os.path.join(here, 'corpus', 'blaze_file', 'hit_spark-28000.blaze'), 'rb') as blaze:
+    spark = blaze.read()
+at = spark.rindex(b'\x09hit_spark')
+put('blaze_file', 'zero-in-emitter-name.blaze', spark[:at + 4] + b'\0' + spark[at + 5:])
+put('blaze_file', 'empty-emitter-name.blaze', spark[:at] + b'\0' + spark[at + 10:])
+
 # Shared bitmaps files.
 def atlas(images, frames, width, height):
     records = sorted((one_at_a_time(n), first, count) for n, first, count in images)

@@ -2,6 +2,7 @@
 // variants and random variants, the repetition rules, the step cap, pause and
 // speed, drawing order and thinning, unloading, and what broken files,
 // unknown names and emitters that outlive the manager get.
+#include "particles/ParticleTestSupport.h"
 #include "support/AllocationCounter.h"
 #include "support/effects/EffectsTestSupport.h"
 #include "support/ui/guiWidgetsTestSupport.h"
@@ -410,34 +411,45 @@ TEST(ExplodingManager, UnusedFilesAreUnloadedAndBrokenOnesGiveNoEmitter)
 TEST(ExplodingManager, ARefusedEffectInABattleCostsOneReadAndOneLogLine)
 {
     // A damaged pack named by two hit effects, and a file that is missing,
-    // spawned as a long battle spawns them.
-    widgetTest::cTrace trace;
-    sEffectsFixture fx(
-        R"(<e name="hit" filename="pack.blaze"/><e name="hit_big" filename="pack.blaze"/>
+    // spawned as a long battle spawns them. The pack is cut short, or its
+    // emitter has a name it could never be made by.
+    const std::string pop = burstEffect("pop", 2, 5);
+    std::vector<uint8_t> cut = particletest::blazeBytes(pop);
+    cut.resize(cut.size() / 2);
+    const std::vector<uint8_t> packs[] = {
+        cut,
+        particletest::blazeBytesNamed(pop, 0, std::string("pop\0hit", 7)),
+        particletest::blazeBytesNamed(pop, 0, ""),
+    };
+    for (const std::vector<uint8_t>& pack : packs) {
+        SCOPED_TRACE(&pack - packs);
+        widgetTest::cTrace trace;
+        sEffectsFixture fx(
+            R"(<e name="hit" filename="pack.blaze"/><e name="hit_big" filename="pack.blaze"/>
                           <e name="smoke" filename="gone.blaze"/><e name="pop" filename="pop.blaze"/>)",
-        {{"pop.blaze", burstEffect("pop", 2, 5)}});
-    std::vector<uint8_t> damaged = fx.files["pop.blaze"];
-    damaged.resize(damaged.size() / 2);
-    fx.files["pack.blaze"] = damaged;
-    const uint32_t hitId = fx.manager->getParticleId("hit");
-    for (int frame = 0; frame < 300; ++frame) {
-        EXPECT_EQ(fx.manager->addEmitter("hit", nullptr), nullptr);
-        EXPECT_EQ(fx.manager->addEmitterById(hitId, nullptr), nullptr);
-        EXPECT_EQ(fx.manager->createEmitter("hit_big", nullptr), nullptr);
-        EXPECT_EQ(fx.manager->addEmitter("smoke", nullptr), nullptr);
-        ASSERT_NE(fx.manager->addEmitter("pop", nullptr), nullptr);
-        fx.manager->update(0.02f);
-        if (frame % 100 == 99)
-            fx.manager->freeUnusedParticles();
+            {{"pop.blaze", pop}});
+        fx.files["pack.blaze"] = pack;
+        const uint32_t hitId = fx.manager->getParticleId("hit");
+        for (int frame = 0; frame < 300; ++frame) {
+            EXPECT_EQ(fx.manager->addEmitter("hit", nullptr), nullptr);
+            EXPECT_EQ(fx.manager->addEmitterById(hitId, nullptr), nullptr);
+            EXPECT_EQ(fx.manager->createEmitter("hit_big", nullptr), nullptr);
+            EXPECT_EQ(fx.manager->addEmitter("smoke", nullptr), nullptr);
+            ASSERT_NE(fx.manager->addEmitter("pop", nullptr), nullptr);
+            fx.manager->update(0.02f);
+            if (frame % 100 == 99)
+                fx.manager->freeUnusedParticles();
+        }
+        EXPECT_EQ(fx.opened["pack.blaze"], 1);
+        EXPECT_EQ(fx.opened["gone.blaze"], 1);
+        EXPECT_EQ(trace.count("debug", "pack.blaze"), 2u) << "the load and its refusal:\n"
+                                                          << trace.text();
+        EXPECT_EQ(trace.count("debug", "** Particle 'pack.blaze' can't be loaded"), 1u);
+        EXPECT_EQ(trace.count("debug", "can't be created"), 0u) << trace.text();
+        EXPECT_EQ(trace.count("debug", "gone.blaze"), 1u);
+        EXPECT_EQ(trace.count("debug", "[particles]"), 0u)
+            << "the kit's own refusal of the pack is the manager's line";
     }
-    EXPECT_EQ(fx.opened["pack.blaze"], 1);
-    EXPECT_EQ(fx.opened["gone.blaze"], 1);
-    EXPECT_EQ(trace.count("debug", "pack.blaze"), 2u) << "the load and its refusal:\n"
-                                                      << trace.text();
-    EXPECT_EQ(trace.count("debug", "** Particle 'pack.blaze' can't be loaded"), 1u);
-    EXPECT_EQ(trace.count("debug", "gone.blaze"), 1u);
-    EXPECT_EQ(trace.count("debug", "[particles]"), 0u)
-        << "the kit's own refusal of the pack is the manager's line";
 }
 
 TEST(ExplodingManager, TheKitsRefusalOfASharedBitmapsFileReachesTheLogOnce)

@@ -330,6 +330,36 @@ TEST(BlazeFile, ValuesTheSimulationCannotRunAreRefused)
     EXPECT_NO_THROW(kit.load(blazeBytes(nested(4))));
 }
 
+TEST(BlazeFile, AnEmitterThatCannotBeMadeByItsOwnNameIsRefused)
+{
+    const std::string twoEmitters = "effect e\nemitter hit_spark\nlayer l\nend\nend\n"
+                                    "emitter smoke\nlayer l\nend\nend\n";
+    const struct {
+        size_t emitter;
+        std::string name;
+        const char* message;
+    } cases[] = {
+        {0, std::string("hit\0spark", 9), "The name of emitter 'hit...' holds a zero byte"},
+        {1, std::string("smoke\0", 6), "The name of emitter 'smoke...' holds a zero byte"},
+        {0, "", "Emitter 1 has no name"},
+        {1, "", "Emitter 2 has no name"},
+    };
+    particletest::sKit kit;
+    for (const auto& c : cases) {
+        try {
+            kit.load(particletest::blazeBytesNamed(twoEmitters, c.emitter, c.name));
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const CBlazeException& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    // The same file with both names whole makes each emitter by its name.
+    auto file = kit.load(blazeBytes(twoEmitters));
+    ASSERT_EQ(file->GetNumEmitters(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(file->FindEmitter(file->GetEmitter(i)->GetName()), file->GetEmitter(i)) << i;
+}
+
 TEST(BlazeFile, ZeroKeyListsAndHugeCountsAreRefused)
 {
     particletest::sKit kit;

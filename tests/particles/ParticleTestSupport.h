@@ -24,6 +24,17 @@ inline std::vector<uint8_t> blazeBytes(const std::string& description, uint32_t 
 {
     return effectgen::writeBlaze(effectgen::parseEffect(description), version);
 }
+
+// The effect of the description with its emitter number `index` (from 0)
+// named `name`, which may be one no description can spell (empty, or holding
+// a zero byte).
+inline std::vector<uint8_t> blazeBytesNamed(const std::string& description, size_t index,
+                                            const std::string& name)
+{
+    effectgen::sEffect effect = effectgen::parseEffect(description);
+    effect.emitters.at(index)->name = name;
+    return effectgen::writeBlaze(effect, 0x28000);
+}
 #endif
 
 // A library on the null device (24-byte vertices, as the game uses it).

@@ -22,10 +22,9 @@ const char* const kFile = R"(<purchases>
     <p purchase_key="gold  extra" default_price="1,99 $" amount="250" currency="coins"/>
     <p purchase_key="pack" default_price="4,99 $" amount="40" currency="stars"/>
     <x purchase_key="pack" default_price="0,10 $" amount="9999" currency="coins"/>
-    <p purchase_key="capital" amount="7" currency="Stars"/>
     <p purchase_key="bare"/>
-    <p purchase_key="odd" amount="lots" currency=" stars "/>
-    <p purchase_key="kopeck" default_price="99 &#x20BD;" amount="12abc"/>
+    <p purchase_key="odd" currency=" stars "/>
+    <p purchase_key="kopeck" default_price="99 &#x20BD;" amount=" +12 " currency=""/>
   </payments>
   <groups>
     <g group="B"><a src="pack" dst="pack_b"/><a src="gold" dst="gold_old"/></g>
@@ -46,7 +45,6 @@ TEST(PurchaseCatalog, ReadsProductsWithTheirDefaults)
     } cases[] = {
         {"gold", u"1,99 $", cPurchaseCatalog::kCoins, 250}, // only the first word is the key
         {"pack", u"4,99 $", cPurchaseCatalog::kStars, 40},  // the first of two stays
-        {"capital", u"", cPurchaseCatalog::kCoins, 7},      // "Stars" is not "stars"
         {"bare", u"", cPurchaseCatalog::kCoins, 1},
         {"odd", u"", cPurchaseCatalog::kStars, 1},
         {"kopeck", u"99 \u20BD", cPurchaseCatalog::kCoins, 12},
@@ -184,14 +182,31 @@ TEST(PurchaseCatalog, PaymentsThatCannotBeOfferedAreLeftOutWithALineEach)
         const char* payment;
         const char* line;
     };
+    // An amount or currency read as the actions file reads its numbers: the
+    // whole text or nothing.
+    auto badAmount = [](const char* amount) {
+        return std::string("(WW) common/purchases.xml: payment 'coins' has the amount \"") +
+               amount + "\", which is no whole number of 0 or more; it is left out";
+    };
+    const std::string abc = badAmount("abc"), px = badAmount("12px"),
+                      huge = badAmount("99999999999999"), negative = badAmount("-500"),
+                      blank = badAmount("  ");
     const sCase cases[] = {
         {R"(<p default_price="0,99 $" amount="500"/>)",
          "(WW) common/purchases.xml: payment 'p' (1) has no purchase_key; it is left out"},
         {R"(<p purchase_key="  " default_price="0,99 $" amount="500"/>)",
          "(WW) common/purchases.xml: payment 'p' (1) has no purchase_key; it is left out"},
-        {R"(<p purchase_key="coins" default_price="0,99 $" amount="-500"/>)",
-         "(WW) common/purchases.xml: payment 'coins' has the negative amount -500; it is left "
-         "out"},
+        {R"(<p purchase_key="coins" default_price="0,99 $" amount="abc"/>)", abc.c_str()},
+        {R"(<p purchase_key="coins" default_price="0,99 $" amount="12px"/>)", px.c_str()},
+        {R"(<p purchase_key="coins" amount="99999999999999" currency="coins"/>)", huge.c_str()},
+        {R"(<p purchase_key="coins" default_price="0,99 $" amount="-500"/>)", negative.c_str()},
+        {R"(<p purchase_key="coins" amount="  " currency="coins"/>)", blank.c_str()},
+        {R"(<p purchase_key="coins" amount="500" currency="gems"/>)",
+         "(WW) common/purchases.xml: payment 'coins' has the unknown currency \"gems\"; it is "
+         "left out"},
+        {R"(<p purchase_key="coins" amount="7" currency="Stars"/>)",
+         "(WW) common/purchases.xml: payment 'coins' has the unknown currency \"Stars\"; it is "
+         "left out"},
     };
     for (const sCase& c : cases) {
         widgetTest::cTrace trace;
@@ -204,6 +219,7 @@ TEST(PurchaseCatalog, PaymentsThatCannotBeOfferedAreLeftOutWithALineEach)
         EXPECT_FALSE(catalog.hasProduct("coins")) << c.payment;
         EXPECT_FALSE(catalog.hasProduct("")) << c.payment;
         EXPECT_TRUE(catalog.hasProduct("stars")) << c.payment;
+        EXPECT_EQ(catalog.getProduct("stars").m_amount, 5) << c.payment;
         EXPECT_EQ(catalog.getProducts().size(), 1u) << c.payment;
     }
 }
