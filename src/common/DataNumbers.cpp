@@ -4,6 +4,8 @@
 #include "TextConversions.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace datanum
