@@ -176,15 +176,23 @@ bool writeBattleSave()
     g_gameState->setInt(getStateKey(kSaveVersion), 2);
     // The file layer writes to a temporary file that replaces the save only
     // when it closes complete; reading the save back tells whether it did.
+    // The profile is saved before that close: a mission start deletes a save
+    // while the profile's version is older, so a profile saved only after the
+    // new save landed would lose a first save to a kill in between.
     bool written = false;
+    bool profileSaved = false;
     try {
         std::unique_ptr<Engine::iFile> file = files->openCryptFile(path, true);
         const int size = static_cast<int>(bytes.size());
         written = file->write(bytes.data(), size) == size;
+        g_gameState->SaveGame();
+        profileSaved = true;
         file->close();
     } catch (...) {
         written = false;
     }
+    if (!profileSaved)
+        g_gameState->SaveGame();
     if (written) {
         std::unique_ptr<Engine::iFile> file = files->openFile(path, Engine::fileAccessRead);
         std::vector<uint8_t> back(bytes.size() + 1);
@@ -196,7 +204,6 @@ bool writeBattleSave()
     if (!written)
         Engine::debugPrintString("(EE) Battle save " + path +
                                  " not written; the previous one stays");
-    g_gameState->SaveGame();
     return written;
 }
 

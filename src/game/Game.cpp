@@ -241,8 +241,13 @@ bool cGame::initMission()
     m_enemies->emptyHook();
     traceSpeed();
 
-    if (g_gameState->getInt(getStateKey(kSaveVersion), 0) < 2)
+    if (const int version = g_gameState->getInt(getStateKey(kSaveVersion), 0);
+        version < 2 && battleSaveExists()) {
+        Engine::debugPrintString("(WW) Battle save " + getBattleSavePath() +
+                                 " has an older layout (save_version " + std::to_string(version) +
+                                 "); it is deleted");
         deleteBattleSave();
+    }
     if (!battleSaveExists() || !loadBattleSave()) {
         startWave(0, false);
         m_hooks->setWaveText(g_gameState->getWaveIndex() + 1, m_world->getWavesCount());

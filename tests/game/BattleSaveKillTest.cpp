@@ -64,14 +64,8 @@ void playKillBattle(cBattleWorld& battle)
 // round's wave with the round's money: the start writes the save.
 bool startKillRound(cBattleWorld& battle, int round)
 {
-    cWorld& world = *battle.game->getWorld();
-    if (!battle.runUntil([&] { return world.noWaveSpawning(); }))
+    if (!battle.clearTheField())
         return false;
-    for (const auto& enemy : battle.game->getEnemiesManager()->getEnemies()) {
-        if (enemy->isAlive())
-            enemy->damage(1e6f, cEnemyBase::kPlain, nullptr);
-    }
-    battle.game->update(1.0f / 60.0f);
     g_gameState->setGameMoney(moneyOfKillRound(round));
     return true;
 }

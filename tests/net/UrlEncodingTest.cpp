@@ -54,6 +54,13 @@ TEST(UrlEncodingTest, AnAddressIsLoggedWithoutItsUserInformation)
         {"http://:pw@h#f", "http://h#f"},
         {"ada:s3cret@h/p", "h/p"},
         {"//ada:s3cret@h/p", "//h/p"},
+        // libcurl reads these as user and password too, whatever the slashes.
+        {"http:/ada:s3cret@h/p", "http:/h/p"},
+        {"http:///ada:s3cret@h/p", "http:///h/p"},
+        {"HTTPS:////ada@h?x=1", "HTTPS:////h?x=1"},
+        {"http:ada:s3cret@h/p", "http:h/p"},
+        {"ftp:ada:s3cret@h/p", "h/p"},
+        {"///ada:s3cret@h/p", "///h/p"},
         // An "@" past the host is no user information.
         {"http://h/users/@me?mail=a@b#c@d", "http://h/users/@me?mail=a@b#c@d"},
         {"http://h?q=ada:pw@x", "http://h?q=ada:pw@x"},
@@ -77,10 +84,13 @@ TEST(UrlEncodingTest, AResourceNameIsLoggedAsAnAddressOnlyWhenItIsOne)
         {"http://ada:s3cret@127.0.0.1:8080/avatar.png", "http://127.0.0.1:8080/avatar.png"},
         {"HTTPS://ada@pics.example/a.png", "HTTPS://pics.example/a.png"},
         {"//ada:s3cret@h/a.png", "//h/a.png"},
+        {"http:/ada:s3cret@h/a.png", "http:/h/a.png"},
+        {"https:ada:s3cret@h/a.png", "https:h/a.png"},
         {"http://u:p@h/\n.png", "http://h/?.png"},
         // Data files keep their whole name, an "@" and their letters included.
         {"ui/icons@2x.png", "ui/icons@2x.png"},
         {"avatar@home.png", "avatar@home.png"},
+        {"skin:ada@home.png", "skin:ada@home.png"},
         {"fonts/\xd0\x96.png", "fonts/\xd0\x96.png"},
         {"", ""},
     };

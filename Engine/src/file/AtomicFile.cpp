@@ -178,6 +178,7 @@ void cAtomicFile::close()
         m_committed = true;
         if (m_onCommit)
             m_onCommit();
+        fileServices().fileReplaced(m_target);
         return;
     }
     ::unlink(m_tempPath.c_str());

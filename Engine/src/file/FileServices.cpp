@@ -75,6 +75,7 @@ sFileServices defaultServices()
     services.appDataFolder = environmentDataFolder;
     services.appFolderNames = constantsFolderNames;
     services.detachResource = [](const std::string&) {};
+    services.fileReplaced = [](const std::string&) {};
     return services;
 }
 

@@ -33,6 +33,10 @@ struct sFileServices {
     std::function<sAppFolderNames()> appFolderNames;
     // Drops a cached resource so that the next load reads the new content.
     std::function<void(const std::string& name)> detachResource;
+    // Told of every file a save has just put in place, by its path on disk;
+    // does nothing by default. The save-order tests stop their process here to
+    // see what a kill right after one file lands leaves for the next start.
+    std::function<void(const std::string& path)> fileReplaced;
 };
 
 sFileServices& fileServices();

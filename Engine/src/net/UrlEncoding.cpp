@@ -3,6 +3,7 @@
 #include "net/HttpLog.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace Engine
 {
@@ -20,15 +21,34 @@ bool isSchemeCharacter(char c)
            c == '-' || c == '.';
 }
 
-// Where the host begins: after the scheme and "://", or after a leading "//";
-// 0 for a text that starts neither way.
+bool isWebScheme(std::string_view scheme)
+{
+    const auto same = [scheme](std::string_view name) {
+        return scheme.size() == name.size() &&
+               std::equal(scheme.begin(), scheme.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == b;
+               });
+    };
+    return same("http") || same("https");
+}
+
+// Where the authority begins: after the scheme's ":" and however many "/"
+// follow it, or after a leading "//"; 0 for a text that starts neither way.
+// libcurl reads "http:/u:p@h" and "http:///u:p@h" as user "u" and password
+// "p" too, so a log line must not count on exactly two slashes. A scheme
+// with no slash at all only counts for the web's own two, since "name:x@y"
+// may as well be a user, a password and a host.
 size_t hostStart(std::string_view url)
 {
-    const size_t scheme = url.find("://");
-    if (scheme != std::string_view::npos && scheme > 0 &&
-        std::all_of(url.begin(), url.begin() + long(scheme), isSchemeCharacter))
-        return scheme + 3;
-    return url.substr(0, 2) == "//" ? 2 : 0;
+    const size_t colon = url.find(':');
+    if (colon != std::string_view::npos && colon > 0 &&
+        std::isalpha(static_cast<unsigned char>(url[0])) &&
+        std::all_of(url.begin(), url.begin() + long(colon), isSchemeCharacter)) {
+        const size_t host = std::min(url.find_first_not_of('/', colon + 1), url.size());
+        if (host > colon + 1 || isWebScheme(url.substr(0, colon)))
+            return host;
+    }
+    return url.substr(0, 2) == "//" ? std::min(url.find_first_not_of('/'), url.size()) : 0;
 }
 } // namespace
 

@@ -15,6 +15,8 @@
 #include "common/GameObjects.h"
 #include "game/BattleCamera.h"
 #include "game/Game.h"
+#include "game/level/World.h"
+#include "game/units/EnemiesManager.h"
 #include "game/units/UnitsCatalogue.h"
 #include "missionselector/MissionList.h"
 #include "system/GameState.h"
@@ -163,6 +165,21 @@ class cBattleWorld
             game->update(1.0f / 60.0f);
         }
         return condition();
+    }
+    // Runs the field until its wave has spawned, kills every enemy on it and
+    // plays one frame, as a player who cleared the field; false when the wave
+    // never finished spawning.
+    bool clearTheField()
+    {
+        cWorld& world = *game->getWorld();
+        if (!runUntil([&] { return world.noWaveSpawning(); }))
+            return false;
+        for (const auto& enemy : game->getEnemiesManager()->getEnemies()) {
+            if (enemy->isAlive())
+                enemy->damage(1e6f, cEnemyBase::kPlain, nullptr);
+        }
+        game->update(1.0f / 60.0f);
+        return true;
     }
     // Debug lines reach the trace only.
     int debugLinesWith(const std::string& text) const
