@@ -300,6 +300,7 @@ TEST(PurchaseCatalog, LoadsTheShippedFileThroughTheResourceManager)
     world.start();
     cPurchaseCatalog catalog;
     ASSERT_FALSE(catalog.getProducts().empty());
+    EXPECT_EQ(trace.count("debug", "(WW) common/purchases.xml"), 0u) << trace.text();
     for (const auto& [key, product] : catalog.getProducts()) {
         EXPECT_FALSE(product.m_price.empty()) << key;
         EXPECT_GT(product.m_amount, 1) << key;
