@@ -67,7 +67,8 @@ template <typename T> bool read(std::u16string_view text, T& value, T low, T hig
 
 // Whether the whole text, spaces around it aside, is one number of 0 or more
 // (a whole one an int holds, when asked): "3h" is no time and "12abc" no
-// count. For files that leave out an entry whose number is not one.
+// count. For files that leave out an entry whose number is not one, or that
+// read it leniently but tell whoever wrote the file.
 bool isNumberText(std::u16string_view text, bool whole);
 
 // A number from a table as the int it is counted in: NaN is 0, a value past

@@ -9,7 +9,9 @@
 #include "interfaces/IResourceManager.h"
 #include "xml/XML.h"
 
+#include <climits>
 #include <cmath>
+#include <string_view>
 
 namespace
 {
@@ -32,19 +34,54 @@ std::string readWord(const Engine::cXML* node, const char* attribute)
     return text.substr(begin, end - begin);
 }
 
-// Why the payment cannot be offered as the file gives it: an amount that is
-// not a whole number of 0 or more an int holds ("12px", "-5"), or a currency
-// that is neither stars nor coins. Empty when it can; an absent amount or
-// currency keeps the default product's.
-std::string paymentRefusal(const Engine::cXML* payment)
+// At most this many bytes of a file's text are quoted in a log line.
+constexpr size_t kQuotedBytes = 40;
+
+// The text in quotes, cut (on a character's start) when it is long.
+std::string quoted(const std::string& text)
 {
+    if (text.size() <= kQuotedBytes)
+        return '"' + text + '"';
+    size_t cut = kQuotedBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return '"' + text.substr(0, cut) + "...\"";
+}
+
+// Whether the text, spaces aside, starts an integer: a digit, with or without
+// a sign before it.
+bool startsInteger(std::u16string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && text[at] < 0x80 && isSpace(static_cast<char>(text[at])))
+        ++at;
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        ++at;
+    return at < text.size() && text[at] >= u'0' && text[at] <= u'9';
+}
+
+// What a data author should hear of the payment's amount and currency, which
+// are read leniently all the same: an amount that is no whole number of 0 or
+// more ("12px" reads 12, "abc" keeps 1), one beyond the int's range (which
+// keeps 1 like any unreadable one), a currency word that is neither "stars"
+// nor "coins" (which keeps coins). Empty when there is nothing to say.
+std::string paymentDoubts(const Engine::cXML* payment)
+{
+    std::string doubts;
     const std::u16string& amount = payment->getAttribute("amount");
-    if (!amount.empty() && !datanum::isNumberText(amount, true))
-        return "the amount \"" + wideToUtf8(amount) + "\", which is no whole number of 0 or more";
+    if (!amount.empty() && !datanum::isNumberText(amount, true)) {
+        int value = 0;
+        const bool beyond =
+            startsInteger(amount) && !datanum::read(amount, value, INT_MIN, INT_MAX);
+        doubts = "the amount " + quoted(wideToUtf8(amount)) +
+                 (beyond ? ", which is beyond the integer range"
+                         : ", which is no whole number of 0 or more");
+    }
     const std::string currency = readWord(payment, "currency");
     if (!currency.empty() && currency != "stars" && currency != "coins")
-        return "the unknown currency \"" + currency + "\"";
-    return {};
+        doubts += (doubts.empty() ? "" : ", and ") + std::string("the unknown currency ") +
+                  quoted(currency);
+    return doubts;
 }
 
 // Rounds a first-payment bonus up to a round number strictly above it.
@@ -103,14 +140,14 @@ void cPurchaseCatalog::load(const Engine::cXML* root, const std::string& fileNam
                                          ") has no purchase_key; it is left out");
                 continue;
             }
-            const std::string refusal = paymentRefusal(payment);
-            if (!refusal.empty()) {
-                Engine::debugPrintString("(WW) " + fileName + ": payment '" + key + "' has " +
-                                         refusal + "; it is left out");
-                continue;
-            }
             sProduct product;
             parsePayment(product, payment);
+            const std::string doubts = paymentDoubts(payment);
+            if (!doubts.empty())
+                Engine::debugPrintString("(WW) " + fileName + ": payment '" + key + "' has " +
+                                         doubts + "; it reads as amount " +
+                                         std::to_string(product.m_amount) + ", currency " +
+                                         (product.m_currency == kStars ? "stars" : "coins"));
             // The first product of a key stays.
             m_products.emplace(key, std::move(product));
             m_listed.insert(key);

@@ -4,13 +4,15 @@
 // running promotion adds. Key groups let one installation send purchase keys
 // to other keys; callers resolve a key once, with getPaymentsGroup's group.
 //
-// The file is outside input: unknown attributes and missing children fall
-// back to the default product, never to an error. A payment without a
-// purchase key, with an amount that is not a whole number of 0 or more (read
-// as the actions file reads its numbers) or with a currency that is neither
-// stars nor coins cannot be offered: it is left out with one log line, and a
-// file that is not well-formed is read as none (what came before its error is
-// not the catalogue).
+// The file is outside input, read leniently as every data file of the game
+// is: unknown attributes and missing children fall back to the default
+// product, an amount reads its leading integer ("12px" gives 12; no number,
+// or one beyond an int, keeps 1) and a currency other than the exact words
+// "stars" and "coins" keeps coins. Such an amount or currency still costs one
+// log line naming the payment, so that whoever wrote the file sees it. A
+// payment without a purchase key cannot be offered: it is left out with one
+// log line, and a file that is not well-formed is read as none (what came
+// before its error is not the catalogue).
 #pragma once
 
 #include <map>

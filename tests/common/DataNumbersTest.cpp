@@ -1,7 +1,9 @@
 // The one way the tables take numbers from data files: a number is taken only
 // inside its type's and its table's range, and a float counted as a whole
-// number never leaves the int's range.
+// number never leaves the int's range; and the check of whether a whole text
+// is one such number.
 #include "common/DataNumbers.h"
+#include "TextConversions.h"
 
 #include <gtest/gtest.h>
 
@@ -55,4 +57,47 @@ TEST(DataNumbers, ToIntHoldsEveryFloatToTheIntRange)
     EXPECT_EQ(datanum::toInt(std::numeric_limits<double>::infinity()), INT_MAX);
     EXPECT_EQ(datanum::toInt(12.9), 12);
     EXPECT_EQ(datanum::toInt(-12.9), -12);
+}
+
+TEST(DataNumbers, IsNumberTextTakesOnlyTheWholeTextAsOneNumber)
+{
+    const struct {
+        const char16_t* text;
+        bool whole;
+        bool number;
+    } cases[] = {
+        {u"0", true, true},
+        {u"12", true, true},
+        {u" +12 ", true, true}, // spaces around and a plus sign are allowed
+        {u"\t7\r\n", true, true},
+        {u"2147483647", true, true},
+        {u"2147483648", true, false}, // beyond an int
+        {u"99999999999999999999", true, false},
+        {u"-5", true, false},
+        {u"12px", true, false},
+        {u"12.5", true, false},
+        {u"1e3", true, false},
+        {u"0x10", true, false},
+        {u"5 5", true, false},
+        {u"++5", true, false},
+        {u"+", true, false},
+        {u"", true, false},
+        {u"   ", true, false},
+        {u"\uFF11\uFF12", true, false}, // digits of another script
+        {u"12\u00A0", true, false},     // a space the files do not use
+        {u"0.5", false, true},
+        {u" 3 ", false, true},
+        {u"+2.5", false, true},
+        {u"1e3", false, true},
+        {u"-0.1", false, false},
+        {u"3h", false, false},
+        {u"1.5.2", false, false},
+        {u"nan", false, false},
+        {u"inf", false, false},
+        {u"1e39", false, false}, // beyond a float
+        {u"", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(datanum::isNumberText(c.text, c.whole), c.number)
+            << '"' << wideToUtf8(c.text) << (c.whole ? "\" as a whole number" : "\" as a number");
 }

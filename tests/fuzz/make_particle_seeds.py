@@ -44,9 +44,10 @@ with tempfile.TemporaryDirectory() as work:
         put('blaze_file', '%s-%x.blaze' % (effect, version), data)
     put('blaze_file', 'truncated.blaze', data[:400])
 
-# Emitter names that no emitter can be made by, which the reader refuses: one
-# holding a zero byte (a fuzzing find) and an empty one. An emitter's name is
-# stored after its layers, a length byte before it.
+# Odd emitter names: one holding a zero byte (a fuzzing find), which no
+# emitter can be made by and the reader refuses, and an empty one, which is
+# made by a null name and read as any other. An emitter's name is stored
+# after its layers, a length byte before it.
 with open(os.path.join(here, 'corpus', 'blaze_file', 'hit_spark-28000.blaze'), 'rb') as blaze:
     spark = blaze.read()
 at = spark.rindex(b'\x09hit_spark')

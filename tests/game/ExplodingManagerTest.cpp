@@ -419,7 +419,6 @@ TEST(ExplodingManager, ARefusedEffectInABattleCostsOneReadAndOneLogLine)
     const std::vector<uint8_t> packs[] = {
         cut,
         particletest::blazeBytesNamed(pop, 0, std::string("pop\0hit", 7)),
-        particletest::blazeBytesNamed(pop, 0, ""),
     };
     for (const std::vector<uint8_t>& pack : packs) {
         SCOPED_TRACE(&pack - packs);
@@ -450,6 +449,22 @@ TEST(ExplodingManager, ARefusedEffectInABattleCostsOneReadAndOneLogLine)
         EXPECT_EQ(trace.count("debug", "[particles]"), 0u)
             << "the kit's own refusal of the pack is the manager's line";
     }
+}
+
+TEST(ExplodingManager, AnEffectWhoseEmitterHasAnEmptyNameSpawns)
+{
+    // The kit hands the empty name out as null, and null makes the emitter.
+    widgetTest::cTrace trace;
+    sEffectsFixture fx(R"(<e name="hit" filename="pack.blaze"/>)", {});
+    fx.files["pack.blaze"] = particletest::blazeBytesNamed(burstEffect("pop", 2, 50), 0, "");
+    EXPECT_NE(fx.manager->addEmitter("hit", nullptr), nullptr) << trace.text();
+    std::unique_ptr<cEmitter> owned(fx.manager->createEmitter("hit", nullptr));
+    ASSERT_NE(owned, nullptr);
+    EXPECT_STREQ(owned->getKitEmitter()->GetName(), "");
+    fx.manager->update(0.02f);
+    EXPECT_EQ(owned->getKitEmitter()->GetNumParticles(), 2);
+    EXPECT_EQ(fx.opened["pack.blaze"], 1);
+    EXPECT_EQ(trace.count("debug", "can't be"), 0u) << trace.text();
 }
 
 TEST(ExplodingManager, TheKitsRefusalOfASharedBitmapsFileReachesTheLogOnce)

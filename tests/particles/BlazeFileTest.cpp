@@ -338,14 +338,13 @@ TEST(BlazeFile, AnEmitterThatCannotBeMadeByItsOwnNameIsRefused)
         size_t emitter;
         std::string name;
         const char* message;
-    } cases[] = {
+    } refused[] = {
         {0, std::string("hit\0spark", 9), "The name of emitter 'hit...' holds a zero byte"},
         {1, std::string("smoke\0", 6), "The name of emitter 'smoke...' holds a zero byte"},
-        {0, "", "Emitter 1 has no name"},
-        {1, "", "Emitter 2 has no name"},
+        {0, std::string("\0", 1), "The name of emitter '...' holds a zero byte"},
     };
     particletest::sKit kit;
-    for (const auto& c : cases) {
+    for (const auto& c : refused) {
         try {
             kit.load(particletest::blazeBytesNamed(twoEmitters, c.emitter, c.name));
             ADD_FAILURE() << "accepted: " << c.message;
@@ -358,6 +357,19 @@ TEST(BlazeFile, AnEmitterThatCannotBeMadeByItsOwnNameIsRefused)
     ASSERT_EQ(file->GetNumEmitters(), 2);
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(file->FindEmitter(file->GetEmitter(i)->GetName()), file->GetEmitter(i)) << i;
+    // An empty name is handed out as null, and null finds it again.
+    for (size_t emitter : {0u, 1u}) {
+        SCOPED_TRACE(emitter);
+        std::unique_ptr<IBlazeFile> unnamed;
+        ASSERT_NO_THROW(unnamed =
+                            kit.load(particletest::blazeBytesNamed(twoEmitters, emitter, "")));
+        IBlazeParticleEmitterPrototype* const prototype = unnamed->GetEmitter(int(emitter));
+        EXPECT_EQ(prototype->GetName(), nullptr);
+        EXPECT_EQ(unnamed->FindEmitter(nullptr), prototype);
+        EXPECT_EQ(unnamed->FindEmitter(""), prototype);
+        EXPECT_NE(unnamed->FindEmitter(emitter == 0 ? "smoke" : "hit_spark"), prototype);
+        EXPECT_NE(unnamed->CreateEmitter(nullptr), nullptr);
+    }
 }
 
 TEST(BlazeFile, ZeroKeyListsAndHugeCountsAreRefused)

@@ -22,6 +22,7 @@ const char* const kFile = R"(<purchases>
     <p purchase_key="gold  extra" default_price="1,99 $" amount="250" currency="coins"/>
     <p purchase_key="pack" default_price="4,99 $" amount="40" currency="stars"/>
     <x purchase_key="pack" default_price="0,10 $" amount="9999" currency="coins"/>
+    <p purchase_key="capital" amount="7" currency="Stars"/>
     <p purchase_key="bare"/>
     <p purchase_key="odd" currency=" stars "/>
     <p purchase_key="kopeck" default_price="99 &#x20BD;" amount=" +12 " currency=""/>
@@ -45,6 +46,7 @@ TEST(PurchaseCatalog, ReadsProductsWithTheirDefaults)
     } cases[] = {
         {"gold", u"1,99 $", cPurchaseCatalog::kCoins, 250}, // only the first word is the key
         {"pack", u"4,99 $", cPurchaseCatalog::kStars, 40},  // the first of two stays
+        {"capital", u"", cPurchaseCatalog::kCoins, 7},      // "Stars" is not "stars"
         {"bare", u"", cPurchaseCatalog::kCoins, 1},
         {"odd", u"", cPurchaseCatalog::kStars, 1},
         {"kopeck", u"99 \u20BD", cPurchaseCatalog::kCoins, 12},
@@ -176,52 +178,93 @@ TEST(PurchaseCatalog, ProductWithBonusCopiesThePriceAndSkipsHappyHoursProducts)
     EXPECT_EQ(pack.m_displayPrice, u"4,99 $");
 }
 
-TEST(PurchaseCatalog, PaymentsThatCannotBeOfferedAreLeftOutWithALineEach)
+TEST(PurchaseCatalog, PaymentsWithoutAKeyAreLeftOutWithALineEach)
 {
-    struct sCase {
-        const char* payment;
-        const char* line;
-    };
-    // An amount or currency read as the actions file reads its numbers: the
-    // whole text or nothing.
-    auto badAmount = [](const char* amount) {
-        return std::string("(WW) common/purchases.xml: payment 'coins' has the amount \"") +
-               amount + "\", which is no whole number of 0 or more; it is left out";
-    };
-    const std::string abc = badAmount("abc"), px = badAmount("12px"),
-                      huge = badAmount("99999999999999"), negative = badAmount("-500"),
-                      blank = badAmount("  ");
-    const sCase cases[] = {
-        {R"(<p default_price="0,99 $" amount="500"/>)",
-         "(WW) common/purchases.xml: payment 'p' (1) has no purchase_key; it is left out"},
-        {R"(<p purchase_key="  " default_price="0,99 $" amount="500"/>)",
-         "(WW) common/purchases.xml: payment 'p' (1) has no purchase_key; it is left out"},
-        {R"(<p purchase_key="coins" default_price="0,99 $" amount="abc"/>)", abc.c_str()},
-        {R"(<p purchase_key="coins" default_price="0,99 $" amount="12px"/>)", px.c_str()},
-        {R"(<p purchase_key="coins" amount="99999999999999" currency="coins"/>)", huge.c_str()},
-        {R"(<p purchase_key="coins" default_price="0,99 $" amount="-500"/>)", negative.c_str()},
-        {R"(<p purchase_key="coins" amount="  " currency="coins"/>)", blank.c_str()},
-        {R"(<p purchase_key="coins" amount="500" currency="gems"/>)",
-         "(WW) common/purchases.xml: payment 'coins' has the unknown currency \"gems\"; it is "
-         "left out"},
-        {R"(<p purchase_key="coins" amount="7" currency="Stars"/>)",
-         "(WW) common/purchases.xml: payment 'coins' has the unknown currency \"Stars\"; it is "
-         "left out"},
-    };
-    for (const sCase& c : cases) {
+    for (const char* payment : {R"(<p default_price="0,99 $" amount="500"/>)",
+                                R"(<p purchase_key="  " default_price="0,99 $" amount="500"/>)"}) {
         widgetTest::cTrace trace;
-        const auto root = parseXml(std::string("<purchases><payments>") + c.payment +
+        const auto root = parseXml(std::string("<purchases><payments>") + payment +
                                    R"(<p purchase_key="stars" default_price="1 $" amount="5"/>)"
                                    "</payments></purchases>");
-        cPurchaseCatalog catalog(root.get());
-        EXPECT_EQ(trace.count("debug", c.line), 1u) << c.payment << "\n" << trace.text();
-        EXPECT_EQ(trace.count("debug", "(WW) common/purchases.xml"), 1u) << c.payment;
-        EXPECT_FALSE(catalog.hasProduct("coins")) << c.payment;
-        EXPECT_FALSE(catalog.hasProduct("")) << c.payment;
-        EXPECT_TRUE(catalog.hasProduct("stars")) << c.payment;
-        EXPECT_EQ(catalog.getProduct("stars").m_amount, 5) << c.payment;
-        EXPECT_EQ(catalog.getProducts().size(), 1u) << c.payment;
+        const cPurchaseCatalog catalog(root.get());
+        EXPECT_EQ(trace.count("debug", "(WW) common/purchases.xml: payment 'p' (1) has no "
+                                       "purchase_key; it is left out"),
+                  1u)
+            << payment << "\n"
+            << trace.text();
+        EXPECT_EQ(trace.count("debug", "(WW) common/purchases.xml"), 1u) << payment;
+        EXPECT_FALSE(catalog.hasProduct("")) << payment;
+        EXPECT_TRUE(catalog.hasProduct("stars")) << payment;
+        EXPECT_EQ(catalog.getProducts().size(), 1u) << payment;
     }
+}
+
+TEST(PurchaseCatalog, DoubtfulAmountsAndCurrenciesAreKeptAsTheyReadWithALineEach)
+{
+    // The amount is its leading integer, or 1 when none can be read; a
+    // currency other than the two exact words is coins. The line says so.
+    const std::string noWhole = ", which is no whole number of 0 or more";
+    const std::string beyond = ", which is beyond the integer range";
+    const struct {
+        const char* attributes;
+        int amount;
+        int currency;
+        std::string doubts;
+    } cases[] = {
+        {R"(amount="abc")", 1, cPurchaseCatalog::kCoins, "the amount \"abc\"" + noWhole},
+        {R"(amount="12px" currency="stars")", 12, cPurchaseCatalog::kStars,
+         "the amount \"12px\"" + noWhole},
+        {R"(amount="12.5")", 12, cPurchaseCatalog::kCoins, "the amount \"12.5\"" + noWhole},
+        {R"(amount="-500")", -500, cPurchaseCatalog::kCoins, "the amount \"-500\"" + noWhole},
+        {R"(amount="  " currency="coins")", 1, cPurchaseCatalog::kCoins,
+         "the amount \"  \"" + noWhole},
+        {R"(amount="2147483648" currency="stars")", 1, cPurchaseCatalog::kStars,
+         "the amount \"2147483648\"" + beyond},
+        {R"(amount=" 99999999999999px")", 1, cPurchaseCatalog::kCoins,
+         "the amount \" 99999999999999px\"" + beyond},
+        {R"(amount="-99999999999999")", 1, cPurchaseCatalog::kCoins,
+         "the amount \"-99999999999999\"" + beyond},
+        {R"(amount="500" currency="gems")", 500, cPurchaseCatalog::kCoins,
+         "the unknown currency \"gems\""},
+        {R"(amount="7" currency="Stars")", 7, cPurchaseCatalog::kCoins,
+         "the unknown currency \"Stars\""},
+        {R"(amount="3x" currency=" Coins stars")", 3, cPurchaseCatalog::kCoins,
+         "the amount \"3x\"" + noWhole + ", and the unknown currency \"Coins\""},
+        {R"(amount="1234567890123456789012345678901234567890123")", 1, cPurchaseCatalog::kCoins,
+         "the amount \"1234567890123456789012345678901234567890...\"" + beyond},
+    };
+    for (const auto& c : cases) {
+        widgetTest::cTrace trace;
+        const auto root =
+            parseXml(std::string("<purchases><payments>") +
+                     R"(<p purchase_key="coins" default_price="0,99 $" )" + c.attributes + "/>" +
+                     R"(<p purchase_key="stars" default_price="1 $" amount="5"/>)"
+                     "</payments></purchases>");
+        cPurchaseCatalog catalog(root.get());
+        const std::string line = "(WW) common/purchases.xml: payment 'coins' has " + c.doubts +
+                                 "; it reads as amount " + std::to_string(c.amount) +
+                                 ", currency " +
+                                 (c.currency == cPurchaseCatalog::kStars ? "stars" : "coins");
+        EXPECT_EQ(trace.count("debug", line), 1u) << c.attributes << "\n" << trace.text();
+        EXPECT_EQ(trace.count("debug", "(WW) common/purchases.xml"), 1u) << c.attributes;
+        ASSERT_TRUE(catalog.hasProduct("coins")) << c.attributes;
+        const sProduct& kept = catalog.getProduct("coins");
+        EXPECT_EQ(kept.m_amount, c.amount) << c.attributes;
+        EXPECT_EQ(kept.m_currency, c.currency) << c.attributes;
+        EXPECT_EQ(kept.m_price, u"0,99 $") << c.attributes;
+        EXPECT_EQ(catalog.getProduct("stars").m_amount, 5) << c.attributes;
+        EXPECT_EQ(catalog.getProducts().size(), 2u) << c.attributes;
+    }
+    // Numbers and words as the file should give them cost no line.
+    widgetTest::cTrace trace;
+    const auto root = parseXml(R"(<purchases><payments>)"
+                               R"(<p purchase_key="a" amount=" +12 " currency=" stars "/>)"
+                               R"(<p purchase_key="b" amount="2147483647" currency="coins"/>)"
+                               R"(<p purchase_key="c" amount="0" currency=""/>)"
+                               R"(</payments></purchases>)");
+    cPurchaseCatalog catalog(root.get());
+    EXPECT_EQ(trace.count("debug", "(WW)"), 0u) << trace.text();
+    EXPECT_EQ(catalog.getProduct("b").m_amount, 2147483647);
 }
 
 TEST(PurchaseCatalog, AFileThatIsNotWellFormedIsReadAsNone)
@@ -257,6 +300,7 @@ TEST(PurchaseCatalog, LoadsTheShippedFileThroughTheResourceManager)
     world.start();
     cPurchaseCatalog catalog;
     ASSERT_FALSE(catalog.getProducts().empty());
+    EXPECT_EQ(trace.count("debug", "(WW) common/purchases.xml"), 0u) << trace.text();
     for (const auto& [key, product] : catalog.getProducts()) {
         EXPECT_FALSE(product.m_price.empty()) << key;
         EXPECT_GT(product.m_amount, 1) << key;

@@ -203,11 +203,10 @@ void CBlazeFile::Read(Kit::CArchive& archive)
     for (uint32_t i = 0; i < emitterCount; ++i) {
         m_prototypes.push_back(std::make_unique<CBlazeParticleEmitterPrototype>(this, nullptr));
         m_prototypes.back()->Read(archive, m_version, 0);
-        // Emitters are made by their names, passed as C strings: each one
-        // needs a name, and one holding a zero byte could never be passed whole.
+        // Emitters are made by their names, passed as C strings: a name
+        // holding a zero byte could never be passed whole. An empty one can:
+        // it is handed out as null, and null finds it.
         const std::string& name = m_prototypes.back()->m_name;
-        if (name.empty())
-            refuse("Emitter %s has no name", std::to_string(i + 1).c_str());
         if (name.find('\0') != std::string::npos)
             refuse("The name of emitter '%s...' holds a zero byte", name.c_str());
     }

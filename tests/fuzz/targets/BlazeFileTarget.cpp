@@ -1,9 +1,10 @@
 // Fuzz target: an effect file. The reader either refuses it with the kit's
 // exception or gives a file with at least one emitter, each with a name it
-// can be made by; every emitter of an accepted file then runs and draws a few
-// steps on the null device without growing past the particle limit. The same
-// bytes are also read as a file opened by name reads them, through a window
-// over a larger file, which must never read outside the window.
+// can be made by (an empty one is passed as null, which finds it); every
+// emitter of an accepted file then runs and draws a few steps on the null
+// device without growing past the particle limit. The same bytes are also
+// read as a file opened by name reads them, through a window over a larger
+// file, which must never read outside the window.
 #include "fuzz/FuzzTarget.h"
 
 #include "GpuDevice.h"
@@ -76,8 +77,7 @@ int fuzzBlazeFile(const uint8_t* data, size_t size)
         return 0;
     }
     for (int i = 0; i < file->GetNumEmitters(); ++i) {
-        const char* name = file->GetEmitter(i)->GetName();
-        if (name == nullptr || file->FindEmitter(name) == nullptr) {
+        if (file->FindEmitter(file->GetEmitter(i)->GetName()) == nullptr) {
             fuzz::fail("an accepted file has an emitter without a name it can be made by");
             return 0;
         }

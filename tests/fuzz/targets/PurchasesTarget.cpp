@@ -1,7 +1,8 @@
 // Fuzz target: common/purchases.xml as XML text. Whatever it holds, the
 // catalogue reads it without running away, every product has a key and gives
-// a non-negative amount of stars or coins, every resolved key is one the file named, and no bonus
-// is negative or wraps, whatever the promotion's percent.
+// stars or coins (an amount is whatever integer the file gives, negative ones
+// included), every resolved key is one the file named, and no bonus of an
+// amount of 0 or more is negative or wraps, whatever the promotion's percent.
 #include "fuzz/FuzzTarget.h"
 
 #include "shop/PurchaseCatalog.h"
@@ -39,8 +40,6 @@ int fuzzPurchases(const uint8_t* data, size_t size)
             fuzz::fail("key '" + key + "' holds whitespace");
         if (key.empty() || !catalog.hasProduct(key))
             fuzz::fail("a product without its key was taken");
-        if (product.m_amount < 0)
-            fuzz::fail("product '" + key + "' gives a negative amount");
     }
     for (const auto& [group, pairs] : catalog.getGroups()) {
         for (const auto& [source, destination] : pairs) {
