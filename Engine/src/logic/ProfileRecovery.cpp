@@ -10,7 +10,10 @@
 #include "logic/ProfileFiles.h"
 #include "xml/XML.h"
 
+#include <filesystem>
 #include <limits>
+#include <map>
+#include <set>
 
 namespace Engine
 {
@@ -20,24 +23,76 @@ namespace
 // The name recorded for the profile of an ID: in its name record, or on the
 // root of a value file (or its backup) written by an earlier version; empty
 // when none says.
-std::string recordedName(uint32_t id)
+std::string recordedName(uint32_t id, profileFiles::eReport report)
 {
     const std::string path = profileFiles::valuePath(id);
     for (const std::string& candidate :
          {profileFiles::namePath(id), path, path + profileFiles::backupSuffix}) {
-        const profileFiles::sDocument values = profileFiles::read(candidate);
+        const profileFiles::sDocument values = profileFiles::read(candidate, report);
         if (values.state == profileFiles::eState::valid)
             return wideToUtf8(values.root->getAttribute("name"));
     }
     return {};
 }
 
+// The IDs that have a value file or a backup of one, each with the time the
+// newer of them was written. Every ID a file name carries goes to idsOnDisk.
+std::map<uint32_t, std::filesystem::file_time_type> scanValueFiles(std::set<uint32_t>& idsOnDisk)
+{
+    std::map<uint32_t, std::filesystem::file_time_type> withValues;
+    const std::string folder = profileFiles::profilesFolder();
+    for (const std::string& name : profileFiles::list(folder)) {
+        uint32_t id = 0;
+        if (!profileFiles::idOfFileName(name, id))
+            continue;
+        idsOnDisk.insert(id);
+        const std::string file = profileFiles::lowerAscii(name);
+        const std::string idText = profileFiles::idText(id);
+        if (file != idText + ".xml" && file != idText + ".xml" + profileFiles::backupSuffix)
+            continue;
+        const std::filesystem::file_time_type written = profileFiles::writeTime(folder + name);
+        const auto [entry, added] = withValues.emplace(id, written);
+        if (!added && entry->second < written)
+            entry->second = written;
+    }
+    return withValues;
+}
+
+// The name a profile found again is listed under: the one its files record,
+// or its ID text, with a number added when another profile has it already.
+std::string freeName(const std::map<std::string, uint32_t>& headers, uint32_t id,
+                     profileFiles::eReport report)
+{
+    const std::string recorded = recordedName(id, report);
+    const std::string base = recorded.empty() ? profileFiles::idText(id) : recorded;
+    std::string name = base;
+    for (int n = 2; headers.count(name) != 0; ++n)
+        name = base + " " + std::to_string(n);
+    return name;
+}
+
+// Whether the values of an ID can be read, from its value file or its backup.
+bool hasWholeValues(uint32_t id)
+{
+    const std::string path = profileFiles::valuePath(id);
+    for (const std::string& candidate : {path, path + profileFiles::backupSuffix}) {
+        if (profileFiles::read(candidate, profileFiles::eReport::quiet).state ==
+            profileFiles::eState::valid)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool cProfile::readIndexBackup()
 {
-    const profileFiles::sDocument backup =
-        profileFiles::read(profileFiles::indexPath() + profileFiles::backupSuffix);
+    const std::string path = profileFiles::indexPath() + profileFiles::backupSuffix;
+    const profileFiles::sDocument backup = profileFiles::read(path);
+    // The next index written replaces the backup; a damaged one is kept
+    // aside first, as the damaged index is.
+    if (backup.state == profileFiles::eState::damaged)
+        profileFiles::keepDamagedCopy(path, backup.bytes);
     if (backup.state != profileFiles::eState::valid)
         return false;
     debugPrint("(WW) Profile index restored from its backup");
@@ -47,17 +102,7 @@ bool cProfile::readIndexBackup()
 
 void cProfile::scanProfileFolder(bool addUnlisted)
 {
-    std::set<uint32_t> withValues;
-    for (const std::string& name : profileFiles::list(profileFiles::profilesFolder())) {
-        uint32_t id = 0;
-        if (!profileFiles::idOfFileName(name, id))
-            continue;
-        m_idsOnDisk.insert(id);
-        const std::string file = profileFiles::lowerAscii(name);
-        const std::string idText = profileFiles::idText(id);
-        if (file == idText + ".xml" || file == idText + ".xml" + profileFiles::backupSuffix)
-            withValues.insert(id);
-    }
+    const auto withValues = scanValueFiles(m_idsOnDisk);
     if (!m_idsOnDisk.empty()) {
         const uint32_t highest = *m_idsOnDisk.rbegin();
         if (highest >= m_nextId && highest < std::numeric_limits<uint32_t>::max())
@@ -69,17 +114,42 @@ void cProfile::scanProfileFolder(bool addUnlisted)
     std::set<uint32_t> listed;
     for (const auto& entry : m_headers)
         listed.insert(entry.second);
-    for (const uint32_t id : withValues) {
+    for (const auto& entry : withValues) {
+        const uint32_t id = entry.first;
         if (listed.count(id) != 0)
             continue;
-        const std::string recorded = recordedName(id);
-        const std::string base = recorded.empty() ? profileFiles::idText(id) : recorded;
-        std::string name = base;
-        for (int n = 2; m_headers.count(name) != 0; ++n)
-            name = base + " " + std::to_string(n);
+        const std::string name = freeName(m_headers, id, profileFiles::eReport::logged);
         m_headers.emplace(name, id);
         debugPrintString("(WW) Profile '" + name + "' recovered from its value file");
     }
+}
+
+// Loading lists what it finds in ID order after the entries of a readable
+// backup, so with neither index readable the names come out as they do here.
+// Reads stay quiet: loading tells of any damage it meets.
+std::string cProfile::readRecoveredUser()
+{
+    const std::string index = profileFiles::indexPath();
+    for (const std::string& path : {index, index + profileFiles::backupSuffix}) {
+        if (profileFiles::read(path, profileFiles::eReport::quiet).state ==
+            profileFiles::eState::valid)
+            return {};
+    }
+    std::set<uint32_t> idsOnDisk;
+    std::map<std::string, uint32_t> headers;
+    std::string newest;
+    std::filesystem::file_time_type newestTime;
+    for (const auto& [id, written] : scanValueFiles(idsOnDisk)) {
+        const std::string name = freeName(headers, id, profileFiles::eReport::quiet);
+        headers.emplace(name, id);
+        // A profile whose values are all lost would open as a new one; on
+        // equal times the later ID, the profile made last, wins.
+        if (hasWholeValues(id) && (newest.empty() || written >= newestTime)) {
+            newest = name;
+            newestTime = written;
+        }
+    }
+    return newest;
 }
 
 // The next ID that neither the index nor a file of the folder uses. Only an
