@@ -2,7 +2,8 @@
 // and from the files of the profiles folder, whose names begin with the ID of
 // the profile they belong to. The folder also keeps new IDs clear of every ID
 // a file still carries, so an ID is never given twice even when the index that
-// counted them is lost.
+// counted them is lost. With neither index readable, the profile whose value
+// file was written last is the one to open.
 #include "Profile.h"
 
 #include "Platform.h"
@@ -10,10 +11,12 @@
 #include "logic/ProfileFiles.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace Engine
 {
@@ -35,25 +38,20 @@ std::string recordedName(uint32_t id, profileFiles::eReport report)
     return {};
 }
 
-// The IDs that have a value file or a backup of one, each with the time the
-// newer of them was written. Every ID a file name carries goes to idsOnDisk.
-std::map<uint32_t, std::filesystem::file_time_type> scanValueFiles(std::set<uint32_t>& idsOnDisk)
+// The value files of the profiles folder and the backups of them, by ID, as
+// they are named on disk. Every ID a file name carries goes to idsOnDisk.
+std::map<uint32_t, std::vector<std::string>> scanValueFiles(std::set<uint32_t>& idsOnDisk)
 {
-    std::map<uint32_t, std::filesystem::file_time_type> withValues;
-    const std::string folder = profileFiles::profilesFolder();
-    for (const std::string& name : profileFiles::list(folder)) {
+    std::map<uint32_t, std::vector<std::string>> withValues;
+    for (const std::string& name : profileFiles::list(profileFiles::profilesFolder())) {
         uint32_t id = 0;
         if (!profileFiles::idOfFileName(name, id))
             continue;
         idsOnDisk.insert(id);
         const std::string file = profileFiles::lowerAscii(name);
         const std::string idText = profileFiles::idText(id);
-        if (file != idText + ".xml" && file != idText + ".xml" + profileFiles::backupSuffix)
-            continue;
-        const std::filesystem::file_time_type written = profileFiles::writeTime(folder + name);
-        const auto [entry, added] = withValues.emplace(id, written);
-        if (!added && entry->second < written)
-            entry->second = written;
+        if (file == idText + ".xml" || file == idText + ".xml" + profileFiles::backupSuffix)
+            withValues[id].push_back(name);
     }
     return withValues;
 }
@@ -135,13 +133,17 @@ std::string cProfile::readRecoveredUser()
             profileFiles::eState::valid)
             return {};
     }
+    const std::string folder = profileFiles::profilesFolder();
     std::set<uint32_t> idsOnDisk;
     std::map<std::string, uint32_t> headers;
     std::string newest;
     std::filesystem::file_time_type newestTime;
-    for (const auto& [id, written] : scanValueFiles(idsOnDisk)) {
+    for (const auto& [id, files] : scanValueFiles(idsOnDisk)) {
         const std::string name = freeName(headers, id, profileFiles::eReport::quiet);
         headers.emplace(name, id);
+        auto written = std::filesystem::file_time_type::min();
+        for (const std::string& file : files)
+            written = std::max(written, profileFiles::writeTime(folder + file));
         // A profile whose values are all lost would open as a new one; on
         // equal times the later ID, the profile made last, wins.
         if (hasWholeValues(id) && (newest.empty() || written >= newestTime)) {
