@@ -132,6 +132,12 @@ class cProfile : public cSingleton<cProfile>
     // no index.
     static std::string readCurrentUser(bool* indexReadOk, bool* valueFileExists,
                                        const bool& useBackup);
+    // The profile to open when neither the index nor its backup can be read
+    // (each missing or damaged): of the profiles loading finds again in the
+    // value files, the one written last whose values can be read, under the
+    // name loading lists it by; empty when there is none, or when either
+    // index can be read.
+    static std::string readRecoveredUser();
     // The ID in decimal, zero-filled to at least 8 digits.
     static std::string formatProfileId(uint32_t id);
 

@@ -90,14 +90,17 @@ std::string currentUserOfBackup(bool* valueFileExists)
     return backupReadable ? user : std::string();
 }
 
-// The current user of the index, or of its backup when the index cannot be
-// read; empty when neither names one.
+// The current user of the index; when the index cannot be read, the one its
+// backup names, or else the profile found again in the value files that was
+// written last; empty when none is found.
 std::string currentUser()
 {
     bool indexReadable = true;
     std::string user = Engine::cProfile::readCurrentUser(&indexReadable, nullptr, false);
     if (!indexReadable)
         user = currentUserOfBackup(nullptr);
+    if (!indexReadable && user.empty())
+        user = Engine::cProfile::readRecoveredUser();
     return user;
 }
 
@@ -127,6 +130,15 @@ bool cGameState::checkProfileFile()
         if (!currentUserOfBackup(&valueFileExists).empty()) {
             Engine::debugPrint("(WW) profiles.xml cannot be read; its backup names the profile");
             return !valueFileExists;
+        }
+        // The player's profiles are still on disk: the one played last opens,
+        // and the player is told of nothing lost.
+        const std::string recovered = Engine::cProfile::readRecoveredUser();
+        if (!recovered.empty()) {
+            Engine::debugPrintString("(WW) profiles.xml and its backup cannot be read; '" +
+                                     recovered.substr(0, 64) +
+                                     "', found in the value files, opens");
+            return false;
         }
         showDefectiveProfileDlg();
         return true;

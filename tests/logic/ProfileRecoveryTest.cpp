@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -249,10 +251,94 @@ TEST(ProfileRecovery, IndexWithoutUsableBackupIsRebuiltFromTheValueFiles)
         }
         EXPECT_EQ(starsOf("A"), 10) << entry.what;
         cProfile fresh("E");
+        if (entry.backup != "<none>") {
+            EXPECT_EQ(world.text("profiles.xml.backup1.7"), entry.backup)
+                << entry.what << ": kept aside before it was replaced";
+        }
         EXPECT_EQ(fresh.getCurrentProfileId(), "00000010") << entry.what;
         const auto index = viewIndex(world.text("profiles.xml"));
         EXPECT_TRUE(index.parsed) << entry.what;
         EXPECT_EQ(index.nextId, "11") << entry.what;
+    }
+}
+
+TEST(ProfileRecovery, WithNeitherIndexReadableTheProfileWrittenLastIsNamed)
+{
+    struct sFile {
+        const char* file;
+        const char* recordedName;
+        int writtenSecondsAgo;
+        bool damaged = false;
+    };
+    const char* const none = "<none>";
+    const char* const damaged = "<Profiles";
+    const char* const readable = "<Profiles CurrentUser=\"\"></Profiles>";
+    const struct {
+        const char* what;
+        std::vector<sFile> files; // one ID each
+        const char* index;
+        const char* backup;
+        const char* expected; // empty: none to open
+    } cases[] = {
+        {"the newer of two",
+         {{"00000001.xml", "A", 60}, {"00000002.xml", "B", 30}},
+         damaged,
+         damaged,
+         "B"},
+        {"time, not ID",
+         {{"00000001.xml", "A", 30}, {"00000002.xml", "B", 60}},
+         damaged,
+         none,
+         "A"},
+        {"equal times: the later ID",
+         {{"00000001.xml", "A", 30}, {"00000002.xml", "B", 30}},
+         damaged,
+         "",
+         "B"},
+        {"a backup alone counts",
+         {{"00000001.xml", "A", 60}, {"00000002.xml.backup", "B", 30}},
+         damaged,
+         damaged,
+         "B"},
+        {"a name taken: the one loading gives",
+         {{"00000001.xml", "A", 60}, {"00000002.xml", "A", 30}},
+         damaged,
+         damaged,
+         "A 2"},
+        {"no recorded name", {{"00000004.xml", "", 30}}, damaged, damaged, "00000004"},
+        {"values lost are passed over",
+         {{"00000001.xml", "A", 60}, {"00000002.xml", "B", 30, true}},
+         damaged,
+         damaged,
+         "A"},
+        {"neither index on disk", {{"00000001.xml", "A", 30}}, none, none, "A"},
+        {"the index readable", {{"00000001.xml", "A", 30}}, readable, damaged, ""},
+        {"the backup readable", {{"00000001.xml", "A", 30}}, damaged, readable, ""},
+        {"no value file", {}, damaged, damaged, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cProfileWorld world;
+        const auto now = std::filesystem::file_time_type::clock::now();
+        for (const sFile& file : c.files) {
+            world.plant(file.file, file.damaged ? "<props" : valueFile({}, file.recordedName));
+            std::filesystem::last_write_time(world.folder() + file.file,
+                                             now - std::chrono::seconds(file.writtenSecondsAgo));
+        }
+        for (const auto& [name, text] :
+             {std::pair{"profiles.xml", c.index}, std::pair{"profiles.xml.backup", c.backup}}) {
+            if (std::string(text) != none)
+                world.plant(name, text);
+        }
+        const std::string recovered = cProfile::readRecoveredUser();
+        EXPECT_EQ(recovered, c.expected);
+        if (recovered.empty())
+            continue;
+        // Loading lists the profile under that very name: none is made.
+        cProfile profile(recovered.c_str());
+        profile.setSaveDisabled(true);
+        EXPECT_EQ(profile.getProfileCount(), c.files.size());
+        EXPECT_EQ(cProfileWorld::newProfileRuns, 1) << "the construction's own run alone";
     }
 }
 

@@ -7,7 +7,8 @@
 // player on its row; a name taken already is told, and Enter closes the
 // message. Each screen is compared with its picture kept in
 // tests/data/menus (ZD_WRITE_GOLDEN=1 rewrites them). Headless: an emptied
-// profile index beside its whole backup starts in the player's own profile.
+// profile index beside its whole backup, or both damaged beside a whole value
+// file, starts in the player's own profile.
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 #include "support/menu/RussianPack.h"
@@ -352,4 +353,48 @@ TEST(ProgramProfileIndex, AnEmptyIndexBesideItsBackupStartsInThePlayersOwnProfil
     const std::string restored = battletest::decipher(index);
     EXPECT_NE(restored.find("CurrentUser=\"Ada\""), std::string::npos) << restored;
     EXPECT_EQ(restored.find("Name=\"user\""), std::string::npos) << restored;
+}
+
+// Both index files damaged from outside, the value file whole: the start
+// opens the player's own profile, its name on the main menu and its stars and
+// coins on the world map, with neither the notice of a profile started anew
+// nor a new profile to name; the damaged files are kept aside, and the start
+// after it is the same.
+TEST(ProgramProfileIndex, BothDamagedIndexesStartInThePlayersOwnProfile)
+{
+    zdtest::cProgramRunner run;
+    // The first battle played, so that Play leads to the world map.
+    ASSERT_EQ(
+        run.run(zdtest::headlessArgs(run, "160", run.path("first.txt"), battletest::kToWorldMap)),
+        0)
+        << run.output();
+    ASSERT_TRUE(battletest::plantInts(run, {{"stars", 37}, {"coins", 25}}));
+    const std::string index = battletest::profilesFolder(run) + "profiles.xml";
+    const std::string damagedIndex = "<Profiles NextID=\"2\" CurrentUser=\"Ada";
+    const std::string damagedBackup = "<Profiles NextID=";
+    battletest::encipher(index, damagedIndex);
+    battletest::encipher(index + ".backup", damagedBackup);
+
+    // The map's counters have counted up to the profile's amounts by the
+    // second picture.
+    const std::string script = std::string(kPastSplash) + "70 click 480 302\n";
+    for (const char* start : {"damaged", "next"}) {
+        SCOPED_TRACE(start);
+        const std::string tracePath = run.path(std::string(start) + ".txt");
+        std::vector<std::string> args = zdtest::headlessArgs(run, "260", tracePath, script);
+        args.insert(args.end(), {"--screenshot", "60:" + run.path("menu.png"), "--screenshot",
+                                 "250:" + run.path("map.png")});
+        ASSERT_EQ(run.run(args), 0) << run.output();
+        const std::string trace = zdtest::readFile(tracePath);
+        EXPECT_EQ(trace.find("defective_profile_dlg"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("profile_create"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("60\tdrawn\ttext 600 395 Ada\n"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("250\tdrawn\ttext 46 70 37\n"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("250\tdrawn\ttext 46 106 25\n"), std::string::npos) << trace;
+        const std::string restored = battletest::decipher(index);
+        EXPECT_NE(restored.find("CurrentUser=\"Ada\""), std::string::npos) << restored;
+        EXPECT_EQ(restored.find("Name=\"user\""), std::string::npos) << restored;
+        EXPECT_EQ(battletest::decipher(index + "1.7"), damagedIndex);
+        EXPECT_EQ(battletest::decipher(index + ".backup1.7"), damagedBackup);
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -267,8 +268,9 @@ TEST(GameStateProfile, UnreadableIndexShowsTheNotice)
     ASSERT_NE(getDefectiveProfileDlg(), nullptr);
 }
 
-TEST(GameStateProfile, AnUnreadableIndexBesideAWholeBackupOpensThePlayersOwnProfile)
+TEST(GameStateProfile, AnUnreadableIndexOpensThePlayersOwnProfile)
 {
+    // Whole, the backup names her; lost too, her value file brings her back.
     enum eBackup { kWholeBackup, kNoBackup, kDamagedBackup };
     const struct {
         const char* what;
@@ -293,12 +295,9 @@ TEST(GameStateProfile, AnUnreadableIndexBesideAWholeBackupOpensThePlayersOwnProf
             world.files.plant("profiles.xml.backup", "");
         world.restartState();
 
-        const bool whole = c.backup == kWholeBackup;
         // The start sequence: load the profile when one can be loaded.
-        EXPECT_EQ(g_gameState->checkProfileFile(), !whole);
-        EXPECT_EQ(getDefectiveProfileDlg() != nullptr, !whole) << "the notice only when lost";
-        if (!whole)
-            continue;
+        EXPECT_FALSE(g_gameState->checkProfileFile());
+        EXPECT_EQ(getDefectiveProfileDlg(), nullptr) << "nothing was lost";
         g_gameState->loadProfile();
         ASSERT_NE(Engine::cProfile::instance(), nullptr);
         EXPECT_EQ(Engine::cProfile::instance()->getName(), "Ada");
@@ -312,6 +311,90 @@ TEST(GameStateProfile, AnUnreadableIndexBesideAWholeBackupOpensThePlayersOwnProf
         std::vector<std::string> names;
         Engine::cProfile::instance()->getProfileNames(names);
         EXPECT_EQ(names, std::vector<std::string>{"Ada"}) << "no profile \"user\" was made";
+    }
+}
+
+TEST(GameStateProfile, BothIndexesDamagedOpenTheProfileWrittenLast)
+{
+    struct sPlayer {
+        const char* name;
+        int stars;
+        int coins;
+        int writtenSecondsAgo;
+    };
+    const sPlayer ada{"Ada", 9, 40, 600};
+    const sPlayer bea{"Bea", 3, 70, 60};
+    const sPlayer older{"Ada", 9, 40, 6000};
+    const struct {
+        const char* what;
+        std::vector<sPlayer> players; // saved in this order: IDs 1, 2
+        bool valuesDamaged;
+        const char* opened; // empty: started anew, and the player told
+    } cases[] = {
+        {"one whole value file", {ada}, false, "Ada"},
+        {"two, the later made written last", {ada, bea}, false, "Bea"},
+        {"two, the earlier made written last", {bea, older}, false, "Bea"},
+        {"no value file", {}, false, ""},
+        {"a value file and its backup damaged", {ada}, true, ""},
+    };
+    const std::string damagedIndex = "<Profiles NextID=\"3\" CurrentUser=\"Ada";
+    const std::string damagedBackup = "<Profiles NextID=\"2\"";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cGameStateWorld world;
+        cDialogsManager dialogs;
+        const auto now = std::filesystem::file_time_type::clock::now();
+        for (size_t i = 0; i < c.players.size(); ++i) {
+            const sPlayer& player = c.players[i];
+            new Engine::cProfile(player.name);
+            g_gameState->loadProfile();
+            g_gameState->setStars(player.stars);
+            g_gameState->setCoins(player.coins);
+            g_gameState->SaveGame();
+            g_gameState->SaveGame();
+            cGameStateWorld::closeProfile();
+            const std::string values = world.files.folder() + "0000000" + std::to_string(i + 1);
+            const auto written = now - std::chrono::seconds(player.writtenSecondsAgo);
+            std::filesystem::last_write_time(values + ".xml", written);
+            std::filesystem::last_write_time(values + ".xml.backup", written);
+        }
+        if (c.valuesDamaged) {
+            world.files.plant("00000001.xml", "damaged value file");
+            world.files.plant("00000001.xml.backup", "damaged backup");
+        }
+        world.files.plant("profiles.xml", damagedIndex);
+        world.files.plant("profiles.xml.backup", damagedBackup);
+        world.restartState();
+
+        const std::string opened = c.opened;
+        EXPECT_EQ(g_gameState->checkProfileFile(), opened.empty());
+        EXPECT_EQ(getDefectiveProfileDlg() != nullptr, opened.empty())
+            << "\"started anew\" only when nothing could be found again";
+        if (opened.empty())
+            continue;
+        const sPlayer& player = opened == "Bea" ? bea : ada;
+        g_gameState->loadProfile();
+        ASSERT_NE(Engine::cProfile::instance(), nullptr);
+        EXPECT_EQ(Engine::cProfile::instance()->getName(), opened);
+        EXPECT_EQ(g_gameState->getStars(), player.stars);
+        EXPECT_EQ(g_gameState->getCoins(), player.coins);
+        EXPECT_EQ(getDefectiveProfileDlg(), nullptr);
+
+        // A save replaces the index's backup: both damaged files are kept.
+        g_gameState->SaveGame();
+        EXPECT_EQ(world.files.text("profiles.xml1.7"), damagedIndex);
+        EXPECT_EQ(world.files.text("profiles.xml.backup1.7"), damagedBackup);
+
+        world.restartState();
+        EXPECT_FALSE(g_gameState->checkProfileFile());
+        EXPECT_EQ(Engine::cProfile::readCurrentUser(nullptr, nullptr, false), opened);
+        g_gameState->loadProfile();
+        EXPECT_EQ(Engine::cProfile::instance()->getName(), opened);
+        EXPECT_EQ(g_gameState->getStars(), player.stars);
+        EXPECT_EQ(g_gameState->getCoins(), player.coins);
+        std::vector<std::string> names;
+        Engine::cProfile::instance()->getProfileNames(names);
+        EXPECT_EQ(names.size(), c.players.size()) << "every profile listed, none made";
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <system_error>
 
 namespace Engine::profileFiles
 {
@@ -135,6 +136,17 @@ std::vector<std::string> list(const std::string& folder)
     std::vector<std::string> names;
     fileManager().listUserFiles(folder, names);
     return names;
+}
+
+std::filesystem::file_time_type writeTime(const std::string& path)
+{
+    const iFileManager* manager = iFileManager::instance();
+    if (manager == nullptr)
+        return std::filesystem::file_time_type::min();
+    std::error_code error;
+    const std::filesystem::file_time_type written =
+        std::filesystem::last_write_time(wideToUtf8(manager->getUserRoot()) + path, error);
+    return error ? std::filesystem::file_time_type::min() : written;
 }
 
 bool idOfFileName(const std::string& name, uint32_t& id)

@@ -12,6 +12,7 @@
 #include "xml/XML.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ void remove(const std::string& path);
 // The names (relative to the folder) of the files in a folder of the per-user
 // root.
 std::vector<std::string> list(const std::string& folder);
+// When a file of the per-user root was last written, by its time on disk; the
+// earliest time there is when that cannot be told.
+std::filesystem::file_time_type writeTime(const std::string& path);
 
 // Reads the ID a profile file's name begins with: at least 8 decimal digits
 // that fit 32 bits, followed by something other than a digit. False for any
