@@ -1,11 +1,9 @@
 // End to end: the game itself, headless, seeded and with a fixed frame time,
 // takes a new player from the menu to the world map, through the first
-// mission's briefing into its battle. As shipped, the forest passed opens the
-// second world whatever its stars, and no gate is drawn; with the star gates
-// turned on in the test's own data, the forest won short of the stars the
-// gate asks for keeps the second world shut and the lack-of-stars dialog
-// explains why, and with enough stars the gate opens on the next visit. On
-// offscreen OpenGL the world map and the briefing match their kept pictures.
+// mission's briefing into its battle. The forest passed opens the second
+// world whatever its stars, and no gate is drawn, even when the data's app
+// settings carry a "star_gates" key. On offscreen OpenGL the world map and
+// the briefing match their kept pictures.
 #include "support/BuildPaths.h"
 #include "support/ProgramData.h"
 #include "support/ProgramGl.h"
@@ -91,6 +89,9 @@ TEST(ProgramWorldMap, ANewPlayerGoesFromTheMapThroughTheBriefingIntoTheFirstBatt
     EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "dialog\tshown briefing"), dialogs.end())
         << lines;
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    // The shipped settings hold every setting this way reads: none is
+    // reported missing.
+    EXPECT_EQ(lines.find("(WW) App setting"), std::string::npos) << lines;
 }
 
 // The headless arguments with the game's data taken from this folder.
@@ -160,68 +161,55 @@ INSTANTIATE_TEST_SUITE_P(Languages, ProgramWorldMapAsShipped, ::testing::Values(
                              return language.param ? "Russian" : "English";
                          });
 
-TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
+// The star gates wait for the player state alone: a data pack whose app
+// settings carry a "star_gates" key turns no gate on. The forest passed with
+// 3 stars of the 6 a gate would ask for opens the second world; its page
+// looks as with the shipped data, with no gate and no count of stars, and its
+// first mission's button leads to the briefing.
+TEST(ProgramWorldMap, AStarGatesSettingInTheDataTurnsNoGateOn)
 {
     zdtest::cProgramRunner run;
     const std::string data = zdtest::copyBuiltData(run);
-    ASSERT_TRUE(zdtest::turnStarGatesOn(data));
+    ASSERT_TRUE(zdtest::replaceInFile(data + "/common/app_settings.xml", "coins_for_open_gate=\"",
+                                      "star_gates=\"1\" coins_for_open_gate=\""));
     ASSERT_EQ(run.run(withData(
                   zdtest::headlessArgs(run, "150", run.path("first.txt"), battletest::kToWorldMap),
                   data)),
               0)
         << run.output();
 
-    // The forest won with 5 stars of the 6 the gate asks for. On OpenGL
-    // where there is one, the second page pictured before the gate's tap.
-    ASSERT_TRUE(plantStates(run, {{"forest_1", 6}, {"forest_2", 4}, {"forest_3", 4}}));
-    const std::string held = run.path("held.txt");
+    // On OpenGL where there is one, the second page pictured before the tap.
+    ASSERT_TRUE(plantStates(run, {{"forest_1", 4}, {"forest_2", 4}, {"forest_3", 4}}));
+    const std::string trace = run.path("second.txt");
     const std::string secondPage = run.path("second_page.png");
-    const zdtest::sOffscreenRun heldRun = zdtest::runOffscreen(
-        run, {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
-              run.writeFile("held_input.txt", std::string(kToSecondWorld) + "170 click 240 470\n"),
-              "--trace", held, "--screenshot", "165:" + secondPage, "--data", data});
-    if (heldRun.noOpenGl)
-        ASSERT_EQ(run.run(withData(
-                      zdtest::headlessArgs(run, "220", held,
-                                           std::string(kToSecondWorld) + "170 click 240 470\n"),
-                      data)),
-                  0)
+    const std::string script = std::string(kToSecondWorld) + "170 click 240 470\n";
+    const zdtest::sOffscreenRun shot =
+        zdtest::runOffscreen(run, {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5",
+                                   "--input", run.writeFile("input.txt", script), "--trace", trace,
+                                   "--screenshot", "165:" + secondPage, "--data", data});
+    if (shot.noOpenGl)
+        ASSERT_EQ(run.run(withData(zdtest::headlessArgs(run, "220", trace, script), data)), 0)
             << run.output();
     else
-        ASSERT_EQ(heldRun.code, 0) << run.output();
-    const std::string heldLines = zdtest::readFile(held);
-    if (!heldRun.noOpenGl) {
-        const zdtest::gui::sDrawnScreen page =
-            zdtest::gui::drawnOnScreenshot(heldLines, secondPage);
-        EXPECT_EQ(zdtest::gui::gateProblems(page, "5/6"), "") << page.allTexts();
-        EXPECT_EQ(seamProblems(secondPage, 0), "");
-        EXPECT_EQ(zdtest::gui::titleProblems(page, "world_winter", false), "") << page.allTexts();
-        EXPECT_EQ(zdtest::gui::compareWithGolden(
-                      secondPage, {0, 0, 960, 640},
-                      std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" /
-                          "missionselector" / "world_map_second.png",
-                      zdtest::gui::looseAround({0, 0, 960, 640}, 960, 640, 0.01)),
-                  "");
-    }
-    EXPECT_NE(heldLines.find("\tmission\tclick winter_1"), std::string::npos) << heldLines;
-    EXPECT_NE(heldLines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos)
-        << heldLines;
-    EXPECT_EQ(heldLines.find("\tdialog\tshown briefing"), std::string::npos) << heldLines;
-
-    // One more star in the forest: the gate opens, the briefing follows.
-    ASSERT_TRUE(plantStates(run, {{"forest_2", 5}}));
-    const std::string open = run.path("open.txt");
-    ASSERT_EQ(
-        run.run(withData(zdtest::headlessArgs(run, "220", open,
-                                              std::string(kToSecondWorld) + "170 click 240 470\n"),
-                         data)),
-        0)
-        << run.output();
-    const std::string openLines = zdtest::readFile(open);
-    EXPECT_EQ(openLines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos)
-        << openLines;
-    EXPECT_NE(openLines.find("\tdialog\tshown briefing"), std::string::npos) << openLines;
-    EXPECT_EQ(openLines.find("(EE)"), std::string::npos) << openLines;
+        ASSERT_EQ(shot.code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_NE(lines.find("\tmission\tclick winter_1"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\tdialog\tshown briefing"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    if (shot.noOpenGl)
+        return;
+    const zdtest::gui::sDrawnScreen page = zdtest::gui::drawnOnScreenshot(lines, secondPage);
+    EXPECT_EQ(page.countPictures("missionselector/gate.png"), 0u) << page.allTexts();
+    EXPECT_FALSE(page.hasText("3/6")) << page.allTexts();
+    EXPECT_EQ(seamProblems(secondPage, 0), "");
+    EXPECT_EQ(zdtest::gui::titleProblems(page, "world_winter", false), "") << page.allTexts();
+    EXPECT_EQ(
+        zdtest::gui::compareWithGolden(secondPage, {0, 0, 960, 640},
+                                       std::filesystem::path(zdtest::sourceDir()) / "tests" /
+                                           "data" / "missionselector" / "world_map_second_open.png",
+                                       zdtest::gui::looseAround({0, 0, 960, 640}, 960, 640, 0.01)),
+        "");
 }
 
 TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
