@@ -94,28 +94,45 @@ TEST(ProgramWorldMap, ANewPlayerGoesFromTheMapThroughTheBriefingIntoTheFirstBatt
     EXPECT_EQ(lines.find("(WW) App setting"), std::string::npos) << lines;
 }
 
-// The headless arguments with the game's data taken from this folder.
-std::vector<std::string> withData(std::vector<std::string> args, const std::string& data)
+// The arguments with more appended.
+std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more)
 {
-    args.insert(args.end(), {"--data", data});
+    args.insert(args.end(), more.begin(), more.end());
     return args;
 }
 
-class ProgramWorldMapAsShipped : public ::testing::TestWithParam<bool>
+struct sGatelessMap {
+    bool russian;
+    // The game's data copied with a "star_gates" key in its app settings.
+    bool starGatesSetting;
+};
+
+class ProgramWorldMapWithoutGates : public ::testing::TestWithParam<sGatelessMap>
 {
 };
 
-// The shipped settings leave the star gates idle: the forest passed with 3
-// of its 9 stars opens the second world's first mission, no gate stands in
-// front of it, and its button leads to the briefing.
-TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
+// The star gates wait for the player state alone, which nothing sets: the
+// forest passed with 3 of its 9 stars opens the second world's first
+// mission, no gate stands in front of it, and its button leads to the
+// briefing. A data pack whose app settings carry a "star_gates" key turns no
+// gate on either: its page looks as with the shipped data.
+TEST_P(ProgramWorldMapWithoutGates, ThePassedForestOpensTheSecondWorldWithoutAGate)
 {
-    const bool russian = GetParam();
+    const bool russian = GetParam().russian;
     const std::string language = russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8";
     zdtest::cProgramRunner run;
-    ASSERT_EQ(run.runWithEnvironment({language},
-                                     zdtest::headlessArgs(run, "150", "", battletest::kToWorldMap)),
-              0)
+    std::vector<std::string> data;
+    if (GetParam().starGatesSetting) {
+        const std::string copy = zdtest::copyBuiltData(run);
+        ASSERT_TRUE(zdtest::replaceInFile(copy + "/common/app_settings.xml",
+                                          "coins_for_open_gate=\"",
+                                          "star_gates=\"1\" coins_for_open_gate=\""));
+        data = {"--data", copy};
+    }
+    ASSERT_EQ(
+        run.runWithEnvironment(
+            {language}, plus(zdtest::headlessArgs(run, "150", "", battletest::kToWorldMap), data)),
+        0)
         << run.output();
     ASSERT_TRUE(plantStates(run, {{"forest_1", 4}, {"forest_2", 4}, {"forest_3", 4}}));
     const std::string trace = run.path("trace.txt");
@@ -123,14 +140,16 @@ TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
     const std::string script = std::string(kToSecondWorld) + "170 click 240 470\n";
     const int code = run.runWithEnvironment(
         {language, "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-        {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
-         run.writeFile("input.txt", script), "--trace", trace, "--screenshot", "165:" + secondPage,
-         "--user-dir", run.path("user")},
+        plus({"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
+              run.writeFile("input.txt", script), "--trace", trace, "--screenshot",
+              "165:" + secondPage, "--user-dir", run.path("user")},
+             data),
         300);
     const bool noOpenGl = code != 0 && run.output().find("OpenGL") != std::string::npos;
     if (noOpenGl)
-        ASSERT_EQ(
-            run.runWithEnvironment({language}, zdtest::headlessArgs(run, "220", trace, script)), 0)
+        ASSERT_EQ(run.runWithEnvironment(
+                      {language}, plus(zdtest::headlessArgs(run, "220", trace, script), data)),
+                  0)
             << run.output();
     else
         ASSERT_EQ(code, 0) << run.output();
@@ -146,6 +165,7 @@ TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
     const zdtest::gui::sDrawnScreen page = zdtest::gui::drawnOnScreenshot(lines, secondPage);
     EXPECT_EQ(page.countPictures("missionselector/gate.png"), 0u) << page.allTexts();
     EXPECT_FALSE(page.hasText("3/6")) << page.allTexts();
+    EXPECT_EQ(seamProblems(secondPage, 0), "");
     EXPECT_EQ(zdtest::gui::titleProblems(page, "world_winter", russian), "") << page.allTexts();
     EXPECT_EQ(
         zdtest::gui::compareWithGolden(
@@ -156,61 +176,13 @@ TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
         "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ProgramWorldMapAsShipped, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& language) {
-                             return language.param ? "Russian" : "English";
+INSTANTIATE_TEST_SUITE_P(Data, ProgramWorldMapWithoutGates,
+                         ::testing::Values(sGatelessMap{false, false}, sGatelessMap{true, false},
+                                           sGatelessMap{false, true}),
+                         [](const ::testing::TestParamInfo<sGatelessMap>& tested) {
+                             return std::string(tested.param.russian ? "Russian" : "English") +
+                                    (tested.param.starGatesSetting ? "WithAStarGatesSetting" : "");
                          });
-
-// The star gates wait for the player state alone: a data pack whose app
-// settings carry a "star_gates" key turns no gate on. The forest passed with
-// 3 stars of the 6 a gate would ask for opens the second world; its page
-// looks as with the shipped data, with no gate and no count of stars, and its
-// first mission's button leads to the briefing.
-TEST(ProgramWorldMap, AStarGatesSettingInTheDataTurnsNoGateOn)
-{
-    zdtest::cProgramRunner run;
-    const std::string data = zdtest::copyBuiltData(run);
-    ASSERT_TRUE(zdtest::replaceInFile(data + "/common/app_settings.xml", "coins_for_open_gate=\"",
-                                      "star_gates=\"1\" coins_for_open_gate=\""));
-    ASSERT_EQ(run.run(withData(
-                  zdtest::headlessArgs(run, "150", run.path("first.txt"), battletest::kToWorldMap),
-                  data)),
-              0)
-        << run.output();
-
-    // On OpenGL where there is one, the second page pictured before the tap.
-    ASSERT_TRUE(plantStates(run, {{"forest_1", 4}, {"forest_2", 4}, {"forest_3", 4}}));
-    const std::string trace = run.path("second.txt");
-    const std::string secondPage = run.path("second_page.png");
-    const std::string script = std::string(kToSecondWorld) + "170 click 240 470\n";
-    const zdtest::sOffscreenRun shot =
-        zdtest::runOffscreen(run, {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5",
-                                   "--input", run.writeFile("input.txt", script), "--trace", trace,
-                                   "--screenshot", "165:" + secondPage, "--data", data});
-    if (shot.noOpenGl)
-        ASSERT_EQ(run.run(withData(zdtest::headlessArgs(run, "220", trace, script), data)), 0)
-            << run.output();
-    else
-        ASSERT_EQ(shot.code, 0) << run.output();
-    const std::string lines = zdtest::readFile(trace);
-    EXPECT_NE(lines.find("\tmission\tclick winter_1"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("\tdialog\tshown briefing"), std::string::npos) << lines;
-    EXPECT_EQ(lines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos) << lines;
-    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
-    if (shot.noOpenGl)
-        return;
-    const zdtest::gui::sDrawnScreen page = zdtest::gui::drawnOnScreenshot(lines, secondPage);
-    EXPECT_EQ(page.countPictures("missionselector/gate.png"), 0u) << page.allTexts();
-    EXPECT_FALSE(page.hasText("3/6")) << page.allTexts();
-    EXPECT_EQ(seamProblems(secondPage, 0), "");
-    EXPECT_EQ(zdtest::gui::titleProblems(page, "world_winter", false), "") << page.allTexts();
-    EXPECT_EQ(
-        zdtest::gui::compareWithGolden(secondPage, {0, 0, 960, 640},
-                                       std::filesystem::path(zdtest::sourceDir()) / "tests" /
-                                           "data" / "missionselector" / "world_map_second_open.png",
-                                       zdtest::gui::looseAround({0, 0, 960, 640}, 960, 640, 0.01)),
-        "");
-}
 
 TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
 {
