@@ -36,9 +36,7 @@ int starsOfState(int state)
 
 bool areStarGatesActive()
 {
-    if (g_gameState != nullptr && g_gameState->areAdsEnabled())
-        return true;
-    return getAppSettingInt("star_gates", 0) == 1;
+    return g_gameState != nullptr && g_gameState->areAdsEnabled();
 }
 
 void cMissionSelector::loadMissions(const Engine::cXML* descriptions)

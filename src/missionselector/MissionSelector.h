@@ -55,11 +55,9 @@ struct sMissionPack {
 std::string missionStateKey(const std::string& mission);
 // Stars of a state: 1 to 3 for bronze to gold, else 0.
 int starsOfState(int state);
-// The star gates between packs are active while the player state says so
-// (nothing in the game sets it) or, for the program tests that play through
-// the gates, while their own data's app setting "star_gates" is 1; the
-// shipped settings have no such key, so a pack opens when its predecessor is
-// passed.
+// The star gates between packs are active only while the player state's flag
+// says so. Nothing in the game sets it, so a pack opens when its predecessor
+// is passed; no data file can switch the gates on.
 bool areStarGatesActive();
 
 class cMissionSelector : public Social::iSocialListener<Social::Facebook::cLoginEvent>

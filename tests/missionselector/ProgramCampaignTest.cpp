@@ -5,16 +5,15 @@
 // player build its tower (archer, balista, mage), each won mission's result
 // leads back to the world map through its "continue", where the waiting
 // rewards are left for later. The third mission is won short of gold (its
-// goblin reaches the castle before an archer stops it), so the gate to the
-// second world still holds and the lack-of-stars dialog explains it; its
-// "try again" opens the third mission once more, won with gold this time,
-// and the gate lets the player into the second world's first briefing.
+// goblin reaches the castle before an archer stops it); no star gate stands
+// before the second world, so its first mission's button leads straight to
+// its briefing, although the packs ask for all nine stars of the forest. The
+// player then goes back to the forest and wins the third mission once more,
+// from its own button, with gold this time.
 //
 // The levels are the shipped ones with one goblin a mission, that goblins
-// hit the castle harder, a castle tower that reaches nothing, spells that
-// stay closed, and the star gates on (the shipped settings leave them idle)
-// with a gate that asks for all nine stars of the forest, so that the whole
-// campaign runs in seconds.
+// hit the castle harder, a castle tower that reaches nothing and spells that
+// stay closed, so that the whole campaign runs in seconds.
 #include "support/ProgramData.h"
 #include "support/game/ProgramBattleSupport.h"
 
@@ -55,8 +54,6 @@ std::string shortCampaign(const zdtest::cProgramRunner& run)
                                "$011 1 1"))
         return {};
     const std::string settings = data + "/common/app_settings.xml";
-    if (!zdtest::turnStarGatesOn(data))
-        return {};
     if (!zdtest::replaceInFile(settings, "stars_to_finish_pack_of_missions=\"[^\"]*\"",
                                "stars_to_finish_pack_of_missions=\"9 9\""))
         return {};
@@ -89,25 +86,30 @@ const std::string kCampaign =
     "2010 click 388 266\n2040 click 422 296\n2060 click 422 296\n2100 click 764 35\n"
     "4050 click 748 416\n4080 click 714 378\n4100 click 714 378\n" +
     battletest::clickContinue(4360) + battletest::clickCloseRewards(4400) +
-    "# the map dragged to the second world, its first mission, and the lack-of-stars\n"
-    "# dialog's \"try again\" into forest_3's briefing\n"
+    "# the map dragged to the second world: its first mission's briefing, closed,\n"
+    "# and the map dragged back to the forest\n"
     "4440 move 800 300\n4441 down\n4443 move 700 300\n4445 move 550 300\n"
     "4447 move 400 300\n4449 move 300 300\n4451 up\n"
-    "4500 click 240 470\n4540 click 310 444\n4580 click 480 452\n"
-    "# an archer on place 4 (300, 450) at the path's start, then play\n"
-    "4620 click 268 386\n4650 click 234 348\n4670 click 234 348\n4700 click 764 35\n" +
-    battletest::clickContinue(5425) + battletest::clickCloseRewards(5470) +
-    "# the map reopens on the second world: its first mission\n"
-    "5530 click 240 470\n";
+    "4500 click 240 470\n4540 click 736 132\n"
+    "4580 move 300 300\n4581 down\n4583 move 400 300\n4585 move 550 300\n"
+    "4587 move 700 300\n4589 move 800 300\n4591 up\n"
+    "# forest_3 from its button and briefing once more\n"
+    "4640 click 740 470\n4680 click 480 452\n"
+    "# archers on place 4 (300, 450) at the path's start and on place 5 (620, 590)\n"
+    "# further along it (the goblin's side of the road is drawn at random), then play\n"
+    "4720 click 268 386\n4750 click 234 348\n4770 click 234 348\n"
+    "4790 click 588 526\n4810 click 554 488\n4830 click 554 488\n4850 click 764 35\n"
+    "wait dialog shown mission_over\n" +
+    battletest::clickContinue(156) + battletest::clickCloseRewards(201) + "260 quit\n";
 
-TEST(ProgramCampaign, TheForestWonInOrderOpensTheGateAfterTheLackOfStarsDialog)
+TEST(ProgramCampaign, TheForestWonInOrderOpensTheSecondWorldWhateverItsStars)
 {
     zdtest::cProgramRunner run;
     const std::string data = shortCampaign(run);
     ASSERT_FALSE(data.empty());
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(
-        run.run({"--headless", "--frames", "5600", "--fixed-dt", "0.016", "--seed", "5", "--data",
+        run.run({"--headless", "--frames", "7000", "--fixed-dt", "0.016", "--seed", "5", "--data",
                  data, "--input", run.writeFile("input.txt", kCampaign), "--trace", trace},
                 120),
         0)
@@ -145,15 +147,14 @@ TEST(ProgramCampaign, TheForestWonInOrderOpensTheGateAfterTheLackOfStarsDialog)
                                                "analytics\tlevel_not_gold_result level=forest_3",
                                                "dialog\tshown uncollected_achievements",
                                                "mission\tclick winter_1",
-                                               "dialog\tshown lack_stars_to_new_level",
+                                               "dialog\tshown briefing",
+                                               "mission\tclick forest_3",
                                                "dialog\tshown briefing",
                                                "battle\tstart forest_3",
                                                "battle\tvictory",
                                                "dialog\tshown mission_over",
                                                "analytics\tlevel_gold_result level=forest_3",
-                                               "dialog\tshown uncollected_achievements",
-                                               "mission\tclick winter_1",
-                                               "dialog\tshown briefing"};
+                                               "dialog\tshown uncollected_achievements"};
     EXPECT_EQ(way, expected) << lines;
 
     // Each mission's lesson was taken on the way (the archer's completes at

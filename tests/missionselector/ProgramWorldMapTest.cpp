@@ -1,11 +1,9 @@
 // End to end: the game itself, headless, seeded and with a fixed frame time,
 // takes a new player from the menu to the world map, through the first
-// mission's briefing into its battle. As shipped, the forest passed opens the
-// second world whatever its stars, and no gate is drawn; with the star gates
-// turned on in the test's own data, the forest won short of the stars the
-// gate asks for keeps the second world shut and the lack-of-stars dialog
-// explains why, and with enough stars the gate opens on the next visit. On
-// offscreen OpenGL the world map and the briefing match their kept pictures.
+// mission's briefing into its battle. The forest passed opens the second
+// world whatever its stars, and no gate is drawn, even when the data's app
+// settings carry a "star_gates" key. On offscreen OpenGL the world map and
+// the briefing match their kept pictures.
 #include "support/BuildPaths.h"
 #include "support/ProgramData.h"
 #include "support/ProgramGl.h"
@@ -91,30 +89,50 @@ TEST(ProgramWorldMap, ANewPlayerGoesFromTheMapThroughTheBriefingIntoTheFirstBatt
     EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "dialog\tshown briefing"), dialogs.end())
         << lines;
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    // The shipped settings hold every setting this way reads: none is
+    // reported missing.
+    EXPECT_EQ(lines.find("(WW) App setting"), std::string::npos) << lines;
 }
 
-// The headless arguments with the game's data taken from this folder.
-std::vector<std::string> withData(std::vector<std::string> args, const std::string& data)
+// The arguments with more appended.
+std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more)
 {
-    args.insert(args.end(), {"--data", data});
+    args.insert(args.end(), more.begin(), more.end());
     return args;
 }
 
-class ProgramWorldMapAsShipped : public ::testing::TestWithParam<bool>
+struct sGatelessMap {
+    bool russian;
+    // The game's data copied with a "star_gates" key in its app settings.
+    bool starGatesSetting;
+};
+
+class ProgramWorldMapWithoutGates : public ::testing::TestWithParam<sGatelessMap>
 {
 };
 
-// The shipped settings leave the star gates idle: the forest passed with 3
-// of its 9 stars opens the second world's first mission, no gate stands in
-// front of it, and its button leads to the briefing.
-TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
+// The star gates wait for the player state alone, which nothing sets: the
+// forest passed with 3 of its 9 stars opens the second world's first
+// mission, no gate stands in front of it, and its button leads to the
+// briefing. A data pack whose app settings carry a "star_gates" key turns no
+// gate on either: its page looks as with the shipped data.
+TEST_P(ProgramWorldMapWithoutGates, ThePassedForestOpensTheSecondWorldWithoutAGate)
 {
-    const bool russian = GetParam();
+    const bool russian = GetParam().russian;
     const std::string language = russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8";
     zdtest::cProgramRunner run;
-    ASSERT_EQ(run.runWithEnvironment({language},
-                                     zdtest::headlessArgs(run, "150", "", battletest::kToWorldMap)),
-              0)
+    std::vector<std::string> data;
+    if (GetParam().starGatesSetting) {
+        const std::string copy = zdtest::copyBuiltData(run);
+        ASSERT_TRUE(zdtest::replaceInFile(copy + "/common/app_settings.xml",
+                                          "coins_for_open_gate=\"",
+                                          "star_gates=\"1\" coins_for_open_gate=\""));
+        data = {"--data", copy};
+    }
+    ASSERT_EQ(
+        run.runWithEnvironment(
+            {language}, plus(zdtest::headlessArgs(run, "150", "", battletest::kToWorldMap), data)),
+        0)
         << run.output();
     ASSERT_TRUE(plantStates(run, {{"forest_1", 4}, {"forest_2", 4}, {"forest_3", 4}}));
     const std::string trace = run.path("trace.txt");
@@ -122,14 +140,16 @@ TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
     const std::string script = std::string(kToSecondWorld) + "170 click 240 470\n";
     const int code = run.runWithEnvironment(
         {language, "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
-        {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
-         run.writeFile("input.txt", script), "--trace", trace, "--screenshot", "165:" + secondPage,
-         "--user-dir", run.path("user")},
+        plus({"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
+              run.writeFile("input.txt", script), "--trace", trace, "--screenshot",
+              "165:" + secondPage, "--user-dir", run.path("user")},
+             data),
         300);
     const bool noOpenGl = code != 0 && run.output().find("OpenGL") != std::string::npos;
     if (noOpenGl)
-        ASSERT_EQ(
-            run.runWithEnvironment({language}, zdtest::headlessArgs(run, "220", trace, script)), 0)
+        ASSERT_EQ(run.runWithEnvironment(
+                      {language}, plus(zdtest::headlessArgs(run, "220", trace, script), data)),
+                  0)
             << run.output();
     else
         ASSERT_EQ(code, 0) << run.output();
@@ -145,6 +165,7 @@ TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
     const zdtest::gui::sDrawnScreen page = zdtest::gui::drawnOnScreenshot(lines, secondPage);
     EXPECT_EQ(page.countPictures("missionselector/gate.png"), 0u) << page.allTexts();
     EXPECT_FALSE(page.hasText("3/6")) << page.allTexts();
+    EXPECT_EQ(seamProblems(secondPage, 0), "");
     EXPECT_EQ(zdtest::gui::titleProblems(page, "world_winter", russian), "") << page.allTexts();
     EXPECT_EQ(
         zdtest::gui::compareWithGolden(
@@ -155,74 +176,13 @@ TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
         "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ProgramWorldMapAsShipped, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& language) {
-                             return language.param ? "Russian" : "English";
+INSTANTIATE_TEST_SUITE_P(Data, ProgramWorldMapWithoutGates,
+                         ::testing::Values(sGatelessMap{false, false}, sGatelessMap{true, false},
+                                           sGatelessMap{false, true}),
+                         [](const ::testing::TestParamInfo<sGatelessMap>& tested) {
+                             return std::string(tested.param.russian ? "Russian" : "English") +
+                                    (tested.param.starGatesSetting ? "WithAStarGatesSetting" : "");
                          });
-
-TEST(ProgramWorldMap, TheGateHoldsTheSecondWorldUntilTheForestGivesEnoughStars)
-{
-    zdtest::cProgramRunner run;
-    const std::string data = zdtest::copyBuiltData(run);
-    ASSERT_TRUE(zdtest::turnStarGatesOn(data));
-    ASSERT_EQ(run.run(withData(
-                  zdtest::headlessArgs(run, "150", run.path("first.txt"), battletest::kToWorldMap),
-                  data)),
-              0)
-        << run.output();
-
-    // The forest won with 5 stars of the 6 the gate asks for. On OpenGL
-    // where there is one, the second page pictured before the gate's tap.
-    ASSERT_TRUE(plantStates(run, {{"forest_1", 6}, {"forest_2", 4}, {"forest_3", 4}}));
-    const std::string held = run.path("held.txt");
-    const std::string secondPage = run.path("second_page.png");
-    const zdtest::sOffscreenRun heldRun = zdtest::runOffscreen(
-        run, {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
-              run.writeFile("held_input.txt", std::string(kToSecondWorld) + "170 click 240 470\n"),
-              "--trace", held, "--screenshot", "165:" + secondPage, "--data", data});
-    if (heldRun.noOpenGl)
-        ASSERT_EQ(run.run(withData(
-                      zdtest::headlessArgs(run, "220", held,
-                                           std::string(kToSecondWorld) + "170 click 240 470\n"),
-                      data)),
-                  0)
-            << run.output();
-    else
-        ASSERT_EQ(heldRun.code, 0) << run.output();
-    const std::string heldLines = zdtest::readFile(held);
-    if (!heldRun.noOpenGl) {
-        const zdtest::gui::sDrawnScreen page =
-            zdtest::gui::drawnOnScreenshot(heldLines, secondPage);
-        EXPECT_EQ(zdtest::gui::gateProblems(page, "5/6"), "") << page.allTexts();
-        EXPECT_EQ(seamProblems(secondPage, 0), "");
-        EXPECT_EQ(zdtest::gui::titleProblems(page, "world_winter", false), "") << page.allTexts();
-        EXPECT_EQ(zdtest::gui::compareWithGolden(
-                      secondPage, {0, 0, 960, 640},
-                      std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" /
-                          "missionselector" / "world_map_second.png",
-                      zdtest::gui::looseAround({0, 0, 960, 640}, 960, 640, 0.01)),
-                  "");
-    }
-    EXPECT_NE(heldLines.find("\tmission\tclick winter_1"), std::string::npos) << heldLines;
-    EXPECT_NE(heldLines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos)
-        << heldLines;
-    EXPECT_EQ(heldLines.find("\tdialog\tshown briefing"), std::string::npos) << heldLines;
-
-    // One more star in the forest: the gate opens, the briefing follows.
-    ASSERT_TRUE(plantStates(run, {{"forest_2", 5}}));
-    const std::string open = run.path("open.txt");
-    ASSERT_EQ(
-        run.run(withData(zdtest::headlessArgs(run, "220", open,
-                                              std::string(kToSecondWorld) + "170 click 240 470\n"),
-                         data)),
-        0)
-        << run.output();
-    const std::string openLines = zdtest::readFile(open);
-    EXPECT_EQ(openLines.find("\tdialog\tshown lack_stars_to_new_level"), std::string::npos)
-        << openLines;
-    EXPECT_NE(openLines.find("\tdialog\tshown briefing"), std::string::npos) << openLines;
-    EXPECT_EQ(openLines.find("(EE)"), std::string::npos) << openLines;
-}
 
 TEST(ProgramWorldMap, TheMapAndTheBriefingLookAsKept)
 {

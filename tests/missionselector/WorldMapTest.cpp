@@ -427,28 +427,51 @@ TEST_F(WorldMapTest, TheGateHoldsTheSecondWorldAndTheLackOfStarsDialogSaysWhy)
     EXPECT_EQ(cMissionWorld::state("winter_1"), 2);
     EXPECT_EQ(g_gameState->getCoins(), 5);
     EXPECT_FALSE(selector->isHeldByGate("winter_1"));
-}
 
-// As the game ships: the shipped settings leave the gates idle, so no gate
-// stands before the second world, and its first mission opens once the
-// forest is passed, whatever its stars.
-TEST_F(WorldMapTest, AsShippedNoGateStandsAndThePassedForestOpensTheSecondWorld)
-{
-    cMissionWorld::setGates(false);
-    EXPECT_FALSE(areStarGatesActive());
-    // All of the forest passed with 3 stars of the 6 a gate would ask for.
-    for (const char* name : {"forest_1", "forest_2", "forest_3"})
-        cMissionWorld::setState(name, 4);
-    cTraceCapture trace;
+    // Another way through: still shut, but one more star in the forest. On
+    // the next visit the gate is open and the button leads to the briefing.
+    cMissionWorld::setState("winter_1", 1);
+    cMissionWorld::setState("forest_2", 5);
+    g_selectionManager->unloadResources();
     enterMap();
-    EXPECT_EQ(button("winter_1")->getGate(), nullptr);
     EXPECT_FALSE(selector->isHeldByGate("winter_1"));
     EXPECT_EQ(cMissionWorld::state("winter_1"), 2);
-    const Engine::cVector2 at = buttonCentre("winter_1");
     click(at.x, at.y);
     EXPECT_EQ(dynamic_cast<cLackStarsToNewLevelDlg*>(topDialog()), nullptr) << trace.text();
     EXPECT_TRUE(selector->getBriefing()->isVisible()) << trace.text();
     EXPECT_EQ(g_gameState->getMissionName(), "winter_1");
+}
+
+// As the game ships: nothing sets the player state's flag, so no gate stands
+// before the second world, and its first mission opens once the forest is
+// passed, whatever its stars (3 of the 6 a gate would ask for). A data pack
+// whose app settings carry a "star_gates" key changes none of that.
+TEST_F(WorldMapTest, WithoutThePlayerStatesFlagNoGateStandsAndThePassedForestOpensTheSecondWorld)
+{
+    for (const bool dataTurnsGatesOn : {false, true}) {
+        SCOPED_TRACE(dataTurnsGatesOn ? "star_gates=\"1\" in the app settings" : "as shipped");
+        if (dataTurnsGatesOn)
+            appSettingsMap["star_gates"] = u"1";
+        cMissionWorld::setGates(false);
+        EXPECT_FALSE(areStarGatesActive());
+        for (const char* name : {"forest_1", "forest_2", "forest_3"})
+            cMissionWorld::setState(name, 4);
+        cMissionWorld::setState("winter_1", 1);
+        g_gameState->setMissionName("forest_1");
+        cTraceCapture trace;
+        g_selectionManager->unloadResources();
+        enterMap();
+        EXPECT_EQ(button("winter_1")->getGate(), nullptr);
+        EXPECT_FALSE(selector->isHeldByGate("winter_1"));
+        EXPECT_EQ(cMissionWorld::state("winter_1"), 2);
+        const Engine::cVector2 at = buttonCentre("winter_1");
+        click(at.x, at.y);
+        EXPECT_EQ(dynamic_cast<cLackStarsToNewLevelDlg*>(topDialog()), nullptr) << trace.text();
+        EXPECT_TRUE(selector->getBriefing()->isVisible()) << trace.text();
+        EXPECT_EQ(g_gameState->getMissionName(), "winter_1");
+        selector->getBriefing()->hide();
+        ASSERT_FALSE(selector->getBriefing()->isVisible());
+    }
 }
 
 TEST_F(WorldMapTest, TryingAgainPicksTheEarliestMissionWithoutGold)

@@ -64,16 +64,6 @@ inline bool replaceWaves(const std::string& level, const std::string& waves)
     return true;
 }
 
-// Turns the world map's star gates on in a copy of the data: the program has
-// no player state flag a test could set, so its own settings do it. The
-// shipped settings leave the gates idle. False when the settings did not take
-// the key.
-inline bool turnStarGatesOn(const std::string& data)
-{
-    return replaceInFile(data + "/common/app_settings.xml", "coins_for_open_gate=\"",
-                         "star_gates=\"1\" coins_for_open_gate=\"");
-}
-
 // The build's data copied for the run, but the first mission holds one goblin
 // that hardly moves from a start point in the field and teaches nothing (no
 // lesson holds the controls), and the meteor is open from the start and cools

@@ -8,8 +8,10 @@
 #include "common/AppSettings.h"
 #include "missionselector/MissionList.h"
 #include "missionselector/MissionSelector.h"
+#include "system/GameState.h"
 #include "xml/XML.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -25,8 +27,13 @@ int fuzzMissionDescriptions(const uint8_t* data, size_t size)
     appSettingsMap.clear();
     appSettingsMap["number_of_missions_in_pack"] = u"2";
     appSettingsMap["stars_to_finish_pack_of_missions"] = u"3";
-    appSettingsMap["star_gates"] = u"1";
     loadMissionList(&document);
+    // The questions below take the gates' way only while the player state's
+    // flag turns them on.
+    cGameState* const previousState = g_gameState;
+    auto state = std::make_unique<cGameState>();
+    state->setAdsEnabled(true);
+    g_gameState = state.get();
     {
         cMissionSelector selector;
         selector.loadMissions(&document);
@@ -52,6 +59,8 @@ int fuzzMissionDescriptions(const uint8_t* data, size_t size)
         }
         selector.clear();
     }
+    g_gameState = previousState;
+    state.reset();
     loadMissionList(nullptr);
     appSettingsMap.clear();
     return 0;
