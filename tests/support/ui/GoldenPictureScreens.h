@@ -200,20 +200,6 @@ inline std::string worldMapProblems(const sDrawnScreen& screen, bool russian)
     return problems;
 }
 
-// A closed gate of the world map: its count of stars ("earned/needed") with
-// the star icon just left of it, so it says what it counts.
-inline std::string gateProblems(const sDrawnScreen& screen, const std::string& count)
-{
-    const auto text = std::find_if(screen.texts.begin(), screen.texts.end(),
-                                   [&](const sDrawnItem& item) { return item.what == count; });
-    if (text == screen.texts.end())
-        return "the gate's count " + count + " is not drawn; ";
-    for (const sDrawnItem& star : screen.picturesOf("ui/icon_star.png"))
-        if (star.x < text->x && star.x > text->x - 60 && std::abs(star.y - text->y) < 30)
-            return "";
-    return "no star icon beside the gate's count " + count + "; ";
-}
-
 // A world's title on the world map stands wholly above the briefing's
 // parchment (its top at y 110), so that no part of it peeks out from behind
 // the open briefing: the drawn text's top left corner lies at most its line
