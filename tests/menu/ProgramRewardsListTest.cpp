@@ -45,60 +45,68 @@ sRewardsPlace drawnRewardsPlace(const zdtest::gui::sDrawnScreen& screen, const s
     return place;
 }
 
-TEST(ProgramRewardsList, MoreRewardsThanTheListShowsBringItsScrollBar)
+class ProgramRewardsList : public ::testing::TestWithParam<bool>
 {
-    for (const bool russian : {false, true}) {
-        SCOPED_TRACE(russian ? "Russian" : "English");
-        zdtest::cProgramRunner run;
-        if (russian) {
-            ASSERT_TRUE(zdtest::installRussianPack(run));
-        }
-        const std::string data = zdtest::weakFirstMissionData(run);
-        ASSERT_FALSE(data.empty());
-        ASSERT_TRUE(zdtest::withoutWorldMapFireflies(data));
-        for (const char* meteor : {"meteor_usage1", "meteor_usage2", "meteor_usage3"}) {
-            ASSERT_TRUE(zdtest::replaceInFile(data + "/game/achievements.xml",
-                                              std::string("<") + meteor + " key_value=\"[0-9]*\"",
-                                              std::string("<") + meteor + " key_value=\"2\""));
-        }
-        // Two meteors on the goblin, the result's "continue", then the
-        // rewards wait on the world map, the pop-ups of the battle gone.
-        const std::string script = std::string(battletest::kToBattle) +
-                                   "100 key SPACE\n200 click 40 604\n210 click 50 250\n"
-                                   "420 click 40 604\n430 click 50 250\n" +
-                                   battletest::clickContinue(1100);
-        const std::string shot = run.path("rewards.png");
-        const zdtest::sOffscreenRun result = zdtest::runOffscreen(
-            run, {"--frames", "1320", "--fixed-dt", "0.016", "--seed", "5", "--data", data,
-                  "--input", run.writeFile("input.txt", script), "--trace", run.path("trace.txt"),
-                  "--user-dir", run.path("user"), "--screenshot", "1300:" + shot});
-        if (result.noOpenGl)
-            GTEST_SKIP() << "no OpenGL context here: " << run.output();
-        ASSERT_EQ(result.code, 0) << run.output();
-        const std::string trace = zdtest::readFile(run.path("trace.txt"));
-        const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(trace, shot);
-        EXPECT_EQ(zdtest::gui::achievementRowsProblems(screen, russian), "") << screen.allTexts();
-        EXPECT_EQ(zdtest::gui::rewardsTitleProblems(screen, russian), "");
+};
 
-        const sRewardsPlace knob =
-            drawnRewardsPlace(screen, "ui/slider_knob.png", kRewardsKnobSide, kRewardsKnobSide);
-        const sRewardsPlace close =
-            drawnRewardsPlace(screen, "ui/btn_close_out.png", kRewardsCloseSide, kRewardsCloseSide);
-        const sRewardsPlace panel = drawnRewardsPlace(screen, "ui/panel_dialog.png",
-                                                      kRewardsPanelWidth, kRewardsPanelHeight);
-        ASSERT_TRUE(knob.found && close.found && panel.found) << trace;
-        EXPECT_TRUE(knob.bottom <= close.top || knob.top >= close.bottom ||
-                    knob.right <= close.left || knob.left >= close.right)
-            << "the knob at " << knob.left << "," << knob.top << " meets the close button";
-        EXPECT_TRUE(knob.left >= panel.left && knob.right <= panel.right && knob.top >= panel.top &&
-                    knob.bottom <= panel.bottom)
-            << "the knob at " << knob.left << "," << knob.top << " leaves the panel";
-        EXPECT_EQ(zdtest::gui::compareWithGolden(
-                      shot, {160, 98, 652, 480},
-                      std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "menus" /
-                          (russian ? "rewards_list_scrolls_ru.png" : "rewards_list_scrolls.png")),
-                  "");
+TEST_P(ProgramRewardsList, MoreRewardsThanTheListShowsBringItsScrollBar)
+{
+    const bool russian = GetParam();
+    zdtest::cProgramRunner run;
+    if (russian) {
+        ASSERT_TRUE(zdtest::installRussianPack(run));
     }
+    const std::string data = zdtest::weakFirstMissionData(run);
+    ASSERT_FALSE(data.empty());
+    ASSERT_TRUE(zdtest::withoutWorldMapFireflies(data));
+    for (const char* meteor : {"meteor_usage1", "meteor_usage2", "meteor_usage3"}) {
+        ASSERT_TRUE(zdtest::replaceInFile(data + "/game/achievements.xml",
+                                          std::string("<") + meteor + " key_value=\"[0-9]*\"",
+                                          std::string("<") + meteor + " key_value=\"2\""));
+    }
+    // Two meteors on the goblin, the result's "continue", then the rewards
+    // wait on the world map, the pop-ups of the battle gone.
+    const std::string script = std::string(battletest::kToBattle) +
+                               "100 key SPACE\n200 click 40 604\n210 click 50 250\n"
+                               "420 click 40 604\n430 click 50 250\n" +
+                               battletest::clickContinue(1100);
+    const std::string shot = run.path("rewards.png");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "1320", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
+              run.writeFile("input.txt", script), "--trace", run.path("trace.txt"), "--user-dir",
+              run.path("user"), "--screenshot", "1300:" + shot});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string trace = zdtest::readFile(run.path("trace.txt"));
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(trace, shot);
+    EXPECT_EQ(zdtest::gui::achievementRowsProblems(screen, russian), "") << screen.allTexts();
+    EXPECT_EQ(zdtest::gui::rewardsTitleProblems(screen, russian), "");
+
+    const sRewardsPlace knob =
+        drawnRewardsPlace(screen, "ui/slider_knob.png", kRewardsKnobSide, kRewardsKnobSide);
+    const sRewardsPlace close =
+        drawnRewardsPlace(screen, "ui/btn_close_out.png", kRewardsCloseSide, kRewardsCloseSide);
+    const sRewardsPlace panel =
+        drawnRewardsPlace(screen, "ui/panel_dialog.png", kRewardsPanelWidth, kRewardsPanelHeight);
+    ASSERT_TRUE(knob.found && close.found && panel.found)
+        << "knob " << knob.found << ", close " << close.found << ", panel " << panel.found;
+    EXPECT_TRUE(knob.bottom <= close.top || knob.top >= close.bottom || knob.right <= close.left ||
+                knob.left >= close.right)
+        << "the knob at " << knob.left << "," << knob.top << " meets the close button";
+    EXPECT_TRUE(knob.left >= panel.left && knob.right <= panel.right && knob.top >= panel.top &&
+                knob.bottom <= panel.bottom)
+        << "the knob at " << knob.left << "," << knob.top << " leaves the panel";
+    EXPECT_EQ(zdtest::gui::compareWithGolden(
+                  shot, {160, 98, 652, 480},
+                  std::filesystem::path(zdtest::sourceDir()) / "tests" / "data" / "menus" /
+                      (russian ? "rewards_list_scrolls_ru.png" : "rewards_list_scrolls.png")),
+              "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramRewardsList, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& language) {
+                             return language.param ? "Russian" : "English";
+                         });
 
 } // namespace
