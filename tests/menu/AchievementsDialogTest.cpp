@@ -1,8 +1,11 @@
 // The achievements views: a row filled from its event at each stage (open with
 // progress, complete with a reward waiting, collected, without a reward), the
-// list following the store, and the uncollected-rewards dialog taking all
-// rewards one flight at a time before it opens the shop.
+// list following the store, the uncollected-rewards dialog taking all
+// rewards one flight at a time before it opens the shop, and that dialog as
+// shipped showing its scroll bar, clear of its close button, when more
+// rewards wait than its list shows.
 #include "events/EventsTestSupport.h"
+#include "support/ContentFolders.h"
 
 #include "events/AchievementEventInfo.h"
 #include "events/AchievementNames.h"
@@ -11,7 +14,9 @@
 #include "system/GameState.h"
 #include "ui/DialogsManager.h"
 #include "ui/RadialProgressBar.h"
+#include "ui/guiImage.h"
 #include "ui/guiList.h"
+#include "ui/guiSlider.h"
 #include "ui/guiText.h"
 #include "ui/guiWidgets.h"
 
@@ -264,6 +269,99 @@ TEST_F(AchievementsDialogTest, WithNothingWaitingOnlyTheShopMayOpen)
     // The shop is not shipped with these data: nothing opens either.
     openShopOrUncollectedAchievements(true);
     EXPECT_TRUE(manager.getStack().empty());
+}
+
+// The shipped rewards dialog, its rows laid out as above.
+class ShippedRewardsListTest : public AchievementsDialogTest
+{
+  protected:
+    struct sBox {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+
+    void SetUp() override
+    {
+        world.setData("common/notifications.xml", notifications());
+        world.setData(
+            cUncollectedAchievements::kLayoutPath,
+            contentTest::readText(contentTest::shipped / cUncollectedAchievements::kLayoutPath));
+        world.start();
+        registerGuiWidgets();
+    }
+
+    // Where the sprite was last drawn.
+    static sBox drawnBox(const gfxSprite* sprite)
+    {
+        if (sprite == nullptr)
+            return {};
+        const gfxQuad& quad = sprite->quad();
+        return {quad.v[0].x, quad.v[0].y, quad.v[3].x, quad.v[3].y};
+    }
+    static bool overlap(const sBox& a, const sBox& b)
+    {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    }
+    static bool inside(const sBox& inner, const sBox& outer)
+    {
+        return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+               inner.bottom <= outer.bottom;
+    }
+    static std::string describe(const sBox& box)
+    {
+        return std::to_string(int(box.left)) + "," + std::to_string(int(box.top)) + " - " +
+               std::to_string(int(box.right)) + "," + std::to_string(int(box.bottom));
+    }
+};
+
+TEST_F(ShippedRewardsListTest, MoreRewardsThanTheListShowsBringItsScrollBarClearOfTheClose)
+{
+    // Three rows fill the list: no bar. A fourth waits below its edge: the
+    // knob shows, at the top and at the bottom of its track inside the panel
+    // and beside the rows' window, never under the close button.
+    const char* const rewards[] = {"MoneyCant", "MoneyCant3", "first_blood", "great_mage"};
+    for (const size_t waiting : {3u, 4u}) {
+        SCOPED_TRACE(std::to_string(waiting) + " rewards waiting");
+        for (size_t i = 0; i < waiting; ++i)
+            setProgress(rewards[i], 100.0f);
+        openShopOrUncollectedAchievements(false);
+        ASSERT_EQ(manager.getStack().size(), 1u);
+        auto* dialog = dynamic_cast<cUncollectedAchievements*>(manager.getStack().front());
+        ASSERT_NE(dialog, nullptr);
+        for (int frame = 0; frame < 60; ++frame)
+            manager.update(kFrameDt);
+        guiList* list = dialog->getList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->getItems().size(), waiting);
+        guiSlider* slider = list->getSlider();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->isVisible(), waiting > 3);
+        EXPECT_EQ(list->controlsVisible(), waiting > 3);
+        if (waiting <= 3) {
+            dialog->close(true);
+            manager.update(kFrameDt);
+            continue;
+        }
+
+        auto* close = dynamic_cast<guiButton*>(dialog->getChild("close"));
+        auto* panel = dynamic_cast<guiImage*>(dialog->getChild("panel"));
+        ASSERT_NE(close, nullptr);
+        ASSERT_NE(panel, nullptr);
+        for (const float value : {slider->getMin(), slider->getMax()}) {
+            slider->setValue(value);
+            dialog->draw();
+            const sBox knob = drawnBox(slider->getCurrentSprite());
+            const sBox closeBox = drawnBox(close->getCurrentSprite());
+            const sBox panelBox = drawnBox(panel->getSprite());
+            const Engine::cRect& window = list->getClipRect();
+            SCOPED_TRACE("knob " + describe(knob) + " at " + std::to_string(value));
+            EXPECT_GT(knob.right - knob.left, 0.0f);
+            EXPECT_GT(closeBox.right - closeBox.left, 0.0f);
+            EXPECT_FALSE(overlap(knob, closeBox)) << "close " << describe(closeBox);
+            EXPECT_TRUE(inside(knob, panelBox)) << "panel " << describe(panelBox);
+            EXPECT_GE(knob.top, window.minY);
+            EXPECT_LE(knob.bottom, window.maxY);
+        }
+    }
 }
 
 } // namespace
