@@ -158,9 +158,10 @@ TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
 }
 
 // The buy menu of the third forest mission's upper place (440, 140), at (408,
-// 76) on screen, every lesson learnt: its four buttons (56 x 56) and their
-// prices stand on the screen below the top bar, none under its icons and
-// counters. On OpenGL, in English and Russian.
+// 76) on screen, every lesson learnt and every kind open: its four buttons
+// (56 x 56), each with its kind's price under it, stand on the screen below
+// the top bar, none under its icons and counters. On OpenGL, in English and
+// Russian.
 class ProgramTowersTopGl : public ::testing::TestWithParam<bool>
 {
 };
@@ -171,7 +172,8 @@ TEST_P(ProgramTowersTopGl, TheBuyMenuOfTheUpperPlaceStandsBelowTheTopBar)
     zdtest::cProgramRunner run;
     ASSERT_TRUE(battletest::makeProfileWithSave(run, battletest::guardedThirdMission(0, 300)));
     ASSERT_TRUE(
-        battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"}}));
+        battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"},
+                                      {"main_mission_opened", "4"}}));
     const std::string shot = run.path("menu.png");
     const std::string trace = run.path("trace.txt");
     const std::string script = std::string(battletest::kToSavedBattle) + "200 click 408 76\n";
@@ -191,16 +193,27 @@ TEST_P(ProgramTowersTopGl, TheBuyMenuOfTheUpperPlaceStandsBelowTheTopBar)
     // The heart, the coin, the swords, the stars and their counters.
     EXPECT_GE(bar.size(), 7u) << lines;
     std::vector<zdtest::gui::sDrawnInk> menu;
-    for (const zdtest::gui::sDrawnItem& button : screen.picturesOf("ui/buy_"))
-        menu.push_back({button.x, button.y, button.x + 56, button.y + 56, button.what});
-    ASSERT_EQ(menu.size(), 4u) << lines;
     for (const char* kind : {"archer", "flame", "balista", "mage"}) {
+        const std::vector<zdtest::gui::sDrawnItem> buttons =
+            screen.picturesOf(std::string("ui/buy_") + kind);
+        ASSERT_EQ(buttons.size(), 1u) << kind << ":\n" << lines;
+        const zdtest::gui::sDrawnInk button = {buttons[0].x, buttons[0].y, buttons[0].x + 56,
+                                               buttons[0].y + 56, buttons[0].what};
         const std::vector<int> prices = zdtest::gui::towerNumbers(kind, "price");
         ASSERT_FALSE(prices.empty()) << kind;
-        for (const zdtest::gui::sDrawnInk& price : screen.inksOf(std::to_string(prices[0])))
-            menu.push_back(price);
+        // The kind's first price across its own button's middle, under it.
+        const std::vector<zdtest::gui::sDrawnInk> drawn = screen.inksOf(std::to_string(prices[0]));
+        const auto under =
+            std::find_if(drawn.begin(), drawn.end(), [&](const zdtest::gui::sDrawnInk& ink) {
+                const int middle = (ink.left + ink.right) / 2;
+                return middle > button.left && middle < button.right &&
+                       ink.bottom > button.bottom && ink.top < button.bottom + 30;
+            });
+        ASSERT_NE(under, drawn.end()) << kind << " costs " << prices[0] << ":\n"
+                                      << screen.allTexts();
+        menu.push_back(button);
+        menu.push_back(*under);
     }
-    EXPECT_GE(menu.size(), 5u) << screen.allTexts();
     for (const zdtest::gui::sDrawnInk& item : menu) {
         EXPECT_TRUE(item.inside(0, 0, 960, 640)) << item.describe();
         for (const zdtest::gui::sDrawnInk& box : bar)
