@@ -4,9 +4,10 @@
 // the check button buys it, for the price of the archer's first level in the
 // shipped tower hierarchy. A click on a tower opens its pop-up; the first
 // tower of the first mission cannot be sold, a second one can, after the
-// confirmation, for its sell price. On OpenGL the buy menu and the pop-up are
-// compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes them anew; look at
-// them before keeping them). A heavy battle, with a tower on every place of
+// confirmation, for its sell price. A purchase on a place beside a standing
+// tower builds there and leaves that tower alone. On OpenGL the buy menu and
+// the pop-up are compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes
+// them anew; look at them before keeping them). A heavy battle, with a tower on every place of
 // the third forest mission and its later waves on the field, draws each frame
 // in at most 60 draw calls on the headless device. Forty towers on that
 // mission draw in as few calls whether one of them or all forty are hurt
@@ -157,9 +158,10 @@ TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
 }
 
 // The buy menu of the third forest mission's upper place (440, 140), at (408,
-// 76) on screen, every lesson learnt: its four buttons (56 x 56) and their
-// prices stand on the screen below the top bar, none under its icons and
-// counters. On OpenGL, in English and Russian.
+// 76) on screen, every lesson learnt and every kind open: its four buttons
+// (56 x 56), each with its kind's price under it, stand on the screen below
+// the top bar, none under its icons and counters. On OpenGL, in English and
+// Russian.
 class ProgramTowersTopGl : public ::testing::TestWithParam<bool>
 {
 };
@@ -170,7 +172,8 @@ TEST_P(ProgramTowersTopGl, TheBuyMenuOfTheUpperPlaceStandsBelowTheTopBar)
     zdtest::cProgramRunner run;
     ASSERT_TRUE(battletest::makeProfileWithSave(run, battletest::guardedThirdMission(0, 300)));
     ASSERT_TRUE(
-        battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"}}));
+        battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"},
+                                      {"main_mission_opened", "4"}}));
     const std::string shot = run.path("menu.png");
     const std::string trace = run.path("trace.txt");
     const std::string script = std::string(battletest::kToSavedBattle) + "200 click 408 76\n";
@@ -190,16 +193,27 @@ TEST_P(ProgramTowersTopGl, TheBuyMenuOfTheUpperPlaceStandsBelowTheTopBar)
     // The heart, the coin, the swords, the stars and their counters.
     EXPECT_GE(bar.size(), 7u) << lines;
     std::vector<zdtest::gui::sDrawnInk> menu;
-    for (const zdtest::gui::sDrawnItem& button : screen.picturesOf("ui/buy_"))
-        menu.push_back({button.x, button.y, button.x + 56, button.y + 56, button.what});
-    ASSERT_EQ(menu.size(), 4u) << lines;
     for (const char* kind : {"archer", "flame", "balista", "mage"}) {
+        const std::vector<zdtest::gui::sDrawnItem> buttons =
+            screen.picturesOf(std::string("ui/buy_") + kind);
+        ASSERT_EQ(buttons.size(), 1u) << kind << ":\n" << lines;
+        const zdtest::gui::sDrawnInk button = {buttons[0].x, buttons[0].y, buttons[0].x + 56,
+                                               buttons[0].y + 56, buttons[0].what};
         const std::vector<int> prices = zdtest::gui::towerNumbers(kind, "price");
         ASSERT_FALSE(prices.empty()) << kind;
-        for (const zdtest::gui::sDrawnInk& price : screen.inksOf(std::to_string(prices[0])))
-            menu.push_back(price);
+        // The kind's first price across its own button's middle, under it.
+        const std::vector<zdtest::gui::sDrawnInk> drawn = screen.inksOf(std::to_string(prices[0]));
+        const auto under =
+            std::find_if(drawn.begin(), drawn.end(), [&](const zdtest::gui::sDrawnInk& ink) {
+                const int middle = (ink.left + ink.right) / 2;
+                return middle > button.left && middle < button.right &&
+                       ink.bottom > button.bottom && ink.top < button.bottom + 30;
+            });
+        ASSERT_NE(under, drawn.end()) << kind << " costs " << prices[0] << ":\n"
+                                      << screen.allTexts();
+        menu.push_back(button);
+        menu.push_back(*under);
     }
-    EXPECT_GE(menu.size(), 5u) << screen.allTexts();
     for (const zdtest::gui::sDrawnInk& item : menu) {
         EXPECT_TRUE(item.inside(0, 0, 960, 640)) << item.describe();
         for (const zdtest::gui::sDrawnInk& box : bar)
@@ -298,6 +312,53 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
     const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\trepair_tower"), 1) << lines;
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tupgrade_tower"), 1) << lines;
+}
+
+TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
+{
+    int price = 0;
+    int sellPrice = 0;
+    archerPrices(price, sellPrice);
+    ASSERT_GT(price, 0);
+
+    // The second winter mission with a flame tower on place 5 (580, 490),
+    // paused, every lesson learnt. Place 7 (640, 560) is at (608, 496) on
+    // screen: its buy menu's archer button (574, 458), and the check button
+    // that takes its spot, lie within the selection radius of the flame
+    // tower, over the spot of that tower's sell button.
+    zdtest::cProgramRunner run;
+    sBattleSaveData save = battletest::guardedThirdMission(0, 500);
+    save.mission = "winter_2";
+    sSavedTower flame;
+    flame.type = 1;
+    flame.node = "flame";
+    flame.place = 5;
+    flame.x = 580;
+    flame.y = 490;
+    flame.health = 100.0f;
+    save.towers.push_back(flame);
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+    ASSERT_TRUE(
+        battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"}}));
+    const std::string script = std::string(battletest::kToSavedBattle) + "130 click 608 496\n"
+                                                                         "160 click 574 458\n"
+                                                                         "190 click 574 458\n";
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "240", trace, script, "0.016", "3")), 0)
+        << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    ASSERT_NE(lines.find("\tbattle\tstart winter_2"), std::string::npos) << lines;
+    EXPECT_EQ(zdtest::traceEvents(lines, {"money"}),
+              (std::vector<std::string>{"money\tpaid " + std::to_string(price) + " left " +
+                                        std::to_string(500 - price)}))
+        << lines;
+    // The resume question is the run's one dialog: no sale is asked for.
+    EXPECT_EQ(zdtest::traceEvents(lines, {"dialog"}),
+              (std::vector<std::string>{"dialog\tshown resume_saved_game",
+                                        "dialog\thidden resume_saved_game"}))
+        << lines;
+    const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tbuild_tower"), 1) << lines;
 }
 
 TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)

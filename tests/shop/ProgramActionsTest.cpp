@@ -225,13 +225,14 @@ bool offersLookAsKept(bool russian)
     }
     const std::string happy = run.path("happy.png");
     const std::string mine = run.path("mine.png");
-    const std::string script = "12 click 480 320\n70 click 480 302\n"
-                               "wait mode 2\n60 click 160 470\n"
-                               "wait dialog shown briefing\n30 click 480 452\n"
-                               "wait battle start forest_1\n30 key ESCAPE\n"
-                               "wait dialog shown options\n20 click 330 364\n"
-                               "wait dialog game/confirmation_exit.xml\n20 click 366 376\n" +
-                               closeOffers(happy, mine) + "150 quit\n";
+    const std::string script =
+        std::string("12 click 480 320\n70 click 480 302\n"
+                    "wait mode 2\n60 click 160 470\n"
+                    "wait dialog shown briefing\n30 click 480 452\n"
+                    "wait battle start forest_1\n30 key ESCAPE\n"
+                    "wait dialog shown options\n20 click ") +
+        battletest::kOptionsMap + "\nwait dialog game/confirmation_exit.xml\n20 click " +
+        battletest::kExitQuestionLeave + "\n" + closeOffers(happy, mine) + "150 quit\n";
     const std::vector<std::string> args = runArguments(run, data, "1200", script);
     const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
     if (result.noOpenGl)

@@ -33,7 +33,8 @@ const std::string kFirstWaves = "12 click 480 320\n"
                                 "wait wave 3 saved\n10 quit\n";
 
 // The next start, pictured on the way.
-const char* const kPictured = R"(# the profiles list from the main menu, left with the back key
+const std::string kPictured =
+    std::string(R"(# the profiles list from the main menu, left with the back key
 6 click 480 320
 wait mode 1
 15 click 600 382
@@ -51,12 +52,15 @@ wait mode 3
 50 screenshot battle.png
 60 key ESCAPE
 wait dialog shown options
-15 click 330 364
+15 click )") +
+    battletest::kOptionsMap + R"(
 wait dialog game/confirmation_exit.xml
 15 screenshot exit_question.png
-25 click 594 376
+25 click )" +
+    battletest::kExitQuestionStay + R"(
 wait dialog shown options
-15 click 480 443
+15 click )" +
+    battletest::kOptionsContinue + R"(
 # the won battle's result once its stars are in, then "continue"
 wait dialog shown mission_over
 200 screenshot result.png

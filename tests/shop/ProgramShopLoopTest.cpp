@@ -5,7 +5,7 @@
 // "continue" leads to the world map, where the stars shop buys the archer
 // tower's first upgrade with the stars the win paid. The second mission,
 // started from its button and briefing, is then won (its balista lesson and
-// four archers, at fast speed) with the bought level in its towers.
+// five archers, at fast speed) with the bought level in its towers.
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ const std::string kLoop =
     "wait dialog shown own_shop\n"
     "59 click 380 200\n79 click 760 440\n139 click 908 52\n"
     "# forest_2 from the map and its briefing: the balista lesson on place 1,\n"
-    "# fast speed, archers on places 3, 2, 4, 6 (each once the money is there)\n"
+    "# fast speed, archers on places 3, 2, 6, 4, 5 (each once the money is there)\n"
     "wait dialog hidden own_shop\n"
     "46 click 440 380\n"
     "wait dialog shown briefing\n"
@@ -50,8 +50,9 @@ const std::string kLoop =
     "58 click 368 186\n78 click 334 216\n98 click 334 216\n158 click 908 35\n"
     "558 click 528 316\n578 click 494 278\n598 click 494 278\n"
     "1058 click 388 356\n1078 click 354 318\n1098 click 354 318\n"
-    "2058 click 588 496\n2078 click 554 458\n2098 click 554 458\n"
-    "2658 click 728 436\n2678 click 694 398\n2698 click 694 398\n"
+    "2058 click 728 436\n2078 click 694 398\n2098 click 694 398\n"
+    "2658 click 588 496\n2678 click 554 458\n2698 click 554 458\n"
+    "3158 click 728 236\n3178 click 694 198\n3198 click 694 198\n"
     "# the result's continue, pressed once: its second press would come after\n"
     "# the world map is back and miss the wait for it\n"
     "wait dialog shown mission_over\n"
@@ -85,8 +86,9 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
 {
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    // The second battle is won with a margin of a few hits: with seeds 3 and
-    // 5 its enemies' draws break through. Seed 1 wins it.
+    // The first battle's gold needs its seed: seed 1 gives it (seeds 2 and 3
+    // do not). The second battle has a margin: its archers nearest the castle
+    // come early, and seeds 1 to 16 all win it.
     ASSERT_EQ(run.run({"--headless", "--frames", "16000", "--fixed-dt", "0.016", "--seed", "1",
                        "--input", run.writeFile("input.txt", kLoop), "--trace", trace, "--user-dir",
                        run.path("user")},
@@ -99,12 +101,17 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
     // The way through the loop, and the levels each battle started with.
     std::vector<std::string> way;
     std::vector<std::map<std::string, float>> upgrades;
+    // The places of the second battle's towers, in the order they were built.
+    std::vector<std::string> secondBattleTowers;
     for (const std::string& event :
          zdtest::traceEvents(lines, {"battle", "dialog", "analytics", "upgrades", "mode"})) {
         if (event.rfind("upgrades\t", 0) == 0) {
             upgrades.push_back(upgradeValues(event));
             continue;
         }
+        if (event.rfind("analytics\tbuild_tower ", 0) == 0 &&
+            event.find(" mission=forest_2 ") != std::string::npos)
+            secondBattleTowers.push_back(event.substr(event.find(" cell=") + 6));
         const bool result = event.find("_result level=") != std::string::npos &&
                             event.find("level_result") == std::string::npos;
         const bool shop = event.find("own_shop") != std::string::npos ||
@@ -124,6 +131,8 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
                                                "analytics\tlevel_not_gold_result level=forest_2",
                                                "mode\t2"};
     EXPECT_EQ(way, expected) << lines;
+    EXPECT_EQ(secondBattleTowers, (std::vector<std::string>{"1", "3", "2", "6", "4", "5"}))
+        << lines;
 
     ASSERT_EQ(upgrades.size(), 2u) << lines;
     EXPECT_EQ(upgrades[0].at("archer_sublevel"), 0.0f);

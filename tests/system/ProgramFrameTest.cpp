@@ -2,7 +2,7 @@
 // menu by itself, switches modes on scripted taps and back keys (a battle is
 // left through its exit question), and ends cleanly when the back key is
 // pressed in the main menu.
-#include "support/ProgramRunner.h"
+#include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +30,21 @@ std::vector<std::string> linesOf(const std::string& trace, const std::string& ki
 TEST(ProgramFrame, SplashToMainMenuByItselfThenScriptedModeSwitchesAndACleanExit)
 {
     zdtest::cProgramRunner run;
-    const std::string script =
-        run.writeFile("input.txt", "# a first run: name the player, play the first battle\n"
-                                   "400 text Ada\n"
-                                   "405 click 480 444\n"
-                                   "420 click 480 302\n"
-                                   "# leave the battle: its options, their map button,\n"
-                                   "# the question's confirming button\n"
-                                   "440 key ESCAPE\n"
-                                   "460 click 330 364\n"
-                                   "480 click 366 376\n"
-                                   "# back to the main menu, then leave and confirm\n"
-                                   "500 key ESCAPE\n"
-                                   "520 key ESCAPE\n"
-                                   "530 click 380 394\n");
+    const std::string input = std::string("# a first run: name the player, play the first battle\n"
+                                          "400 text Ada\n"
+                                          "405 click 480 444\n"
+                                          "420 click 480 302\n"
+                                          "# leave the battle: its options, their map button,\n"
+                                          "# the question's confirming button\n"
+                                          "440 key ESCAPE\n"
+                                          "460 click ") +
+                              battletest::kOptionsMap + "\n480 click " +
+                              battletest::kExitQuestionLeave +
+                              "\n# back to the main menu, then leave and confirm\n"
+                              "500 key ESCAPE\n"
+                              "520 key ESCAPE\n"
+                              "530 click 380 394\n";
+    const std::string script = run.writeFile("input.txt", input);
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "1000", "--fixed-dt", "0.016", "--input", script,
                        "--trace", trace, "--user-dir", run.path("user")}),

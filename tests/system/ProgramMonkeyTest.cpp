@@ -76,12 +76,9 @@ std::vector<std::string> monkeyArgs(const zdtest::cProgramRunner& run, const std
 // to spend.
 bool makeVeteranProfile(zdtest::cProgramRunner& run)
 {
-    const std::string script = "12 click 480 320\n40 text Ada\n50 click 480 444\n"
-                               "70 click 480 302\n80 key ESCAPE\n98 click 330 364\n"
-                               "120 click 366 376\n";
     if (run.run({"--headless", "--frames", "150", "--fixed-dt", "0.016", "--input",
-                 run.writeFile("input.txt", script), "--trace", run.path("first.txt"), "--user-dir",
-                 run.path("user")}) != 0)
+                 run.writeFile("input.txt", battletest::kToWorldMap), "--trace",
+                 run.path("first.txt"), "--user-dir", run.path("user")}) != 0)
         return false;
     return battletest::plantInts(run, {{"mission_forest_1_state", 6},
                                        {"main_mission_complited", 1},

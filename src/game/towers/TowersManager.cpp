@@ -444,7 +444,10 @@ void cTowersManager::update(float dt)
         playSound("click_slot");
         m_menu->close();
     }
-    if (pressed && !(infoConsumed && infoResult == 0) && !placeHit && chosen == -1) {
+    // A press the menu took (a kind chosen or confirmed, a purchase) is the
+    // menu's alone: the tower behind the menu stays unselected, so neither
+    // this press nor its release reaches that tower's pop-up.
+    if (pressed && !menuConsumed && !(infoConsumed && infoResult == 0) && !placeHit) {
         cTowerBase* shown = m_info ? m_info->getTower() : nullptr;
         if (clicked != nullptr)
             consumeInput(0);

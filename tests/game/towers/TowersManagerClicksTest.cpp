@@ -1,14 +1,18 @@
 // Clicks on the battle field through the towers manager: a free place or a
 // ruin opens the buy menu, a purchase builds and closes it, a tower opens
-// the pop-up (the nearer of two), a press elsewhere closes both.
+// the pop-up (the nearer of two), a press elsewhere closes both. With the
+// real menu and pop-up, a purchase beside a tower leaves that tower alone.
 #include "support/game/BattleTestSupport.h"
 
 #include "common/PointerInput.h"
 #include "game/level/TowerPlace.h"
 #include "game/level/World.h"
+#include "game/towers/BuyTowerButton.h"
 #include "game/towers/TowerBase.h"
+#include "game/towers/TowerSelectionMenu.h"
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
+#include "ui/DialogsManager.h"
 #include "ui/guiInput.h"
 
 #include "support/ui/ScriptedPointer.h"
@@ -218,6 +222,133 @@ TEST_F(TowersManagerClicksTest, OfTwoTowersInReachTheNearerOpens)
     EXPECT_EQ(info->tower, second);
     click(first->getPosition() + Engine::cVector2(15.0f, 0.0f));
     EXPECT_EQ(info->tower, first);
+}
+
+// A button of the layouts below: 48 x 48 with its top-left corner there.
+std::string squareButton(const char* name, int x, int y)
+{
+    return std::string("<") + name + "><button><out rect='0 0 48 48' position='" +
+           std::to_string(x) + " " + std::to_string(y) + "'/></button></" + name + ">";
+}
+
+// The real buy menu and pop-up, read from small layouts, over a level whose
+// second place lies beside the first as the second winter mission's places
+// 5 and 7 do (60 right, 70 below). The menu's archer button is centred 34
+// left of and 38 above its place (the check button takes its spot), the
+// pop-up's sell button 40 right of and 48 below its tower: a tap on either
+// menu button lies within the selection radius (50) of the tower on the first
+// place, and on its sell button.
+class TowersManagerMenuBesideTowerTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        battle.files.writeData(
+            "game/worlds/m1.xml",
+            "<level money_start='300' lives='20'><background screen_offset='0 0'><castle/>"
+            "<pathes><p id='0'><b pos='0 400'/><b pos='100 400'/><b pos='200 400'/>"
+            "<b pos='300 400'/></p></pathes>"
+            "<tower_places><t pos='150 200'/><t pos='210 270'/></tower_places></background>"
+            "<waves>" +
+                battletest::waveText(battletest::groupText("goblin", 1)) + "</waves></level>");
+        battle.files.writeData("game/tower_selection_menu.xml",
+                               "<menu border_delta='0 0 0 0'><slots>" +
+                                   squareButton("tower_archer", -58, -62) +
+                                   squareButton("tower_flame", -8, -62) +
+                                   squareButton("check", 200, 200) + "</slots></menu>");
+        battle.files.writeData("game/towerinfo.xml", "<towerinfo border_delta='0 0 0 0'><gui>" +
+                                                         squareButton("btnsell", 16, 24) +
+                                                         "</gui></towerinfo>");
+        battle.files.writeData("game/confirmation_sell.xml",
+                               "<dialog><button tag='ok' position='0 0' size='10 10'/></dialog>");
+        battle.start();
+        zdtest::gui::scriptedPointer = {};
+        setPointerSource(zdtest::gui::readScriptedPointer);
+        setInputEnabled(true);
+        pointerStateCache.clear();
+        g_gameState->setGameMoney(1000);
+    }
+    void TearDown() override
+    {
+        setPointerSource(nullptr);
+        pointerStateCache.clear();
+    }
+    cTowersManager& towers() { return *battle.game->getTowersManager(); }
+    cTowerSelectionMenu& menu()
+    {
+        return dynamic_cast<cTowerSelectionMenu&>(*towers().getBuyMenu());
+    }
+    cTowerPlace* place(int index) { return battle.game->getWorld()->getPlaceById(index); }
+    void frame(bool down, Engine::cVector2 screen)
+    {
+        zdtest::gui::scriptedPointer = {down, screen};
+        beginInputFrame();
+        hasInputChanged(0);
+        towers().update(1.0f / 60.0f);
+        endInputFrame();
+    }
+    // A press and a release there, then the pointer rests up for a while (the
+    // menu takes no press while it appears).
+    void tap(Engine::cVector2 screen)
+    {
+        frame(true, screen);
+        frame(false, screen);
+        for (int i = 0; i < 30; ++i)
+            frame(false, screen);
+    }
+    Engine::cVector2 onScreen(cTowerPlace* at) const
+    {
+        return battleCameraHolder->worldToScreen(at->getPosition());
+    }
+    Engine::cVector2 centreOf(int button)
+    {
+        return menu().getButton(button)->getScreenPosition() + Engine::cVector2(24.0f, 24.0f);
+    }
+
+    battletest::cBattleWorld battle;
+    cDialogsManager dialogs{sDialogAppearTiming{0.1f, 1.2f, 100.0f}};
+};
+
+TEST_F(TowersManagerMenuBesideTowerTest, APurchaseBesideATowerNeitherSelectsNorSellsIt)
+{
+    ASSERT_TRUE(towers().requestBuild(1, place(0)));
+    cTowerBase* flame = place(0)->getTower();
+    ASSERT_NE(flame, nullptr);
+    frame(false, {});
+
+    // A tap on the tower itself, away from the open menu, closes the menu
+    // and selects the tower.
+    tap(onScreen(place(1)));
+    ASSERT_TRUE(menu().isOpen());
+    tap(onScreen(place(0)));
+    EXPECT_FALSE(menu().isOpen());
+    EXPECT_EQ(towers().getTowerInfo()->getTower(), flame);
+    tap(battleCameraHolder->worldToScreen({600.0f, 100.0f}));
+    ASSERT_FALSE(towers().isInfoOpen());
+    tap(onScreen(place(1)));
+    ASSERT_TRUE(menu().isOpen());
+
+    const Engine::cVector2 archer = centreOf(1);
+    const Engine::cVector2 field = battleCameraHolder->screenToWorld(archer);
+    ASSERT_LT((field - flame->getPosition()).length(), 50.0f) << "the tower is within reach";
+    tap(archer);
+    EXPECT_EQ(menu().getSelectedKind(), 0);
+    EXPECT_FALSE(towers().isInfoOpen()) << "choosing the archer selects no tower behind it";
+    ASSERT_EQ(centreOf(cTowerSelectionMenu::kCheckButton), archer);
+
+    tap(archer);
+    EXPECT_FALSE(menu().isOpen());
+    ASSERT_NE(place(1)->getTower(), nullptr) << "the check button built the archer";
+    EXPECT_EQ(place(1)->getTower()->getType(), 0);
+    EXPECT_FALSE(towers().isInfoOpen()) << "confirming selects no tower behind the menu";
+    EXPECT_TRUE(dialogs.getStack().empty()) << "no sale is asked for";
+    EXPECT_TRUE(towers().isTowerAlive(flame, true));
+
+    // With the tower's own pop-up open, the same spot is its sell button.
+    tap(onScreen(place(0)));
+    ASSERT_EQ(towers().getTowerInfo()->getTower(), flame);
+    tap(archer);
+    EXPECT_EQ(dialogs.getStack().size(), 1u);
 }
 
 } // namespace

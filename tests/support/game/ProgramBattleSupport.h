@@ -26,17 +26,6 @@ inline const char* const kToBattle = "12 click 480 320\n"
                                      "50 click 480 444\n"
                                      "70 click 480 302\n";
 
-// Splash, profile "Ada", Play (a new profile's first battle), then out of the
-// battle onto the world map: the back key opens the in-battle options, their
-// "Map" asks the exit question, and its confirming button leaves.
-inline const char* const kToWorldMap = "12 click 480 320\n"
-                                       "40 text Ada\n"
-                                       "50 click 480 444\n"
-                                       "70 click 480 302\n"
-                                       "80 key ESCAPE\n"
-                                       "98 click 330 364\n"
-                                       "120 click 366 376\n";
-
 // The in-battle options' buttons (options/options.xml): "Map" asks the
 // battle's exit question, "Continue" goes back to the battle; the exit
 // question's buttons: leave, or stay (which shows the options again).
@@ -44,6 +33,17 @@ inline const char* const kOptionsMap = "330 364";
 inline const char* const kOptionsContinue = "480 444";
 inline const char* const kExitQuestionLeave = "366 376";
 inline const char* const kExitQuestionStay = "594 376";
+
+// Splash, profile "Ada", Play (a new profile's first battle), then out of the
+// battle onto the world map: the back key opens the in-battle options, their
+// "Map" asks the exit question, and its confirming button leaves.
+inline const std::string kToWorldMap = std::string("12 click 480 320\n"
+                                                   "40 text Ada\n"
+                                                   "50 click 480 444\n"
+                                                   "70 click 480 302\n"
+                                                   "80 key ESCAPE\n"
+                                                   "98 click ") +
+                                       kOptionsMap + "\n120 click " + kExitQuestionLeave + "\n";
 
 // The first mission won with gold, from its start ("wait battle start
 // forest_1" before it): the archer lesson on place 0, play, then archers on
