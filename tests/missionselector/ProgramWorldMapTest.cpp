@@ -124,8 +124,7 @@ TEST_P(ProgramWorldMapAsShipped, ThePassedForestOpensTheSecondWorldWithoutAGate)
         {language, "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
         {"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
          run.writeFile("input.txt", script), "--trace", trace, "--screenshot", "165:" + secondPage,
-         "--user-dir", run.path("user")},
-        300);
+         "--user-dir", run.path("user")});
     const bool noOpenGl = code != 0 && run.output().find("OpenGL") != std::string::npos;
     if (noOpenGl)
         ASSERT_EQ(

@@ -89,8 +89,7 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
     // 5 its enemies' draws break through. Seed 1 wins it.
     ASSERT_EQ(run.run({"--headless", "--frames", "16000", "--fixed-dt", "0.016", "--seed", "1",
                        "--input", run.writeFile("input.txt", kLoop), "--trace", trace, "--user-dir",
-                       run.path("user")},
-                      600),
+                       run.path("user")}),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);

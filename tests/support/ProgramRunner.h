@@ -24,14 +24,13 @@ class cProgramRunner
     ~cProgramRunner();
 
     // Runs to the end; returns the exit code (-1 on a signal or time-out).
-    int run(const std::vector<std::string>& args, int timeoutSeconds = kProgramTimeoutSeconds);
+    int run(const std::vector<std::string>& args);
     void start(const std::vector<std::string>& args);
     // Runs with extra environment entries ("NAME=value") on top of this process's.
     int runWithEnvironment(const std::vector<std::string>& environment,
-                           const std::vector<std::string>& args,
-                           int timeoutSeconds = kProgramTimeoutSeconds);
+                           const std::vector<std::string>& args);
     void stop(int signal);
-    int wait(int timeoutSeconds = kProgramTimeoutSeconds);
+    int wait();
 
     std::string output() const;
     // The largest resident memory of the last run that ended, in kilobytes.
@@ -62,7 +61,7 @@ std::vector<std::string> headlessArgs(const cProgramRunner& run, const std::stri
 // Runs any program with these arguments, its output (both streams) going to a
 // file. Returns the exit code, -1 on a signal or after the time-out.
 int runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& outputPath, int timeoutSeconds = kProgramTimeoutSeconds);
+               const std::string& outputPath);
 
 // "kind\ttext" of the trace lines of these kinds, in order, frames left out.
 std::vector<std::string> traceEvents(const std::string& trace,
