@@ -8,11 +8,14 @@
 namespace zdtest
 {
 
-// How long one run of a program may take before it counts as hung. It is no
-// measure of the program's speed: runs that take seconds on an idle machine
-// take several times as long beside a full test suite and other load, and
-// only a run that never ends comes near it.
-inline constexpr int kProgramTimeoutSeconds = 600;
+// How long one run of a program may take before it counts as hung, the same
+// for every run. It is no measure of the program's speed: runs that take
+// seconds on an idle machine take minutes beside a full test suite and other
+// load (the longest, four thousand frames drawn in software under the
+// sanitizers, about 100 s), and only a run that never ends comes near it. It
+// stays below ctest's time-out of a test (tests/CMakeLists.txt), so a hung
+// run fails its test with the run's output.
+inline constexpr int kProgramTimeoutSeconds = 900;
 
 class cProgramRunner
 {
