@@ -5,6 +5,7 @@
 // interface, through the renderer. The back buffer must show each in its own
 // place and leave the background alone everywhere else.
 #include "support/BuildPaths.h"
+#include "support/WaitUntil.h"
 #include "support/common/RendererTestSupport.h"
 #include "support/graphics/OffscreenGl.h"
 
@@ -26,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +34,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -220,12 +219,10 @@ TEST_F(CombinedSceneGlTest, EveryKindOfDrawingShowsInItsOwnPlaceOnOneFrame)
 
     gfxWebSprite web(&layout, "web");
     web.setUrl(server.url("/picture.png"));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (web.isShowingPlaceholder() && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_TRUE(zdtest::waitUntil([&] {
         loader->update(0.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_FALSE(web.isShowingPlaceholder()) << "the picture never arrived";
+        return !web.isShowingPlaceholder();
+    })) << "the picture never arrived";
 
     auto mesh = std::unique_ptr<iMesh>(makeMesh("square.mesh", litSquare(100, 300, 260, 460)));
     sMeshInstance instance;

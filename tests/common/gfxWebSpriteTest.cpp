@@ -4,6 +4,7 @@
 // another address; letting go of the picture; clones; sprites deleted
 // before their picture arrives, which must never be called afterwards; and an
 // address with a password, which no log or trace line shows.
+#include "support/WaitUntil.h"
 #include "support/common/RendererTestSupport.h"
 
 #include "Trace.h"
@@ -20,13 +21,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -127,17 +126,15 @@ class gfxWebSpriteTest : public ::testing::Test
         return std::make_unique<gfxWebSprite>(doc.get(), "s");
     }
 
-    // Runs frames without letting time pass until done() holds; false after 10 seconds.
+    // Runs frames without letting time pass until done() holds; false if it never does.
     bool pumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
+        return zdtest::waitUntil([&] {
+            if (done())
+                return true;
             loader->update(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+            return done();
+        });
     }
     // Draws the sprite and answers the texture of the quad it queued.
     cTexture* drawAndGetTexture(gfxWebSprite& s)

@@ -6,6 +6,7 @@
 // the event store on disk still hold the achievement complete and its reward
 // collected, and nothing offers it again.
 #include "support/ProgramData.h"
+#include "support/WaitUntil.h"
 #include "support/game/ProgramBattleSupport.h"
 
 #include "TextConversions.h"
@@ -74,8 +75,7 @@ TEST(ProgramAchievements, AnAchievementEarnedShownAndCollectedSurvivesAnInterrup
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "960", "--fixed-dt", "0.016", "--seed", "5",
                        "--data", data, "--input", run.writeFile("input.txt", script), "--trace",
-                       trace, "--user-dir", run.path("user")},
-                      300),
+                       trace, "--user-dir", run.path("user")}),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
@@ -127,8 +127,7 @@ TEST(ProgramAchievements, AnAchievementEarnedShownAndCollectedSurvivesAnInterrup
     const std::string again = run.path("again.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "400", "--fixed-dt", "0.016", "--seed", "5",
                        "--data", data, "--input", run.writeFile("again_input.txt", kBackToBattle),
-                       "--trace", again, "--user-dir", run.path("user")},
-                      300),
+                       "--trace", again, "--user-dir", run.path("user")}),
               0)
         << run.output();
     const std::vector<std::string> againFlow =
@@ -145,14 +144,11 @@ TEST(ProgramAchievements, AnAchievementEarnedShownAndCollectedSurvivesAnInterrup
     run.start({"--headless", "--frames", "100000", "--fixed-dt", "0.016", "--seed", "5", "--data",
                data, "--input", run.writeFile("killed_input.txt", kBackToBattle), "--trace",
                killed});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (zdtest::readFile(killed).find("\tbattle\tstart forest_1") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(zdtest::waitUntil([&] {
+        return zdtest::readFile(killed).find("\tbattle\tstart forest_1") != std::string::npos;
+    })) << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     run.stop(SIGKILL);
     EXPECT_EQ(run.wait(), -1) << "killed, not ended";
-    ASSERT_NE(zdtest::readFile(killed).find("\tbattle\tstart forest_1"), std::string::npos)
-        << run.output();
     kept("killed");
 }

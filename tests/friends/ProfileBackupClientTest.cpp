@@ -3,6 +3,7 @@
 // versions), relative names, a missing file, and a loopback backup server that
 // checks the multipart fields, the SHA-1 of profile_data and the files inside it;
 // every reply of the service announced on the client's signals.
+#include "support/WaitUntil.h"
 #include "support/logic/SettingsTestSupport.h"
 #include "support/net/FormParts.h"
 #include "support/net/LoopbackServer.h"
@@ -19,11 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -126,12 +125,12 @@ class ProfileBackupClientTest : public ::testing::Test
     }
     bool settled()
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (service->hasPendingRequests() && std::chrono::steady_clock::now() < until) {
+        return zdtest::waitUntil([&] {
+            if (!service->hasPendingRequests())
+                return true;
             service->update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return !service->hasPendingRequests();
+            return !service->hasPendingRequests();
+        });
     }
 
     cScopedEnv env;

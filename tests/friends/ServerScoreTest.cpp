@@ -3,6 +3,7 @@
 // request the transport refuses) announced once on its signal with the caller's
 // context, values percent-encoded, the addresses of game/server_requests.xml under
 // the "score_server" setting, and nothing sent without an address or a login.
+#include "support/WaitUntil.h"
 #include "support/file/FileTestSupport.h"
 #include "support/friends/SocialTestSupport.h"
 #include "support/logic/ProfileTestSupport.h"
@@ -137,15 +138,15 @@ class ServerScoreTest : public ::testing::Test
             g_serverScore->requestTournamentId(context);
         }
     }
-    // Polls like the frame does until every request is announced, 10 s at most.
+    // Polls like the frame does until every request is announced.
     bool settled()
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (g_serverScore->hasPendingRequests() && std::chrono::steady_clock::now() < until) {
+        return zdtest::waitUntil([&] {
+            if (!g_serverScore->hasPendingRequests())
+                return true;
             g_serverScore->update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return !g_serverScore->hasPendingRequests();
+            return !g_serverScore->hasPendingRequests();
+        });
     }
     void makeGameState()
     {

@@ -4,6 +4,7 @@
 // operation is gone), malformed replies are refused with one log line, picture
 // addresses other than web ones are dropped; and the social layer's life with
 // and without a social server in the settings.
+#include "support/WaitUntil.h"
 #include "support/friends/LoopbackSocialService.h"
 #include "support/friends/SocialSettingsWorld.h"
 
@@ -15,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -77,15 +76,15 @@ class SocialHttpDelegateTest : public ::testing::Test
         delegate.reset();
         deleteOperationRegistry();
     }
-    // Polls like the frame does until every request is answered, 10 s at most.
+    // Polls like the frame does until every request is answered.
     bool settled()
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (delegate->hasPendingRequests() && std::chrono::steady_clock::now() < until) {
+        return zdtest::waitUntil([&] {
+            if (!delegate->hasPendingRequests())
+                return true;
             delegate->update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return !delegate->hasPendingRequests();
+            return !delegate->hasPendingRequests();
+        });
     }
     void login()
     {

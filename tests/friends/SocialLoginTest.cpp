@@ -11,6 +11,7 @@
 #include "friends/SocialLayer.h"
 #include "friends/UsersData.h"
 
+#include "support/WaitUntil.h"
 #include "support/friends/LoopbackSocialService.h"
 #include "support/friends/SocialTestSupport.h"
 #include "support/logic/ConstantsStub.h"
@@ -24,11 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -453,14 +452,16 @@ TEST_F(SocialLoginTest, ALoginAgainstTheLoopbackServiceMakesThePlayerASocialUser
     cLoginEvents events;
 
     startAuthorization();
-    // Frames as the game runs them, until the friends who play have arrived.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((events.results.empty() || component.getFriends().empty() ||
-            !getOperationQueue().empty()) &&
-           std::chrono::steady_clock::now() < until) {
+    // Frames as the game runs them, until the friends who play have arrived
+    // and the service has seen the like check too: nothing waits for its
+    // answer, so only the service tells that it went out.
+    EXPECT_TRUE(zdtest::waitUntil([&] {
         updateSocialLayer(0.016f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+        return !events.results.empty() && !component.getFriends().empty() &&
+               getOperationQueue().empty() && !delegate.hasPendingRequests() &&
+               service.paths().size() >= 4u;
+    })) << service.paths().size()
+        << " requests seen";
     EXPECT_EQ(std::vector<bool>{true}, events.results);
     EXPECT_EQ(sSocialUser(kSocialUserNetwork, "p1", "Ada", "ada@example.org",
                           "https://pics.example.org/p1.png"),

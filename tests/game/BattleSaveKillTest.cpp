@@ -89,6 +89,14 @@ void killThisProcess(int)
     ::kill(::getpid(), SIGKILL);
 }
 
+// True while the timer set to kill this process has yet to run out.
+bool killTimerRunning()
+{
+    itimerval left{};
+    ::getitimer(ITIMER_REAL, &left);
+    return left.it_value.tv_sec != 0 || left.it_value.tv_usec != 0;
+}
+
 // Plays rounds from firstRound on; the wave start of the round killRound
 // rounds later is killed the given microseconds after it begins.
 [[noreturn]] void startWavesUntilKilled(cBattleWorld& battle, int reportFd, int firstRound,
@@ -105,8 +113,10 @@ void killThisProcess(int)
     ::sigaction(SIGALRM, &killer, nullptr);
     battle.start();
     playKillBattle(battle);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int round = firstRound; std::chrono::steady_clock::now() < deadline; ++round) {
+    // Until the kill: a child still here when its timer ran out ends, and the
+    // parent tells that it stopped before the kill.
+    bool timerSet = false;
+    for (int round = firstRound; !timerSet || killTimerRunning(); ++round) {
         if (!startKillRound(battle, round))
             ::_exit(3);
         report('B', round);
@@ -115,6 +125,7 @@ void killThisProcess(int)
             timer.it_value.tv_sec = killAfterMicroseconds / 1000000;
             timer.it_value.tv_usec = std::max(1L, killAfterMicroseconds % 1000000);
             ::setitimer(ITIMER_REAL, &timer, nullptr);
+            timerSet = true;
         }
         if (!battle.game->startWave(waveOfKillRound(round), true) || !roundWasSaved(round))
             ::_exit(3);

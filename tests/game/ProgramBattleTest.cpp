@@ -3,17 +3,16 @@
 // the mission selection), plays the shipped first mission without towers
 // until the castle falls and its result leads to the world map, and resumes a saved battle at its
 // wave even after the program was killed in the middle of it.
+#include "support/WaitUntil.h"
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -78,11 +77,8 @@ TEST(ProgramBattle, AKilledProgramResumesTheSavedBattleAtItsWave)
     // The battle resumes at wave 2; the program is killed while it runs.
     const std::string second = run.path("second.txt");
     run.start(zdtest::headlessArgs(run, "1000000", second, kResumeScript));
-    bool started = false;
-    for (int i = 0; i < 3000 && !started; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        started = zdtest::readFile(second).find("\twave\t") != std::string::npos;
-    }
+    const bool started = zdtest::waitUntil(
+        [&] { return zdtest::readFile(second).find("\twave\t") != std::string::npos; });
     run.stop(SIGKILL);
     run.wait();
     ASSERT_TRUE(started) << zdtest::readFile(second);

@@ -35,8 +35,7 @@ TEST(ProgramTournamentEnd, ALostTournamentBattleLeavesWithoutAServiceToAnswer)
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
     ASSERT_EQ(run.run({"--headless", "--frames", "1400", "--fixed-dt", "0.05", "--seed", "11",
                        "--input", run.writeFile("second.txt", script), "--trace", trace,
-                       "--user-dir", run.path("user")},
-                      120),
+                       "--user-dir", run.path("user")}),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);

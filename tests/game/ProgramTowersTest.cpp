@@ -182,8 +182,7 @@ TEST_P(ProgramTowersTopGl, TheBuyMenuOfTheUpperPlaceStandsBelowTheTopBar)
                                 "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
                                {"--frames", "241", "--fixed-dt", "0.016", "--seed", "7", "--input",
                                 run.writeFile("second.txt", script), "--trace", trace,
-                                "--screenshot", "240:" + shot, "--user-dir", run.path("user")},
-                               300);
+                                "--screenshot", "240:" + shot, "--user-dir", run.path("user")});
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(code, 0) << run.output();

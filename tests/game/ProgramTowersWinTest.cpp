@@ -289,8 +289,7 @@ TEST(ProgramTowersWin, TheFirstMissionIsWonWithTowersBuiltUpgradedRepairedAndSol
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "1260", "--fixed-dt", "0.05", "--seed", "11",
                        "--input", run.writeFile("second.txt", script), "--trace", trace,
-                       "--user-dir", run.path("user")},
-                      180),
+                       "--user-dir", run.path("user")}),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);

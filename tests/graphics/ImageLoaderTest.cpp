@@ -4,6 +4,7 @@
 // cancel, and the end of the loader. Most cases run on a transport double whose
 // replies the test hands out; the last ones go through the real transport to a
 // server on the loopback interface.
+#include "support/WaitUntil.h"
 #include "support/graphics/ImageLoaderTestSupport.h"
 
 #include "net/HttpLog.h"
@@ -236,17 +237,15 @@ struct sQuietHttpErrors {
 };
 
 // Pumps the loader without letting fake time pass until done() holds; false
-// after 10 seconds.
+// if it never does.
 bool pumpUntil(cImageLoader& loader, const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    return zdtest::waitUntil([&] {
+        if (done())
+            return true;
         loader.update(0.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+        return done();
+    });
 }
 
 TEST(ImageLoaderLoopback, DownloadsThroughItsOwnTransport)

@@ -6,6 +6,7 @@
 // previous save: never lost, never damaged, never mixed from two saves or two
 // profiles.
 #include "support/ReportingChild.h"
+#include "support/WaitUntil.h"
 #include "support/logic/ProfileTestSupport.h"
 
 #include "Profile.h"
@@ -87,8 +88,9 @@ struct sReport {
         if (::write(reportFd, &record, sizeof record) != sizeof record)
             ::_exit(4);
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int round = firstRound; std::chrono::steady_clock::now() < deadline; ++round) {
+    // Until the parent's kill; once the parent has stopped listening, the next
+    // report fails and ends the child too.
+    for (int round = firstRound;; ++round) {
         const std::string owner = ownerOfRound(round);
         report('B', round);
         cProfile profile(owner.c_str());
@@ -98,7 +100,6 @@ struct sReport {
         report('D', round);
         // Leaving the profile to switch to the other saves it once more.
     }
-    ::_exit(0);
 }
 
 class cChildReports
@@ -119,6 +120,17 @@ class cChildReports
         if (got == static_cast<ssize_t>(sizeof record))
             m_reports.push_back(record);
         return got > 0;
+    }
+    // Reads every report sent so far; false once the child has closed its end.
+    bool readSent()
+    {
+        size_t before = 0;
+        do {
+            before = m_reports.size();
+            if (!readFor(0))
+                return false;
+        } while (m_reports.size() > before);
+        return true;
     }
     int begun() const
     {
@@ -169,10 +181,9 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
         // Into its first, second or third round, then at a different point of
         // the round each time.
         cChildReports reports(started.reportFd);
-        const auto start = std::chrono::steady_clock::now();
-        while (reports.begun() < 1 + kill % 3 &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
-            reports.readFor(100);
+        // A child that ended before is caught by the kill's check below.
+        ASSERT_TRUE(zdtest::waitUntil(
+            [&] { return !reports.readSent() || reports.begun() >= 1 + kill % 3; }));
         const auto killAt = std::chrono::steady_clock::now() + cycle * (kill * 5 % 12) / 12;
         while (std::chrono::steady_clock::now() < killAt)
             reports.readFor(1);

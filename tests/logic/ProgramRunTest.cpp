@@ -115,10 +115,9 @@ TEST(ProgramRun, ScreenshotOfAFrameOnOffscreenOpenGl)
     zdtest::cProgramRunner run;
     const std::string shot = run.path("shot.png");
     const std::string trace = run.path("trace.txt");
-    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
-        run,
-        {"--frames", "12", "--fixed-dt", "0.016", "--screenshot", "9:" + shot, "--trace", trace},
-        60);
+    const zdtest::sOffscreenRun result =
+        zdtest::runOffscreen(run, {"--frames", "12", "--fixed-dt", "0.016", "--screenshot",
+                                   "9:" + shot, "--trace", trace});
     if (result.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(result.code, 0) << run.output();

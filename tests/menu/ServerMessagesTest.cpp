@@ -2,6 +2,7 @@
 // replies from a loopback HTTPS server (verified against a test certificate)
 // with the currency credited, the dialog and the pop-ups that follow. Without
 // a server set, nothing is sent.
+#include "support/WaitUntil.h"
 #include "support/menu/MenuTestSupport.h"
 #include "support/net/LoopbackServer.h"
 #include "support/platform/ScopedEnv.h"
@@ -15,9 +16,6 @@
 #include "system/GameState.h"
 #include "system/MainMenu.h"
 #include "ui/Dialog.h"
-
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -102,19 +100,19 @@ class ServerMessagesTest : public ::testing::TestWithParam<sReplyCase>
     }
     // Enters the main menu and polls until its request to the server is over
     // (answered, refused or failed): the reply has then been read, however
-    // long the machine took. The deadline only ends a run that hangs.
+    // long the machine took.
     void enterMenu()
     {
         g_gameMode = 1;
         g_mainMenu->startLoading();
         while (!g_mainMenu->prepare()) {
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Engine::openHttpRequests() > 0 && std::chrono::steady_clock::now() < deadline) {
+        EXPECT_TRUE(zdtest::waitUntil([] {
+            if (Engine::openHttpRequests() == 0)
+                return true;
             g_mainMenu->update(kDt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_EQ(Engine::openHttpRequests(), 0u) << "the server never answered";
+            return Engine::openHttpRequests() == 0;
+        })) << "the server never answered";
         g_mainMenu->update(kDt);
     }
 

@@ -110,8 +110,7 @@ TEST(ProgramCampaign, TheForestWonInOrderOpensTheSecondWorldWhateverItsStars)
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(
         run.run({"--headless", "--frames", "7000", "--fixed-dt", "0.016", "--seed", "5", "--data",
-                 data, "--input", run.writeFile("input.txt", kCampaign), "--trace", trace},
-                120),
+                 data, "--input", run.writeFile("input.txt", kCampaign), "--trace", trace}),
         0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);

@@ -143,8 +143,7 @@ TEST_P(ProgramWorldMapWithoutGates, ThePassedForestOpensTheSecondWorldWithoutAGa
         plus({"--frames", "220", "--fixed-dt", "0.016", "--seed", "5", "--input",
               run.writeFile("input.txt", script), "--trace", trace, "--screenshot",
               "165:" + secondPage, "--user-dir", run.path("user")},
-             data),
-        300);
+             data));
     const bool noOpenGl = code != 0 && run.output().find("OpenGL") != std::string::npos;
     if (noOpenGl)
         ASSERT_EQ(run.runWithEnvironment(

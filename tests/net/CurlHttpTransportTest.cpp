@@ -4,6 +4,7 @@
 #include "net/CurlHttpTransport.h"
 #include "net/HttpLog.h"
 #include "net/JsonResponse.h"
+#include "support/WaitUntil.h"
 #include "support/net/LoopbackServer.h"
 
 #include <algorithm>
@@ -48,20 +49,18 @@ void recordOutcome(sHttpRequest* request, std::vector<uint8_t>* body, void* user
     outcome->body.assign(body->begin(), body->end());
 }
 
-// Polls like the frame does until done() holds; false after 10 seconds.
+// Polls like the frame does until done() holds; false if it never does.
 template <typename F>
 bool pumpUntil(Engine::iHttpTransport& transport, F done, int* updates = nullptr)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    return zdtest::waitUntil([&] {
+        if (done())
+            return true;
         transport.update();
         if (updates != nullptr)
             ++*updates;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+        return done();
+    });
 }
 
 // Collects the transport's error lines instead of printing them.

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "net/SockPackets.h"
+#include "support/WaitUntil.h"
 #include "support/net/ScriptedPeer.h"
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -29,13 +28,20 @@ class SockPacketsTest : public ::testing::Test
         m_packet.reset();
     }
 
-    // Receives until the packet is done or failed; 0 after two real seconds.
+    // Receives until the packet is done or failed; 0 if it never is.
     int32_t receiveAll()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         int32_t result = 0;
-        while ((result = m_packet.receive()) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        zdtest::waitUntil([&] { return (result = m_packet.receive()) != 0; });
+        return result;
+    }
+    // Receives until the packet has begun, at least its length's first byte
+    // read; what the last receive answered.
+    int32_t receiveUntilStarted()
+    {
+        int32_t result = 0;
+        zdtest::waitUntil(
+            [&] { return (result = m_packet.receive()) != 0 || m_packet.isStarted(); });
         return result;
     }
 
@@ -67,8 +73,7 @@ TEST_F(SockPacketsTest, AFramedReplyIsReadFromItsTypeByte)
 TEST_F(SockPacketsTest, ALengthOfZeroInTwoPiecesIsARealEmptyPacketWithNoPosition)
 {
     ASSERT_TRUE(m_peer.send({0x00}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(m_packet.receive(), 0);
+    EXPECT_EQ(receiveUntilStarted(), 0);
     EXPECT_TRUE(m_packet.isStarted());
     ASSERT_TRUE(m_peer.send({0x00}));
     ASSERT_EQ(receiveAll(), 1);
@@ -80,7 +85,8 @@ TEST_F(SockPacketsTest, ALengthOfZeroInTwoPiecesIsARealEmptyPacketWithNoPosition
 TEST_F(SockPacketsTest, AnEndBeforeTheWholeBodyIsAFailureNotAPacket)
 {
     ASSERT_TRUE(m_peer.send({0x04, 0x00, 0x00, 'A'}));
-    EXPECT_EQ(receiveAll(), 0);
+    EXPECT_EQ(receiveUntilStarted(), 0);
+    EXPECT_TRUE(m_packet.isStarted());
     m_peer.close();
     EXPECT_EQ(receiveAll(), -1);
     EXPECT_TRUE(Engine::isConnectionLossError(m_socket.m_lastError));
@@ -97,13 +103,9 @@ TEST_F(SockPacketsTest, SendingToAResetPeerFailsWithoutSigpipe)
     };
     ASSERT_EQ(sigaction(SIGPIPE, &counting, &previous), 0);
     m_peer.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const uint8_t bytes[64] = {};
     int32_t result = 0;
-    for (int i = 0; i < 50 && result >= 0; ++i) {
-        result = m_socket.send(bytes, sizeof(bytes));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    zdtest::waitUntil([&] { return (result = m_socket.send(bytes, sizeof(bytes))) < 0; });
     sigaction(SIGPIPE, &previous, nullptr);
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(Engine::isConnectionLossError(m_socket.m_lastError)) << m_socket.m_lastError;

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "Trace.h"
 #include "net/SockTransition.h"
+#include "support/WaitUntil.h"
 #include "support/net/ScriptedPeer.h"
 
 #include <algorithm>
@@ -66,18 +67,16 @@ class SockTransitionTest : public ::testing::Test
         };
     }
 
-    // Runs frames (no frame time) until done() holds; false after 5 real seconds.
+    // Runs frames (no frame time) until done() holds; false if it never does.
     bool frames(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
+        return zdtest::waitUntil([&] {
+            if (done())
+                return true;
             m_transport.update(0.0f);
             m_peer.collect();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+            return done();
+        });
     }
     // A few frames in which nothing is expected to happen.
     void idleFrames()

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/SingleInstance.h"
+#include "support/WaitUntil.h"
 
-#include <chrono>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace Engine::platform;
@@ -35,12 +34,7 @@ int acquireInOtherProcess(const std::string& name)
 
 bool raiseArrives(cSingleInstance& first)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (first.pollRaiseRequest())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return zdtest::waitUntil([&] { return first.pollRaiseRequest(); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // (locked choices naming their mission, "ok" only after a choice, the
 // commander's new skills saved).
 #include "CommandersShopTestSupport.h"
+#include "support/WaitUntil.h"
 #include "support/friends/LoopbackSocialService.h"
 
 #include "TextConversions.h"
@@ -29,9 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
-#include <thread>
 
 using namespace Commanders;
 using zdtest::commanders::cCommandersWorld;
@@ -72,12 +71,10 @@ class cServiceLogin
         setFacebookDelegate(delegate.get());
         setFacebookComponent(component.get());
         startAuthorization();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((!isPlayerLoggedIn() || !getOperationQueue().empty()) &&
-               std::chrono::steady_clock::now() < until) {
+        EXPECT_TRUE(zdtest::waitUntil([] {
             updateSocialLayer(zdtest::menu::kDt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return isPlayerLoggedIn() && getOperationQueue().empty();
+        })) << "the login never ended";
     }
     ~cServiceLogin()
     {
@@ -98,11 +95,12 @@ class cServiceLogin
     {
         g_dialogsManager->update(dt);
         updateSocialLayer(dt);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (delegate->hasPendingRequests() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        EXPECT_TRUE(zdtest::waitUntil([&] {
+            if (!delegate->hasPendingRequests())
+                return true;
             updateSocialLayer(0.0f);
-        }
+            return !delegate->hasPendingRequests();
+        })) << "a request was never answered";
     }
     int friendsRequests() const
     {

@@ -228,12 +228,10 @@ TEST_P(ProgramLoopPictures, ANewPlayersFirstHourLooksAsKept)
                        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"});
     // Frames of 32 ms and the battle at fast speed: a quarter of the frames
     // to draw in software.
-    const int code =
-        run.runWithEnvironment(environment,
-                               {"--frames", "4000", "--fixed-dt", "0.032", "--seed", "5", "--input",
-                                run.writeFile("pictured.txt", script), "--trace",
-                                run.path("trace.txt"), "--user-dir", run.path("user")},
-                               1500);
+    const int code = run.runWithEnvironment(
+        environment, {"--frames", "4000", "--fixed-dt", "0.032", "--seed", "5", "--input",
+                      run.writeFile("pictured.txt", script), "--trace", run.path("trace.txt"),
+                      "--user-dir", run.path("user")});
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(code, 0) << run.output();

@@ -91,8 +91,7 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
     // come early, and seeds 1 to 16 all win it.
     ASSERT_EQ(run.run({"--headless", "--frames", "16000", "--fixed-dt", "0.016", "--seed", "1",
                        "--input", run.writeFile("input.txt", kLoop), "--trace", trace, "--user-dir",
-                       run.path("user")},
-                      600),
+                       run.path("user")}),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);

@@ -8,6 +8,7 @@
 #include "sound/SoundLibrary.h"
 #include "sound/SoundResource.h"
 #include "sound/SoundSettings.h"
+#include "support/WaitUntil.h"
 #include "support/sound/MapSoundSettings.h"
 #include "support/sound/SoundFixtures.h"
 
@@ -375,10 +376,8 @@ TEST_F(SoundManagerOpening, ADeferredDeviceOpensAtTheFirstRequestOrTheGamesCall)
         EXPECT_FALSE(m_manager->isInitialized());
 
         c.ask(*this);
-        // The opening begins on the worker thread (bounded, so a request that
-        // starts nothing fails here instead of waiting for ever).
-        for (int i = 0; i < 10000 && cFakeAudioDevice::s_opens == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The opening begins on the worker thread.
+        ASSERT_TRUE(zdtest::waitUntil([] { return cFakeAudioDevice::s_opens != 0; }));
         ASSERT_EQ(cFakeAudioDevice::s_opens, 1);
         deviceArrives();
         EXPECT_EQ(cFakeAudioDevice::s_opens, 1);

@@ -23,13 +23,12 @@ struct sOffscreenRun {
 
 // Runs the game on SDL's offscreen driver with these arguments (software
 // OpenGL, slow on a busy machine and slower under the sanitizers).
-inline sOffscreenRun runOffscreen(cProgramRunner& run, const std::vector<std::string>& args,
-                                  int timeoutSeconds = kProgramTimeoutSeconds)
+inline sOffscreenRun runOffscreen(cProgramRunner& run, const std::vector<std::string>& args)
 {
     sOffscreenRun result;
     // Mesa's window-system state is never freed; see ProgramGraphicsTest.
-    result.code = run.runWithEnvironment(
-        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"}, args, timeoutSeconds);
+    result.code =
+        run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"}, args);
     result.noOpenGl = result.code != 0 && run.output().find("OpenGL") != std::string::npos;
     return result;
 }

@@ -106,11 +106,12 @@ void cProgramRunner::stop(int signal)
         kill(m_pid, signal);
 }
 
-int cProgramRunner::wait(int timeoutSeconds)
+int cProgramRunner::wait()
 {
     if (m_pid <= 0)
         return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(kProgramTimeoutSeconds);
     int status = 0;
     rusage usage{};
     while (wait4(m_pid, &status, WNOHANG, &usage) == 0) {
@@ -128,18 +129,18 @@ int cProgramRunner::wait(int timeoutSeconds)
 }
 
 int cProgramRunner::runWithEnvironment(const std::vector<std::string>& environment,
-                                       const std::vector<std::string>& args, int timeoutSeconds)
+                                       const std::vector<std::string>& args)
 {
     m_environment = environment;
-    const int code = run(args, timeoutSeconds);
+    const int code = run(args);
     m_environment.clear();
     return code;
 }
 
-int cProgramRunner::run(const std::vector<std::string>& args, int timeoutSeconds)
+int cProgramRunner::run(const std::vector<std::string>& args)
 {
     start(args);
-    return wait(timeoutSeconds);
+    return wait();
 }
 
 std::string cProgramRunner::output() const
@@ -177,14 +178,15 @@ std::vector<std::string> headlessArgs(const cProgramRunner& run, const std::stri
 }
 
 int runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& outputPath, int timeoutSeconds)
+               const std::string& outputPath)
 {
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
     const pid_t pid = spawnWithOutput(std::move(argv), outputPath, environ);
     if (pid < 0)
         return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(kProgramTimeoutSeconds);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {

@@ -8,11 +8,14 @@
 namespace zdtest
 {
 
-// How long one run of a program may take before it counts as hung. It is no
-// measure of the program's speed: runs that take seconds on an idle machine
-// take several times as long beside a full test suite and other load, and
-// only a run that never ends comes near it.
-inline constexpr int kProgramTimeoutSeconds = 600;
+// How long one run of a program may take before it counts as hung, the same
+// for every run. It is no measure of the program's speed: runs that take
+// seconds on an idle machine take minutes beside a full test suite and other
+// load (the longest, four thousand frames drawn in software under the
+// sanitizers, about 100 s), and only a run that never ends comes near it. It
+// stays below ctest's time-out of a test (tests/CMakeLists.txt), so a hung
+// run fails its test with the run's output.
+inline constexpr int kProgramTimeoutSeconds = 900;
 
 class cProgramRunner
 {
@@ -24,14 +27,13 @@ class cProgramRunner
     ~cProgramRunner();
 
     // Runs to the end; returns the exit code (-1 on a signal or time-out).
-    int run(const std::vector<std::string>& args, int timeoutSeconds = kProgramTimeoutSeconds);
+    int run(const std::vector<std::string>& args);
     void start(const std::vector<std::string>& args);
     // Runs with extra environment entries ("NAME=value") on top of this process's.
     int runWithEnvironment(const std::vector<std::string>& environment,
-                           const std::vector<std::string>& args,
-                           int timeoutSeconds = kProgramTimeoutSeconds);
+                           const std::vector<std::string>& args);
     void stop(int signal);
-    int wait(int timeoutSeconds = kProgramTimeoutSeconds);
+    int wait();
 
     std::string output() const;
     // The largest resident memory of the last run that ended, in kilobytes.
@@ -62,7 +64,7 @@ std::vector<std::string> headlessArgs(const cProgramRunner& run, const std::stri
 // Runs any program with these arguments, its output (both streams) going to a
 // file. Returns the exit code, -1 on a signal or after the time-out.
 int runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& outputPath, int timeoutSeconds = kProgramTimeoutSeconds);
+               const std::string& outputPath);
 
 // "kind\ttext" of the trace lines of these kinds, in order, frames left out.
 std::vector<std::string> traceEvents(const std::string& trace,

@@ -86,9 +86,6 @@ bool makeVeteranProfile(zdtest::cProgramRunner& run)
                                        {"stars", 40}});
 }
 
-// The sanitizer build runs the game several times slower.
-constexpr int kRunSeconds = 540;
-
 } // namespace
 
 TEST(ProgramMonkey, TwentyThousandFramesOfRandomPlayReachEveryScreenAndEndCleanly)
@@ -108,7 +105,7 @@ TEST(ProgramMonkey, TwentyThousandFramesOfRandomPlayReachEveryScreenAndEndCleanl
     std::vector<std::string> seen;
     for (size_t i = 0; i < runs.size(); ++i) {
         zdtest::cProgramRunner& run = *runs[i];
-        const int code = run.wait(kRunSeconds);
+        const int code = run.wait();
         const std::string output = run.output();
         EXPECT_EQ(code, 0) << "seed " << seeds[i] << "\n" << output;
         EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
@@ -143,7 +140,7 @@ TEST(ProgramMonkey, TheSameSeedPlaysTheSameGame)
     std::vector<std::string> played[2];
     for (auto& events : played) {
         zdtest::cProgramRunner run;
-        ASSERT_EQ(run.run(monkeyArgs(run, "9", "3000"), kRunSeconds), 0) << run.output();
+        ASSERT_EQ(run.run(monkeyArgs(run, "9", "3000")), 0) << run.output();
         events = eventsOf(zdtest::readFile(run.path("trace.txt")),
                           {"mode", "dialog", "click", "battle", "monkey"});
     }

@@ -3,6 +3,7 @@
 // of the staged creation exists, and that the sound output the engine left
 // for later starts opening once it is on screen.
 #include "common/FrameTestSupport.h"
+#include "support/WaitUntil.h"
 #include "support/common/RendererTestSupport.h"
 #include "support/ui/GuiTestSupport.h"
 
@@ -22,11 +23,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -293,9 +292,7 @@ TEST_F(SplashTest, TheSoundOutputStartsOpeningOnceTheSplashIsOnScreen)
     EXPECT_TRUE(sounds.isWaitingForDevice());
     EXPECT_EQ(zdtest::cFakeAudioDevice::s_opens, 0) << "loading the splash opens nothing";
     frame();
-    for (int i = 0; i < 10000 && Engine::audioDeviceOpening(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_FALSE(Engine::audioDeviceOpening());
+    ASSERT_TRUE(zdtest::waitUntil([] { return !Engine::audioDeviceOpening(); }));
     sounds.update();
     EXPECT_EQ(zdtest::cFakeAudioDevice::s_opens, 1);
     EXPECT_TRUE(sounds.isInitialized());

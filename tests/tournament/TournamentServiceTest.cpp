@@ -7,6 +7,7 @@
 // silent service leaves the game going: each request fails once and the poll
 // waits for its period.
 #include "support/ContentFolders.h"
+#include "support/WaitUntil.h"
 #include "support/friends/ScoreTestWorld.h"
 #include "support/tournament/LoopbackTournamentService.h"
 
@@ -18,9 +19,6 @@
 #include "tournament/TournamentManager.h"
 #include "tournament/TournamentSetup.h"
 #include "xml/XML.h"
-
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -101,13 +99,13 @@ class TournamentServiceTest : public scoresTest::cScoresWorld
     // Frames until every open tournament request has completed.
     bool settle()
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (component() != nullptr && component()->openRequests() > 0 &&
-               std::chrono::steady_clock::now() < until) {
-            iNetworkService::instance()->update();
-            runOperations(0.016f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        zdtest::waitUntil([&] {
+            if (component() != nullptr && component()->openRequests() > 0) {
+                iNetworkService::instance()->update();
+                runOperations(0.016f);
+            }
+            return component() == nullptr || component()->openRequests() == 0;
+        });
         return component() != nullptr && component()->openRequests() == 0;
     }
     // Logged in, the manager made and the running tournament 7 fetched.

@@ -2,6 +2,7 @@
 // the friends' tab shows the friends who play with their scores and awards,
 // the world tab the top of the general rating and, below a gap, the player's
 // neighbours, with the names the social network sends.
+#include "support/WaitUntil.h"
 #include "support/tournament/LoopbackTournamentService.h"
 #include "support/tournament/RatingRowsText.h"
 #include "support/tournament/TournamentDialogWorld.h"
@@ -16,9 +17,6 @@
 #include "ui/guiList.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -67,14 +65,13 @@ class TournamentTabsServiceTest : public ::testing::Test
     // Frames until every open tournament request has completed.
     bool settle()
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
+        const bool settled = zdtest::waitUntil([&] {
             registry->update();
             runOperations(0.016f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (component->openRequests() > 0 && std::chrono::steady_clock::now() < until);
+            return component->openRequests() == 0;
+        });
         runOperations(0.016f);
-        return component->openRequests() == 0;
+        return settled;
     }
     // The social network's answer to every open request of that kind
     // ("game_friends" or "users"), each user named "Name <uid>".

@@ -2,15 +2,14 @@
 #include "AudioSystem/OpenAL/AudioDeviceAL.h"
 #include "AudioSystem/OpenAL/AudioBufferAL.h"
 #include "AudioSystem/OpenAL/AudioSourceAL.h"
+#include "support/WaitUntil.h"
 #include "support/sound/SoundFixtures.h"
 
 #include <AL/al.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 using namespace Engine;
 using namespace zdtest;
@@ -142,10 +141,7 @@ TEST_F(AudioDeviceAL, ShortSoundEndsLoopingSoundGoesOn)
     looped->setLooping(true);
     once->play();
     looped->play();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (once->isPlaying() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(once->isPlaying());
+    EXPECT_TRUE(zdtest::waitUntil([&] { return !once->isPlaying(); }));
     EXPECT_FALSE(once->isPaused());
     EXPECT_TRUE(looped->isPlaying());
 }

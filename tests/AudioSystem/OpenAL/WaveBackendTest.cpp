@@ -4,6 +4,7 @@
 #include "sound/PcmData.h"
 #include "sound/SoundLibrary.h"
 #include "sound/SoundManager.h"
+#include "support/WaitUntil.h"
 #include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
@@ -102,12 +103,10 @@ TEST(WaveBackend, DISABLED_ChildPlaysATone)
         std::unique_ptr<Engine::sSoundHandle> tone(manager.createSound("tone.wav", false));
         ASSERT_NE(tone, nullptr);
         ASSERT_TRUE(tone->play());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (tone->isPlaying() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(zdtest::waitUntil([&] {
             manager.update();
-        }
-        EXPECT_FALSE(tone->isPlaying()) << "the tone ended and its slot was freed";
+            return !tone->isPlaying();
+        })) << "the tone ended and its slot was freed";
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         tone.reset();
         Engine::setSoundLibrary(nullptr);

@@ -58,8 +58,7 @@ TEST(ProgramCastleGl, TheBoughtUpgradesStandAsSignsInFrontOfTheKeep)
             {planted.language, "SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0"},
             {"--frames", "161", "--fixed-dt", "0.05", "--seed", "7", "--input",
              run.writeFile("second.txt", battletest::kToSavedBattle), "--trace", trace,
-             "--screenshot", "160:" + shot, "--user-dir", run.path("user")},
-            300);
+             "--screenshot", "160:" + shot, "--user-dir", run.path("user")});
         if (code != 0 && run.output().find("OpenGL") != std::string::npos)
             GTEST_SKIP() << "no OpenGL context here: " << run.output();
         ASSERT_EQ(code, 0) << run.output();

@@ -85,8 +85,7 @@ TEST_P(ProgramResurrection, TheFallenCastlesOfferIsAnswered)
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(run.run({"--headless", "--frames", "1400", "--fixed-dt", "0.05", "--seed", "11",
                        "--input", run.writeFile("second.txt", script), "--trace", trace,
-                       "--user-dir", run.path("user")},
-                      120),
+                       "--user-dir", run.path("user")}),
               0)
         << run.output();
     const std::string lines = zdtest::readFile(trace);

@@ -285,8 +285,7 @@ TEST_P(ProgramMeteorHint, StaysOnScreenInItsBubbleAndGoesWithTheCast)
          "LSAN_OPTIONS=detect_leaks=0"},
         {"--frames", "230", "--fixed-dt", "0.016", "--seed", "5", "--input",
          run.writeFile("input.txt", script), "--trace", trace, "--screenshot", "160:" + hintShot,
-         "--screenshot", "205:" + castShot},
-        300);
+         "--screenshot", "205:" + castShot});
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(code, 0) << run.output();
