@@ -1,14 +1,14 @@
 // The battle save outlives the program being killed at a wave start. A child
 // process plays the small battle and starts wave after wave with the field
-// clear, each start writing the save (and the profile after it); a timer kills
-// it with SIGKILL at a seeded random moment around one of those wave starts
-// (the parent alone could not aim inside a save of a few milliseconds), then
-// the parent starts the battle again on what the disk holds, as the next
-// start of the game would. The battle must resume at the wave and with the
-// money of the last save or of the one cut short, or, before any save was
-// written whole, start fresh; never from a damaged save, never with the
-// notice that the saved battle could not be resumed, never with a file of a
-// save cut short left behind.
+// clear, each start writing the save (the profile is saved before the new
+// save replaces the old one); a timer kills it with SIGKILL at a seeded
+// random moment around one of those wave starts (the parent alone could not
+// aim inside a save of a few milliseconds), then the parent starts the battle
+// again on what the disk holds, as the next start of the game would. The
+// battle must resume at the wave and with the money of the last save or of
+// the one cut short, or, before any save was written whole, start fresh;
+// never from a damaged save, never with the notice that the saved battle
+// could not be resumed, never with a file of a save cut short left behind.
 #include "support/ReportingChild.h"
 #include "support/game/BattleTestSupport.h"
 
@@ -194,6 +194,8 @@ std::vector<std::string> saveFaultsIn(const std::string& trace)
 
 TEST(BattleSaveKill, AKillAtAWaveStartLeavesTheOldOrTheNewSaveAndTheNextStartResumesIt)
 {
+    constexpr int kLeastKills = 12;
+    constexpr int kMostKills = 200;
     const long saveMicroseconds = static_cast<long>(
         std::chrono::duration_cast<std::chrono::microseconds>(timeOfASavingWaveStart()).count());
     cBattleWorld battle;
@@ -204,15 +206,21 @@ TEST(BattleSaveKill, AKillAtAWaveStartLeavesTheOldOrTheNewSaveAndTheNextStartRes
     // Kills inside a wave start that left the previous save, and the new one.
     int keptThePrevious = 0;
     int keptTheNew = 0;
-    for (int kill = 0; kill < 12; ++kill) {
+    // At least a dozen kills, and more until kills have fallen on each side of
+    // the moment the new save replaces the old one: on a busy machine a wave
+    // start takes longer than the one timed above, so where a kill lands is
+    // only likely, never sure.
+    for (int kill = 0;
+         kill < kLeastKills || ((keptThePrevious == 0 || keptTheNew == 0) && kill < kMostKills);
+         ++kill) {
         // The first kill falls around the very first save; later ones around
         // the child's first or second wave start: every other one inside the
         // first quarter of the start, where the battle file is written, the
-        // others anywhere up to a while after the profile's save.
+        // others anywhere up to a while after the new save has landed.
         const int killRound = kill == 0 ? 0 : kill % 2;
         const long killAfter = saveMicroseconds *
-                               std::uniform_int_distribution<long>(0, 149)(random) /
-                               (kill % 2 == 0 ? 600 : 100);
+                               std::uniform_int_distribution<long>(0, 199)(random) /
+                               (kill % 2 == 0 ? 800 : 100);
         const zdtest::sReportingChild child = zdtest::startReportingChild([&](int reportFd) {
             startWavesUntilKilled(battle, reportFd, nextRound, killRound, killAfter);
         });
