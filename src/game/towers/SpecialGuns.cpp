@@ -1,6 +1,7 @@
 #include "game/towers/SpecialGuns.h"
 
 #include "Platform.h"
+#include "blazeparticles/BlazeParticles.h"
 #include "effects/EmitterGroups.h"
 #include "game/ExplodingManager.h"
 #include "game/bullets/Attributes.h"
@@ -271,10 +272,16 @@ void cKatysha::addEffects(cEmitterGroups& effects)
 
 void cKatysha::drawTargetAreas(cEmitterGroups* into)
 {
-    if (!m_targetArea || !m_salvoActive || m_stepIndex != 0)
+    if (!m_targetArea)
+        return;
+    const float spacing = m_spacing.at(m_subLevel);
+    // A shell's target area is as wide as two shell spacings; the effect's
+    // picture is kTargetAreaSize pixels across.
+    if (BlazeParticles::IBlazeParticleEmitter* kit = m_targetArea->getKitEmitter())
+        kit->SetScale(2.0f * spacing / kTargetAreaSize);
+    if (!m_salvoActive || m_stepIndex != 0)
         return;
     const int half = int(getShells() / 2);
-    const float spacing = m_spacing.at(m_subLevel);
     for (int i = -half; i <= half; ++i) {
         Engine::cVector2 point;
         if (!pathPoint(m_aimPosition + 2.0f * kSpread * spacing * float(i), point))

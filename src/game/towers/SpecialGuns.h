@@ -45,6 +45,8 @@ class cKatysha : public cGun
   public:
     // Half the spacing of two landing points, in shell spacings.
     static constexpr float kSpread = 1.9230769f;
+    // The width in pixels of a target-area effect drawn at scale 1.
+    static constexpr float kTargetAreaSize = 106.0f;
 
     cKatysha(cTowerBase* tower, const Engine::cXML* element);
     ~cKatysha() override;
@@ -63,6 +65,7 @@ class cKatysha : public cGun
     // Shells per salvo at the sub-level: odd and at least 1.
     unsigned getShells() const;
     float getSpacing() const { return m_spacing.at(m_subLevel); }
+    const cEmitter* getTargetArea() const { return m_targetArea.get(); }
 
   private:
     void fireStep();

@@ -2,9 +2,12 @@
 // path, targets ignored during a salvo, a missing projectile and even shell
 // counts; the toxic cloud's damage, weakness, pursuit and lingering; the
 // flamethrower's flame that outlasts its target.
+#include "support/effects/EffectsTestSupport.h"
 #include "support/game/BulletTestSupport.h"
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "effects/EmitterGroups.h"
+#include "game/ExplodingManager.h"
 #include "game/path/SplinePath.h"
 #include "game/towers/SpecialGuns.h"
 #include "game/units/EnemyBase.h"
@@ -222,3 +225,38 @@ TEST_F(SpecialGunsTest, FlameOutlastsItsTargetByASecondAndAHalf)
 }
 
 } // namespace
+
+#if defined(ZD_HAVE_EFFECTGEN)
+// The rocket salvo marks where its shells will land with target areas two
+// shell spacings wide, on both draw paths (a tower on its own and the
+// towers' grouped effects).
+TEST_F(SpecialGunsTest, TargetAreasAreTwoShellSpacingsWide)
+{
+    effectstest::sEffectsFixture effects(R"(<e name="area" filename="area.blaze"/>)",
+                                         {{"area.blaze", effectstest::streamEffect("area", 20)}});
+    cExplodingManager* const saved = g_explodingManager;
+    g_explodingManager = effects.manager.get();
+    auto katysha = makeGun<cKatysha>("<gun type='katysha' bullet_name='rocket' shells='3'"
+                                     " aiming_time='0.5' target_area_blaze_name='area'/>");
+    g_explodingManager = saved;
+    ASSERT_NE(katysha, nullptr);
+    ASSERT_NE(katysha->getTargetArea(), nullptr);
+    BlazeParticles::IBlazeParticleEmitter* kit = katysha->getTargetArea()->getKitEmitter();
+    ASSERT_NE(kit, nullptr);
+    cEnemyBase* enemy = battle.placeEnemy(kWalker, {-200, 100});
+    katysha->setTarget(enemy);
+    katysha->update(0.05f, true);
+    ASSERT_TRUE(katysha->isSalvoActive());
+
+    const float expected = 2.0f * katysha->getSpacing() / cKatysha::kTargetAreaSize;
+    ASSERT_GT(katysha->getSpacing(), 0.0f);
+    katysha->draw(0);
+    EXPECT_FLOAT_EQ(kit->GetScale(), expected);
+
+    // The grouped pass scales it too, also after something else changed it.
+    kit->SetScale(1.0f);
+    cEmitterGroups groups;
+    katysha->addEffects(groups);
+    EXPECT_FLOAT_EQ(kit->GetScale(), expected);
+}
+#endif
