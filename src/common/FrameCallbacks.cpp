@@ -250,6 +250,7 @@ void onReloadProfile()
     if (g_eventStorage)
         g_eventStorage->load();
     setBackupEnabled(backup);
+    onProfileChanged();
 }
 
 void showExitConfirmation()

@@ -35,7 +35,6 @@ class cFreeMoneyEventInfo : public cEventInfo
     // replaces the offer's own amount.
     int getRewardAmount() const;
     int getRewardType() const { return m_rewardType; }
-    float getCoolDown() const { return m_coolDown; }
     const cRealTimeCountDown& getCountDown() const { return m_countDown; }
 
   protected:

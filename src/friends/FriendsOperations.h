@@ -20,7 +20,6 @@ class cGetFriendsListOperation : public cOperation
     void onFriendsListReceived(bool success, const std::vector<sSocialUser>& friends) override;
 
     const std::vector<sSocialUser>& getFriends() const { return m_friends; }
-    bool isRequestSent() const { return m_requestSent; }
 
   protected:
     std::vector<sSocialUser> m_friends;

@@ -110,7 +110,6 @@ class cServerScore : public Engine::cSingleton<cServerScore>
 
     bool hasPendingRequests() const { return !m_pending.empty(); }
     const std::string& getTournamentId() const { return m_tournamentId; }
-    float getSecondsToFinish() const { return m_secondsToFinish; }
 
     Engine::cSignal<bool, int32_t, void*> m_updateLevelScore;
     Engine::cSignal<bool, int32_t, void*> m_updateScore;

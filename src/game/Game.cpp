@@ -43,8 +43,8 @@
 #include "system/GameStateKeys.h"
 #include "ui/Dialog.h"
 #include "ui/DialogsManager.h"
+#include "ui/GlowCheckBox.h"
 #include "ui/guiButtonEx.h"
-#include "ui/guiCheckBox.h"
 #include "ui/guiManager.h"
 #include "ui/guiProgressBar.h"
 #include "ui/guiTextUrgent.h"
@@ -128,11 +128,11 @@ void cGame::createButtons(const Engine::cXML* description)
         m_buttons->setVisible(kPauseTitle, false);
     }
     if (has("btnplay"))
-        m_buttons->add(new guiCheckBox(kPlay, description, "btnplay"));
+        m_buttons->add(new cGlowCheckBox(kPlay, description, "btnplay"));
     if (has("btnpause"))
-        m_buttons->add(new guiCheckBox(kPause, description, "btnpause"));
+        m_buttons->add(new cGlowCheckBox(kPause, description, "btnpause"));
     if (has("btnspeedup"))
-        m_buttons->add(new guiCheckBox(kSpeedUp, description, "btnspeedup"));
+        m_buttons->add(new cGlowCheckBox(kSpeedUp, description, "btnspeedup"));
     if (has("invoke_wave"))
         m_buttons->add(new guiButtonEx(kInvokeWave, description, "invoke_wave"));
     if (has("progress"))

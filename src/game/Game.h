@@ -119,7 +119,7 @@ class cGame : public cResourceLoader
     // The enemy tutorials of the unit ids the running waves hold.
     void startEnemyTutorials();
     // The guide points at the play button, the only control left enabled.
-    void showPlayButtonHint();
+    void guideToPlayButton();
 
     // The castle was hit: the current wave adapts its health factor (once
     // per wave), except in tournament battles.

@@ -12,6 +12,7 @@
 #include "help/Tutorial.h"
 #include "help/TutorialManager.h"
 #include "system/GameState.h"
+#include "ui/GlowCheckBox.h"
 #include "ui/guiManager.h"
 #include "ui/guiObject.h"
 
@@ -71,12 +72,17 @@ void cGame::startEnemyTutorials()
     }
 }
 
-void cGame::showPlayButtonHint()
+void cGame::guideToPlayButton()
 {
     guiObject* play = m_buttons ? m_buttons->find(kPlay) : nullptr;
-    if (cGameGuide* guide = getGameGuide())
-        guide->showAtPosition(
-            "on_play", play != nullptr ? play->getScreenPosition() : Engine::cVector2(), false);
+    // The point of the picture the box shows, where the guide's arrow aims.
+    Engine::cVector2 hint;
+    if (auto* box = dynamic_cast<cGlowCheckBox*>(play))
+        box->getHintPosition(hint);
+    cGameGuide* guide = getGameGuide();
+    if (guide == nullptr)
+        return;
+    guide->showAtPosition("on_play", hint, false);
     setControlsEnabled(false);
     if (play != nullptr)
         play->setEnable(true);

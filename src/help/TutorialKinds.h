@@ -45,7 +45,6 @@ class cTowerDeploymentTutorial : public cTutorial, public iArrowPosition
     int getTowerType() const { return m_towerType; }
     int getCell() const { return m_cell; }
     const std::string& getMission() const { return m_mission; }
-    const std::string& getNextMission() const { return m_nextMission; }
 
   private:
     int m_towerType;
@@ -60,7 +59,6 @@ class cIndicatorTutorial : public cTutorial
 {
   public:
     ~cIndicatorTutorial() override;
-    guiButtonEx* getIndicator() const { return m_indicator; }
 
   protected:
     // With always, the button is built even when the element has no

@@ -166,7 +166,7 @@ void cTutorialManager::onTowerPurchased()
     if (world != nullptr) {
         game->setControlsEnabled(true);
         if (getTutorial(4)) {
-            game->showPlayButtonHint();
+            game->guideToPlayButton();
             world->blockAllPlaces();
         } else {
             if (deploy && deploy->getStep() != deploy->getFinalStep())

@@ -79,7 +79,6 @@ class cBriefing : public cTemplateDialog,
     std::string describeEnemies() const;
 
     cSlider* getSlider() const { return m_slider.get(); }
-    int getEnemySlots() const { return m_enemySlots; }
     const std::string& getMission() const { return m_mission; }
 
   private:

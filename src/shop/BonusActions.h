@@ -83,7 +83,6 @@ class cBonusAction : public cBonusActionBase
     void save() override;
     int getKind() const override { return kFirstPaymentAction; }
     float getPercent() const override { return m_percent; }
-    const std::u16string& getPercentText() const { return m_percentText; }
 
   private:
     float m_percent = 0.0f;
@@ -103,8 +102,6 @@ class cEffectiveDefenseAction : public cBonusActionBase
     // Never in a tournament battle, nor without a profile.
     bool isActive() const override;
     int getKind() const override { return kEffectiveDefenceAction; }
-    float getMoneyMultiplier() const { return m_moneyMultiplier; }
-    int getRepeatMissionCount() const { return m_repeatMissionCount; }
 
   private:
     int m_repeatMissionCount = 0;

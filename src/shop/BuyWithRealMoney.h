@@ -37,7 +37,6 @@ class cBuyWithRealMoney : public cCommandHandler,
     void onEvent(const cActionEvent& event) override;
     void onTransaction(const std::string& purchaseKey) override;
 
-    const std::string& getPurchaseKey() const { return m_purchaseKey; }
     guiButton* getBuyButton() const { return m_buyButton; }
 
   private:

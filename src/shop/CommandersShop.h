@@ -86,7 +86,6 @@ class cCommandersShop : public cTemplateDialog
     // layout has none.
     cSkillIconsUnion* getSkillsUnion(int specialization) const;
     cCommandersStorage* getStorage() const { return m_storage; }
-    const sSkillTexts& getSelectedSkillTexts() const { return m_skillTexts; }
     // The skill whose texts show, -1 for none.
     int getShownSkill() const { return m_shownSkill; }
     // A skill template with the commander's values of its current level, or

@@ -61,7 +61,6 @@ class cHappyHoursAction : public cBonusActionBase, public iTransactionObserver
 
     int getPercentValue() const { return m_percent; }
     const std::string& getProductKey() const { return m_productKey; }
-    const std::string& getEconomyProductKey() const { return m_economyProductKey; }
     const std::vector<std::string>& getMissions() const { return m_missions; }
 
     // The economy text of a price text (see getEconomyText).

@@ -61,10 +61,7 @@ class cPageTowerSub
     // Selects exactly that button; an index outside the buttons is ignored.
     void select(int index);
     guiImage* getLock() const { return m_lock; }
-    guiImage* getGlowImage() const { return m_glowImage; }
-    cEmitter* getLockShutters() const { return m_lockShutters; }
     cGlow* getGlow() const { return m_glow.get(); }
-    guiImageBackground* getBackground() const { return m_background; }
 
     // The star price of the node's next sub-level: the "price_shop" entry
     // after the current level, wrapping round a list shorter than the levels.

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "Profile.h"
 #include "common/AppSettings.h"
+#include "common/GlobalAccessors.h"
 #include "events/Notification.h"
 #include "help/TutorialManager.h"
 #include "missionselector/MissionList.h"
@@ -124,6 +125,7 @@ std::string cGameState::getUrl(const char*) const
 void cGameState::setPaused(bool paused)
 {
     m_paused = paused;
+    onBattlePaused(paused);
 }
 
 bool cGameState::setMissionName(const std::string& mission)

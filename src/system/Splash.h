@@ -36,9 +36,7 @@ class cSplash : public cResourceLoader
     virtual void draw();
 
     int getState() const { return m_state; }
-    bool areServicesCreated() const { return m_servicesCreated; }
     float getSpeed() const { return m_speed; }
-    float getTimeout() const { return m_timeout; }
     // The current image, or null when none is left.
     gfxSprite* getImage() const { return m_image.get(); }
     // The game's title and the hint to tap; null when the layout has none.

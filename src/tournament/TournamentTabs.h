@@ -28,7 +28,6 @@ class cTournamentTabs : public guiUnion,
     int update(float dt) override;
     void onEvent(const Social::Facebook::cLoginEvent& event) override;
 
-    const sTabGroup& getTabGroup() const { return m_tabs; }
     void selectPage(const std::string& pageName) { m_tabs.selectPage(pageName, true); }
 
   private:

@@ -1,6 +1,7 @@
 // The drag and flick tracker (see FlickScroll.h).
 #include "ui/FlickScroll.h"
 
+#include "common/GlobalAccessors.h"
 #include "ui/guiInput.h"
 
 #include <cmath>
@@ -8,8 +9,6 @@
 namespace
 {
 
-// Squared pointer travel up to which a press counts as a tap.
-constexpr float kTapThreshold = 30.0f;
 constexpr float kDecayPerSecond = 10.0f;
 
 } // namespace
@@ -57,7 +56,8 @@ bool cFlickScroll::update(float dt)
     if (m_pressStarted) {
         m_pressStarted = false;
         const Engine::cVector2 moved = m_pressStart - m_lastPointer;
-        result = moved.x * moved.x + moved.y * moved.y <= kTapThreshold;
+        // A squared travel up to the threshold counts as a tap.
+        result = moved.x * moved.x + moved.y * moved.y <= getTapThreshold();
     }
     m_dragging = false;
     if (m_speed > 1.0f) {

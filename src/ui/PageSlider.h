@@ -58,8 +58,6 @@ class cSlider
     const Engine::cPoint& getIconsScheme() const { return m_iconsScheme; }
     const Engine::cVector2& getIconsDelta() const { return m_iconsDelta; }
     int getAnchor() const { return m_anchor; }
-    cSlidePage& getPaging() { return *m_paging; }
-    sPageMarkers& getMarkers() { return *m_markers; }
 
   private:
     bool m_autoLayout = false;

@@ -49,7 +49,6 @@ class cToolTipBack : public guiObject
     float getWidth() const { return m_width; }
     int getMiddleCount() const { return m_middleCount; }
     int getStyleFlags() const { return m_styleFlags; }
-    float getArrowOffset() const { return m_arrowOffset; }
     // The arrow's x from the box position.
     float getArrowX() const { return m_arrowX; }
 

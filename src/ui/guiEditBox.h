@@ -40,7 +40,6 @@ class guiEditBox : public guiText
 
     gfxSprite* getCursor() const { return m_cursor.get(); }
     bool isCursorShown() const { return m_cursor != nullptr && m_cursorSign > 0.0f; }
-    bool isListening() const { return m_listening; }
 
   private:
     void loadEditKeys(const Engine::cXML* element);

@@ -43,7 +43,6 @@ class guiSlider : public guiButton
     float getMin() const { return m_min; }
     float getMax() const { return m_max; }
     bool isClickAllowed() const { return m_clickAllowed; }
-    bool isVertical() const { return m_vertical; }
     guiProgressBar* getProgress() const { return m_progress.get(); }
 
     // Element name "slider".

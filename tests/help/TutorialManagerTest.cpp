@@ -13,6 +13,7 @@
 #include "help/TutorialKinds.h"
 #include "help/TutorialManager.h"
 #include "system/GameStateKeys.h"
+#include "ui/guiButton.h"
 #include "ui/guiManager.h"
 #include "ui/guiObject.h"
 
@@ -406,6 +407,49 @@ TEST_F(TutorialsInBattle, APurchaseReleasesTheHoldThroughThePlayButton)
     manager->onSelectionMenuShown(true, &button);
     manager->updateTutorials(0.016f);
     EXPECT_FALSE(manager->isTutorialLive(0));
+}
+
+// The play box's disabled look stands elsewhere than its usual one; the guide
+// has its four arrows.
+class PlayButtonGuide : public TutorialsInBattle
+{
+  protected:
+    void SetUp() override
+    {
+        world.files.writeData(
+            "game/game.xml",
+            "<game><btnplay><button><out texture='ui/a.png' rect='0 0 8 8' position='0 0'/>"
+            "<disabled texture='ui/a.png' rect='0 0 8 8' position='200 300'/>"
+            "</button></btnplay>"
+            "<btnpause><button><out texture='ui/a.png' rect='0 0 8 8' position='10 0'/>"
+            "</button></btnpause></game>");
+        std::string arrows;
+        for (const char* name :
+             {"left_top_arrow", "right_top_arrow", "left_bottom_arrow", "right_bottom_arrow"})
+            arrows += std::string("<image tag='") + name +
+                      "' texture='ui/a.png' rect='0 0 10 10' visible='0' enable='0'/>";
+        world.files.writeData(cGameGuide::kLayoutPath,
+                              "<guide><arrows>" + arrows + "</arrows><assistant/></guide>");
+        TutorialsInBattle::SetUp();
+    }
+};
+
+TEST_F(PlayButtonGuide, TheArrowPointsAtThePictureTheBoxShows)
+{
+    guiManager* controls = world.game->getButtons();
+    ASSERT_NE(controls, nullptr);
+    auto* play = dynamic_cast<guiButton*>(controls->find(cGame::kPlay));
+    ASSERT_NE(play, nullptr);
+    // Held by a lesson, the box shows its disabled look when the guide comes.
+    play->setEnable(false);
+    world.game->guideToPlayButton();
+    ASSERT_NE(g_gameGuide, nullptr);
+    EXPECT_EQ(g_gameGuide->getHint(), "on_play");
+    guiObject* arrow = g_gameGuide->getArrow().getShownArrow();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getPosition(), Engine::cVector2(200.0f, 300.0f));
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_FALSE(controls->find(cGame::kPause)->isEnabled());
 }
 
 } // namespace

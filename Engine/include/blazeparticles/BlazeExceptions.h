@@ -15,7 +15,6 @@ class CBlazeException : public std::exception
   public:
     explicit CBlazeException(std::string message) : m_message(std::move(message)) {}
     const char* what() const noexcept override { return m_message.c_str(); }
-    const std::string& GetMessage() const { return m_message; }
 
   private:
     std::string m_message;
@@ -32,7 +31,6 @@ class CBlazeGraphicsException : public CBlazeException
         : CBlazeException(std::move(message)), m_code(code)
     {
     }
-    int GetCode() const { return m_code; }
 
   private:
     int m_code;

@@ -70,7 +70,6 @@ class cImageLoader : public cSingleton<cImageLoader>
     size_t requestCount() const { return m_requests.size(); }
     // The requests waiting for the next sending round.
     size_t pendingCount() const;
-    float retryTimer() const { return m_retryTimer; }
 
   private:
     // The transport's completion function; the request is the user data.

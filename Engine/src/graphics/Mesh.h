@@ -68,9 +68,6 @@ template <uint32_t F> class cMesh : public iMesh
     const std::vector<cMatrix4>* getBoneMatrices() const override { return nullptr; }
     const sVertexRecord* getVertexRecord(int) const override { return nullptr; }
 
-    const std::vector<uint8_t>& vertexData() const { return m_vertexData; }
-    const std::vector<uint8_t>& indexData() const { return m_indexData; }
-
   protected:
     std::unique_ptr<platform::gpu::iVertexBuffer> m_vertexBuffer;
     std::unique_ptr<platform::gpu::iIndexBuffer> m_indexBuffer;

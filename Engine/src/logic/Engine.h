@@ -33,8 +33,6 @@ class cEngine final : public iEngine
     // The window procedure: what each engine message does to the services.
     void windowProc(const platform::sWindowMessage& message);
 
-    const std::u16string& getClassName() const { return m_className; }
-
     // "vuvozad_" followed by the program's file name, all lower case; empty when
     // the path has no file name.
     static std::u16string classNameFor(const std::string& programPath);

@@ -35,8 +35,6 @@ class cTimer final : public iTime
     bool takeFrameDue() override;
     bool setFrameDue(bool due) override;
 
-    float getMaxFps() const { return m_maxFps; }
-
   private:
     void measure();
 

@@ -42,7 +42,6 @@ class BlazeBitmapsFile : public IBlazeBitmapsFile
     int m_refs = 0;
     uint32_t GetWidth() const { return m_width; }
     uint32_t GetHeight() const { return m_height; }
-    const std::vector<sImage>& GetImages() const { return m_images; }
     bool HasTexture() const { return m_texture != nullptr; }
 
   private:

@@ -95,10 +95,8 @@ class CBlazeFile : public IBlazeFile
     CBlazeParticleShape* FindShape(int id);
     const sMeshEntry* FindMesh(int id) const { return m_meshes.FindMesh(id); }
     CBlazeParticleLibrary* GetLibrary() const { return m_pLibrary; }
-    uint32_t GetVersion() const { return m_version; }
     CBlazeParticleEmitterPrototype& GetPrototype(int index) { return *m_prototypes[size_t(index)]; }
     std::vector<std::unique_ptr<CBlazeParticleShape>>& GetShapes() { return m_shapes; }
-    CBlazeAse& GetMeshes() { return m_meshes; }
 
   private:
     CBlazeAse m_meshes;

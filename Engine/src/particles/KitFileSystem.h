@@ -19,9 +19,7 @@ class CFileSystem
     bool Open(CFile& file, const char* path);
 
     void SetEnabled(bool enabled) { m_enabled = enabled; }
-    bool IsEnabled() const { return m_enabled; }
     void SetBaseFolder(std::string folder) { m_baseFolder = std::move(folder); }
-    const std::string& GetBaseFolder() const { return m_baseFolder; }
 
   private:
     bool m_enabled = true;

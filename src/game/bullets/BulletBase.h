@@ -87,7 +87,6 @@ class cBulletBase
     const Engine::cVector2& getTargetPoint() const { return m_targetPoint; }
     const Engine::cVector2& getStart() const { return m_start; }
     float getSpeed() const { return m_speed; }
-    float getFlightAngle() const { return m_flightAngle; }
     float getRemainingDistance() const { return m_remaining; }
     float getTotalDistance() const { return m_total; }
     float getScale() const { return m_scale; }
@@ -95,7 +94,6 @@ class cBulletBase
     bool isFinished() const { return m_finished; }
     int getTargetType() const { return m_targetType; }
     iTarget* getTarget() const { return m_target; }
-    cEnemyBase* getEnemyTarget() const { return m_enemy; }
     unsigned getLevel() const { return m_level; }
     const cNode* getShooterNode() const { return m_node; }
 

@@ -24,8 +24,6 @@ class cPiercingBullet : public cBulletBase
     void setShooter(cTowerBase* tower) override;
     bool update(float dt) override;
 
-    float getPiercing() const { return m_piercing; }
-
   private:
     void pierce();
 
@@ -42,8 +40,6 @@ class cBulletShotgun : public cBulletBase
 
     void setShooter(cTowerBase* tower) override;
     bool update(float dt) override;
-
-    bool isFlame() const { return m_isFlame; }
 
   private:
     void hitCone();
@@ -103,8 +99,6 @@ class cSelfdirectingBullet : public cBulletBase
 
     void move(float dt) override;
 
-    float getHitRadius() const { return m_hitRadius; }
-
   private:
     cEnemyBase* nearestAllowedEnemy();
 
@@ -124,7 +118,6 @@ class cBulletWeakness : public cBulletBase
 
     bool hasLanded() const { return m_landed; }
     float getCloudTime() const { return m_cloudTime; }
-    float getCloudRadius() const { return m_cloudRadius; }
 
   private:
     float m_cloudTime = 0.0f;

@@ -29,7 +29,6 @@ class cStockade : public guiAnimation
     // points stay.
     void restorePoints(int points);
     int getPoints() const { return m_points; }
-    int getInitialPoints() const { return m_initialPoints; }
     // Takes a hit: false once the points are spent (the glow then goes out);
     // a hit below 1 costs nothing; any other costs its whole part in points
     // and is absorbed whole even when it exceeds them; at 0 points or fewer

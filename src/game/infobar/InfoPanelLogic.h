@@ -89,7 +89,6 @@ class cInfoPanelLogic : public cCommandHandler,
     // ("place 2 chasing f1"; at the top the player's own uid) when they change.
     void traceTrackingPlace();
     void onEvent(const Social::Scores::cMissionScoresEvent& event) override;
-    cTrackingPerson* getTrackingPerson() const { return m_trackingPerson; }
 
     // Opens the bank on a page; unset while there is no bank.
     void setBankOpener(std::function<void(const char* page)> opener);
@@ -98,7 +97,6 @@ class cInfoPanelLogic : public cCommandHandler,
     bool isInBattle() const { return m_inBattle; }
     int getLastResultLevel() const { return m_lastResultLevel; }
     const std::vector<Engine::cVector2>& getStarPositions() const { return m_starPositions; }
-    int getHeartBeatHealth() const { return m_heartBeatHealth; }
     const sInfoPanelPulse& getPulse() const { return m_pulse; }
     // The point where the last lost star's effect played, (0, 0) for none.
     const Engine::cVector2& getLastStarPoint() const { return m_lastStarPoint; }

@@ -112,7 +112,6 @@ class cWave
     float getElapsed() const { return m_elapsed; }
     float getLastSpawnTime() const { return m_lastSpawnTime; }
     float getScoreFactor() const { return m_scoreFactor; }
-    float getHealthFactor() const { return m_healthFactor; }
     int getFactorAdjustment() const { return m_factorAdjustment; }
     int getLastPathId() const { return m_lastPathId; }
     float getLastEnemySpeed() const { return m_lastEnemySpeed; }

@@ -4,8 +4,29 @@
 #include "Platform.h"
 #include "game/magic/MagicDescriptionStorage.h"
 #include "game/magic/MagicPanelLogic.h"
+#include "game/towers/TowerBase.h"
 #include "interfaces/IResourceManager.h"
 #include "xml/XML.h"
+
+namespace
+{
+
+// The battle's panel that follows the towers' damage for the repair hint.
+cMagicPanelLogic* damageFollower = nullptr;
+
+void towerDamaged(const cTowerBase* tower, float healthFraction)
+{
+    if (damageFollower != nullptr)
+        damageFollower->onTowerDamaged(tower, healthFraction);
+}
+
+void towerForgotten(const cTowerBase* tower)
+{
+    if (damageFollower != nullptr)
+        damageFollower->forgetTower(tower);
+}
+
+} // namespace
 
 cMagicPanel::cMagicPanel(int id) : cConfigurableGuiUnion(id, nullptr)
 {
@@ -17,12 +38,18 @@ cMagicPanel::cMagicPanel(int id) : cConfigurableGuiUnion(id, nullptr)
         Engine::releaseXml(document);
     m_resurrection = std::make_unique<cSpellResurrection>(*getLogic());
     setCastleResurrection(m_resurrection.get());
+    damageFollower = getLogic();
+    setTowerHealthListener({&towerDamaged, &towerForgotten});
 }
 
 cMagicPanel::~cMagicPanel()
 {
     if (m_resurrection && getCastleResurrection() == m_resurrection.get())
         setCastleResurrection(nullptr);
+    if (damageFollower != nullptr && damageFollower == getLogic()) {
+        setTowerHealthListener({});
+        damageFollower = nullptr;
+    }
 }
 
 cMagicPanel::cMagicPanel(int id, const Engine::cXML* root, iMagicBattle* battle)

@@ -3,8 +3,9 @@
 // progress, the marker of the aimed spell) with cMagicPanelLogic as their
 // command handler. The battle scene owns one panel per battle, updates it
 // before the field so that a press on a spell button is not a press on the
-// field, and draws it over the field. The battle's panel also answers the
-// castle's resurrection offer for as long as it lives.
+// field, and draws it over the field. For as long as it lives the battle's
+// panel also answers the castle's resurrection offer and follows the towers'
+// damage for the repair hint.
 #pragma once
 
 #include "game/castle/Castle.h"
@@ -43,7 +44,7 @@ class cMagicPanel : public cConfigurableGuiUnion
 
     // From game/magic.xml; without the file or its panel the panel is empty
     // and its logic runs on defaults. It answers the castle's resurrection
-    // offer until it goes.
+    // offer and hears of the towers' damage until it goes.
     explicit cMagicPanel(int id);
     // From a parsed document (its root holding "panel"), for the battle given
     // (null: the running one).

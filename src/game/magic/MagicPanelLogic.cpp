@@ -508,10 +508,14 @@ void cMagicPanelLogic::updateHints(float dt)
         if (s.cooldown.m_remaining > 0.0f)
             continue;
         bool critical = false;
-        if (canStartHint(s.type, critical))
+        if (canStartHint(s.type, critical)) {
+            if (s.shakeTime == 0.0f)
+                Engine::traceEvent("hint", "shake " + magicTypeToString(s.type) +
+                                               (critical ? " hard" : " light"));
             shakeButton(s, dt, critical);
-        else
+        } else {
             restoreSlotLayout(s);
+        }
         if (!paused)
             s.hint = false;
     }
@@ -543,6 +547,8 @@ void cMagicPanelLogic::shakeButton(sMagicSlot& s, float dt, bool hard)
 
 void cMagicPanelLogic::restoreSlotLayout(sMagicSlot& s)
 {
+    if (s.shakeTime > 0.0f)
+        Engine::traceEvent("hint", "calm " + magicTypeToString(s.type));
     if (s.button != nullptr) {
         s.button->setPosition(s.buttonHome);
         s.button->setAngle(0.0f);

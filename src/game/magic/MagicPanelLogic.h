@@ -115,8 +115,6 @@ class cMagicPanelLogic : public cCommandHandler
     bool isEnabled() const { return m_enabled; }
     int getArmed() const { return m_armed; }
     const sMagicSlot& getSlot(int type) const { return m_slots[static_cast<size_t>(type)]; }
-    const sShake& getLightShake() const { return m_light; }
-    const sShake& getHardShake() const { return m_hard; }
     size_t getDamagedCount() const { return m_damaged.size(); }
     size_t getHeavilyDamagedCount() const { return m_heavilyDamaged.size(); }
     // Whether the slot's hint condition holds, and whether it is critical.

@@ -51,7 +51,6 @@ class cMeteor
     void draw();
 
     bool isExploded() const { return m_exploded; }
-    float getBurningTime() const { return m_burningTime; }
     // Exploded and done burning: the level model deletes it.
     bool isFinished() const { return m_exploded && m_burningTime <= 0.0f; }
 
@@ -60,7 +59,6 @@ class cMeteor
     float getSpeed() const { return m_speed; }
     float getRadius() const { return m_radius; }
     const std::vector<Engine::cVector2>& getSpots() const { return m_spots; }
-    const std::string& getExplosionEffect() const { return m_explosionEffect; }
     const std::string& getBurningGroundEffect() const { return m_burningGroundEffect; }
 
   private:

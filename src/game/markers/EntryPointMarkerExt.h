@@ -59,7 +59,6 @@ class cEntryPointMarkerExt
     bool hasPointer() const { return m_pointer != nullptr; }
     gfxSprite* getPointer() const { return m_pointer.get(); }
     float getPointerAngle() const { return m_pointerAngle; }
-    const Engine::cVector2& getEndShift() const { return m_endShift; }
     const cMarkerTweenRunner* getTweenRunner() const { return m_tweenRunner.get(); }
 
   private:

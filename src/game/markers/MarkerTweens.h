@@ -53,7 +53,6 @@ class TweenAutoParam : public tween::TweenParam, public tween::TweenListener
     bool onComplete(tween::TweenParam* tween) override;
 
     void setOwner(tween::TweenRunner* owner) { m_owner = owner; }
-    bool isAutoDelete() const { return m_autoDelete; }
 
   protected:
     tween::TweenRunner* m_owner = nullptr;

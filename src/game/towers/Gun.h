@@ -104,12 +104,8 @@ class cGun : public iTowerGun
 
     cEnemyBase* getTarget() const { return m_target; }
     float getTargetAngle() const { return m_targetAngle; }
-    const Engine::cVector2& getMuzzleOffset() const { return m_muzzleOffset; }
-    const std::string& getBulletName() const { return m_bulletName; }
     unsigned getSubLevel() const { return m_subLevel; }
     cTowerBase* getTower() const { return m_tower; }
-    bool canShareTargets() const { return m_mayShareTargets; }
-    cGunAnimated2* getAnimated() const { return m_animated.get(); }
 
   protected:
     void setMuzzleEmission(bool on);

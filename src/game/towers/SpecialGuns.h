@@ -61,7 +61,6 @@ class cKatysha : public cGun
 
     bool isSalvoActive() const { return m_salvoActive; }
     float getAimPosition() const { return m_aimPosition; }
-    unsigned getStepIndex() const { return m_stepIndex; }
     // Shells per salvo at the sub-level: odd and at least 1.
     unsigned getShells() const;
     float getSpacing() const { return m_spacing.at(m_subLevel); }

@@ -6,9 +6,12 @@
 // coins. The battle with the spells at work (the meteor falling, the ruin
 // raised, the frozen field, the castle healing), each spell's cooldown
 // running down on its button, and the castle wearing its bought upgrades
-// matches its kept picture.
+// matches its kept picture. Towers hurt by enemy archers shake the repair
+// button until the repair is cast.
+#include "support/game/ArcherLessonBattle.h"
 #include "support/game/CastleEmblems.h"
 #include "support/game/ProgramGlSupport.h"
+#include "support/game/ShippedTowers.h"
 
 #include "game/magic/MagicDescriptionStorage.h"
 
@@ -276,4 +279,59 @@ TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
               "")
         << lines;
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/magic/four_spells.png"), "");
+}
+
+// End to end on offscreen OpenGL: enemy archers of the third mission shoot at
+// four archers that stand at 35 % of their health. Once two of them are
+// heavily damaged the repair button shakes hard; the player casts the repair
+// and the button comes to rest.
+TEST(ProgramMagicGl, HeavilyDamagedTowersShakeTheRepairButtonUntilItIsCast)
+{
+    zdtest::cProgramRunner run;
+    const std::string data = battletest::archersOnTheUpperPath(run);
+    ASSERT_FALSE(data.empty());
+    const zdtest::cShippedTowers hierarchy;
+    const cNode* archer = hierarchy.root(0);
+    ASSERT_NE(archer, nullptr);
+    sBattleSaveData save = battletest::guardedThirdMission(0, 0);
+    const struct {
+        int place;
+        float x, y;
+    } places[] = {{0, 230, 260}, {1, 420, 330}, {2, 440, 140}, {3, 600, 380}};
+    for (const auto& place : places) {
+        sSavedTower tower = battletest::archerOnPlaceTwo(archer->m_health[0] * 0.35f);
+        tower.place = place.place;
+        tower.x = place.x;
+        tower.y = place.y;
+        save.towers.push_back(tower);
+    }
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+    ASSERT_TRUE(unlockSpellsOnGl(run));
+
+    // Out of the pause at fast speed; later the repair button.
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n"
+                                                                         "910 click 256 604\n";
+    const std::string trace = run.path("trace.txt");
+    const std::string shaking = run.path("shaking.png");
+    const std::string calm = run.path("calm.png");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "941", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
+              run.writeFile("second.txt", script), "--trace", trace, "--screenshot",
+              "905:" + shaking, "--screenshot", "940:" + calm, "--user-dir", run.path("user")});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"hint"}),
+              (std::vector<std::string>{"hint\tshake repair hard", "hint\tcalm repair"}))
+        << lines;
+    const int shake = zdtest::traceFrameOf(lines, "hint\tshake repair");
+    const int cast = zdtest::traceFrameOf(lines, "magic\tcast repair");
+    EXPECT_GE(shake, 0) << lines;
+    EXPECT_LT(shake, 905) << lines;
+    EXPECT_EQ(zdtest::traceFrameOf(lines, "hint\tcalm repair"), cast) << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shaking, "game/magic/repair_shaking.png"), "");
+    EXPECT_EQ(zdtest::compareScreenWithGolden(calm, "game/magic/repair_calm.png"), "");
 }

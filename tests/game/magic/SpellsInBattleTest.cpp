@@ -1,7 +1,8 @@
 // The spells in a running battle with real towers: the resurrection brings
 // back the ruin nearest to the press and is spent away from every ruin,
 // the repair heals the live towers and the castle, the freeze reaches the
-// enemies, and the battle save carries the cooldowns into a resumed battle.
+// enemies, the battle save carries the cooldowns into a resumed battle, and
+// hurt towers shake the repair button until they are out of damage.
 #include "support/game/BattleTestSupport.h"
 
 #include "MagicTestSupport.h"
@@ -13,8 +14,14 @@
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersManager.h"
 #include "game/units/EnemiesManager.h"
+#include "ui/guiButton.h"
+#include "ui/guiWidgets.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -32,10 +39,11 @@ std::string levelWithPlaces()
 class SpellsInBattleTest : public ::testing::Test
 {
   protected:
+    virtual std::string panelText() const { return "<panel/>"; }
     void SetUp() override
     {
         battle.files.writeData("game/worlds/m1.xml", levelWithPlaces());
-        battle.files.writeData("game/magic.xml", magictest::magicText(3, "<panel/>"));
+        battle.files.writeData("game/magic.xml", magictest::magicText(3, panelText()));
         battle.files.writeData(
             "common/app_settings.xml",
             "<s normal_game_speed='1' fast_game_speed='2' mission_to_invoke_next_wave='0'"
@@ -63,6 +71,49 @@ class SpellsInBattleTest : public ::testing::Test
     }
 
     battletest::cBattleWorld battle;
+};
+
+// The shipped thresholds: three damaged towers start the repair hint, two
+// heavily damaged ones (at 0.3 of their health or less) make it critical.
+class RepairHintInBattleTest : public SpellsInBattleTest
+{
+  protected:
+    void SetUp() override
+    {
+        // The panel's buttons are made by the widget factory.
+        registerGuiWidgets();
+        SpellsInBattleTest::SetUp();
+        // The battle runs: a tower takes a new hit once time has passed.
+        g_gameState->setPaused(false);
+    }
+    std::string panelText() const override
+    {
+        return "<panel LightShakeMagnitude='6' HardShakeMagnitude='10'"
+               " DamagedTowersToStartHelp='3' HeavilyDamagedTowersToStartHelp='2'"
+               " HeavyDamage='0.7'><button tag='repair'><out texture='ui/a.png'"
+               " rect='0 0 8 8' position='228 576'/></button></panel>";
+    }
+    // How far the repair button stands from its place after one battle frame.
+    float repairSwayAfterAFrame()
+    {
+        battle.game->update(1.0f / 60.0f);
+        const sMagicSlot& repair = magic()->getSlot(kMagicRepair);
+        if (repair.button == nullptr)
+            return -1.0f;
+        const Engine::cVector2 at = repair.button->getPosition();
+        return std::abs(at.x - repair.buttonHome.x) + std::abs(at.y - repair.buttonHome.y) +
+               std::abs(repair.button->getAngle());
+    }
+    // Three towers, each at half its health.
+    std::vector<cTowerBase*> threeHalfHealthTowers()
+    {
+        std::vector<cTowerBase*> built;
+        for (int place = 0; place < 3; ++place) {
+            built.push_back(build(0, place));
+            built.back()->hit(built.back()->getMaxHealth() * 0.5f);
+        }
+        return built;
+    }
 };
 
 } // namespace
@@ -130,4 +181,63 @@ TEST_F(SpellsInBattleTest, AResumedBattleRestoresTheCooldowns)
     battle.game->loadState(save);
     EXPECT_FLOAT_EQ(magic()->getSlot(kMagicFreeze).cooldown.m_remaining, 10.0f);
     EXPECT_EQ(magic()->getCooldownResetPrice(kMagicResurrection), 2 * 5);
+}
+
+TEST_F(RepairHintInBattleTest, DamagedTowersShakeTheRepairButtonUntilTheyAreMended)
+{
+    ASSERT_EQ(repairSwayAfterAFrame(), 0.0f) << "no tower is hurt";
+    cTowerBase* first = build(0, 0);
+    cTowerBase* second = build(0, 1);
+    first->hit(first->getMaxHealth() * 0.5f);
+    second->hit(second->getMaxHealth() * 0.5f);
+    EXPECT_EQ(repairSwayAfterAFrame(), 0.0f) << "two damaged towers are not enough";
+    cTowerBase* third = build(0, 2);
+    third->hit(third->getMaxHealth() * 0.5f);
+    EXPECT_GT(repairSwayAfterAFrame(), 0.0f) << "three damaged towers";
+    bool critical = true;
+    EXPECT_TRUE(magic()->canStartHint(kMagicRepair, critical));
+    EXPECT_FALSE(critical);
+
+    // Two of them hit down to 0.2 of their health: the hint turns critical,
+    // with the third still counted as damaged.
+    battle.game->update(0.1f);
+    first->hit(first->getMaxHealth() * 0.3f);
+    second->hit(second->getMaxHealth() * 0.3f);
+    EXPECT_GT(repairSwayAfterAFrame(), 0.0f);
+    EXPECT_TRUE(magic()->canStartHint(kMagicRepair, critical));
+    EXPECT_TRUE(critical);
+
+    // Repaired for money, the towers no longer call for the spell.
+    for (cTowerBase* tower : {first, second, third})
+        ASSERT_TRUE(towers()->repairTower(tower));
+    EXPECT_EQ(repairSwayAfterAFrame(), 0.0f);
+    EXPECT_EQ(magic()->getDamagedCount(), 0u);
+    EXPECT_EQ(magic()->getHeavilyDamagedCount(), 0u);
+}
+
+TEST_F(RepairHintInBattleTest, EveryWayOutOfDamageStopsTheShake)
+{
+    const struct {
+        const char* what;
+        void (*mend)(cTowersManager& towers, cTowerBase& tower);
+    } cases[] = {
+        {"destroyed", [](cTowersManager&, cTowerBase& tower) { tower.hit(1e6f); }},
+        {"repaired", [](cTowersManager& towers, cTowerBase& tower) { towers.repairTower(&tower); }},
+        {"healed", [](cTowersManager&, cTowerBase& tower) { tower.startHealing(0.1f, 5.0f); }},
+        {"upgraded", [](cTowersManager& towers,
+                        cTowerBase& tower) { towers.upgradeTower(&tower, tower.getNode()); }},
+        {"sold", [](cTowersManager& towers, cTowerBase& tower) { towers.sellTower(&tower); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        battle.restartBattle();
+        g_gameState->setGameMoney(1000);
+        g_gameState->setPaused(false);
+        const std::vector<cTowerBase*> hurt = threeHalfHealthTowers();
+        ASSERT_EQ(hurt.size(), 3u);
+        ASSERT_GT(repairSwayAfterAFrame(), 0.0f);
+        c.mend(*towers(), *hurt[1]);
+        EXPECT_EQ(magic()->getDamagedCount(), 2u);
+        EXPECT_EQ(repairSwayAfterAFrame(), 0.0f);
+    }
 }
