@@ -10,8 +10,11 @@
 // flags cleared, and a share adds its bonus once; a restart grants nothing
 // more. With the shipped settings nothing of this happens: no tournament
 // dialog, no request, and the main menu's tournament button shows its hint.
-// On OpenGL the announcement, the battle with the chase, the result and the
-// finish dialog are pictured in English and in Russian.
+// A tournament battle's wave starts and end reach the tournament's kill
+// counter and achievements and report the game once; the world map tells the
+// service the player's progress when it rises. On OpenGL the announcement,
+// the battle with the chase, the result and the finish dialog are pictured in
+// English and in Russian.
 #include "support/ProgramData.h"
 #include "support/friends/LoopbackScoreServer.h"
 #include "support/friends/LoopbackSocialService.h"
@@ -86,13 +89,14 @@ const char* const kBriefingLogin = "wait mode 2\n"
 // A later start of the program: through the splash and Play onto the map.
 const char* const kBackToWorldMap = "12 click 480 320\n"
                                     "70 click 480 302\n";
-// Two meteors on the weak first mission's goblin, from the battle's start.
-const char* const kTwoMeteors = "30 key SPACE\n"
-                                "70 click 40 604\n"
-                                "80 click 50 250\n"
-                                "290 click 40 604\n"
-                                "300 click 50 250\n"
-                                "wait battle victory\n";
+// Two meteors on the weak first mission's goblin, from the battle's start
+// (the goblin dies of the second).
+const std::string kMeteorsOnTheGoblin = "30 key SPACE\n"
+                                        "70 click 40 604\n"
+                                        "80 click 50 250\n"
+                                        "290 click 40 604\n"
+                                        "300 click 50 250\n";
+const std::string kTwoMeteors = kMeteorsOnTheGoblin + "wait battle victory\n";
 
 struct sTournamentRun {
     bool noOpenGl = false;
@@ -296,6 +300,14 @@ std::string steps(const std::string& trace)
     return out;
 }
 
+// The lines in which the text stands.
+long countContaining(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::count_if(lines.begin(), lines.end(), [&text](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
+
 bool hasLine(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -461,12 +473,8 @@ TEST_F(ProgramTournamentTest, TheBattlesWavesAndItsEndReachTheTournamentAchievem
     const std::string script = std::string(battletest::kToWorldMap) + kBriefingLogin +
                                "wait dialog shown new_tournament\n"
                                "40 click 400 452\n"
-                               "wait battle start forest_1\n"
-                               "30 key SPACE\n"
-                               "70 click 40 604\n"
-                               "80 click 50 250\n"
-                               "290 click 40 604\n"
-                               "300 click 50 250\n"
+                               "wait battle start forest_1\n" +
+                               kMeteorsOnTheGoblin +
                                "420 click 924 604\n"
                                "wait wave 2\n"
                                "130 click 40 604\n"
@@ -488,12 +496,7 @@ TEST_F(ProgramTournamentTest, TheBattlesWavesAndItsEndReachTheTournamentAchievem
                                " type =forest_1 levels=" +
                                std::to_string(std::max(profileInt("finish_missions_count"), 0));
     EXPECT_EQ(std::count(analytics.begin(), analytics.end(), report), 1) << lines;
-    EXPECT_EQ(std::count_if(analytics.begin(), analytics.end(),
-                            [](const std::string& line) {
-                                return line.find("complete_tournament_game") != std::string::npos;
-                            }),
-              1)
-        << lines;
+    EXPECT_EQ(countContaining(analytics, "complete_tournament_game"), 1) << lines;
     EXPECT_EQ(tournaments.count("/score"), 1);
 
     // The first goblin's kill, counted when the second wave started (the
@@ -534,13 +537,7 @@ TEST_F(ProgramTournamentTest, TheWorldMapSendsTheProgressOnlyWhenItRises)
     ASSERT_EQ(result.code, 0) << run.output() << steps(result.trace);
     const std::string lines = zdtest::readFile(result.trace);
     const std::vector<std::string> http = linesOfKinds(result.trace, {"http"});
-    EXPECT_EQ(std::count_if(http.begin(), http.end(),
-                            [](const std::string& line) {
-                                return line.size() > 9 &&
-                                       line.compare(line.size() - 9, 9, "/progress") == 0;
-                            }),
-              1)
-        << lines;
+    EXPECT_EQ(countContaining(http, "/progress"), 1) << lines;
     EXPECT_EQ(profileInt("main_mission_opened"), 2);
     // What the service heard: the player's uid and the missions open.
     for (const zdtest::tournament::sServiceRequest& request : tournaments.requests())
