@@ -101,6 +101,26 @@ void reportWithLevel(const char* event, const std::string& mission)
         Engine::g_reportSystem->logEventWithParams(event, "level", mission.c_str(), nullptr);
 }
 
+// "count_launch_tournament": the tournament battles the player has started.
+constexpr int kCountLaunchTournament = 80;
+
+// The analytics event of a finished tournament battle that reached that many
+// waves.
+void reportTournamentGame(int waves)
+{
+    if (Engine::g_reportSystem == nullptr || g_gameState == nullptr)
+        return;
+    const cGameState& state = *g_gameState;
+    const std::string wave = std::to_string(waves);
+    const std::string launches =
+        std::to_string(state.getInt(getStateKey(kCountLaunchTournament), 0));
+    const std::string finished = std::to_string(state.getInt(getStateKey(kFinishMissionsCount), 0));
+    // The analytics service knows "count " and "type " with their blanks.
+    Engine::g_reportSystem->logEventWithParams(
+        "complete_tournament_game", "wave", wave.c_str(), "count ", launches.c_str(), "type ",
+        state.getMissionName().c_str(), "levels", finished.c_str(), nullptr);
+}
+
 } // namespace
 
 void cGame::onGameOver(bool victory)
@@ -160,14 +180,22 @@ void cGame::onGameOver(bool victory)
     resetScoreStatuses();
 
     if (tournament) {
-        // The tournament service keeps the best score (the manager saves the
-        // profile), and the result dialog shows the places it would earn;
-        // without the service there is nothing to hand the score to.
         state.SaveGame();
         deleteBattleSave();
-        if (cTournamentManager* tournaments = getTournamentManager())
+        // Without the service there is nothing to hand the score to and no
+        // places to show.
+        if (cTournamentManager* tournaments = getTournamentManager()) {
+            if (m_world) {
+                // The waves reached: the current wave's number.
+                const int waves = m_world->getCurrentWaveIndex() + 1;
+                checkTournamentResultAchievements(waves);
+                reportTournamentGame(waves);
+            }
+            // The service keeps the best score (the manager saves the
+            // profile), and the result dialog shows the places it would earn.
             tournaments->submitTournamentScore(score);
-        m_resultShown = showResultTournamentDialog(score);
+            m_resultShown = showResultTournamentDialog(score);
+        }
         return;
     }
 

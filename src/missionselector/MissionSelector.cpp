@@ -7,6 +7,7 @@
 #include "TextConversions.h"
 #include "common/AppSettings.h"
 #include "common/GameModes.h"
+#include "friends/MissionScores.h"
 #include "interfaces/IResourceManager.h"
 #include "menu/Credits.h"
 #include "missionselector/Briefing.h"
@@ -248,8 +249,12 @@ void cMissionSelector::refreshMissionStates()
     }
     if (g_gameState->getInt(getStateKey(kMainMissionCompleted), 0) < passed)
         g_gameState->setInt(getStateKey(kMainMissionCompleted), passed);
-    if (g_gameState->getInt("main_mission_opened", 0) < opened)
-        g_gameState->setInt("main_mission_opened", opened);
+    if (g_gameState->getInt(getStateKey(kMainMissionOpened), 0) < opened) {
+        g_gameState->setInt(getStateKey(kMainMissionOpened), opened);
+        // The friends see how far the player has come (a logged-in player
+        // with the tournament service only).
+        sendPlayerProgress();
+    }
     g_gameState->SaveGame();
     if (g_gameMode == kGameModeMissionSelection)
         createMissionButtons();

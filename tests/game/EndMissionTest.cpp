@@ -5,6 +5,7 @@
 #include "game/EndMission.h"
 
 #include "support/game/BattleTestSupport.h"
+#include "support/tournament/TournamentTestSupport.h"
 
 #include "ReportSystem.h"
 #include "game/BattleSave.h"
@@ -13,6 +14,7 @@
 #include "game/level/World.h"
 #include "system/GameSoundManager.h"
 #include "system/GameStateKeys.h"
+#include "tournament/TournamentManager.h"
 #include "ui/DialogsManager.h"
 #include "ui/guiWidgets.h"
 #include "xml/XML.h"
@@ -242,6 +244,30 @@ TEST_F(EndMissionBattle, ATournamentBattleKeepsOnlyItsBestScore)
     EXPECT_EQ(g_gameState->getCoins(), coins);
     for (const char* event : {"level_fail_result", "level_gold_result", "level_not_gold_result"})
         EXPECT_EQ(battle.trace.count("analytics", event), 0u) << event;
+}
+
+TEST_F(EndMissionBattle, ATournamentBattlesEndIsReportedOnceWithTheService)
+{
+    battle.start();
+    g_gameState->setTournamentBattle(true);
+    g_gameState->setInt(getStateKey(kFinishMissionsCount), 4);
+    g_gameState->setInt("count_launch_tournament", 3);
+    // Without the service the end reports nothing of the tournament.
+    finish(false, 0.0f, 10.0f);
+    EXPECT_EQ(battle.trace.count("analytics", "complete_tournament_game"), 0u);
+
+    zdtest::tournament::cRecordingRequests requests;
+    zdtest::tournament::cSettableLogin login;
+    auto* manager = new cTournamentManager(&requests, &login);
+    finish(false, 0.0f, 20.0f);
+    // Once, however often the frame asks for the end afterwards.
+    battle.game->onGameOver(false);
+    EXPECT_EQ(battle.trace.count("analytics", "complete_tournament_game"), 1u);
+    EXPECT_EQ(battle.trace.count("analytics",
+                                 "complete_tournament_game wave=1 count =3 type =m1 levels=4"),
+              1u);
+    delete manager;
+    g_gameState->setTournamentBattle(false);
 }
 
 TEST_F(EndMissionBattle, WithoutItsResultDialogTheEndedBattleLeavesForTheMap)

@@ -10,8 +10,11 @@
 // flags cleared, and a share adds its bonus once; a restart grants nothing
 // more. With the shipped settings nothing of this happens: no tournament
 // dialog, no request, and the main menu's tournament button shows its hint.
-// On OpenGL the announcement, the battle with the chase, the result and the
-// finish dialog are pictured in English and in Russian.
+// A tournament battle's wave starts and end reach the tournament's kill
+// counter and achievements and report the game once; the world map tells the
+// service the player's progress when it rises. On OpenGL the announcement,
+// the battle with the chase, the result and the finish dialog are pictured in
+// English and in Russian.
 #include "support/ProgramData.h"
 #include "support/friends/LoopbackScoreServer.h"
 #include "support/friends/LoopbackSocialService.h"
@@ -86,13 +89,14 @@ const char* const kBriefingLogin = "wait mode 2\n"
 // A later start of the program: through the splash and Play onto the map.
 const char* const kBackToWorldMap = "12 click 480 320\n"
                                     "70 click 480 302\n";
-// Two meteors on the weak first mission's goblin, from the battle's start.
-const char* const kTwoMeteors = "30 key SPACE\n"
-                                "70 click 40 604\n"
-                                "80 click 50 250\n"
-                                "290 click 40 604\n"
-                                "300 click 50 250\n"
-                                "wait battle victory\n";
+// Two meteors on the weak first mission's goblin, from the battle's start
+// (the goblin dies of the second).
+const std::string kMeteorsOnTheGoblin = "30 key SPACE\n"
+                                        "70 click 40 604\n"
+                                        "80 click 50 250\n"
+                                        "290 click 40 604\n"
+                                        "300 click 50 250\n";
+const std::string kTwoMeteors = kMeteorsOnTheGoblin + "wait battle victory\n";
 
 struct sTournamentRun {
     bool noOpenGl = false;
@@ -296,6 +300,14 @@ std::string steps(const std::string& trace)
     return out;
 }
 
+// The lines in which the text stands.
+long countContaining(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::count_if(lines.begin(), lines.end(), [&text](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
+
 bool hasLine(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -429,6 +441,111 @@ TEST_F(ProgramTournamentTest, FromTheAnnouncementToTheFinishAwardsGrantedOnce)
     EXPECT_EQ(profileInt("coins"), finalCoins);
     EXPECT_EQ(profileInt("stars"), finalStars);
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
+// A tournament battle of two waves, each one weak goblin that two meteors
+// kill; the second is called early. Its wave starts count the kills before them and
+// report the waves reached, and its end reports the game once and grants the
+// result achievement of the waves it reached; achievements whose targets were
+// not hit stay open. (Targets lowered in the data so that two waves reach them.)
+TEST_F(ProgramTournamentTest, TheBattlesWavesAndItsEndReachTheTournamentAchievements)
+{
+    data = prepareData();
+    const std::string goblin = "<group00 enemy_id=\"goblin\" path_id=\"1\" start_time=\"0\""
+                               " count=\"1\" delta_time=\"1\" factor_health=\"0.01\""
+                               " factor_speed_move=\"0.001\"/>";
+    ASSERT_TRUE(zdtest::replaceWaves(data + "/game/worlds/forest_1.xml",
+                                     "<wave01><enemies>" + goblin + "</enemies></wave01>" +
+                                         "<wave02><enemies>" + goblin + "</enemies></wave02>"));
+    ASSERT_TRUE(zdtest::replaceInFile(data + "/common/app_settings.xml",
+                                      "mission_to_invoke_next_wave=\"[0-9]*\"",
+                                      "mission_to_invoke_next_wave=\"0\""));
+    // Wave achievements by the index of the wave started, result achievements
+    // by the waves reached.
+    const std::string achievements = data + "/game/achievements.xml";
+    for (const auto& [name, target] : std::vector<std::pair<std::string, int>>{
+             {"WillToWin1", 1}, {"WillToWin2", 2}, {"StepFromSuccess", 2}, {"StepFromSuccess1", 1}})
+        ASSERT_TRUE(
+            zdtest::replaceInFile(achievements, "<" + name + " key_value=\"[0-9]*\"",
+                                  "<" + name + " key_value=\"" + std::to_string(target) + "\""))
+            << name;
+
+    const std::string script = std::string(battletest::kToWorldMap) + kBriefingLogin +
+                               "wait dialog shown new_tournament\n"
+                               "40 click 400 452\n"
+                               "wait battle start forest_1\n" +
+                               kMeteorsOnTheGoblin +
+                               "420 click 924 604\n"
+                               "wait wave 2\n"
+                               "130 click 40 604\n"
+                               "140 click 50 250\n"
+                               "350 click 40 604\n"
+                               "360 click 50 250\n"
+                               "wait battle victory\n"
+                               "wait dialog shown result_tournament\n"
+                               "30 quit\n";
+    const sTournamentRun result = play("waves", script, 4000, false);
+    ASSERT_EQ(result.code, 0) << run.output() << steps(result.trace);
+    const std::string lines = zdtest::readFile(result.trace);
+
+    // The end's report, once, with the waves reached, the tournament
+    // launches, the mission and the missions finished.
+    const std::vector<std::string> analytics = linesOfKinds(result.trace, {"analytics"});
+    const std::string report = "analytics\tcomplete_tournament_game wave=2 count =" +
+                               std::to_string(std::max(profileInt("count_launch_tournament"), 0)) +
+                               " type =forest_1 levels=" +
+                               std::to_string(std::max(profileInt("finish_missions_count"), 0));
+    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), report), 1) << lines;
+    EXPECT_EQ(countContaining(analytics, "complete_tournament_game"), 1) << lines;
+    EXPECT_EQ(tournaments.count("/score"), 1);
+
+    // The first goblin's kill, counted when the second wave started (the
+    // last wave's kills have no later start to count them).
+    EXPECT_EQ(profileInt("count_killed_enemies_in_tournamnet"), 1);
+    EXPECT_EQ(profileInt("WillToWin1"), 100);
+    EXPECT_NE(profileInt("WillToWin2"), 100);
+    EXPECT_EQ(profileInt("StepFromSuccess"), 100);
+    EXPECT_NE(profileInt("StepFromSuccess1"), 100);
+    EXPECT_NE(profileInt("StepFromSuccess2"), 100);
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
+// The player's progress: after the login the win of the first mission opens
+// the second, and the world map's refresh tells the tournament service once;
+// the next visit of the map, with nothing newly opened, tells it nothing, and
+// neither did the first, before the login.
+TEST_F(ProgramTournamentTest, TheWorldMapSendsTheProgressOnlyWhenItRises)
+{
+    tournaments.setInfo(R"({"tournament_id":-1,"running":false,"poll_seconds":600})");
+    data = prepareData();
+    const std::string script = std::string(battletest::kToWorldMap) + kBriefingLogin +
+                               "wait briefing social me\n"
+                               "20 click 480 452\n"
+                               "wait battle start forest_1\n" +
+                               kTwoMeteors +
+                               "wait dialog shown mission_over\n"
+                               "150 click 530 442\n"
+                               "152 click 530 442\n"
+                               "wait dialog shown uncollected_achievements\n"
+                               "30 click 776 134\n"
+                               "60 key ESCAPE\n"
+                               "wait mode 1\n"
+                               "20 click 480 302\n"
+                               "wait mode 2\n"
+                               "100 quit\n";
+    const sTournamentRun result = play("progress", script, 4000, false);
+    ASSERT_EQ(result.code, 0) << run.output() << steps(result.trace);
+    const std::string lines = zdtest::readFile(result.trace);
+    const std::vector<std::string> http = linesOfKinds(result.trace, {"http"});
+    EXPECT_EQ(countContaining(http, "/progress"), 1) << lines;
+    EXPECT_EQ(profileInt("main_mission_opened"), 2);
+    // What the service heard: the player's uid and the missions open.
+    for (const zdtest::tournament::sServiceRequest& request : tournaments.requests())
+        if (request.path == "/progress") {
+            EXPECT_EQ(request.fields.at("user_id"), "me");
+            EXPECT_EQ(request.fields.at("progress"), "2");
+        }
+    EXPECT_LE(tournaments.count("/progress"), 1);
 }
 
 // The main menu's rating watcher: the login on the world map makes the

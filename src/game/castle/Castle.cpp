@@ -6,6 +6,7 @@
 #include "TextConversions.h"
 #include "Trace.h"
 #include "common/GameObjects.h"
+#include "common/WellFormedXml.h"
 #include "common/gfxAnimation2.h"
 #include "effects/Emitter.h"
 #include "effects/FloatingTexts.h"
@@ -15,6 +16,7 @@
 #include "game/castle/CastleUpgradeLevels.h"
 #include "game/castle/Stockade.h"
 #include "game/castle/Torch.h"
+#include "game/tournament/TournamentResurectDialog.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersHierarchy.h"
 #include "game/towers/TowersManager.h"
@@ -24,6 +26,7 @@
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "tournament/TournamentManager.h"
+#include "ui/DialogsManager.h"
 #include "ui/SimpleDialog.h"
 #include "ui/guiAnimation.h"
 #include "ui/guiUnion.h"
@@ -324,12 +327,9 @@ void cCastle::takeDamage(float damage)
         return;
     }
     if (isTournament()) {
-        // The tournament's own offer answers for a fallen castle; this game
-        // has no tournament service, so the castle surrenders at once rather
-        // than wait for an answer that never comes.
-        if (!m_surrendered)
-            surrender();
+        // Down until the player answers the tournament's offer.
         setDestroyedLook(true);
+        offerTournamentResurrection();
         return;
     }
     const bool offer = s_resurrection != nullptr && s_resurrection->isResurrectionBought() &&
@@ -427,6 +427,43 @@ void cCastle::offerResurrection()
     Engine::traceEvent("castle", "resurrection offered");
 }
 
+void cCastle::offerTournamentResurrection()
+{
+    closeOffer();
+    const char* const path = cTournamentResurectDialog::kFileName;
+    std::string error;
+    Engine::cXML* layout = getWellFormedXml(path, error);
+    if (layout != nullptr && getDialogsManager() != nullptr) {
+        m_tournamentOffer = std::make_unique<cTournamentResurectDialog>();
+        m_tournamentOffer->load(layout);
+    }
+    Engine::releaseXml(layout);
+    // A player who could not decline would hold the battle for good (a
+    // missing file reads as an empty layout): the castle gives up at once.
+    if (m_tournamentOffer &&
+        (m_tournamentOffer->hasChild("cancel") || m_tournamentOffer->hasChild("close"))) {
+        Engine::traceEvent("castle", "tournament resurrection offered");
+        m_tournamentOffer->show();
+        return;
+    }
+    if (getDialogsManager() != nullptr)
+        Engine::debugPrintString(std::string("(WW) ") + path +
+                                 " cannot be read or offers no \"cancel\": the fallen castle gives "
+                                 "up at once" +
+                                 (error.empty() ? std::string(".") : " (" + error + ")."));
+    m_tournamentOffer.reset();
+    surrender();
+}
+
+void cCastle::standAgain(float health)
+{
+    setHealth(health);
+    if (m_health <= 0.0f)
+        return;
+    setDestroyedLook(false);
+    Engine::traceEvent("castle", "stands again " + std::to_string(static_cast<int>(m_health)));
+}
+
 void cCastle::withdrawOffer()
 {
     // The fall paused the battle for an answer that cannot be given: it goes
@@ -468,12 +505,17 @@ void cCastle::declineResurrection()
 
 void cCastle::closeOffer()
 {
-    if (!m_offer)
-        return;
-    // Closed at once, so no dialogs manager keeps it after it is deleted; a
-    // command of the dialog may be running it: the dialog only returns after.
-    std::unique_ptr<cSimpleDialog> offer = std::move(m_offer);
-    offer->close(true);
+    // Closed at once, so no dialogs manager keeps them after they are
+    // deleted; a command of the dialog may be running it: the dialog only
+    // returns after.
+    if (m_offer) {
+        std::unique_ptr<cSimpleDialog> offer = std::move(m_offer);
+        offer->close(true);
+    }
+    if (m_tournamentOffer) {
+        std::unique_ptr<cTournamentResurectDialog> offer = std::move(m_tournamentOffer);
+        offer->close(true);
+    }
 }
 
 void cCastle::resurrect(float fraction, float seconds)
@@ -548,6 +590,7 @@ void cCastle::updateProtection(float dt)
 
 void cCastle::playMeteorRain()
 {
+    Engine::traceEvent("castle", "meteor rain " + std::to_string(m_meteorRain.size()));
     cExplodingManager* effects = getExplodingManager();
     if (effects == nullptr)
         return;
@@ -559,6 +602,7 @@ void cCastle::surrender()
 {
     m_health = 0.0f;
     m_surrendered = true;
+    Engine::traceEvent("castle", "surrendered");
 }
 
 void cCastle::setHealth(float health)

@@ -13,7 +13,9 @@
 // and its destroying time once it has fallen. A fall with the resurrection
 // spell bought pauses the battle and offers a resurrection (free, or for
 // coins while the bank can sell them); the answer resurrects the castle or
-// lets it fall.
+// lets it fall. In a tournament battle the fall opens the tournament's offer
+// (TournamentResurectDialog.h) instead: paid, the castle stands again,
+// protected, under a meteor rain; declined, it gives up.
 //
 // The castle carries a tower of its own (type 4 of the tower hierarchy, its
 // look chosen by the bought castle-tower upgrades) at "tower_position" above
@@ -43,6 +45,7 @@ class cFloatingTexts;
 class cGlow;
 class cSimpleDialog;
 class cStockade;
+class cTournamentResurectDialog;
 class cTowerBase;
 class guiUnion;
 
@@ -114,7 +117,11 @@ class cCastle : public iTarget
     // The tournament's bought protection: hits cost stockade points only.
     void startProtection();
     void playMeteorRain();
+    // A tournament's fallen castle gives up: down for good.
     void surrender();
+    // A tournament's fallen castle bought back: up with that health and its
+    // decorations back (nothing when the health is not above 0).
+    void standAgain(float health);
     // The free offer's "ok": the spell is cast.
     void acceptResurrection();
     // The paid offer's "ok": the coins are taken and the profile saved at
@@ -141,6 +148,7 @@ class cCastle : public iTarget
     guiUnion* getContainer() const { return m_container.get(); }
     cStockade* getStockade() const { return m_stockade; }
     cSimpleDialog* getResurrectionDialog() const { return m_offer.get(); }
+    cTournamentResurectDialog* getTournamentOffer() const { return m_tournamentOffer.get(); }
     const cFloatingTexts* getDamageTexts() const { return m_damageTexts.get(); }
     const cFloatingTexts* getRepairTexts() const { return m_repairTexts.get(); }
     const cFloatingTexts* getNoDamageTexts() const { return m_noDamageTexts.get(); }
@@ -164,6 +172,7 @@ class cCastle : public iTarget
     void showDamageText(float damage, const Engine::cVector2& position);
     bool stockadeAbsorbs(float damage);
     void offerResurrection();
+    void offerTournamentResurrection();
     void withdrawOffer();
     void closeOffer();
     void updateEffects(float dt);
@@ -199,6 +208,7 @@ class cCastle : public iTarget
     bool m_resurrectionPending = false;
     std::vector<sMeteorRain> m_meteorRain;
     std::unique_ptr<cSimpleDialog> m_offer;
+    std::unique_ptr<cTournamentResurectDialog> m_tournamentOffer;
     std::unique_ptr<cTowerBase> m_tower;
 };
 

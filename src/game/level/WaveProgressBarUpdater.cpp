@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "common/AppSettings.h"
+#include "events/AchievementRules.h"
 #include "game/level/World.h"
 #include "interfaces/IResourceManager.h"
 #include "system/GameState.h"
@@ -74,12 +75,16 @@ void cWaveProgressBarUpdater::onWaveStart(int n)
         m_filling = true;
         m_fillStep = 1.0f / static_cast<float>(100 - percent);
     }
+    // The previous wave's kills count towards the tournament's before they
+    // are reset; the rules ignore them outside a tournament battle.
+    addTournamentKills(static_cast<int>(std::min(m_killed, 2e9f)));
     m_total =
         std::max(0.0f, m_total - m_killed) + static_cast<float>(m_world->getWaveEnemyCount(n));
     m_killed = 0.0f;
     if (!m_filling && m_bar != nullptr)
         m_bar->setProgress(0);
     m_firstWave = false;
+    checkTournamentWaveAchievements(n);
 }
 
 void cWaveProgressBarUpdater::showWaveText()

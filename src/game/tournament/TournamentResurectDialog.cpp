@@ -19,16 +19,21 @@ class cSceneBattle : public iResurrectionBattle
 {
   public:
     bool hasCastle() override { return castle() != nullptr; }
-    // A fallen castle has no health left and its destroying time runs on; the
-    // battle ends lost when it is over.
-    void fallCastle() override {}
+    void fallCastle() override
+    {
+        if (cCastle* c = castle())
+            c->surrender();
+    }
+    // Up with the bought health, protected for a while, and the meteors
+    // rain on the field.
     void restoreCastle(int health) override
     {
         cCastle* c = castle();
-        if (c == nullptr || !(c->getMaxHealth() > 0.0f))
+        if (c == nullptr)
             return;
-        const float missing = float(health) - c->getHealth();
-        c->resurrect(missing / c->getMaxHealth(), kProtectionSeconds);
+        c->standAgain(static_cast<float>(health));
+        c->startProtection();
+        c->playMeteorRain();
     }
     void killAllEnemiesAfter(float seconds) override
     {
@@ -38,8 +43,6 @@ class cSceneBattle : public iResurrectionBattle
     }
 
   private:
-    static constexpr float kProtectionSeconds = 3.0f;
-
     static cCastle* castle()
     {
         cGame* game = cGame::get();

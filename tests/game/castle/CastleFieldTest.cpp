@@ -14,6 +14,7 @@
 #include "game/castle/Stockade.h"
 #include "game/castle/Torch.h"
 #include "game/level/World.h"
+#include "game/tournament/TournamentResurectDialog.h"
 #include "missionselector/WorldTypes.h"
 #include "ui/DialogsManager.h"
 #include "ui/SimpleDialog.h"
@@ -280,8 +281,8 @@ TEST_F(CastleField, AnOfferNobodyAnswersLetsTheCastleFall)
         {"coins without a bank", 5, true, false},
         {"no dialog file", 0, false, false},
         {"cancelled", 0, true, true},
-        // Nobody could answer the tournament's offer: the castle gives up.
-        {"a tournament without its service", 0, true, false, true},
+        // The tournament's offer cannot be read: the castle gives up.
+        {"a tournament without its offer's file", 0, true, false, true},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,11 +308,84 @@ TEST_F(CastleField, AnOfferNobodyAnswersLetsTheCastleFall)
         }
         EXPECT_TRUE(castle.isDestroyed());
         EXPECT_EQ(castle.getResurrectionDialog(), nullptr);
+        EXPECT_EQ(castle.getTournamentOffer(), nullptr);
         EXPECT_EQ(spell.casts, 0);
         EXPECT_FALSE(dialogs.hasVisibleDialog());
+        EXPECT_EQ(battle.debugLinesWith(std::string(cTournamentResurectDialog::kFileName) +
+                                        " cannot be read"),
+                  c.tournament ? 1 : 0);
         g_gameState->setTournamentBattle(false);
         battle.stop();
     }
+}
+
+// The tournament's offer: 50 coins for a castle at 60, "ok" at (120, 110),
+// "cancel" at (220, 110).
+const char* const kTournamentOffer =
+    "<dialog autocenter='0' resurect_healt='60' resurect_cost='50' time_for_kill_enemies='1'>"
+    "<button tag='ok'><button><out texture='ui/a.png' position='100 100' rect='0 0 40 20'/>"
+    "</button><caption/></button>"
+    "<button tag='cancel'><button><out texture='ui/a.png' position='200 100' rect='0 0 40 20'/>"
+    "</button></button></dialog>";
+
+// In a tournament the fall waits, down but not lost, for the tournament's
+// offer: paid, the castle stands again with the bought health, protected and
+// under the meteor rain, and the next fall asks again; declined, it gives up
+// and the battle is lost.
+TEST_F(CastleField, ATournamentFallWaitsForItsOfferAndTheAnswerDecides)
+{
+    battle.files.writeData(cTournamentResurectDialog::kFileName, kTournamentOffer);
+    cCastle& castle = start(0);
+    g_gameState->setTournamentBattle(true);
+    g_gameState->setCoins(70);
+    widgetTest::cPointer pointer;
+    const auto click = [&](float x, float y) {
+        for (int i = 0; i < 5; ++i)
+            dialogs.update(0.02f);
+        pointer.press(x, y);
+        dialogs.update(0.02f);
+        pointer.release();
+        dialogs.update(0.02f);
+    };
+
+    castle.takeDamage(150.0f);
+    cTournamentResurectDialog* offer = castle.getTournamentOffer();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(dialogs.contains(offer));
+    EXPECT_FALSE(castle.isDestroyed());
+    EXPECT_LE(castle.getHealth(), 0.0f);
+    EXPECT_EQ(frameOf(castle.getContainer()->getChild("castle")), 1);
+    // Hits on the fallen castle open nothing more.
+    castle.takeDamage(10.0f);
+    EXPECT_EQ(castle.getTournamentOffer(), offer);
+
+    click(120.0f, 110.0f);
+    EXPECT_EQ(g_gameState->getCoins(), 20);
+    EXPECT_FLOAT_EQ(castle.getHealth(), 60.0f);
+    EXPECT_TRUE(castle.isProtected());
+    EXPECT_FALSE(castle.isDestroyed());
+    EXPECT_EQ(frameOf(castle.getContainer()->getChild("castle")), 0);
+    EXPECT_TRUE(battle.trace.has("castle", "meteor rain 2"));
+    for (int i = 0; i < 100; ++i)
+        dialogs.update(0.02f);
+    EXPECT_FALSE(dialogs.hasVisibleDialog());
+    // Protected, a hit costs nothing; once the protection is over it counts.
+    castle.takeDamage(30.0f);
+    EXPECT_FLOAT_EQ(castle.getHealth(), 60.0f);
+    castle.update(5.0f);
+    castle.takeDamage(100.0f);
+    offer = castle.getTournamentOffer();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(dialogs.contains(offer));
+    // Too few coins and no bank: "ok" changes nothing.
+    click(120.0f, 110.0f);
+    EXPECT_EQ(g_gameState->getCoins(), 20);
+    EXPECT_FALSE(castle.isDestroyed());
+    click(220.0f, 110.0f);
+    EXPECT_TRUE(castle.isDestroyed());
+    EXPECT_LE(castle.getHealth(), 0.0f);
+    EXPECT_EQ(g_gameState->getCoins(), 20);
+    g_gameState->setTournamentBattle(false);
 }
 
 TEST_F(CastleField, APaidResurrectionTakesTheCoinsAndIsSavedAtOnce)

@@ -248,3 +248,31 @@ TEST_F(WaveProgressTest, NextWaveHintAfterTheLastKill)
     g_gameState = nullptr;
     Engine::cProfile::clearValues();
 }
+
+TEST_F(WaveProgressTest, AWaveStartCountsThePreviousWavesKillsForTheTournament)
+{
+    g_gameState = new cGameState();
+    const char* const kills = "count_killed_enemies_in_tournamnet";
+    // Outside a tournament battle kills are not the tournament's.
+    updater->onWaveStart(0);
+    updater->onEnemyKilled();
+    updater->onEnemyKilled();
+    updater->onWaveStart(1);
+    EXPECT_EQ(g_gameState->getInt(kills, 0), 0);
+
+    g_gameState->setTournamentBattle(true);
+    updater->onEnemyKilled();
+    updater->onEnemyKilled();
+    updater->onEnemyKilled();
+    // Counted when the next wave starts, before the count begins anew.
+    EXPECT_EQ(g_gameState->getInt(kills, 0), 0);
+    updater->onWaveStart(2);
+    EXPECT_EQ(g_gameState->getInt(kills, 0), 3);
+    EXPECT_EQ(updater->getKilled(), 0.0f);
+    // A wave started again with nothing killed adds nothing.
+    updater->onWaveStart(2);
+    EXPECT_EQ(g_gameState->getInt(kills, 0), 3);
+    delete g_gameState;
+    g_gameState = nullptr;
+    Engine::cProfile::clearValues();
+}
