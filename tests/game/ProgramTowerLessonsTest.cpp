@@ -307,7 +307,7 @@ TEST(ProgramTowerLessonsGl, TheUpgradeButtonGlowsBesideTheGuidesArrow)
 
 // The upgrade lesson where a new player meets it: the second forest mission
 // resumed with an experienced archer on place 3 (560, 380), the lowest place
-// of the missions that the lesson takes (at (560, 316) on the fitted field).
+// of the missions that the lessons take (at (528, 316) on the fitted field).
 // Its first hit pauses the battle with the guide on it; the click on it opens
 // the pop-up, whose upgrade button glows under the guide's arrow, while the
 // guide's figure at the bottom covers neither the button nor its price.
@@ -332,7 +332,7 @@ TEST(ProgramTowerLessonsGl, TheUpgradeLessonComesLowOnTheFieldOfTheSecondMission
     const std::string script = std::string(battletest::kToSavedBattle) +
                                "110 key 2\n"
                                "wait tutorial tower_upgrade glow_tower\n"
-                               "20 click 560 316\n"
+                               "20 click 528 316\n"
                                "wait tutorial tower_upgrade glow_up_button\n"
                                "20 screenshot " +
                                shot + "\n22 quit\n";
