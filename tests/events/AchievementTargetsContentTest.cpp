@@ -133,28 +133,27 @@ TEST(AchievementTargetsContent, EveryTargetIsWithinWhatTheShippedGameAllows)
     // Each series of three ends at the full count: its last target is the most
     // the rule can reach, so that "great_mage" and the masters' achievements,
     // which wait for the last ones, can come.
-    const std::vector<std::pair<std::string, std::string>> spells = {
-        {"upgrade_freeze_", "freeze"},
-        {"upgrade_resurection_", "resurrection"},
-        {"upgrade_repair_", "repair"},
-        {"upgrade_meteor_", "meteor"}};
-    for (const auto& [series, spell] : spells) {
-        const int most = reach.spellUpgrades.at(spell);
-        ASSERT_GT(most, 0) << spell;
+    // A series (its name less the number) with the rule's most, by its key.
+    struct sSeries {
+        const char* series;
+        const std::map<std::string, int>* most;
+        const char* key;
+    };
+    const std::vector<sSeries> series = {
+        {"upgrade_freeze_", &reach.spellUpgrades, "freeze"},
+        {"upgrade_resurection_", &reach.spellUpgrades, "resurrection"},
+        {"upgrade_repair_", &reach.spellUpgrades, "repair"},
+        {"upgrade_meteor_", &reach.spellUpgrades, "meteor"},
+        {"Sniper_", &reach.towerUpgrades, "archer"},
+        {"Firebug_", &reach.towerUpgrades, "flame"},
+        {"Artillerist_", &reach.towerUpgrades, "balista"},
+        {"BattleMage_", &reach.towerUpgrades, "mage"}};
+    for (const sSeries& s : series) {
+        const int most = s.most->at(s.key);
+        ASSERT_GT(most, 0) << s.key;
         for (int i = 1; i <= 3; ++i)
-            EXPECT_LE(target(*achievements, series + std::to_string(i)), most) << series << i;
-        EXPECT_EQ(target(*achievements, series + "3"), most) << series << "3";
-    }
-    const std::vector<std::pair<std::string, std::string>> towers = {{"Sniper_", "archer"},
-                                                                     {"Firebug_", "flame"},
-                                                                     {"Artillerist_", "balista"},
-                                                                     {"BattleMage_", "mage"}};
-    for (const auto& [series, tower] : towers) {
-        const int most = reach.towerUpgrades.at(tower);
-        ASSERT_GT(most, 0) << tower;
-        for (int i = 1; i <= 3; ++i)
-            EXPECT_LE(target(*achievements, series + std::to_string(i)), most) << series << i;
-        EXPECT_EQ(target(*achievements, series + "3"), most) << series << "3";
+            EXPECT_LE(target(*achievements, s.series + std::to_string(i)), most) << s.series << i;
+        EXPECT_EQ(target(*achievements, std::string(s.series) + "3"), most) << s.series << "3";
     }
     int previous = 0;
     for (const char* money : {"MoneyCant", "MoneyCant2", "MoneyCant3"}) {
