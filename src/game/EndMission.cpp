@@ -138,12 +138,8 @@ void cGame::onGameOver(bool victory)
     const bool tournament = state.isTournamentBattle();
 
     if (victory) {
-        bool onlyArchers = true;
-        if (m_towers) {
-            for (const auto& tower : m_towers->getTowers())
-                onlyArchers = onlyArchers && tower->getType() == 0;
-        }
-        sMissionAchievementCheck(onlyArchers).run();
+        // Every tower built in this battle, also those sold or lost since.
+        sMissionAchievementCheck(!m_towers || m_towers->isOnlyFirstType()).run();
         completeAchievementById(getAchievementId("first_blood"));
     }
     if (g_gameSoundManager != nullptr)

@@ -11,6 +11,8 @@
 #include "system/GameStateKeys.h"
 
 #include "ReportSystem.h"
+#include "support/BuildPaths.h"
+#include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,61 @@ TEST_F(AchievementRulesTest, TwitterAndANewProfilesCounters)
     resetAchievementCounters();
     EXPECT_EQ(g_gameState->getInt("resurrection_usage_count", -1), 0);
     EXPECT_EQ(g_gameState->getInt(repairTowerCountKey, -1), 0);
+}
+
+// The shipped targets of the series that end at the most the game allows:
+// one short of it the last of each stays open, at it the last completes, and
+// with it what waits for the last ones ("great_mage", the masters).
+TEST(AchievementRulesShipped, TheLastOfEachSeriesCompletesAtWhatTheGameAllows)
+{
+    struct sCase {
+        const char* rule;
+        std::function<void(int)> drive;
+        int shortOfIt;
+        int full;
+        std::vector<const char*> last;
+    };
+    const auto spellsAt = [](int level) {
+        for (int spell = 0; spell < 4; ++spell) {
+            g_gameState->setInt(formatStateKeyInt(kMagicLevel, spell).c_str(), level);
+            checkMagicLevelAchievement(spell);
+        }
+    };
+    // A kind bought whole counts 8: three sub-levels in each of its three
+    // nodes, less the first, which comes with the tower.
+    const auto towersAt = [](int upgrades) {
+        checkTowerUpgradeAchievements({upgrades, upgrades, upgrades, upgrades});
+    };
+    const std::vector<sCase> cases = {
+        {"spell levels (three each)",
+         spellsAt,
+         2,
+         3,
+         {"upgrade_freeze_3", "upgrade_resurection_3", "upgrade_repair_3", "upgrade_meteor_3",
+          "great_mage"}},
+        {"tower upgrades",
+         towersAt,
+         7,
+         8,
+         {"Sniper_3", "Firebug_3", "Artillerist_3", "BattleMage_3", "Exercise_3",
+          "GreatMilitaryLeader"}},
+        {"money held", checkMoneyAchievements, 749, 750, {"MoneyCant2"}},
+        {"more money held", checkMoneyAchievements, 999, 1000, {"MoneyCant3"}},
+    };
+    const auto bytes = contenttest::readBytes(std::filesystem::path(zdtest::sourceDir()) / "data" /
+                                              "game" / "achievements.xml");
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        cEventsWorld world;
+        world.setData("game/achievements.xml", std::string(bytes.begin(), bytes.end()));
+        world.start();
+        c.drive(c.shortOfIt);
+        for (const char* name : c.last)
+            EXPECT_FALSE(isAchievementComplete(getAchievementId(name))) << name;
+        c.drive(c.full);
+        for (const char* name : c.last)
+            EXPECT_TRUE(isAchievementComplete(getAchievementId(name))) << name;
+    }
 }
 
 } // namespace

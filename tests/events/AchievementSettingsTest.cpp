@@ -94,8 +94,8 @@ TEST(AchievementSettings, ShippedDescriptionsCountTheirTargetInEachLanguage)
     const sLanguage languages[] = {
         {"sys/strings.xml", u"Win 1 mission with archer towers only.",
          u"Win 5 missions with archer towers only.", u"Hire 3 commanders."},
-        {"lang/ru/sys/strings.xml", u"Выиграйте 1 миссию только с башнями лучников.",
-         u"Выиграйте 5 миссий только с башнями лучников.", u"Наймите 3 командиров."},
+        {"lang/ru/sys/strings.xml", u"Выиграйте 1 миссию одними лучниками.",
+         u"Выиграйте 5 миссий одними лучниками.", u"Наймите 3 командиров."},
     };
     for (const sLanguage& language : languages) {
         eventsTest::cEventsWorld world;

@@ -113,11 +113,17 @@ TEST(WorldMedalsContent, EachWorldsMedalsNameItsMapTitleAndAskForMoreInTurn)
     for (const auto& [id, name] : getAchievementNames())
         known.insert(name);
 
-    // Bronze, silver, gold: what each asks beyond winning every mission.
-    const std::array<std::pair<std::string, std::string>, 3> conditions = {{
-        {"", ""},
-        {" with two stars or more", " на две звезды или больше"},
-        {" with three stars", " на три звезды"},
+    // Bronze, silver, gold: each asks more than the one before, worded short
+    // enough to be read in the achievements' rows.
+    const std::array<std::pair<std::string, std::string>, 3> english = {{
+        {"Win every mission of the ", "."},
+        {"Win all ", " missions with 2+ stars."},
+        {"Win all ", " missions with 3 stars."},
+    }};
+    const std::array<std::pair<std::string, std::string>, 3> russianWords = {{
+        {"Пройдите все миссии «", "»."},
+        {"Пройдите «", "» на 2+ звезды."},
+        {"Пройдите «", "» на три звезды."},
     }};
     std::set<std::string> medalsOfAllWorlds;
     for (const sWorldMedals& world : worlds) {
@@ -131,13 +137,12 @@ TEST(WorldMedalsContent, EachWorldsMedalsNameItsMapTitleAndAskForMoreInTurn)
                 continue;
             }
             const std::string& description = settings.at(name)->attributes.at("description");
-            EXPECT_EQ(description,
-                      "Win every mission of the " + world.english + conditions[medal].first + ".");
+            EXPECT_EQ(description, english[medal].first + world.english + english[medal].second);
             // Compared as text, so that a failure prints the Cyrillic readably.
             const std::string shown =
                 russian.count(description) != 0 ? russian.at(description) : "<none>";
             const std::string wanted =
-                "Пройдите все миссии мира «" + world.russian + "»" + conditions[medal].second + ".";
+                russianWords[medal].first + world.russian + russianWords[medal].second;
             EXPECT_TRUE(shown == wanted) << "Russian: " << shown << "\nwanted:  " << wanted;
         }
     }

@@ -260,3 +260,121 @@ TEST(LayoutTextFit, EveryCaptionFitsItsBoxInEnglishAndRussian)
         EXPECT_EQ(report, "");
     }
 }
+
+namespace
+{
+
+// An achievement's description as the rows show it: "%d" the target, and of
+// each counted group "{one|few|many}" its longest form.
+std::u16string shownDescription(std::u16string text, const std::u16string& target)
+{
+    const size_t at = text.find(u"%d");
+    if (at != std::u16string::npos)
+        text.replace(at, 2, target);
+    for (size_t open = text.find(u'{'); open != std::u16string::npos; open = text.find(u'{')) {
+        const size_t close = text.find(u'}', open);
+        if (close == std::u16string::npos)
+            break;
+        std::u16string longest;
+        const std::u16string forms = text.substr(open + 1, close - open - 1);
+        for (size_t start = 0; start <= forms.size();) {
+            size_t end = forms.find(u'|', start);
+            if (end == std::u16string::npos)
+                end = forms.size();
+            if (end - start > longest.size())
+                longest = forms.substr(start, end - start);
+            start = end + 1;
+        }
+        text.replace(open, close - open + 1, longest);
+    }
+    return text;
+}
+
+// The smallest line height, in pixels, a text may shrink to and still be
+// read (the small font's lines are 17 pixels high).
+constexpr float kReadablePixels = 13.0f;
+
+} // namespace
+
+// Every achievement's title and description, in English and in Russian, in
+// the two rows that list achievements and in the pop-up that announces one:
+// the title within its box (and so clear of the row's "Get" button), the
+// description shrunk into its box no further than to a readable size.
+TEST(LayoutTextFit, EveryAchievementTextFitsItsRowsInEnglishAndRussian)
+{
+    if (!fs::exists(kFitData / "fonts" / "normal.fnt"))
+        GTEST_SKIP() << "the content tools were not run in this build";
+    const fs::path source = fs::path(zdtest::sourceDir()) / "data";
+    const std::unique_ptr<cXML> achievements = readLayout(source / "game" / "achievements.xml");
+    const std::unique_ptr<cXML> notifications =
+        readLayout(kFitData / "common" / "notifications.xml");
+    const cXML* items = nullptr;
+    const cXML* defaults = nullptr;
+    ASSERT_TRUE(notifications->getChild("items", items) && items->getChild("default", defaults));
+    // The element of each view that shows the title and the one that shows
+    // the description.
+    struct sView {
+        const char* view;
+        const char* title;
+        const char* description;
+    };
+    const sView views[] = {{"menu_notifications", "text", "text"},
+                           {"uncollected_achievements", "text", "text"},
+                           {"pop_up", "title", "message"}};
+    ASSERT_GT(achievements->children().size(), 100u);
+    for (const fs::path& table :
+         {source / "sys" / "strings.xml", source / "lang" / "ru" / "sys" / "strings.xml"}) {
+        SCOPED_TRACE(table.string());
+        fontTest::cFontWorld world;
+        world.start(kFitData.string());
+        const std::map<std::u16string, std::u16string> strings = readStrings(table);
+        auto translated = [&](const std::u16string& text) {
+            const auto it = strings.find(text);
+            return it != strings.end() ? it->second : text;
+        };
+        std::string report;
+        for (const sView& view : views) {
+            const cXML* row = nullptr;
+            ASSERT_TRUE(defaults->getChild(view.view, row)) << view.view;
+            // The row's elements by their tag (the pop-up's by their name).
+            const cXML* titleElement = nullptr;
+            const cXML* descriptionElement = nullptr;
+            for (const auto& [name, child] : row->children()) {
+                const std::u16string tag = child->getAttribute("tag");
+                if (name == view.title && (tag == u"title" || name == "title"))
+                    titleElement = child.get();
+                if (name == view.description && (tag == u"description" || name == "message"))
+                    descriptionElement = child.get();
+            }
+            ASSERT_NE(titleElement, nullptr) << view.view;
+            ASSERT_NE(descriptionElement, nullptr) << view.view;
+            for (const auto& [name, achievement] : achievements->children()) {
+                gfxFont title(titleElement);
+                title.setText(translated(achievement->getAttribute("title")));
+                const float titleWidth = title.getTextWidth(title.getText(), gfxFont::kMeasureText);
+                if (titleWidth > title.getSize()->x ||
+                    title.getLineHeight() * title.getMultiplier() < kReadablePixels)
+                    report += std::string(view.view) + " " + name + " title \"" +
+                              Engine::wideToUtf8(title.getText()) + "\" " +
+                              std::to_string(int(titleWidth)) + " wide at " +
+                              std::to_string(title.getMultiplier()) + " in " +
+                              std::to_string(int(title.getSize()->x)) + "\n";
+                gfxFont description(descriptionElement);
+                description.setText(
+                    shownDescription(translated(achievement->getAttribute("description")),
+                                     achievement->getAttribute("key_value")));
+                const float width =
+                    description.getTextWidth(description.getText(), gfxFont::kMeasureText);
+                if (description.getLineHeight() * description.getMultiplier() < kReadablePixels ||
+                    width > description.getSize()->x + 0.5f)
+                    report +=
+                        std::string(view.view) + " " + name + " description \"" +
+                        Engine::wideToUtf8(description.getText()) + "\" at " +
+                        std::to_string(description.getLineHeight() * description.getMultiplier()) +
+                        " px high, " + std::to_string(int(width)) + " wide in " +
+                        std::to_string(int(description.getSize()->x)) + "\n";
+            }
+        }
+        EXPECT_EQ(report, "");
+    }
+}

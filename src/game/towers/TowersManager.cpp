@@ -772,9 +772,13 @@ void cTowersManager::load(const std::vector<sSavedTower>& towers,
     for (const sSavedTower& saved : towers)
         if (std::unique_ptr<cTowerBase> tower = rebuild(saved))
             addTower(std::move(tower));
+    // A ruin too was built in this battle.
     for (const sSavedTower& saved : ruins)
-        if (std::unique_ptr<cTowerBase> tower = rebuild(saved))
+        if (std::unique_ptr<cTowerBase> tower = rebuild(saved)) {
+            if (tower->getType() != 0)
+                m_onlyFirstType = false;
             m_ruins.push_back(std::move(tower));
+        }
 }
 
 void cTowersManager::playSound(const char* name) const

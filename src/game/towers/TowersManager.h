@@ -157,6 +157,8 @@ class cTowersManager
 
     const std::list<std::unique_ptr<cTowerBase>>& getTowers() const { return m_towers; }
     const std::list<std::unique_ptr<cTowerBase>>& getRuins() const { return m_ruins; }
+    // Whether every tower built in this battle was of type 0, counting those
+    // sold or destroyed since and the ruins of a resumed battle.
     bool isOnlyFirstType() const { return m_onlyFirstType; }
 
   private:

@@ -4,6 +4,7 @@
 // written at a wave start and resumed equal.
 #include "support/game/BattleTestSupport.h"
 
+#include "events/AchievementNames.h"
 #include "events/AchievementRules.h"
 #include "game/BattleSave.h"
 #include "game/castle/Castle.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace
@@ -556,6 +558,59 @@ TEST_F(TowersManagerTest, OnlyTheFirstArcherOfTheFirstMissionIsFlagged)
     appSettingsMap["first_mission_name"] = u"m2";
     towers()->clear();
     EXPECT_FALSE(build(0, 0)->isFirstTower()) << "another mission";
+}
+
+// The archers rule of a won mission asks about every tower built in the
+// battle: a flame tower sold or destroyed before the victory still keeps the
+// mission from counting, and so does the ruin of one in a resumed battle.
+TEST_F(TowersManagerTest, TheArchersRuleLooksAtEveryTowerBuiltInTheBattle)
+{
+    const std::string missionKey = std::string(archersAgainstPrefix) + "m1";
+    struct sCase {
+        const char* name;
+        std::function<void()> play;
+        int counted;
+    };
+    const std::vector<sCase> cases = {
+        {"archers only", [&] { build(0, 0), build(0, 1); }, 1},
+        {"a flame tower sold",
+         [&] {
+             build(0, 0);
+             ASSERT_TRUE(towers()->sellTower(build(1, 1)));
+         },
+         0},
+        {"a flame tower destroyed and its ruin built over by an archer",
+         [&] {
+             destroy(build(1, 1));
+             build(0, 1);
+         },
+         0},
+        {"a flame tower's ruin resumed from the save",
+         [&] {
+             build(0, 0);
+             destroy(build(1, 1));
+             std::vector<sSavedTower> live;
+             std::vector<sSavedTower> ruins;
+             towers()->save(live, ruins);
+             towers()->clear();
+             towers()->load(live, ruins);
+             ASSERT_EQ(towers()->getRuins().size(), 1u);
+         },
+         0},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle.restartBattle();
+        g_gameState->setGameMoney(1000);
+        g_gameState->setInt(missionKey.c_str(), 0);
+        g_gameState->setInt(archersMissionCountKey, 0);
+        c.play();
+        for (const auto& tower : towers()->getTowers())
+            ASSERT_EQ(tower->getType(), 0) << "only archers stand at the victory";
+        battle.game->onGameOver(true);
+        EXPECT_EQ(g_gameState->getInt(archersMissionCountKey, 0), c.counted);
+        EXPECT_EQ(g_gameState->getInt(missionKey.c_str(), 0), c.counted);
+    }
 }
 
 } // namespace
