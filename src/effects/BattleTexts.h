@@ -1,6 +1,6 @@
 // The battle's three layers of rising texts, read from game/game.xml: the
-// field layer ("floating", advanced with the battle's own time, so it stops
-// with a pause and hurries with fast speed), the second field layer
+// field layer ("floating", advanced with the battle's speed: it hurries with
+// fast speed and goes on through a pause), the second field layer
 // ("floating2", real time: the money of a wave called early) and the screen
 // layer ("floating3", real time, in screen coordinates: the place bonus of a
 // tower just bought). The battle scene owns them while it lives; a layer
@@ -36,8 +36,8 @@ class cBattleTexts
     void addNumber(eLayer layer, int value, const Engine::cVector2& position);
     void addText(eLayer layer, const std::u16string& text, const Engine::cVector2& position);
 
-    // battleTime: the battle's time of this frame (0 while paused); dt: the
-    // frame's real time.
+    // battleTime: the frame's real time times the battle's speed factor (the
+    // pause does not stop it); dt: the frame's real time.
     void update(float battleTime, float dt);
     // Both field layers, under the battle camera.
     void drawField();

@@ -449,9 +449,13 @@ void cExplodingManager::update(float dt)
 
 void cExplodingManager::draw()
 {
+    // By effect and layer: the emitters of one effect share their pictures,
+    // so a frame's draw calls follow the kinds of effect on screen, not how
+    // many of each there are.
     const cEmitterPassTimer timer(cEmitter::counters().drawMicroseconds);
     for (cEmitter* emitter : m_ownedEmitters)
-        emitter->draw(-1);
+        m_drawGroups.add(emitter);
+    m_drawGroups.draw();
 }
 
 void cExplodingManager::flushParticles()

@@ -13,6 +13,7 @@
 
 #include "Math.h"
 #include "effects/Emitter.h"
+#include "effects/EmitterGroups.h"
 
 #include <cstdint>
 #include <functional>
@@ -119,7 +120,8 @@ class cExplodingManager
     cEmitter* createEmitterById(uint32_t id, const Engine::cVector2* position);
 
     void update(float dt);
-    // Stages the fire-and-forget emitters' particles, in the order they were made.
+    // Stages the fire-and-forget emitters' particles: every emitter of one
+    // effect together, layer by layer, each effect's in the order they were made.
     void draw();
     // Draws the particle quads staged so far; the renderer calls it before
     // each sprite and view change, so particles keep their drawing order.
@@ -172,6 +174,8 @@ class cExplodingManager
     std::vector<cEmitter*> m_ownedEmitters;
     std::vector<cEmitter*> m_callerEmitters;
     std::vector<cEmitter*> m_idleEmitters;
+    // The draw's grouping; it keeps its capacity from frame to frame.
+    cEmitterGroups m_drawGroups;
     int m_maxParticles = -1;
     int m_liveParticles = 0;
     std::unordered_multimap<uint32_t, std::unique_ptr<sParticleEntry>> m_catalogue;

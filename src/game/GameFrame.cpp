@@ -15,6 +15,7 @@
 #include "common/gfxSprite.h"
 #include "effects/BattleTexts.h"
 #include "game/BattleCamera.h"
+#include "game/ExplodingManager.h"
 #include "game/GameHooks.h"
 #include "game/bullets/BulletsManager.h"
 #include "game/castle/Castle.h"
@@ -148,11 +149,10 @@ int cGame::update(float dt)
     }
     if (m_waveInfo)
         m_waveInfo->update(dt);
+    // The field's rising texts keep the battle's speed but not its pause: a
+    // reward shown as the player pauses still rises and fades.
     if (m_texts)
-        m_texts->update(g_gameState->isPaused()      ? 0.0f
-                        : g_gameState->isFastSpeed() ? speed * dt
-                                                     : normalGameSpeed() * dt,
-                        dt);
+        m_texts->update(speed * dt, dt);
     if (m_state == 1)
         onGameOver(true);
     if (m_invokeAvailable) {
@@ -414,11 +414,15 @@ void cGame::draw()
         m_bullets->draw();
     m_enemies->drawFlying();
     m_enemies->drawBars();
+    // The effects lie on the field and zoom with it, over the enemies' bars
+    // and under the rising texts.
+    if (cExplodingManager* effects = getExplodingManager())
+        effects->draw();
+    if (m_bullets)
+        m_bullets->drawAfterEffects();
     if (m_texts)
         m_texts->drawField();
     m_world->drawTop();
-    if (m_bullets)
-        m_bullets->drawAfterEffects();
     if (battleCameraHolder)
         battleCameraHolder->apply(false);
 

@@ -1,6 +1,6 @@
 // The battle's rising texts: three layers read from the battle description,
-// the field layer held by a pause while the real-time layers go on, texts
-// for a missing layer dropped; in a battle, the money of a wave called early
+// the field layer following the battle's time while the others follow the
+// frames, texts for a missing layer dropped; in a battle, the money of a wave called early
 // rises on the second field layer.
 #include "effects/BattleTexts.h"
 
@@ -37,7 +37,7 @@ TEST(BattleTexts, TheFieldLayerFollowsTheBattlesTimeAndTheOthersTheFrames)
     texts.addText(cBattleTexts::kScreen, u"x2", {100.0f, 100.0f});
     EXPECT_EQ(texts.get(cBattleTexts::kField)->getTexts()[0].text, u"+5");
 
-    // Paused for 1.5 s: the field's text waits, the others fade out.
+    // 1.5 s with no battle time: the field's text waits, the others fade out.
     texts.update(0.0f, 1.5f);
     EXPECT_EQ(countOf(texts, cBattleTexts::kField), 1u);
     EXPECT_FLOAT_EQ(texts.get(cBattleTexts::kField)->getTexts()[0].alpha, 1.0f);

@@ -249,6 +249,45 @@ TEST(ExplodingManager, DrawsInSpawnOrderAndThinsParticlesBelowTwentyFramesASecon
     }
 }
 
+TEST(ExplodingManager, DrawCallsFollowTheKindsOfEffectNotTheirNumber)
+{
+    // Hits and kills of a battle come mixed: spawned in turns, each effect
+    // of its own picture and blending, they still draw in one call a kind.
+    sEffectsFixture fx(R"(<e name="hit" filename="hit.blaze"/>
+                          <e name="kill" filename="kill.blaze"/>
+                          <e name="smoke" filename="smoke.blaze"/>)",
+                       {{"hit.blaze", burstEffect("hit", 10, 50, true)},
+                        {"kill.blaze", burstEffect("kill", 10, 50, true)},
+                        {"smoke.blaze", burstEffect("smoke", 10, 50, false)}});
+    struct sCase {
+        int rounds;
+        std::vector<const char*> kinds;
+        size_t draws;
+    };
+    const sCase cases[] = {{1, {"hit"}, 1},
+                           {12, {"hit"}, 1},
+                           {1, {"hit", "kill", "smoke"}, 3},
+                           {12, {"hit", "kill", "smoke"}, 3},
+                           {12, {"smoke", "hit", "smoke", "kill"}, 3}};
+    for (const sCase& c : cases) {
+        fx.manager->clearEmitters();
+        for (int round = 0; round < c.rounds; ++round)
+            for (const char* kind : c.kinds) {
+                const cVector2 at(float(10 * round), 20.0f);
+                ASSERT_NE(fx.manager->addEmitter(kind, &at), nullptr) << kind;
+            }
+        fx.manager->update(0.02f);
+        fx.gpu->clearRecords();
+        fx.manager->draw();
+        fx.manager->flushParticles();
+        uint32_t quads = 0;
+        for (const auto& draw : fx.gpu->draws())
+            quads += draw.primitiveCount / 2;
+        EXPECT_EQ(fx.gpu->draws().size(), c.draws) << c.rounds << " rounds of " << c.kinds.size();
+        EXPECT_EQ(quads, uint32_t(10 * c.rounds * c.kinds.size())) << "every particle drawn";
+    }
+}
+
 TEST(ExplodingManager, AnEndedEmitterServesTheNextSpawnAsANewOne)
 {
     sEffectsFixture fx(

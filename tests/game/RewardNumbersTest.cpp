@@ -112,3 +112,32 @@ TEST_F(RewardNumbersTest, AMapBuildingsCoinsRiseWhereItWasClickedAndThePopupKeep
     EXPECT_EQ(g_gameState->getGameMoney(), withPopup + 10);
     EXPECT_EQ(field->getTexts().size(), 2u);
 }
+
+TEST_F(RewardNumbersTest, AFieldRewardRisesAtTheBattlesSpeedWhetherPausedOrNot)
+{
+    // "speed" 40 a second and "speed_alpha" 1 a second, times the battle's
+    // speed factor; the pause does not hold the field's texts.
+    const float fast = g_gameState->getFastSpeedFactor();
+    struct sCase {
+        bool paused;
+        bool fastSpeed;
+        float factor;
+    };
+    for (const sCase c : {sCase{true, false, 1.0f}, sCase{false, false, 1.0f},
+                          sCase{true, true, fast}, sCase{false, true, fast}}) {
+        battle.game->setPaused(c.paused);
+        g_gameState->setFastSpeed(c.fastSpeed);
+        getBattleMapHost().payCoins({400, 220}, 7);
+        ASSERT_FALSE(field->getTexts().empty());
+        for (int frame = 0; frame < 6; ++frame)
+            battle.game->update(0.05f);
+        // The newest text is this case's (the older ones may have faded).
+        ASSERT_FALSE(field->getTexts().empty()) << c.paused << c.fastSpeed;
+        const auto& text = field->getTexts().back();
+        const float seconds = 0.3f * c.factor;
+        EXPECT_NEAR(text.position.y, 196.0f - 40.0f * seconds, 0.01f)
+            << "paused " << c.paused << ", fast " << c.fastSpeed;
+        EXPECT_NEAR(text.alpha, 1.0f - seconds, 1e-4f)
+            << "paused " << c.paused << ", fast " << c.fastSpeed;
+    }
+}
