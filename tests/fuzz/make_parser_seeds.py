@@ -140,7 +140,7 @@ def sound_seeds():
         wave(2, 44100, 8, range(10), extra=b"LIST" + struct.pack("<I", 3) + b"abc\0"))
     put("sound_file", "twenty-four-bit.wav", wave(1, 8000, 24, range(9)))
     ogg = shipped(os.path.join(BUILT, "sounds", "build_tower.ogg"))
-    put("sound_file", "ui_click.ogg", ogg)
+    put("sound_file", "short_effect.ogg", ogg)
     put("sound_file", "truncated.ogg", ogg[: len(ogg) // 3])
     put("sound_file", "headers-only.ogg", ogg[:600])
 
