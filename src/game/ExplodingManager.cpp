@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "GpuDevice.h"
 #include "Platform.h"
+#include "Trace.h"
 #include "blazeparticles/BlazeGpuDevice.h"
 #include "blazeparticles/BlazeParticles.h"
 #include "common/gfxRenderer.h"
@@ -353,6 +354,8 @@ cEmitter* cExplodingManager::spawn(sParticleEntry* entry, const cVector2* positi
     if (entry->random)
         emitter->startWaiting(Engine::randomFloat(entry->minRandomValue, entry->maxRandomValue));
     (callerOwned ? m_callerEmitters : m_ownedEmitters).push_back(emitter);
+    if (Engine::traceEnabled())
+        Engine::traceEvent("effect", entry->name);
     return emitter;
 }
 

@@ -139,8 +139,8 @@ def sound_seeds():
     put("sound_file", "odd-chunk-first.wav",
         wave(2, 44100, 8, range(10), extra=b"LIST" + struct.pack("<I", 3) + b"abc\0"))
     put("sound_file", "twenty-four-bit.wav", wave(1, 8000, 24, range(9)))
-    ogg = shipped(os.path.join(BUILT, "sounds", "ui_click.ogg"))
-    put("sound_file", "ui_click.ogg", ogg)
+    ogg = shipped(os.path.join(BUILT, "sounds", "build_tower.ogg"))
+    put("sound_file", "short_effect.ogg", ogg)
     put("sound_file", "truncated.ogg", ogg[: len(ogg) // 3])
     put("sound_file", "headers-only.ogg", ogg[:600])
 

@@ -5,8 +5,9 @@
 // shipped tower hierarchy. A click on a tower opens its pop-up; the first
 // tower of the first mission cannot be sold, a second one can, after the
 // confirmation, for its sell price. A purchase on a place beside a standing
-// tower builds there and leaves that tower alone. On OpenGL the buy menu and
-// the pop-up are compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes
+// tower builds there and leaves that tower alone. A purchase and an upgrade
+// each play the effect the tower's description names for them. On OpenGL
+// the buy menu and the pop-up are compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes
 // them anew; look at them before keeping them). A heavy battle, with a tower on every place of
 // the third forest mission and its later waves on the field, draws each frame
 // in at most 60 draw calls on the headless device. Forty towers on that
@@ -89,6 +90,19 @@ std::vector<zdtest::gui::sDrawnInk> topBarBoxes(const zdtest::gui::sDrawnScreen&
         if (ink.top < 42)
             boxes.push_back(ink);
     return boxes;
+}
+
+// The effect a tower of the shipped game/towers.xml names under that key.
+std::string shippedTowerEffect(const char* group, const char* tower, const char* key)
+{
+    const std::unique_ptr<Engine::cXML> file = zdtest::gui::shippedXml("game/towers.xml");
+    const Engine::cXML* towers = nullptr;
+    const Engine::cXML* kind = nullptr;
+    const Engine::cXML* element = nullptr;
+    if (!file->getChild("towers", towers) || !towers->getChild(group, kind) ||
+        !kind->getChild(tower, element))
+        return {};
+    return wideToUtf8(element->getAttribute(key));
 }
 
 } // namespace
@@ -311,6 +325,11 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
     const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\trepair_tower"), 1) << lines;
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tupgrade_tower"), 1) << lines;
+    // The upgrade plays the archer's upgrade effect at the tower.
+    const std::string upgradeEffect = shippedTowerEffect("tower_a", "archer", "upgrade_effect");
+    ASSERT_FALSE(upgradeEffect.empty());
+    const std::vector<std::string> effects = zdtest::traceEvents(lines, {"effect"});
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "effect\t" + upgradeEffect), 1) << lines;
 }
 
 TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
@@ -358,6 +377,11 @@ TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
         << lines;
     const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tbuild_tower"), 1) << lines;
+    // The purchase plays the archer's build effect at the new tower.
+    const std::string buyEffect = shippedTowerEffect("tower_a", "archer", "buy_effect");
+    ASSERT_FALSE(buyEffect.empty());
+    const std::vector<std::string> effects = zdtest::traceEvents(lines, {"effect"});
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "effect\t" + buyEffect), 1) << lines;
 }
 
 TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)

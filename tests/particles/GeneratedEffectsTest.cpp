@@ -1,8 +1,10 @@
 // The effects the build generates into the data folder load and play.
 #include "support/BuildPaths.h"
 #include "support/ContentFolders.h"
+#include "support/game/ShippedRepairLevels.h"
 
 #include "TextConversions.h"
+#include "game/towers/TowerHealing.h"
 #include "missionselector/MissionButton.h"
 #include "particles/BitmapsFile.h"
 #include "particles/BlazeFile.h"
@@ -195,6 +197,27 @@ TEST(GeneratedEffects, EveryEffectTheContentNamesIsCatalogued)
         EXPECT_EQ(named.count(known), 1u) << known;
     for (const auto& [name, where] : named)
         EXPECT_EQ(catalogue.count(name), 1u) << name << " named by " << where;
+}
+
+// The repair spell heals a tower for its level's "repair_time" under the
+// effect named after those seconds: every level's effect is in the catalogue,
+// and no healing effect ships that no level asks for.
+TEST(GeneratedEffects, EveryRepairTimeHasItsHealingEffect)
+{
+    const std::set<std::string> catalogue = catalogueNames();
+    ASSERT_FALSE(catalogue.empty());
+    const std::vector<zdtest::sRepairLevel> levels = zdtest::shippedRepairLevels();
+    ASSERT_EQ(levels.size(), 3u);
+    std::set<std::string> asked;
+    for (const zdtest::sRepairLevel& level : levels) {
+        ASSERT_GT(level.seconds, 0.0f) << "level " << level.number;
+        const std::string name = towerHealingEffectName(level.seconds);
+        asked.insert(name);
+        EXPECT_EQ(catalogue.count(name), 1u) << name << " is asked for by the repair spell";
+    }
+    for (const std::string& name : catalogue)
+        if (name.rfind("tower_healing_", 0) == 0)
+            EXPECT_EQ(asked.count(name), 1u) << name << " is asked for by no repair level";
 }
 
 #endif

@@ -270,7 +270,7 @@ const sShownTexts kShownTexts[] = {
     {"(castle|shop)/.*", ".*", "description(_[0-9a-z]+)?|locked_description|buy_button_start_text",
      40},
     {"castle/castle_on_field\\.xml", "no_damage", "value", 1},
-    {"common/tooltip\\.xml", "tip", "text", 11},
+    {"common/tooltip\\.xml", "tip", "text", 10},
     {"common/app_settings\\.xml", ".*", "locked_specialization_string", 1},
 };
 

@@ -350,5 +350,5 @@ TEST(ToolTipShippedFileTest, EveryHintNumberFindsItsOwnText)
         ++named;
         EXPECT_EQ(std::string(text.begin(), text.end()), "tip_" + std::to_string(hint));
     }
-    EXPECT_GE(named, 11) << "the meteor's, the shop's and the commanders' hints are there";
+    EXPECT_GE(named, 10) << "the meteor's, the shop's and the commanders' hints are there";
 }

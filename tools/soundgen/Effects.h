@@ -12,7 +12,7 @@ namespace zdtools::sound
 struct Effect {
     std::string name; // file name below sounds/ without extension
     Samples samples;
-    bool alsoWav = false; // interface clicks are also written as WAV
+    bool asWav = false; // interface clicks are written as WAV, not Ogg
 };
 
 std::vector<Effect> makeEffects();

@@ -1,6 +1,6 @@
 // soundgen DATA_DIR
 // Writes the game's sounds into the data folder: sounds/<name>.ogg for every
-// effect (plus sounds/<name>.wav for the interface clicks) and the looping
+// effect (sounds/<name>.wav for the interface clicks instead) and the looping
 // menu music music/menu.ogg.
 #include "BattleSignals.h"
 #include "CastleSounds.h"
@@ -16,6 +16,7 @@
 #include "TowerShopSounds.h"
 
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,12 +59,16 @@ int main(int argc, char** argv)
             effects.push_back(std::move(effect));
         for (const auto& effect : effects) {
             const std::string base = "sounds/" + effect.name;
-            zdtools::writeFile(
-                data, base + ".ogg",
-                snd::encodeOgg({effect.samples}, snd::sampleRate, 0.4f, serialFor(base)));
-            if (effect.alsoWav)
+            if (effect.asWav) {
                 zdtools::writeFile(data, base + ".wav",
                                    snd::encodeWav({effect.samples}, snd::sampleRate));
+                // An Ogg copy an earlier generator wrote would ship unused.
+                std::filesystem::remove(std::filesystem::path(data) / (base + ".ogg"));
+            } else {
+                zdtools::writeFile(
+                    data, base + ".ogg",
+                    snd::encodeOgg({effect.samples}, snd::sampleRate, 0.4f, serialFor(base)));
+            }
         }
         const auto music = snd::makeMenuMusic();
         zdtools::writeFile(data, "music/menu.ogg",

@@ -1,5 +1,6 @@
 // One tower of a battle (see TowerBase.h).
 #include "game/towers/TowerBase.h"
+#include "game/towers/TowerHealing.h"
 
 #include "Platform.h"
 #include "TextConversions.h"
@@ -332,11 +333,16 @@ void cTowerBase::startHealing(float rate, float seconds)
     m_healingRate = rate;
     delete m_healingEffect;
     m_healingEffect = nullptr;
-    if (g_explodingManager != nullptr) {
-        std::ostringstream name;
-        name << "tower_healing_" << seconds << "sec";
-        m_healingEffect = g_explodingManager->createEmitter(name.str(), &m_position);
-    }
+    if (g_explodingManager != nullptr)
+        m_healingEffect =
+            g_explodingManager->createEmitter(towerHealingEffectName(seconds), &m_position);
+}
+
+std::string towerHealingEffectName(float seconds)
+{
+    std::ostringstream name;
+    name << "tower_healing_" << seconds << "sec";
+    return name.str();
 }
 
 void cTowerBase::resurrect(float healthFraction, float immortalSeconds)

@@ -3,7 +3,9 @@
 
 #include "Platform.h"
 #include "ReportSystem.h"
+#include "TextConversions.h"
 #include "common/AppSettings.h"
+#include "common/DataAttribute.h"
 #include "common/GameObjects.h"
 #include "common/PointerInput.h"
 #include "common/gfxAnimation2.h"
@@ -795,7 +797,7 @@ void cTowersManager::playEffect(const cTowerBase& tower, const char* key) const
     const Engine::cXML* description = findTowerDescription(file, tower.getType(), tower.getNode());
     std::string name;
     if (description != nullptr)
-        description->getString(key, name);
+        name = wideToUtf8(dataAttribute(*description, key, cTowersManager::kTowersPath));
     if (!name.empty()) {
         const Engine::cVector2 at = tower.getPosition();
         g_explodingManager->addEmitter(name, &at);

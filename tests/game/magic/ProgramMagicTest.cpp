@@ -5,7 +5,10 @@
 // at once, and the meteor, once ready, is aimed and dropped on the field.
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
+#include "support/game/ShippedRepairLevels.h"
 #include "support/ui/GoldenPictureScreens.h"
+
+#include "game/towers/TowerHealing.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,43 @@ TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePa
                                   "magic\tarm meteor", "magic\tcast meteor"}))
         << lines;
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+}
+
+// The repair spell at each of its levels heals the towers for that level's
+// "repair_time" under the healing effect named after those seconds, which the
+// effects catalogue has: none is reported missing.
+TEST(ProgramMagic, TheRepairSpellHealsUnderItsLevelsOwnEffect)
+{
+    const std::vector<zdtest::sRepairLevel> levels = zdtest::shippedRepairLevels();
+    ASSERT_EQ(levels.size(), 3u);
+    for (const zdtest::sRepairLevel& level : levels) {
+        SCOPED_TRACE("level " + std::to_string(level.number));
+        zdtest::cProgramRunner run;
+        ASSERT_TRUE(newPlayerWithSpells(run));
+        ASSERT_TRUE(battletest::plantInts(run, {{"magic_3_level", level.number}}));
+        sBattleSaveData save;
+        save.mission = "forest_1";
+        save.castle.health = 100.0f;
+        save.towers = battletest::towersOnPlaces(battletest::kFirstMissionTowers, 1000.0f);
+        ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+        const std::string trace = run.path("trace.txt");
+        ASSERT_EQ(run.run(zdtest::headlessArgs(run, "160", trace,
+                                               std::string(battletest::kToSavedBattle) +
+                                                   "110 key SPACE\n120 click 256 604\n")),
+                  0)
+            << run.output();
+        const std::string lines = zdtest::readFile(trace);
+        ASSERT_EQ(zdtest::traceEvents(lines, {"magic"}),
+                  std::vector<std::string>{"magic\tcast repair"})
+            << lines;
+        const std::vector<std::string> effects = zdtest::traceEvents(lines, {"effect"});
+        EXPECT_EQ(
+            static_cast<size_t>(std::count(effects.begin(), effects.end(),
+                                           "effect\t" + towerHealingEffectName(level.seconds))),
+            save.towers.size())
+            << lines;
+        EXPECT_EQ(lines.find("can't find particle"), std::string::npos) << lines;
+    }
 }
 
 // The back key while the meteor is aimed opens the battle's options, not the

@@ -1,6 +1,6 @@
 // The sound generator: same bytes on every run; every Ogg stream decodes with
-// vorbisfile to the length it declares, is audible and does not clip; WAV
-// files hold the same sound; the menu music is a stereo loop of eight bars.
+// vorbisfile to the length it declares, is audible and does not clip; the
+// interface clicks are WAV only; the menu music is a stereo loop of eight bars.
 #include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
@@ -26,10 +26,9 @@ TEST(SoundGen, SameBytesOnEveryRun)
 
 TEST(SoundGen, EffectsDecodeToShortAudibleSounds)
 {
-    const char* const effects[] = {"ui_click",      "click_slot",        "build_tower",
-                                   "upgrade_tower", "sell_tower",        "repair_tower",
-                                   "explode_tower", "money_din",         "meteor",
-                                   "invoke_wave",   "mission_completed", "game_over"};
+    const char* const effects[] = {
+        "build_tower", "upgrade_tower", "sell_tower",  "repair_tower",      "explode_tower",
+        "money_din",   "meteor",        "invoke_wave", "mission_completed", "game_over"};
     for (const char* name : effects) {
         SCOPED_TRACE(name);
         int64_t declared = 0;
@@ -45,19 +44,21 @@ TEST(SoundGen, EffectsDecodeToShortAudibleSounds)
     }
 }
 
-TEST(SoundGen, WavClicksMatchTheirOggTwins)
+TEST(SoundGen, ClicksAreShortAudibleWavsWithoutOggTwins)
 {
     for (const char* name : {"ui_click", "click_slot"}) {
         SCOPED_TRACE(name);
         const Pcm wav =
             decodeWav(readBytes(soundDataDir / "sounds" / (std::string(name) + ".wav")));
-        const Pcm ogg =
-            decodeOgg(readBytes(soundDataDir / "sounds" / (std::string(name) + ".ogg")));
         EXPECT_EQ(wav.channels, 1);
         EXPECT_EQ(wav.rate, 44100);
-        EXPECT_EQ(wav.frames(), ogg.frames());
+        EXPECT_GT(wav.frames(), 44100u / 50);
+        EXPECT_LT(wav.frames(), 44100u * 4);
         EXPECT_GT(wav.rms(), 0.01);
-        EXPECT_NEAR(wav.rms(), ogg.rms(), 0.5 * wav.rms());
+        EXPECT_LT(wav.peak(), 0.999) << "clipped";
+        // The sound table names the WAV; an Ogg copy would ship unused.
+        EXPECT_FALSE(
+            std::filesystem::exists(soundDataDir / "sounds" / (std::string(name) + ".ogg")));
     }
 }
 
@@ -85,7 +86,7 @@ TEST(SoundGen, MenuMusicIsAStereoLoopOfEightBars)
 
 TEST(SoundGen, DecoderRejectsDamagedStreams)
 {
-    std::vector<uint8_t> bytes = readBytes(soundDataDir / "sounds" / "ui_click.ogg");
+    std::vector<uint8_t> bytes = readBytes(soundDataDir / "sounds" / "build_tower.ogg");
     bytes.resize(20);
     EXPECT_THROW(decodeOgg(bytes), std::runtime_error);
 }
