@@ -125,6 +125,10 @@ TEST(ProgramTowers, BuyingTwoArchersAndSellingTheSecondPaysTheTablesPrices)
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tbuild_tower"), 2) << lines;
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tsell_tower"), 1) << lines;
     EXPECT_EQ(lines.find("(EE) Layout"), std::string::npos) << lines;
+    // The first battle's lessons bring the guide: its layout holds no element
+    // that is unknown to the container that reads it.
+    ASSERT_NE(lines.find("\tguide\t"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("is unknown"), std::string::npos) << lines;
 }
 
 TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
@@ -374,8 +378,6 @@ TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
                                                       "190 click 574 458\n",
                                                       "240");
     expectOneArcherBesideTheFlameTower(lines);
-    // A battle start warns of no layout element that a container reads itself.
-    EXPECT_EQ(lines.find("is unknown"), std::string::npos) << lines;
 }
 
 TEST(ProgramTowers, AQuickTapOnTheAppearingMenuDoesNotSelectTheTowerBehindIt)
