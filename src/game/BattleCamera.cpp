@@ -1,6 +1,7 @@
 // The battle camera: scroll region, fitting, dragging and the double-click zoom.
 #include "game/BattleCamera.h"
 
+#include "Trace.h"
 #include "common/AppSettings.h"
 #include "common/PointerInput.h"
 #include "common/gfxRenderer.h"
@@ -118,6 +119,20 @@ void cBattleCamera::update()
 
 void cBattleCamera::updateDoubleClickZoom(float dt)
 {
+    // A press that anything above the field took (a widget, the buy menu, a
+    // tower's pop-up, a place or a tower) is no click of the field, and
+    // neither is its release, though the release itself may reach the field
+    // untaken (the button that took the press may be gone by then).
+    Engine::cVector2 position;
+    const bool held = isInputPressed(0, &position);
+    const bool changed = hasInputChanged(0);
+    if (held && changed)
+        m_pressTaken = false;
+    if (isInputConsumed(0))
+        m_pressTaken = true;
+    const bool fieldPress = held && !m_pressTaken;
+    const bool fieldRelease = !held && changed && !m_pressTaken;
+
     if (!enabled) {
         m_clickTimer = 0.0f;
         clicks = 0;
@@ -143,14 +158,12 @@ void cBattleCamera::updateDoubleClickZoom(float dt)
         clamp();
         return;
     }
-    Engine::cVector2 position;
-    const bool down = isInputDownUnconsumed(0, &position);
-    const bool changed = hasInputChanged(0);
-    if (!down && changed) {
+    if (fieldRelease) {
         ++clicks;
-    } else if (down && clicks == 0) {
+    } else if (fieldPress && clicks == 0) {
         m_firstClick = position;
-    } else if (down && clicks == 1 && (position - m_firstClick).length() > doubleClickDistance) {
+    } else if (fieldPress && clicks == 1 &&
+               (position - m_firstClick).length() > doubleClickDistance) {
         clicks = 0;
         m_clickTimer = 0.0f;
     }
@@ -163,6 +176,8 @@ void cBattleCamera::updateDoubleClickZoom(float dt)
         if (clicks == 2) {
             m_zoomAnimation =
                 std::fabs(m_scale - m_maxScale) <= std::fabs(m_scale - m_minScale) ? 2 : 1;
+            if (Engine::traceEnabled())
+                Engine::traceEvent("camera", m_zoomAnimation == 1 ? "zoom in" : "zoom out");
             clicks = 0;
             m_clickTimer = 0.0f;
         }

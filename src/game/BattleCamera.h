@@ -72,6 +72,8 @@ class cBattleCamera
     float m_clickTimer = 0.0f;
     float m_zoomSpeed = 2.0f;
     Engine::cVector2 m_firstClick;
+    // Something above the field took the pointer since the press began.
+    bool m_pressTaken = false;
     bool m_doubleClickZoom = false;
     Engine::cVector2 m_lastScreenSize;
 };

@@ -22,6 +22,8 @@
 namespace
 {
 
+// The arrows' element that names an arrow and an offset per hint.
+constexpr const char* kLocationsElement = "text_to_location";
 constexpr std::array<const char*, 4> kArrowNames = {"left_top_arrow", "right_top_arrow",
                                                     "left_bottom_arrow", "right_bottom_arrow"};
 
@@ -54,13 +56,18 @@ void cGuidArrow::load(const Engine::cXML* node)
     readXmlAttribute(node, "move_amplitude", m_amplitude);
     readXmlAttribute(node, "move_speed", m_moveSpeed);
     Engine::cXML* locations = nullptr;
-    if (!node->getChild("text_to_location", locations))
+    if (!node->getChild(kLocationsElement, locations))
         return;
     for (const char* name : kArrowNames) {
         Engine::cXML* group = nullptr;
         if (locations->getChild(name, group))
             readLocations(group, name);
     }
+}
+
+bool cGuidArrow::readsOwnElement(const std::string& elementName) const
+{
+    return elementName == kLocationsElement;
 }
 
 void cGuidArrow::readLocations(const Engine::cXML* group, const std::string& arrowName)

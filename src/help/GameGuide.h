@@ -36,6 +36,7 @@ class cGuidArrow : public guiUnion
 
     void load(const Engine::cXML* node) override;
     int update(float dt) override;
+    bool readsOwnElement(const std::string& elementName) const override;
 
     void showAtPosition(const Engine::cVector2& point, const std::string& hint);
     void showAtObject(iArrowPosition* target, const std::string& hint);

@@ -195,6 +195,8 @@ void guiUnion::load(const Engine::cXML* node)
     replaceManager();
     // Children come in the node's order: by element name, then in document order.
     for (const auto& [elementName, child] : node->children()) {
+        if (readsOwnElement(elementName))
+            continue;
         const std::u16string& tag = child->getAttribute("tag");
         const std::string name = tag.empty() ? elementName : wideToUtf8(tag);
         guiObject* widget = createObject(child.get(), elementName);
@@ -281,6 +283,11 @@ void guiUnion::placeChild(guiObject* widget, const Engine::cVector2& centre,
     applyAnchor(widget->getAnchor(), centre, size, position.x, position.y);
     widget->setAnchor(kGuiAnchorTopLeft);
     widget->setPosition(position);
+}
+
+bool guiUnion::readsOwnElement(const std::string&) const
+{
+    return false;
 }
 
 guiObject* guiUnion::createObject(const Engine::cXML* node, const std::string& elementName)

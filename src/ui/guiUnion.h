@@ -69,6 +69,9 @@ class guiUnion : public guiObject
     virtual void onLoaded();
     virtual void placeChild(guiObject* widget, const Engine::cVector2& centre,
                             const Engine::cPoint& size);
+    // Whether load leaves a child element alone because the container reads
+    // it itself (settings, not a widget); such a child is no unknown element.
+    virtual bool readsOwnElement(const std::string& elementName) const;
     // The widget factory used by load, with the id getFreeId hands out.
     virtual guiObject* createObject(const Engine::cXML* node, const std::string& elementName);
     // Unregisters the child and hands it to the caller; null for an unknown id.

@@ -48,6 +48,17 @@ class BattleCameraTest : public ::testing::Test
         camera.update();
         camera.updateDoubleClickZoom(dt);
     }
+    // A frame whose pointer something above the field took first (a widget,
+    // the buy menu, a tower's pop-up).
+    void takenFrame(bool down, Engine::cVector2 at)
+    {
+        zdtest::gui::scriptedPointer = {down, at};
+        beginInputFrame();
+        hasInputChanged(0);
+        consumeInput(0);
+        camera.update();
+        camera.updateDoubleClickZoom(1.0f / 60.0f);
+    }
     void click(Engine::cVector2 at)
     {
         frame(true, at);
@@ -183,6 +194,44 @@ TEST_F(BattleCameraTest, DoubleClickTogglesTheZoom)
         frame(true, c.secondAt, c.gapSeconds / 4.0f);
         frame(false, c.secondAt, c.gapSeconds / 4.0f);
         EXPECT_EQ(camera.isZooming(), c.zooms) << c.what;
+    }
+}
+
+TEST_F(BattleCameraTest, PressesAndReleasesTakenAboveTheFieldAreNoClicks)
+{
+    // Each case is two taps at one spot; 'P' and 'R' mark a press or a
+    // release that something above the field took, 'p' and 'r' the field's.
+    struct sCase {
+        const char* frames;
+        bool zooms;
+    };
+    const sCase cases[] = {
+        {"prpr", true},
+        // The buy menu takes the press that chooses a kind; the button is
+        // gone at the release, which the field sees.
+        {"Prpr", false},
+        {"prPr", false},
+        {"PRPR", false},
+        // A release taken above the field ends no click either.
+        {"pRpr", false},
+        {"prpR", false},
+    };
+    for (const sCase& c : cases) {
+        pointerStateCache.clear();
+        camera.clicks = 0;
+        configure({1920, 1280}, 1.5f);
+        camera.setScale(1.0f);
+        frame(false, {300, 300});
+        for (const char* step = c.frames; *step != '\0'; ++step) {
+            const bool down = *step == 'p' || *step == 'P';
+            if (*step == 'P' || *step == 'R')
+                takenFrame(down, {300, 300});
+            else
+                frame(down, {300, 300});
+        }
+        EXPECT_EQ(camera.isZooming(), c.zooms) << c.frames;
+        while (camera.isZooming())
+            camera.updateDoubleClickZoom(0.1f);
     }
 }
 

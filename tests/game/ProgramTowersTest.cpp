@@ -5,9 +5,12 @@
 // shipped tower hierarchy. A click on a tower opens its pop-up; the first
 // tower of the first mission cannot be sold, a second one can, after the
 // confirmation, for its sell price. A purchase on a place beside a standing
-// tower builds there and leaves that tower alone. A purchase and an upgrade
-// each play the effect the tower's description names for them. On OpenGL
-// the buy menu and the pop-up are compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes
+// tower builds there and leaves that tower alone, even when the menu's button
+// is tapped while the menu still appears; taps that the menus, the places and
+// the towers take never zoom the field, a double tap on the open field does.
+// A purchase and an upgrade each play the effect the tower's description
+// names for them. On OpenGL the buy menu and
+// the pop-up are compared with the kept pictures (ZD_WRITE_GOLDEN=1 writes
 // them anew; look at them before keeping them). A heavy battle, with a tower on every place of
 // the third forest mission and its later waves on the field, draws each frame
 // in at most 60 draw calls on the headless device. Forty towers on that
@@ -136,6 +139,10 @@ TEST(ProgramTowers, BuyingTwoArchersAndSellingTheSecondPaysTheTablesPrices)
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tbuild_tower"), 2) << lines;
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tsell_tower"), 1) << lines;
     EXPECT_EQ(lines.find("(EE) Layout"), std::string::npos) << lines;
+    // The first battle's lessons bring the guide: its layout holds no element
+    // that is unknown to the container that reads it.
+    ASSERT_NE(lines.find("\tguide\t"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("is unknown"), std::string::npos) << lines;
 }
 
 TEST(ProgramTowersGl, TheBuyMenuAndThePopupOverTheBattle)
@@ -332,18 +339,14 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "effect\t" + upgradeEffect), 1) << lines;
 }
 
-TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
+// The second winter mission with a flame tower on place 5 (580, 490),
+// paused, every lesson learnt, played with the script after the resume
+// question; the trace of the run. Place 7 (640, 560) is at (608, 496) on
+// screen: its buy menu's archer button (574, 458), and the check button that
+// takes its spot, lie within the selection radius of the flame tower, over
+// the spot of that tower's sell button.
+std::string playBesideTheFlameTower(const std::string& script, const char* frames)
 {
-    int price = 0;
-    int sellPrice = 0;
-    archerPrices(price, sellPrice);
-    ASSERT_GT(price, 0);
-
-    // The second winter mission with a flame tower on place 5 (580, 490),
-    // paused, every lesson learnt. Place 7 (640, 560) is at (608, 496) on
-    // screen: its buy menu's archer button (574, 458), and the check button
-    // that takes its spot, lie within the selection radius of the flame
-    // tower, over the spot of that tower's sell button.
     zdtest::cProgramRunner run;
     sBattleSaveData save = battletest::guardedThirdMission(0, 500);
     save.mission = "winter_2";
@@ -355,22 +358,30 @@ TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
     flame.y = 490;
     flame.health = 100.0f;
     save.towers.push_back(flame);
-    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-    ASSERT_TRUE(
+    EXPECT_TRUE(battletest::makeProfileWithSave(run, save));
+    EXPECT_TRUE(
         battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"}}));
-    const std::string script = std::string(battletest::kToSavedBattle) + "130 click 608 496\n"
-                                                                         "160 click 574 458\n"
-                                                                         "190 click 574 458\n";
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "240", trace, script, "0.016", "3")), 0)
+    EXPECT_EQ(run.run(zdtest::headlessArgs(run, frames, trace, battletest::kToSavedBattle + script,
+                                           "0.016", "3")),
+              0)
         << run.output();
-    const std::string lines = zdtest::readFile(trace);
+    return zdtest::readFile(trace);
+}
+
+// The archer bought beside the flame tower, for its price, without a sale
+// asked for (the resume question is the run's one dialog).
+void expectOneArcherBesideTheFlameTower(const std::string& lines)
+{
+    int price = 0;
+    int sellPrice = 0;
+    archerPrices(price, sellPrice);
+    ASSERT_GT(price, 0);
     ASSERT_NE(lines.find("\tbattle\tstart winter_2"), std::string::npos) << lines;
     EXPECT_EQ(zdtest::traceEvents(lines, {"money"}),
               (std::vector<std::string>{"money\tpaid " + std::to_string(price) + " left " +
                                         std::to_string(500 - price)}))
         << lines;
-    // The resume question is the run's one dialog: no sale is asked for.
     EXPECT_EQ(zdtest::traceEvents(lines, {"dialog"}),
               (std::vector<std::string>{"dialog\tshown resume_saved_game",
                                         "dialog\thidden resume_saved_game"}))
@@ -382,6 +393,45 @@ TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
     ASSERT_FALSE(buyEffect.empty());
     const std::vector<std::string> effects = zdtest::traceEvents(lines, {"effect"});
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "effect\t" + buyEffect), 1) << lines;
+}
+
+TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
+{
+    const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
+                                                      "160 click 574 458\n"
+                                                      "190 click 574 458\n",
+                                                      "240");
+    expectOneArcherBesideTheFlameTower(lines);
+}
+
+TEST(ProgramTowers, AQuickTapOnTheAppearingMenuDoesNotSelectTheTowerBehindIt)
+{
+    // The archer's button is tapped 3 frames (0.05 s) after the place, while
+    // the menu still appears: the tap is the menu's and does nothing. Then
+    // the same spot chooses the archer and the check button there buys it.
+    const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
+                                                      "133 click 574 458\n"
+                                                      "163 click 574 458\n"
+                                                      "193 click 574 458\n",
+                                                      "240");
+    expectOneArcherBesideTheFlameTower(lines);
+}
+
+TEST(ProgramTowers, TapsOnTheMenusDoNotZoomTheFieldButADoubleTapOnItDoes)
+{
+    // Place, archer and check, each tapped once: the field keeps its zoom.
+    // Then two taps on the open field, 3 frames apart, zoom it.
+    const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
+                                                      "160 click 574 458\n"
+                                                      "190 click 574 458\n"
+                                                      "220 click 608 496\n"
+                                                      "250 click 300 300\n"
+                                                      "253 click 300 300\n",
+                                                      "290");
+    expectOneArcherBesideTheFlameTower(lines);
+    const std::vector<std::string> zooms = zdtest::traceEvents(lines, {"camera"});
+    ASSERT_EQ(zooms.size(), 1u) << lines;
+    EXPECT_EQ(zooms.front().find("camera\tzoom"), 0u) << lines;
 }
 
 TEST(ProgramTowers, TheFirstMissionIsWonWithTowersOfEveryKind)

@@ -3,6 +3,7 @@
 #include "help/GameGuide.h"
 #include "common/gfxRenderer.h"
 #include "help/Tutorial.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 #include "ui/guiWidgets.h"
 #include "xml/XML.h"
 
@@ -99,6 +100,27 @@ TEST_F(GameGuide, ArrowsByQuadrantAgainstHalfTheWidthUnlessTheHintNamesOne)
         EXPECT_EQ(location.m_offset.x, c.offset.x);
         EXPECT_EQ(location.m_offset.y, c.offset.y);
     }
+}
+
+TEST_F(GameGuide, TheArrowsOwnHintPlacesAreNoUnknownLayoutElement)
+{
+    const std::string warning = "Layout element 'text_to_location' is unknown.";
+    const Engine::cXML layout(kLayout, std::strlen(kLayout));
+    Engine::cXML* arrows = nullptr;
+    ASSERT_TRUE(layout.getChild("arrows", arrows));
+    {
+        widgetTest::cTrace trace;
+        cGameGuide again(&layout);
+        EXPECT_EQ(trace.text().find(warning), std::string::npos) << trace.text();
+        EXPECT_EQ(again.getArrow().chooseArrow({100, 100}, "on_play").m_arrowName,
+                  "right_bottom_arrow")
+            << "the arrows still read it";
+    }
+    // A plain container that does not read the element still names it.
+    widgetTest::cTrace trace;
+    guiUnion plain(1);
+    plain.load(arrows);
+    EXPECT_NE(trace.text().find(warning), std::string::npos) << trace.text();
 }
 
 TEST_F(GameGuide, ArrowBobsAlongItsDiagonalAndARepeatedHintChangesNothing)

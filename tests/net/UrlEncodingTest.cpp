@@ -61,6 +61,15 @@ TEST(UrlEncodingTest, AnAddressIsLoggedWithoutItsUserInformation)
         {"http:ada:s3cret@h/p", "http:h/p"},
         {"ftp:ada:s3cret@h/p", "h/p"},
         {"///ada:s3cret@h/p", "///h/p"},
+        // Whatever stands before the slashes: a blank, a control character,
+        // a scheme that starts with a digit, junk with an "@" of its own.
+        {" http://ada:pw@host/", " http://host/"},
+        {"ht\ttp://ada:pw@host/", "ht\ttp://host/"},
+        {"1http://ada:pw@host/", "1http://host/"},
+        {" http:/ada:pw@host/", " http:/host/"},
+        {"\x01:///ada:pw@host?x", "\x01:///host?x"},
+        {"1http:ada:pw@host/p", "host/p"},
+        {"a@b http://ada:pw@host/", "b http://host/"},
         // An "@" past the host is no user information.
         {"http://h/users/@me?mail=a@b#c@d", "http://h/users/@me?mail=a@b#c@d"},
         {"http://h?q=ada:pw@x", "http://h?q=ada:pw@x"},
@@ -71,6 +80,7 @@ TEST(UrlEncodingTest, AnAddressIsLoggedWithoutItsUserInformation)
         EXPECT_EQ(Engine::urlWithoutUserInfo(c.url), c.shown) << c.url;
     // The log's form is printable and bounded too.
     EXPECT_EQ(Engine::urlForLog("http://u:p@h/\n\x01x"), "http://h/??x");
+    EXPECT_EQ(Engine::urlForLog("ht\ttp://ada:pw@host/"), "ht?tp://host/");
     EXPECT_EQ(Engine::urlForLog("http://u:p@h/" + std::string(300, 'a'), 20),
               "http://h/" + std::string(11, 'a') + "...");
 }
@@ -87,6 +97,8 @@ TEST(UrlEncodingTest, AResourceNameIsLoggedAsAnAddressOnlyWhenItIsOne)
         {"http:/ada:s3cret@h/a.png", "http:/h/a.png"},
         {"https:ada:s3cret@h/a.png", "https:h/a.png"},
         {"http://u:p@h/\n.png", "http://h/?.png"},
+        {" http://ada:pw@host/a.png", " http://host/a.png"},
+        {"1http://ada:pw@host/a.png", "1http://host/a.png"},
         // Data files keep their whole name, an "@" and their letters included.
         {"ui/icons@2x.png", "ui/icons@2x.png"},
         {"avatar@home.png", "avatar@home.png"},

@@ -215,9 +215,11 @@ TEST(GeneratedEffects, EveryRepairTimeHasItsHealingEffect)
         asked.insert(name);
         EXPECT_EQ(catalogue.count(name), 1u) << name << " is asked for by the repair spell";
     }
-    for (const std::string& name : catalogue)
-        if (name.rfind("tower_healing_", 0) == 0)
+    for (const std::string& name : catalogue) {
+        if (name.rfind("tower_healing_", 0) == 0) {
             EXPECT_EQ(asked.count(name), 1u) << name << " is asked for by no repair level";
+        }
+    }
 }
 
 #endif

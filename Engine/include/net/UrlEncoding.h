@@ -19,8 +19,10 @@ std::string urlEncode(std::string_view text);
 void appendQueryParameter(std::string& url, std::string_view name, std::string_view value);
 
 // The address without its user information: the "user:password@" in front of the
-// host is left out ("http://ada:pw@h:8/p" gives "http://h:8/p"); an address
-// without a scheme is read as starting with its host.
+// host is left out ("http://ada:pw@h:8/p" gives "http://h:8/p"), whatever
+// stands before the slashes that open the authority (" http://", "1http://"
+// and "ht\ttp://" as well); an address without slashes is read as starting
+// with its host.
 std::string urlWithoutUserInfo(std::string_view url);
 
 // The address as every log and trace line shows it: without its user
@@ -29,9 +31,9 @@ std::string urlWithoutUserInfo(std::string_view url);
 std::string urlForLog(std::string_view url, size_t maxBytes = 200);
 
 // A name that may be an address (a texture's, a sprite's, any resource's) as a
-// log or trace line shows it: an address (a scheme and "://" first, or "//")
-// as urlForLog shows it, so no password reaches the line; any other name, a
-// data file's, whole, since a file name's "@" is no user information.
+// log or trace line shows it: an address (its first "/" after a ":", "//"
+// first, or a web scheme and ":") as urlForLog shows it, so no password reaches the line; any other
+// name, a data file's, whole, since a file name's "@" is no user information.
 std::string nameForLog(std::string_view name);
 
 } // namespace Engine

@@ -50,6 +50,32 @@ size_t hostStart(std::string_view url)
     }
     return url.substr(0, 2) == "//" ? std::min(url.find_first_not_of('/'), url.size()) : 0;
 }
+
+// Where the authority begins when the text's first "/" follows a ":" or
+// the text opens with "//": after that run of slashes, whatever stands
+// before it (a blank, a control character, a digit-led or no scheme); 0 for
+// any other text. libcurl may read a scheme out of what a strict reading
+// would not take for one, so a log line must not count on a well-formed one.
+size_t hostAfterSlashes(std::string_view url)
+{
+    const size_t slash = url.find('/');
+    if (slash == std::string_view::npos)
+        return 0;
+    const bool afterColon = slash > 0 && url[slash - 1] == ':';
+    if (!afterColon && url.substr(0, 2) != "//")
+        return 0;
+    return std::min(url.find_first_not_of('/', slash), url.size());
+}
+
+// Leaves out of shown what stands before the last "@" of the authority that
+// begins at host (up to the first "/", "?" or "#").
+void dropUserInfo(std::string& shown, size_t host)
+{
+    const size_t end = std::min(shown.find_first_of("/?#", host), shown.size());
+    const size_t at = std::string_view(shown).substr(host, end - host).rfind('@');
+    if (at != std::string_view::npos)
+        shown.erase(host, at + 1);
+}
 } // namespace
 
 std::string urlEncode(std::string_view text)
@@ -80,13 +106,13 @@ void appendQueryParameter(std::string& url, std::string_view name, std::string_v
 
 std::string urlWithoutUserInfo(std::string_view url)
 {
-    const size_t host = hostStart(url);
-    const size_t end = std::min(url.find_first_of("/?#", host), url.size());
-    const size_t at = url.substr(host, end - host).rfind('@');
-    if (at == std::string_view::npos)
-        return std::string(url);
-    std::string shown(url.substr(0, host));
-    shown += url.substr(host + at + 1);
+    std::string shown(url);
+    // The authority after the first slashes, then the one a scheme without
+    // slashes (or none) opens: "ada:pw@h/p" and "http:ada:pw@h" carry user
+    // information before any "/".
+    if (const size_t host = hostAfterSlashes(shown); host > 0)
+        dropUserInfo(shown, host);
+    dropUserInfo(shown, hostStart(shown));
     return shown;
 }
 
@@ -97,7 +123,7 @@ std::string urlForLog(std::string_view url, size_t maxBytes)
 
 std::string nameForLog(std::string_view name)
 {
-    return hostStart(name) > 0 ? urlForLog(name) : std::string(name);
+    return hostAfterSlashes(name) > 0 || hostStart(name) > 0 ? urlForLog(name) : std::string(name);
 }
 
 } // namespace Engine

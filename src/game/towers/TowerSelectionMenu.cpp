@@ -20,6 +20,7 @@
 #include "interfaces/IStringManager.h"
 #include "system/GameState.h"
 #include "ui/guiManager.h"
+#include "ui/guiObject.h"
 #include "ui/guiText.h"
 #include "xml/XML.h"
 
@@ -259,6 +260,7 @@ void cTowerSelectionMenu::show(bool show, cTowerPlace* place, float x, float y)
     }
     m_selectedKind = -1;
     m_range = 0.0f;
+    m_pressWhileAppearing = false;
     resetButtons();
     // A deployment lesson follows the menu; its guide points at the kind's button.
     if (cTutorialManager* tutorials = getTutorialManager()) {
@@ -274,7 +276,24 @@ int cTowerSelectionMenu::update(float dt, bool& consumed)
     m_appear.m_elapsed += dt;
     if (m_bonusLabel)
         m_bonusLabel->update(dt);
-    if (!m_shown || m_appear.m_elapsed < kAppearTime)
+    if (!m_shown)
+        return -1;
+    // The menu takes no press while it appears, but a press on one of its
+    // buttons is still the menu's, to its release: it chooses nothing, and
+    // neither the tower nor the place behind the button sees it.
+    const bool appearing = m_appear.m_elapsed < kAppearTime;
+    Engine::cVector2 at;
+    const bool held = isInputPressed(0, &at);
+    if (held && hasInputChanged(0))
+        m_pressWhileAppearing = appearing && !isInputConsumed(0) && hitsButton(at);
+    if (m_pressWhileAppearing) {
+        consumeInput(0);
+        consumed = true;
+        if (!held)
+            m_pressWhileAppearing = false;
+        return -1;
+    }
+    if (appearing)
         return -1;
     const int id = m_buttons->update(dt, &consumed);
     if (!hasInputChanged(0))
@@ -292,6 +311,15 @@ int cTowerSelectionMenu::update(float dt, bool& consumed)
     if (id == kCheckButton)
         return confirm();
     return -1;
+}
+
+bool cTowerSelectionMenu::hitsButton(const Engine::cVector2& screen) const
+{
+    for (guiObject* widget : m_buttons->getObjects())
+        if (widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+            widget->hitTest(screen))
+            return true;
+    return false;
 }
 
 void cTowerSelectionMenu::select(int id)

@@ -106,6 +106,8 @@ class cTowerSelectionMenu : public iBuyMenu
     void applyMissionGate(int id, const char* unlockKey, const char* openingMissionKey);
     void fillBonusText();
     void resetButtons();
+    // Whether a shown button of the menu lies under a screen point.
+    bool hitsButton(const Engine::cVector2& screen) const;
     void select(int id);
     int confirm();
 
@@ -119,6 +121,9 @@ class cTowerSelectionMenu : public iBuyMenu
     Engine::cVector2 m_bonusOffset;
     std::unique_ptr<guiManager, void (*)(guiManager*)> m_buttons;
     sAppearEffect m_appear;
+    // A press landed on a button while the menu appeared and is still held
+    // (or released only in this frame).
+    bool m_pressWhileAppearing = false;
     bool m_shown = false;
     Engine::cVector2 m_placePosition;
     int m_selectedKind = -1;

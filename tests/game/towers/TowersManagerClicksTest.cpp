@@ -1,7 +1,9 @@
 // Clicks on the battle field through the towers manager: a free place or a
 // ruin opens the buy menu, a purchase builds and closes it, a tower opens
 // the pop-up (the nearer of two), a press elsewhere closes both. With the
-// real menu and pop-up, a purchase beside a tower leaves that tower alone.
+// real menu and pop-up, a purchase beside a tower leaves that tower alone, a
+// press on the menu while it appears is the menu's alone, and no tap that the
+// menus, the places or the towers take counts toward the camera's double click.
 #include "support/game/BattleTestSupport.h"
 
 #include "common/PointerInput.h"
@@ -285,7 +287,24 @@ class TowersManagerMenuBesideTowerTest : public ::testing::Test
         beginInputFrame();
         hasInputChanged(0);
         towers().update(1.0f / 60.0f);
+        if (cameraRuns) {
+            const bool wasZooming = battleCameraHolder->isZooming();
+            battleCameraHolder->updateDoubleClickZoom(1.0f / 60.0f);
+            if (battleCameraHolder->isZooming() && !wasZooming)
+                ++zoomStarts;
+        }
         endInputFrame();
+    }
+    // From here on the frames run the camera's double-click zoom after the
+    // field, as the program does, over a screen-sized map that can zoom in.
+    void runCamera()
+    {
+        battleCameraHolder->setMapSize({960.0f, 640.0f});
+        battleCameraHolder->setMaxScale(1.5f);
+        battleCameraHolder->setScreenOffset({});
+        battleCameraHolder->fit();
+        battleCameraHolder->setDoubleClickZoom(true);
+        cameraRuns = true;
     }
     // A press and a release there, then the pointer rests up for a while (the
     // menu takes no press while it appears).
@@ -307,6 +326,8 @@ class TowersManagerMenuBesideTowerTest : public ::testing::Test
 
     battletest::cBattleWorld battle;
     cDialogsManager dialogs{sDialogAppearTiming{0.1f, 1.2f, 100.0f}};
+    bool cameraRuns = false;
+    int zoomStarts = 0;
 };
 
 TEST_F(TowersManagerMenuBesideTowerTest, APurchaseBesideATowerNeitherSelectsNorSellsIt)
@@ -349,6 +370,76 @@ TEST_F(TowersManagerMenuBesideTowerTest, APurchaseBesideATowerNeitherSelectsNorS
     ASSERT_EQ(towers().getTowerInfo()->getTower(), flame);
     tap(archer);
     EXPECT_EQ(dialogs.getStack().size(), 1u);
+}
+
+TEST_F(TowersManagerMenuBesideTowerTest, TapsTheMenusAndTheFieldsObjectsTakeNeverZoom)
+{
+    runCamera();
+    ASSERT_TRUE(towers().requestBuild(1, place(0)));
+    frame(false, {});
+
+    tap(onScreen(place(1)));
+    ASSERT_TRUE(menu().isOpen());
+    const Engine::cVector2 archer = centreOf(1);
+    tap(archer);
+    ASSERT_EQ(menu().getSelectedKind(), 0);
+    EXPECT_EQ(zoomStarts, 0) << "choosing a kind does not zoom the field";
+    tap(archer);
+    ASSERT_NE(place(1)->getTower(), nullptr);
+    tap(onScreen(place(0)));
+    ASSERT_TRUE(towers().isInfoOpen());
+    tap(archer);
+    ASSERT_EQ(dialogs.getStack().size(), 1u) << "the pop-up's sell button took the tap";
+    EXPECT_EQ(zoomStarts, 0) << "no tap on a place, a tower, the menu or the pop-up zooms";
+    EXPECT_FLOAT_EQ(battleCameraHolder->getScale(), 1.0f);
+
+    // Two taps on the open field toggle the zoom.
+    const Engine::cVector2 open = battleCameraHolder->worldToScreen({600.0f, 100.0f});
+    frame(true, open);
+    frame(false, open);
+    frame(true, open);
+    frame(false, open);
+    EXPECT_EQ(zoomStarts, 1);
+    EXPECT_EQ(battleCameraHolder->getZoomAnimation(), 1);
+}
+
+TEST_F(TowersManagerMenuBesideTowerTest, APressOnTheMenuWhileItAppearsIsTheMenusAlone)
+{
+    ASSERT_TRUE(towers().requestBuild(1, place(0)));
+    cTowerBase* flame = place(0)->getTower();
+    ASSERT_NE(flame, nullptr);
+    frame(false, {});
+
+    // The place, then at once the archer's button over the flame tower.
+    frame(true, onScreen(place(1)));
+    frame(false, onScreen(place(1)));
+    ASSERT_TRUE(menu().isOpen());
+    const Engine::cVector2 archer = centreOf(1);
+    ASSERT_LT((battleCameraHolder->screenToWorld(archer) - flame->getPosition()).length(), 50.0f);
+    frame(true, archer);
+    frame(false, archer);
+    EXPECT_TRUE(menu().isOpen()) << "a quick tap on the appearing menu keeps it open";
+    EXPECT_FALSE(towers().isInfoOpen()) << "and does not select the tower behind it";
+    EXPECT_EQ(menu().getSelectedKind(), -1);
+
+    // A press that begins while the menu appears stays the menu's when held
+    // past the appearing: it chooses nothing.
+    frame(true, archer);
+    for (int i = 0; i < 30; ++i)
+        frame(true, archer);
+    frame(false, archer);
+    EXPECT_TRUE(menu().isOpen());
+    EXPECT_EQ(menu().getSelectedKind(), -1);
+    EXPECT_FALSE(towers().isInfoOpen());
+
+    // Once the menu stands, the same spot chooses the archer and then builds it.
+    tap(archer);
+    EXPECT_EQ(menu().getSelectedKind(), 0);
+    tap(archer);
+    ASSERT_NE(place(1)->getTower(), nullptr);
+    EXPECT_EQ(place(1)->getTower()->getType(), 0);
+    EXPECT_TRUE(dialogs.getStack().empty()) << "no sale is asked for";
+    EXPECT_TRUE(towers().isTowerAlive(flame, true));
 }
 
 } // namespace
