@@ -18,6 +18,7 @@
 #include "game/BattleSave.h"
 #include "game/ExplodingManager.h"
 #include "game/GameHooks.h"
+#include "game/ZoomInFactor.h"
 #include "game/bullets/BulletsManager.h"
 #include "game/bullets/GameBulletsBattle.h"
 #include "game/castle/Castle.h"
@@ -80,9 +81,7 @@ bool cGame::prepare()
     m_magicPanel = std::make_unique<cMagicPanel>(0);
     m_zoomInFactor = 1.0f;
     if (description != nullptr) {
-        const Engine::cXML* zoom = nullptr;
-        if (description->getChild("zoom", zoom))
-            zoom->getFloat("zoom_in_factor", m_zoomInFactor);
+        m_zoomInFactor = readZoomInFactor(*description);
         const Engine::cXML* overlay = nullptr;
         m_overlay.reset(description->getChild("overlay", overlay) ? new gfxSprite(overlay)
                                                                   : nullptr);

@@ -4,8 +4,10 @@
 
 #include "common/PointerInput.h"
 #include "common/gfxRenderer.h"
+#include "game/ZoomInFactor.h"
 #include "ui/guiInput.h"
 
+#include "support/ui/GoldenPictureScreens.h"
 #include "support/ui/ScriptedPointer.h"
 
 #include <gtest/gtest.h>
@@ -267,4 +269,28 @@ TEST_F(BattleCameraTest, FieldAndScreenPointsConvertBothWays)
     const Engine::cVector2 screen = camera.worldToScreen({150, 80});
     EXPECT_EQ(screen, Engine::cVector2(100, 60));
     EXPECT_EQ(camera.screenToWorld(screen), Engine::cVector2(150, 80));
+}
+
+// With the shipped game.xml's limit, a double click from the fitted view of
+// the first forest's map (it fits at zoom 1) zooms in to 1.5, and the next one
+// back out to the fitted view.
+TEST_F(BattleCameraTest, ADoubleClickFromTheFittedViewZoomsToTheShippedLimitAndBack)
+{
+    configure({1024, 768}, readZoomInFactor(*zdtest::gui::shippedXml("game/game.xml")));
+    const float fitted = camera.getScale();
+    click({480, 320});
+    click({480, 320});
+    ASSERT_EQ(camera.getZoomAnimation(), 1) << "zoom in";
+    for (int i = 0; i < 20; ++i)
+        frame(false, {}, 0.1f);
+    EXPECT_FLOAT_EQ(camera.getScale(), 1.5f);
+
+    pointerStateCache.clear();
+    camera.clicks = 0;
+    click({480, 320});
+    click({480, 320});
+    ASSERT_EQ(camera.getZoomAnimation(), 2) << "zoom out";
+    for (int i = 0; i < 20; ++i)
+        frame(false, {}, 0.1f);
+    EXPECT_FLOAT_EQ(camera.getScale(), fitted);
 }
