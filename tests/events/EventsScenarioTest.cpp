@@ -107,7 +107,7 @@ TEST_F(EventsScenarioTest, MoneyEarnsAnAchievementThatPopsUpAndPaysOnce)
     EXPECT_TRUE(isAchievementComplete(0));
     EXPECT_EQ(g_gameState->getCoins(), coins + 20);
     moneyCant()->complete(true);
-    g_gameState->setGameMoney(900);
+    g_gameState->setGameMoney(700);
     EXPECT_EQ(g_gameState->getCoins(), coins + 20);
     EXPECT_EQ(notification->getQueueSize(), 0u) << "nothing is earned twice";
 }

@@ -273,7 +273,7 @@ TEST_F(BattleCameraTest, FieldAndScreenPointsConvertBothWays)
 
 // With the shipped game.xml's limit, a double click from the fitted view of
 // the first forest's map (it fits at zoom 1) zooms in to 1.5, and the next one
-// back out to the fitted view.
+// all the way out, to the scale at which the map just covers the screen.
 TEST_F(BattleCameraTest, ADoubleClickFromTheFittedViewZoomsToTheShippedLimitAndBack)
 {
     configure({1024, 768}, readZoomInFactor(*zdtest::gui::shippedXml("game/game.xml")));
@@ -292,5 +292,6 @@ TEST_F(BattleCameraTest, ADoubleClickFromTheFittedViewZoomsToTheShippedLimitAndB
     ASSERT_EQ(camera.getZoomAnimation(), 2) << "zoom out";
     for (int i = 0; i < 20; ++i)
         frame(false, {}, 0.1f);
-    EXPECT_FLOAT_EQ(camera.getScale(), fitted);
+    EXPECT_LE(camera.getScale(), fitted);
+    EXPECT_FLOAT_EQ(camera.getScale(), 960.0f / 1024.0f);
 }

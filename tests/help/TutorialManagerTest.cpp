@@ -16,6 +16,7 @@
 #include "ui/guiButton.h"
 #include "ui/guiManager.h"
 #include "ui/guiObject.h"
+#include "ui/guiWidgets.h"
 
 #include "Profile.h"
 
@@ -430,6 +431,9 @@ class PlayButtonGuide : public TutorialsInBattle
                       "' texture='ui/a.png' rect='0 0 10 10' visible='0' enable='0'/>";
         world.files.writeData(cGameGuide::kLayoutPath,
                               "<guide><arrows>" + arrows + "</arrows><assistant/></guide>");
+        // The arrows are images: the layout makes them only once the
+        // widget kinds are known, whatever ran before in this process.
+        registerGuiWidgets();
         TutorialsInBattle::SetUp();
     }
 };
