@@ -117,7 +117,7 @@ TEST_F(ProgramTournamentEnd, APaidOfferRaisesTheCastleProtected)
     ASSERT_NE(stands, events.end()) << lines;
     EXPECT_NE(std::find(stands, events.end(), "sound\tstart_castle_protected"), events.end())
         << lines;
-    EXPECT_NE(std::find(stands, events.end(), "castle\tmeteor rain 0"), events.end()) << lines;
+    EXPECT_NE(std::find(stands, events.end(), "castle\tmeteor rain 8"), events.end()) << lines;
     EXPECT_EQ(std::find(events.begin(), events.end(), "castle\tsurrendered"), events.end())
         << lines;
     EXPECT_EQ(std::find(events.begin(), events.end(), "battle\tdefeat"), events.end()) << lines;

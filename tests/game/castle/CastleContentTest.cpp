@@ -193,25 +193,25 @@ TEST(CastleContent, TheResurrectionDialogsHoldTheirAnswers)
     }
 }
 
-TEST(CastleContent, TheEmblemsStandClearOfTheKeepAndEachOtherInTheOpeningView)
-{
-    const auto page = contenttest::decodePng(
-        contenttest::readBytes(contentTest::generated / "castle" / "castle_decor.png"));
-    const auto castles = parse(cCastle::kDescriptionPath);
-    const Engine::cXML* terrains = nullptr;
-    ASSERT_TRUE(castles->getChild("castle", terrains));
+// The view a battle opens with in each shipped mission: the screen over the
+// middle of the map, moved by the level's screen offset.
+struct sView {
+    std::string mission;
+    int castleX, castleY, left, top;
+};
 
-    // The view a battle opens with: the screen over the middle of the map,
-    // moved by the level's screen offset.
+struct sOpeningViews {
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<sView> views;
+};
+
+void readOpeningViews(sOpeningViews& out)
+{
     const auto settings = parse("sys/settings.xml");
     const Engine::cXML* graphics = nullptr;
     ASSERT_TRUE(settings->getChild("graphics", graphics));
-    const int screenWidth = intOf(*graphics, "width"), screenHeight = intOf(*graphics, "height");
-    struct sView {
-        std::string mission;
-        int castleX, castleY, left, top;
-    };
-    std::vector<sView> views;
+    out.screenWidth = intOf(*graphics, "width");
+    out.screenHeight = intOf(*graphics, "height");
     for (const auto& entry : std::filesystem::directory_iterator(shipped / "game" / "worlds")) {
         const std::string file = entry.path().filename().string();
         const size_t suffix = file.rfind("_map.xml");
@@ -230,12 +230,29 @@ TEST(CastleContent, TheEmblemsStandClearOfTheKeepAndEachOtherInTheOpeningView)
             zdtest::gui::fieldNumbers(map->children().begin()->second->getAttribute("Rect"));
         ASSERT_EQ(ground.size(), 4u) << file;
         const int mapWidth = ground[2], mapHeight = ground[3];
-        view.left = std::clamp((mapWidth - screenWidth) / 2 + offset[0], 0, mapWidth - screenWidth);
-        view.top =
-            std::clamp((mapHeight - screenHeight) / 2 + offset[1], 0, mapHeight - screenHeight);
-        views.push_back(view);
+        view.left =
+            std::clamp((mapWidth - out.screenWidth) / 2 + offset[0], 0, mapWidth - out.screenWidth);
+        view.top = std::clamp((mapHeight - out.screenHeight) / 2 + offset[1], 0,
+                              mapHeight - out.screenHeight);
+        out.views.push_back(view);
     }
-    ASSERT_GE(views.size(), 6u);
+    ASSERT_GE(out.views.size(), 6u);
+}
+
+TEST(CastleContent, TheEmblemsStandClearOfTheKeepAndEachOtherInTheOpeningView)
+{
+    const auto page = contenttest::decodePng(
+        contenttest::readBytes(contentTest::generated / "castle" / "castle_decor.png"));
+    const auto castles = parse(cCastle::kDescriptionPath);
+    const Engine::cXML* terrains = nullptr;
+    ASSERT_TRUE(castles->getChild("castle", terrains));
+
+    sOpeningViews opening;
+    readOpeningViews(opening);
+    if (HasFatalFailure())
+        return;
+    const int screenWidth = opening.screenWidth, screenHeight = opening.screenHeight;
+    const std::vector<sView>& views = opening.views;
 
     size_t checked = 0;
     for (const auto& [terrainName, terrain] : terrains->children()) {
@@ -292,4 +309,34 @@ TEST(CastleContent, TheEmblemsStandClearOfTheKeepAndEachOtherInTheOpeningView)
         }
     }
     EXPECT_GT(checked, 0u);
+}
+
+// The castle's meteor rain, played when a tournament's resurrection is bought:
+// every drop names an effect the build makes and falls inside the view every
+// mission opens with.
+TEST(CastleContent, TheMeteorRainFallsOnTheOpeningViewOfEveryMission)
+{
+    sOpeningViews opening;
+    readOpeningViews(opening);
+    if (HasFatalFailure())
+        return;
+    const auto castles = parse(cCastle::kDescriptionPath);
+    const Engine::cXML* rain = nullptr;
+    ASSERT_TRUE(castles->getChild("meteor_rain", rain));
+    Engine::cXML* drop = nullptr;
+    unsigned drops = 0;
+    for (; rain->getChildAt(drops, drop); ++drops) {
+        const std::string effect = wideToUtf8(drop->getAttribute("effect_name"));
+        EXPECT_TRUE(std::filesystem::exists(shipped / "particles" / (effect + ".effect")))
+            << "drop " << drops << " names no effect: '" << effect << "'";
+        const std::vector<int> at = numbersOf(*drop, "position");
+        ASSERT_EQ(at.size(), 2u) << "drop " << drops;
+        for (const sView& view : opening.views) {
+            EXPECT_TRUE(at[0] >= view.left && at[0] < view.left + opening.screenWidth &&
+                        at[1] >= view.top && at[1] < view.top + opening.screenHeight)
+                << "drop " << drops << " at " << at[0] << "," << at[1] << " is off the screen of "
+                << view.mission;
+        }
+    }
+    EXPECT_GE(drops, 5u) << "a rain of a few meteors";
 }
