@@ -153,6 +153,7 @@ void cMissionOver::showResult()
 {
     m_banner = std::make_unique<cWinDefeatView>(m_win);
     m_banner->setActive(true);
+    onMissionResultShown();
     if (auto* score = dynamic_cast<cAnimatedText*>(getChild("score")))
         score->setValue(m_score, false);
     if (auto* title = dynamic_cast<guiMultiText*>(getChild("title")))
