@@ -31,5 +31,7 @@ TEST(ProgramHudGl, BarsAndInfoPanelOfABattleInProgress)
         save.towers.push_back(tower);
     }
     ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+    // The hurt archers would start the repair lesson, which pauses the battle.
+    ASSERT_TRUE(battletest::markTowerLessonsLearnt(run));
     battletest::expectResumedBattleLooksAsKept(run, 650, "game/battle_hud_forest_3.png");
 }

@@ -304,3 +304,60 @@ TEST(ProgramTowerLessonsGl, TheUpgradeButtonGlowsBesideTheGuidesArrow)
         EXPECT_FALSE(arrowBox.overlaps(ink)) << ink.describe();
     EXPECT_EQ(zdtest::compareScreenWithGolden(shot, "game/tower_upgrade_lesson.png"), "");
 }
+
+// The upgrade lesson where a new player meets it: the second forest mission
+// resumed with an experienced archer on place 3 (560, 380), the lowest place
+// of the missions that the lessons take (at (528, 316) on the fitted field).
+// Its first hit pauses the battle with the guide on it; the click on it opens
+// the pop-up, whose upgrade button glows under the guide's arrow, while the
+// guide's figure at the bottom covers neither the button nor its price.
+TEST(ProgramTowerLessonsGl, TheUpgradeLessonComesLowOnTheFieldOfTheSecondMission)
+{
+    zdtest::cProgramRunner run;
+    const zdtest::cShippedTowers hierarchy;
+    const cNode* archer = hierarchy.root(0);
+    ASSERT_NE(archer, nullptr);
+    sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
+    save.mission = "forest_2";
+    sSavedTower tower = battletest::archerOnPlaceTwo(archer->m_health[0]);
+    tower.place = 3;
+    tower.x = 560.0f;
+    tower.y = 380.0f;
+    tower.experience = archer->getExperienceThreshold(1);
+    save.towers.push_back(tower);
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+    ASSERT_TRUE(battletest::plantInts(run, {{"tower_0_level_0_sublevel", 2}}));
+
+    const std::string shot = run.path("upgrade.png");
+    const std::string script = std::string(battletest::kToSavedBattle) +
+                               "110 key 2\n"
+                               "wait tutorial tower_upgrade glow_tower\n"
+                               "20 click 528 316\n"
+                               "wait tutorial tower_upgrade glow_up_button\n"
+                               "20 screenshot " +
+                               shot + "\n22 quit\n";
+    const std::string trace = run.path("trace.txt");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "3000", "--fixed-dt", "0.016", "--seed", "5", "--input",
+              run.writeFile("second.txt", script), "--trace", trace});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"battle"}),
+              (std::vector<std::string>{"battle\tstart forest_2"}))
+        << lines;
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, shot);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(screen, "guide_upgrade_tower_btn", false), "");
+    const std::vector<zdtest::gui::sDrawnItem> button = screen.picturesOf("ui/popup_upgrade.png");
+    const std::vector<zdtest::gui::sDrawnItem> figure = screen.picturesOf("ui/guide_assistant.png");
+    ASSERT_EQ(button.size(), 1u) << lines;
+    ASSERT_EQ(figure.size(), 1u) << lines;
+    // The figure stands at the bottom: the button and its price lie above it.
+    EXPECT_LT(button[0].y + 48, figure[0].y) << "the button at " << button[0].y;
+    const std::vector<zdtest::gui::sDrawnInk> price =
+        screen.inksOf(std::to_string(archer->m_price[1]));
+    ASSERT_FALSE(price.empty()) << screen.allTexts();
+    for (const zdtest::gui::sDrawnInk& ink : price)
+        EXPECT_LT(ink.bottom, figure[0].y) << ink.describe();
+}

@@ -134,8 +134,8 @@ std::string winningScript()
 
 // The profile made by a first run, with every tower kind open, two
 // sub-levels of each kind's first node bought, the archer lesson of the
-// first mission over, and the battle saved at its first wave with 1500 in
-// the purse and no tower.
+// first mission and the upgrade and repair lessons over, and the battle saved at its first wave
+// with 1500 in the purse and no tower.
 ::testing::AssertionResult makeProfile(zdtest::cProgramRunner& run)
 {
     sBattleSaveData save;
@@ -153,6 +153,10 @@ std::string winningScript()
                                      {"tower_2_level_0_sublevel", 2},
                                      {"tower_3_level_0_sublevel", 2}}))
         return ::testing::AssertionFailure() << "no profile to plant into";
+    // The upgrade and repair lessons learnt: the clicks upgrade and repair
+    // on their own frames, with no lesson pausing the battle between them.
+    if (!battletest::markTowerLessonsLearnt(run))
+        return ::testing::AssertionFailure() << "no profile to plant the lessons into";
     return ::testing::AssertionSuccess();
 }
 

@@ -4,8 +4,9 @@
 // lesson, then three more archers as the money comes in); the result's
 // "continue" leads to the world map, where the stars shop buys the archer
 // tower's first upgrade with the stars the win paid. The second mission,
-// started from its button and briefing, is then won (its balista lesson and
-// five archers, at fast speed) with the bought level in its towers.
+// started from its button and briefing, is then won (its balista lesson, five
+// archers at fast speed, and the upgrade lesson on the first of them) with the
+// bought level in its towers.
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,14 +50,22 @@ const std::string kLoop =
     "wait battle start forest_2\n"
     "58 click 368 186\n78 click 334 216\n98 click 334 216\n158 click 908 35\n"
     "558 click 528 316\n578 click 494 278\n598 click 494 278\n"
-    "1058 click 388 356\n1078 click 354 318\n1098 click 354 318\n"
-    "2058 click 728 436\n2078 click 694 398\n2098 click 694 398\n"
-    "2658 click 588 496\n2678 click 554 458\n2698 click 554 458\n"
-    "3158 click 728 236\n3178 click 694 198\n3198 click 694 198\n"
-    "# the result's continue, pressed once: its second press would come after\n"
-    "# the world map is back and miss the wait for it\n"
-    "wait dialog shown mission_over\n"
-    "216 click 530 442\n"
+    "# the upgrade lesson, once the archer on place 3 has the experience: its\n"
+    "# pop-up, then its upgrade button 92 above the tower; out of the lesson's\n"
+    "# pause at fast speed, and the archers on places 2, 6, 4, 5\n"
+    "wait tutorial tower_upgrade glow_tower\n"
+    "20 click 528 316\n"
+    "wait tutorial tower_upgrade glow_up_button\n"
+    "20 click 528 224\n"
+    "wait tutorial tower_upgrade complited\n"
+    "10 click 908 35\n"
+    "20 click 388 356\n40 click 354 318\n60 click 354 318\n"
+    "1020 click 728 436\n1040 click 694 398\n1060 click 694 398\n"
+    "2120 click 588 496\n2140 click 554 458\n2160 click 554 458\n"
+    "2620 click 728 236\n2640 click 694 198\n2660 click 694 198\n"
+    "# the result's continue once its banner has played\n"
+    "wait dialog shown mission_over\n" +
+    battletest::clickContinue(216) +
     "# back on the world map the run ends\n"
     "wait mode 2\n"
     "10 quit\n";
@@ -87,8 +96,8 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
     // The first battle's gold needs its seed: seed 1 gives it (seeds 2 and 3
-    // do not). The second battle has a margin: its archers nearest the castle
-    // come early, and seeds 1 to 16 all win it.
+    // do not). With seed 1 the second battle, its archer upgraded in the
+    // upgrade lesson, is won with gold too (seed 5 loses it).
     ASSERT_EQ(run.run({"--headless", "--frames", "16000", "--fixed-dt", "0.016", "--seed", "1",
                        "--input", run.writeFile("input.txt", kLoop), "--trace", trace, "--user-dir",
                        run.path("user")}),
@@ -127,10 +136,15 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
                                                "dialog\thidden own_shop",
                                                "battle\tstart forest_2",
                                                "battle\tvictory",
-                                               "analytics\tlevel_not_gold_result level=forest_2",
+                                               "analytics\tlevel_gold_result level=forest_2",
                                                "mode\t2"};
     EXPECT_EQ(way, expected) << lines;
     EXPECT_EQ(secondBattleTowers, (std::vector<std::string>{"1", "3", "2", "6", "4", "5"}))
+        << lines;
+    // The upgrade lesson's click upgraded the archer on place 3.
+    EXPECT_NE(lines.find("analytics\tupgrade_on_field tower_type=0 node_name=archer "
+                         "new_sub_level=1 mission=forest_2 cell=3"),
+              std::string::npos)
         << lines;
 
     ASSERT_EQ(upgrades.size(), 2u) << lines;

@@ -127,6 +127,8 @@ TEST(ProgramWinterFields, EachWinterMissionLoadsItsFieldAndBringsItsWaves)
         SCOPED_TRACE(mission);
         zdtest::cProgramRunner run;
         ASSERT_TRUE(battletest::makeProfileWithSave(run, winterMission(mission)));
+        // The tower lessons would pause the battle before its waves come.
+        ASSERT_TRUE(battletest::markTowerLessonsLearnt(run));
         const std::string script = std::string(battletest::kToSavedBattle) + kWinterScript;
         ASSERT_EQ(run.run({"--headless", "--frames", "1100", "--fixed-dt", "0.06", "--seed", "7",
                            "--input", run.writeFile("second.txt", script), "--trace",

@@ -183,6 +183,26 @@ inline std::string profileValue(const std::string& profile, const std::string& k
     return profile.substr(start, profile.find('"', start) - start);
 }
 
+// The lessons of the tower ready for its upgrade (6) and of the badly hurt
+// tower (7) marked learnt in the first profile, the lessons it has learnt
+// kept: for runs about something else, whose scripts do not stop for them.
+// False when the run made no profile.
+inline bool markTowerLessonsLearnt(const zdtest::cProgramRunner& run)
+{
+    const std::string path = profileValuesPath(run);
+    if (!std::filesystem::exists(path))
+        return false;
+    // The completed set as the game writes it: one character a lesson, the
+    // first lesson last.
+    constexpr size_t kLessons = 31;
+    std::string learnt = profileValue(decipher(path), "tutorial_complited");
+    if (learnt.size() < kLessons)
+        learnt.insert(0, kLessons - learnt.size(), '0');
+    for (const size_t lesson : {6u, 7u})
+        learnt[learnt.size() - 1 - lesson] = '1';
+    return plantValues(run, {{"tutorial_complited", learnt, "String"}});
+}
+
 // A tower of a saved battle: its kind, its node in the towers' hierarchy,
 // where it stands on the field and its sub-level.
 struct sTowerOnPlace {
