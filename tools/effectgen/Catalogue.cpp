@@ -41,6 +41,9 @@ std::string catalogueEntry(const sEffect& effect)
     if (effect.position)
         entry += " position=\"" + number((*effect.position)[0]) + " " +
                  number((*effect.position)[1]) + "\"";
+    if (effect.offset)
+        entry +=
+            " offset=\"" + number((*effect.offset)[0]) + " " + number((*effect.offset)[1]) + "\"";
     return entry + "/>";
 }
 

@@ -114,6 +114,8 @@ class cParser
                 effect.withoutAcceleration = toBool(line, 1);
             } else if (key == "position") {
                 effect.position = std::array<float, 2>{toFloat(line, 1), toFloat(line, 2)};
+            } else if (key == "offset") {
+                effect.offset = std::array<float, 2>{toFloat(line, 1), toFloat(line, 2)};
             } else if (key == "picture") {
                 effect.pictures.push_back(parsePicture(word(line, 1)));
             } else if (key == "emitter") {

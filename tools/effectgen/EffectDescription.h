@@ -122,6 +122,9 @@ struct sEffect {
     // Where the effect plays when its spawner gives no place (the
     // catalogue's "position"); none leaves the catalogue's default.
     std::optional<std::array<float, 2>> position;
+    // How far the effect plays from the place its spawner gives (the
+    // catalogue's "offset"); none plays it right there.
+    std::optional<std::array<float, 2>> offset;
     std::vector<sPicture> pictures;
     std::vector<std::unique_ptr<sEmitter>> emitters;
 };

@@ -138,11 +138,11 @@ TEST(EffectGenCatalogue, EntriesCarryHowAnEffectPlaysAndWhere)
         std::locale::global(std::locale(std::locale::classic(), new cDecimalComma));
     const std::string full = effectgen::catalogueEntry(
         parseEffect("effect map\nloop -1\nperiod 2.7\nignore_pause 1\nwithout_acceleration 1\n"
-                    "position 480.5 -20\n"));
+                    "position 480.5 -20\noffset 28 -3.5\n"));
     std::locale::global(previous);
     EXPECT_EQ(full, "<effect name=\"map\" filename=\"particles/map.blaze\" loop=\"-1\" "
                     "period=\"2\" ignore_game_pause=\"1\" without_acceleration=\"1\" "
-                    "position=\"480.5 -20\"/>");
+                    "position=\"480.5 -20\" offset=\"28 -3.5\"/>");
     const std::string document = effectgen::catalogueDocument({plain, full});
     EXPECT_NE(document.find("<particles max_particles=\"6000\">\n    " + plain + "\n    " + full),
               std::string::npos)
