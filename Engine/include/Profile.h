@@ -104,7 +104,6 @@ class cProfile : public cSingleton<cProfile>
     const std::map<std::string, uint32_t>& getHeaders() const { return m_headers; }
     size_t getProfileCount() const { return m_headers.size(); }
     uint32_t getNextId() const { return m_nextId; }
-    bool isNowPlaying() const { return m_nowPlaying; }
 
     // Writes the current profile's value file, after refreshing its backup
     // from the previous file when that file reads back as valid. Does nothing

@@ -91,7 +91,6 @@ class CBitmap
     const void* GetPixels() const { return m_pixels; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    int GetFlag() const { return m_flag; }
 
   private:
     const void* m_pixels;

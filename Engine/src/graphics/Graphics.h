@@ -104,7 +104,6 @@ class cGraphics final : public iGraphics, public iGraphResourceCreator
     const sTextRect& textRect() const { return m_textRect; }
     // The overlay's face was made (there was text to draw and the face was found).
     bool hasOverlayFace() const { return m_overlayText.hasFace(); }
-    uint32_t backColor() const { return m_backColor; }
     // The 4:3 area of the desktop used in full screen.
     void areaOf(int& width, int& height, float& offsetX, float& offsetY) const;
     // The batches of the frame being built or last drawn, the open one last

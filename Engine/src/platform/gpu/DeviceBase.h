@@ -65,8 +65,6 @@ class cShadowBuffer
     tResult lock(uint32_t offset, uint32_t size, void** data);
     tResult unlock();
     const std::vector<uint8_t>& bytes() const { return m_bytes; }
-    bool isIndex() const { return m_index; }
-    bool isDynamic() const { return m_dynamic; }
     // The largest of count 16-bit indices from the first-th on (an index
     // buffer; the caller checks they lie inside it). What the buffer held when
     // it was last unlocked is read once: the running maximum from its start is
@@ -260,8 +258,6 @@ class cDeviceBase : public iRecordingDevice
     virtual void backendDestroyVertexShader(sVertexShader&) {}
     // The world matrices set since the last call, as [low, high); false when none.
     bool takeWorldDirty(uint32_t& low, uint32_t& high);
-    // Every shader still alive, for a backend's teardown.
-    std::map<uint32_t, sVertexShader>& vertexShaders() { return m_shaders; }
 
     sPresentParameters m_params;
     // The last clear colour; the null device's back buffer holds it.
