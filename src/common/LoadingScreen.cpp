@@ -5,6 +5,7 @@
 #include "common/GameObjects.h"
 #include "common/ResourceLoader.h"
 #include "game/ExplodingManager.h"
+#include "interfaces/IGraphics.h"
 #include "interfaces/IResourceManager.h"
 #include "resource/Resource.h"
 #include "ui/guiProgressBar.h"
@@ -23,6 +24,8 @@ bool isDeviceResource(Engine::eResourceType type)
 
 cLoadingScreen::cLoadingScreen() : m_layout(loadUnionFromFile(cResourceLoader::kProgressBarPath))
 {
+    if (auto* device = Engine::iGraphResourceCreator::instance())
+        device->notifyLoading();
     m_bar = dynamic_cast<guiProgressBar*>(m_layout->getChild("progress"));
     if (m_bar != nullptr)
         m_bar->setProgress(0.0f);

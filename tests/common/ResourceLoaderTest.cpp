@@ -173,9 +173,52 @@ TEST_F(ResourceLoaderTest, TheRegistryHoldsExactlyTheLiveScenes)
 
 #include "common/GameObjects.h"
 #include "common/LoadingScreen.h"
+#include "interfaces/IGraphics.h"
 
 namespace
 {
+
+// The device's resource maker, reduced to counting the notices that a reload begins.
+class cReloadNoticeCounter final : public Engine::iGraphResourceCreator
+{
+  public:
+    int32_t createIndexBuffer(uint32_t, std::unique_ptr<Engine::platform::gpu::iIndexBuffer>&,
+                              Engine::ePool) override
+    {
+        return -1;
+    }
+    int32_t createVertexBuffer(uint32_t, uint32_t, uint32_t,
+                               std::unique_ptr<Engine::platform::gpu::iVertexBuffer>&,
+                               Engine::ePool) override
+    {
+        return -1;
+    }
+    int32_t createTexture(const uint8_t*, int, std::unique_ptr<Engine::platform::gpu::iTexture>&,
+                          Engine::ePool, int[2], int, int) override
+    {
+        return -1;
+    }
+    int32_t createVertexShader(const uint32_t*, uint32_t, uint32_t&) override { return -1; }
+    void deleteVertexShader(uint32_t*) override {}
+    void notifyLoading() override { ++notices; }
+
+    int notices = 0;
+};
+
+TEST_F(ResourceLoaderTest, EachReloadScreenTellsTheDeviceOnceWhenItIsCreated)
+{
+    start();
+    world.resources->getResource(Engine::RESOURCE_TEXTURE, "ui/a.png");
+    cReloadNoticeCounter device;
+    startLoadingScreen();
+    EXPECT_EQ(device.notices, 1);
+    loadingScreenHolder->draw();
+    EXPECT_TRUE(loadingScreenHolder->step());
+    EXPECT_EQ(device.notices, 1);
+    startLoadingScreen();
+    EXPECT_EQ(device.notices, 2);
+    loadingScreenHolder.reset();
+}
 
 TEST_F(ResourceLoaderTest, TheReloadScreenReloadsTheDeviceResourcesOnePerStep)
 {
