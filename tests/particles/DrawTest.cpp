@@ -64,59 +64,6 @@ emitter e
 end
 )";
 
-// The kit's GPU adapter, asking for the other colour byte order when told.
-class cColourOrderDevice final : public BlazeGraphics::IDevice
-{
-  public:
-    cColourOrderDevice(BlazeGraphics::IDevice& device, int colorFormat)
-        : m_device(device), m_colorFormat(colorFormat)
-    {
-    }
-    int SetRenderState(int state, int value) override
-    {
-        return m_device.SetRenderState(state, value);
-    }
-    int SetBlendFunc(int source, int destination) override
-    {
-        return m_device.SetBlendFunc(source, destination);
-    }
-    int CreateVertexBuffer2(std::unique_ptr<BlazeGraphics::IVertexBuffer2>& out, int vertexCount,
-                            int vertexSize, unsigned formatFlags, int spare) override
-    {
-        return m_device.CreateVertexBuffer2(out, vertexCount, vertexSize, formatFlags, spare);
-    }
-    int CreateIndexBuffer(std::unique_ptr<BlazeGraphics::IIndexBuffer>& out,
-                          int indexCount) override
-    {
-        return m_device.CreateIndexBuffer(out, indexCount);
-    }
-    int CreateTexture(std::unique_ptr<BlazeGraphics::ITexture>& out,
-                      const BlazeGraphics::CBitmap& bitmap, unsigned flags) override
-    {
-        return m_device.CreateTexture(out, bitmap, flags);
-    }
-    int CreateBitmap(std::unique_ptr<BlazeGraphics::CBitmap>& out, const void* pixels, int width,
-                     int height, int flag) override
-    {
-        return m_device.CreateBitmap(out, pixels, width, height, flag);
-    }
-    int SetWorldMatrix(const float* matrix) override { return m_device.SetWorldMatrix(matrix); }
-    int SetTexture(int stage, BlazeGraphics::ITexture* texture) override
-    {
-        return m_device.SetTexture(stage, texture);
-    }
-    int RenderQuads2(BlazeGraphics::IVertexBuffer2* buffer, int firstQuad, int quadCount,
-                     int flags) override
-    {
-        return m_device.RenderQuads2(buffer, firstQuad, quadCount, flags);
-    }
-    int GetColorFormat() override { return m_colorFormat; }
-
-  private:
-    BlazeGraphics::IDevice& m_device;
-    int m_colorFormat;
-};
-
 // A flat layer that turns, follows its emitter halfway, is mixed with the
 // emitter's colour and has its hot spot off centre; a 3D layer whose quads
 // face along the emitter's turned axes.
@@ -174,7 +121,7 @@ std::vector<uint8_t> verticesInForm(const char* description, unsigned flags, int
     auto gpu = createNullDevice(params);
     gpu->setCaptureVertices(true);
     auto adapter = CreateGraphicsDevice(*gpu, nullptr);
-    cColourOrderDevice device(*adapter, colorFormat);
+    particletest::cForwardingDevice device(*adapter, colorFormat);
     auto library = CreateParticleLibrary(kBlazeSdkVersion, flags);
     auto loader = CreateBitmapsFileLoader(&device);
     library->InitGraphics(&device, loader.get());

@@ -12,6 +12,8 @@
 #include "EffectDescription.h"
 #endif
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,68 @@ struct sKit {
     std::unique_ptr<BlazeParticles::BlazeGraphics::IDevice> device;
     std::unique_ptr<BlazeParticles::IBlazeParticleLibrary> library;
     std::unique_ptr<BlazeParticles::IBlazeBitmapsFileLoader> loader;
+};
+
+// Hands every call on to another device (the kit's GPU adapter), keeping the
+// world matrices it is given; asks for the other colour byte order when told.
+class cForwardingDevice final : public BlazeParticles::BlazeGraphics::IDevice
+{
+  public:
+    explicit cForwardingDevice(BlazeParticles::BlazeGraphics::IDevice& device, int colorFormat = 0)
+        : m_device(device), m_colorFormat(colorFormat)
+    {
+    }
+    int SetRenderState(int state, int value) override
+    {
+        return m_device.SetRenderState(state, value);
+    }
+    int SetBlendFunc(int source, int destination) override
+    {
+        return m_device.SetBlendFunc(source, destination);
+    }
+    int CreateVertexBuffer2(std::unique_ptr<BlazeParticles::BlazeGraphics::IVertexBuffer2>& out,
+                            int vertexCount, int vertexSize, unsigned formatFlags,
+                            int spare) override
+    {
+        return m_device.CreateVertexBuffer2(out, vertexCount, vertexSize, formatFlags, spare);
+    }
+    int CreateIndexBuffer(std::unique_ptr<BlazeParticles::BlazeGraphics::IIndexBuffer>& out,
+                          int indexCount) override
+    {
+        return m_device.CreateIndexBuffer(out, indexCount);
+    }
+    int CreateTexture(std::unique_ptr<BlazeParticles::BlazeGraphics::ITexture>& out,
+                      const BlazeParticles::BlazeGraphics::CBitmap& bitmap, unsigned flags) override
+    {
+        return m_device.CreateTexture(out, bitmap, flags);
+    }
+    int CreateBitmap(std::unique_ptr<BlazeParticles::BlazeGraphics::CBitmap>& out,
+                     const void* pixels, int width, int height, int flag) override
+    {
+        return m_device.CreateBitmap(out, pixels, width, height, flag);
+    }
+    int SetWorldMatrix(const float* matrix) override
+    {
+        worldMatrices.emplace_back();
+        std::copy(matrix, matrix + 12, worldMatrices.back().begin());
+        return m_device.SetWorldMatrix(matrix);
+    }
+    int SetTexture(int stage, BlazeParticles::BlazeGraphics::ITexture* texture) override
+    {
+        return m_device.SetTexture(stage, texture);
+    }
+    int RenderQuads2(BlazeParticles::BlazeGraphics::IVertexBuffer2* buffer, int firstQuad,
+                     int quadCount, int flags) override
+    {
+        return m_device.RenderQuads2(buffer, firstQuad, quadCount, flags);
+    }
+    int GetColorFormat() override { return m_colorFormat; }
+
+    std::vector<std::array<float, 12>> worldMatrices;
+
+  private:
+    BlazeParticles::BlazeGraphics::IDevice& m_device;
+    int m_colorFormat;
 };
 
 // The vertex the kit writes in the 24-byte form.

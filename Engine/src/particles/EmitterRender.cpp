@@ -3,6 +3,7 @@
 // texture changes, the buffer is full, the blending of a layer differs or the
 // library is flushed.
 #include "particles/BlazeFile.h"
+#include "particles/EffectMeshes.h"
 #include "particles/Emitter.h"
 #include "particles/KitRandom.h"
 #include "particles/ParticleLibrary.h"
@@ -36,6 +37,32 @@ void rotateAbout(float* v, const float* k, float angle)
                             k[0] * v[1] - k[1] * v[0]};
     for (int i = 0; i < 3; ++i)
         v[i] = v[i] * c + cross[i] * s + k[i] * dot * (1.0f - c);
+}
+
+// A particle that carries a mesh hands the device two world matrices: the
+// mesh turned about the particle's mesh axis by its mesh angle, scaled per
+// axis by the mesh's scale times the particle's and moved to the quad's
+// centre, composed with the world the effect stands in; then that world by
+// itself. The kit places effects in no world of its own: it is the identity.
+void sendMeshMatrices(BlazeGraphics::IDevice& device, const sParticleBirth& birth,
+                      const float* centre)
+{
+    const float* k = birth.meshAxis;
+    const float c = std::cos(birth.meshAngle), s = std::sin(birth.meshAngle), t = 1.0f - c;
+    const float turn[3][3] = {
+        {c + t * k[0] * k[0], t * k[0] * k[1] - s * k[2], t * k[0] * k[2] + s * k[1]},
+        {t * k[1] * k[0] + s * k[2], c + t * k[1] * k[1], t * k[1] * k[2] - s * k[0]},
+        {t * k[2] * k[0] - s * k[1], t * k[2] * k[1] + s * k[0], c + t * k[2] * k[2]}};
+    float mesh[12];
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            mesh[4 * row + column] =
+                turn[row][column] * (birth.mesh->scale[column] * birth.meshScale);
+        mesh[4 * row + 3] = centre[row];
+    }
+    static constexpr float kWorld[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    device.SetWorldMatrix(mesh);
+    device.SetWorldMatrix(kWorld);
 }
 
 // One vertex: position (x, y, z, with rhw 1 when PositionBytes is 16), packed
@@ -169,6 +196,9 @@ struct CBlazeParticleEmitter::sQuadPass {
     tLanes ones, fulls, halves;
     bool transformed;
     float transform[12];
+    // Hears the world matrices of the particles with a mesh: set for the
+    // turned quads of a layer that has meshes, else null.
+    BlazeGraphics::IDevice* meshDevice;
     // The frame in use.
     float frameWidth, frameHeight, hotX, hotY;
     tLanes uv01, uv23;
@@ -298,6 +328,8 @@ CBlazeParticleEmitter::WriteQuad(const sQuadPass& pass, const sParticle& p,
         V[i] = R1[i] * H;
         C[i] = P[i] - hx * U[i] - hy * V[i];
     }
+    if (pass.meshDevice != nullptr && birth.mesh != nullptr)
+        sendMeshMatrices(*pass.meshDevice, birth, C);
     const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (int i = 0; i < 4; ++i) {
         float corner[3];
@@ -401,6 +433,7 @@ int CBlazeParticleEmitter::DrawLayer(CRuntimeLayer& runtime, int max, bool rando
     pass.halves = spread(0.5f);
     pass.transformed = !top.m_transformIsIdentity;
     std::copy(top.m_transform, top.m_transform + 12, pass.transform);
+    pass.meshDevice = !pass.flat && !layer.m_meshes.empty() ? &device : nullptr;
     pass.Frame(runtime);
 
     const size_t vertexSize = size_t(library.GetVertexSize());
