@@ -158,7 +158,8 @@ std::string plateEffect(int space, int mesh)
 {
     return "effect plates\npicture dot\n  image dot 8\nend\nemitter plates\n  3d " +
            std::to_string(space) +
-           "\n  spread 6.283\n  layer turned\n    picture 1\n    orientation 2\n    burst 5\n    life 500\n"
+           "\n  spread 6.283\n  layer turned\n    picture 1\n    orientation 2\n    burst 5\n    "
+           "life 500\n"
            "    velocity 40\n    mesh_spin 2\n" +
            (mesh != 0 ? "    mesh 21 1 1.5 0\n" : "") + "  end\nend\n";
 }
