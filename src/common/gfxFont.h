@@ -106,10 +106,7 @@ class gfxFont : public gfxObject
     // Layout settings; those that change widths measure the own text again.
     void setAlign(uint32_t align);
     uint32_t getAlign() const { return m_align; }
-    void setVerticalAlign(uint32_t align) { m_alignVertical = align; }
     uint32_t getVerticalAlign() const { return m_alignVertical; }
-    void setAutoReduce(bool on) { m_autoReduce = on; }
-    void setAutoScale(bool on) { m_autoScale = on; }
     void setLocalized(bool on) { m_localized = on; }
     bool isMultiline() const { return m_multiline; }
     bool isLocalized() const { return m_localized; }

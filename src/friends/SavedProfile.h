@@ -62,7 +62,6 @@ class cSavedProfile : public iSavedProfile
     explicit cSavedProfile(const std::vector<std::string>& paths);
 
     bool isValid() const { return m_valid; }
-    uint8_t getVersion() const { return m_version; }
     const std::vector<std::shared_ptr<cSaveFile>>& getFiles() const { return m_files; }
 
     // The version byte and the file records, uncompressed.

@@ -24,7 +24,6 @@ class cLoginOperation : public cOperation
     // Sends the login at the first update; the status stays as the answer set it.
     int32_t update(float dt) override;
     void onLoginReply(bool ok, const sSocialUser& player) override;
-    bool isRequestSent() const { return m_requestSent; }
 
   private:
     bool m_requestSent = false;
@@ -40,7 +39,6 @@ class cGetUserDataOperation : public cOperation
     // Done with a social record that has a uid; anything else fails.
     void onUserDataReply(bool ok, const sSocialUser& user) override;
     const sSocialUser& getUser() const { return m_user; }
-    bool isRequestSent() const { return m_requestSent; }
 
   private:
     bool m_requestSent = false;
@@ -54,9 +52,6 @@ class cAuthorizeOperation : public cOperation
     // logged in; running otherwise.
     cAuthorizeOperation();
     int32_t update(float dt) override;
-
-    const cLoginOperation& getLogin() const { return m_login; }
-    const cGetUserDataOperation& getUserData() const { return m_userData; }
 
   private:
     cLoginOperation m_login;

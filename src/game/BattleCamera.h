@@ -33,13 +33,10 @@ class cBattleCamera
     Engine::cVector2 screenToWorld(const Engine::cVector2& screen) const;
 
     void setMapSize(const Engine::cVector2& size) { m_mapSize = size; }
-    const Engine::cVector2& getMapSize() const { return m_mapSize; }
     void setScreenOffset(const Engine::cVector2& offset) { m_screenOffset = offset; }
-    const Engine::cVector2& getScreenOffset() const { return m_screenOffset; }
     float getScale() const { return m_scale; }
     void setScale(float scale) { m_scale = scale; }
     float getMinScale() const { return m_minScale; }
-    float getMaxScale() const { return m_maxScale; }
     const Engine::cVector2& getOffset() const { return m_offset; }
     void setOffset(const Engine::cVector2& offset) { m_offset = offset; }
     bool isZooming() const { return m_zoomAnimation != 0; }

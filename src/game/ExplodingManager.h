@@ -150,7 +150,6 @@ class cExplodingManager
     size_t getIdleEmitters() const { return m_idleEmitters.size(); }
     const std::vector<cEmitter*>& getOwnedEmitters() const { return m_ownedEmitters; }
     const std::vector<cEmitter*>& getCallerEmitters() const { return m_callerEmitters; }
-    BlazeParticles::IBlazeParticleLibrary& getLibrary() const { return *m_library; }
     // Every catalogue name (the world variants included).
     const std::unordered_set<std::string>& getNames() const { return m_names; }
 

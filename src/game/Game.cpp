@@ -279,9 +279,10 @@ bool cGame::startWave(int n, bool save)
         return false;
     if (m_waveProgress)
         m_waveProgress->onWaveStart(n);
-    if (cTutorialManager* tutorials = getTutorialManager()) {
+    cTutorialManager* tutorials = getTutorialManager();
+    if (tutorials != nullptr && tutorials->isTutorialLive(0)) {
         const std::shared_ptr<cTutorial> deploy = tutorials->findTutorial(0);
-        if (deploy && deploy->getStep() == 2)
+        if (deploy->getStep() == 2)
             deploy->setStep(3);
     }
     if (g_gameState != nullptr)

@@ -146,8 +146,7 @@ class cGame : public cResourceLoader
     // has opened the mission that unlocks the early call.
     bool isInvokeAvailable() const { return m_invokeAvailable; }
     cDialog* getConfirmation() const { return m_confirmation.get(); }
-    // The spells' panel and its logic; null until the battle is prepared.
-    cMagicPanel* getMagicPanel() const { return m_magicPanel.get(); }
+    // The spells' panel logic; null until the battle is prepared.
     cMagicPanelLogic* getMagicPanelLogic() const;
     // The simulation steps run since the battle was prepared.
     long getStepCount() const { return m_stepCount; }

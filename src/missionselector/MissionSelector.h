@@ -130,8 +130,6 @@ class cMissionSelector : public Social::iSocialListener<Social::Facebook::cLogin
 
     const std::map<std::string, sMissionInfo>& getMissions() const { return m_missions; }
     const std::vector<sMissionPack>& getPacks() const { return m_packs; }
-    int getOneMissionPrice() const { return m_oneMissionPrice; }
-    void setOneMissionPrice(int price) { m_oneMissionPrice = price; }
     cBriefing* getBriefing() const { return m_briefing.get(); }
     guiManager* getButtons() const { return m_buttons; }
     cBackgroundEffect* getBackEffects() const { return m_backEffects.get(); }

@@ -31,8 +31,6 @@ class cRealTimeCountDown
     // The common time-left text while time is left, else empty.
     std::u16string getTimeLeftText() const;
 
-    float getLength() const { return static_cast<float>(m_seconds); }
-
   private:
     double m_seconds = 0.0;
     int64_t m_startMs = 0;

@@ -104,7 +104,6 @@ class cGameState
     void setTournamentBattle(bool tournament) { m_tournamentBattle = tournament; }
     int getWaveIndex() const { return m_waveIndex; }
     void setWaveIndex(int index) { m_waveIndex = index; }
-    int getStartLives() const { return m_startLives; }
     void setStartLives(int lives) { m_startLives = lives; }
     int getComplexity() const { return m_complexity; }
     // 0 easy, anything else hard.
@@ -147,10 +146,6 @@ class cGameState
     // The world's auto-balance record; a world without one gets neutral
     // factors of 1.0 and a logged warning.
     sComplexityRecord& getAutoBalance(const std::string& world);
-    const std::map<std::string, sComplexityRecord>& getAutoBalanceRecords() const
-    {
-        return m_autoBalance;
-    }
     const std::vector<float>& getWaveFactors() const { return m_waveFactors; }
 
   private:

@@ -9,6 +9,7 @@
 #include "common/GameObjects.h"
 #include "events/AchievementRules.h"
 #include "events/EventStorage.h"
+#include "friends/IdList.h"
 #include "game/BattleSave.h"
 #include "game/castle/CastleUpgradeLevels.h"
 #include "game/magic/MagicLevels.h"
@@ -301,8 +302,7 @@ void cGameState::reloadProfileHelp()
 void cGameState::readHelpLists()
 {
     m_helpedFriends.clear();
-    const std::vector<std::string> ids =
-        splitDropEmpty(getString(getStateKey(kHelpedFriends), ""), ',');
+    const std::vector<std::string> ids = splitIdList(getString(getStateKey(kHelpedFriends), ""));
     std::vector<unsigned long> times;
     parseULongVector(times, utf8ToWide(getString(getStateKey(kTimeOfHelp), "")));
     for (size_t i = 0; i < ids.size() && i < times.size(); ++i)
@@ -315,7 +315,7 @@ void cGameState::readHelpLists()
     if (names.empty() || names.size() != groups.size())
         return;
     for (size_t i = 0; i < names.size(); ++i)
-        m_missionHelpLists.emplace(names[i], splitDropEmpty(groups[i], ','));
+        m_missionHelpLists.emplace(names[i], splitIdList(groups[i]));
 }
 
 void cGameState::writeHelpLists()

@@ -94,7 +94,6 @@ class cMainMenu : public cResourceLoader
     cAchievements* getAchievements() const { return m_achievements.get(); }
     cMoregames* getMoreGames() const { return m_moreGames.get(); }
     cBackgroundEffect* getBackEffects() const { return m_backEffects.get(); }
-    cBackgroundEffect* getTopEffects() const { return m_topEffects.get(); }
     const std::u16string& getDefaultProfileName() const { return m_defaultProfileName; }
     int getFrameCounter() const { return m_frameCounter; }
     // The rating watcher of this visit: made at the first preparation of the

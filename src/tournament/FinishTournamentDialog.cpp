@@ -42,11 +42,6 @@ cFinishTournamentDialog::~cFinishTournamentDialog()
         manager->removeFriendsScoresListener(this);
 }
 
-cFinishTournamentDialog* cFinishTournamentDialog::openInstance()
-{
-    return g_openFinishDialog;
-}
-
 void cFinishTournamentDialog::loadLayout(bool withRequests)
 {
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();

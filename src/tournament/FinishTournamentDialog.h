@@ -40,14 +40,10 @@ class cFinishTournamentDialog : public cTemplateDialog,
 
     // The tweet page's result; acts on the open dialog, if any.
     static void onTweetResult(int result);
-    static cFinishTournamentDialog* openInstance();
 
     void shareOnFacebook();
     void shareOnTwitter();
 
-    int32_t getShownCoins() const { return m_shownCoins; }
-    int32_t getShownStars() const { return m_shownStars; }
-    bool isGranted() const { return m_granted; }
     float getBonusPercent() const { return m_bonusPercent; }
 
   private:

@@ -45,11 +45,6 @@ cLeaderTournamentDialog::~cLeaderTournamentDialog()
         g_openLeaderDialog = nullptr;
 }
 
-cLeaderTournamentDialog* cLeaderTournamentDialog::openInstance()
-{
-    return g_openLeaderDialog;
-}
-
 void cLeaderTournamentDialog::loadLayout()
 {
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();

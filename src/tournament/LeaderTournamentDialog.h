@@ -32,7 +32,6 @@ class cLeaderTournamentDialog : public cTemplateDialog,
     void onEvent(const Social::Facebook::cPostEvent& event) override;
 
     static void onTweetResult(int result);
-    static cLeaderTournamentDialog* openInstance();
 
     void shareOnFacebook();
     void shareOnTwitter();

@@ -47,11 +47,6 @@ cResultTournamentDialog::~cResultTournamentDialog()
         manager->removeFriendsScoresListener(this);
 }
 
-cResultTournamentDialog* cResultTournamentDialog::openInstance()
-{
-    return g_openResultDialog;
-}
-
 void cResultTournamentDialog::loadLayout()
 {
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();

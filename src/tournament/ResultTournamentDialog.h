@@ -48,7 +48,6 @@ class cResultTournamentDialog : public cTemplateDialog,
     void onEvent(const cTournamentScoreUploaded& event) override;
 
     static void onTweetResult(int result);
-    static cResultTournamentDialog* openInstance();
 
     void shareOnFacebook();
     void shareOnTwitter();

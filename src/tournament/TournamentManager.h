@@ -135,8 +135,6 @@ class cTournamentManager : public Engine::cSingleton<cTournamentManager>
     const sTournamentCountdown& getCountdown() const { return m_countdown; }
     // Seconds left in the running tournament, as of the last update.
     float getSecondsLeft() const { return m_countdown.remaining; }
-    const sTournamentAwardTables& getAwardTables() const { return m_awards; }
-    const sCountDown& getPollTimerA() const { return m_pollTimerA; }
     const sCountDown& getPollTimerB() const { return m_pollTimerB; }
 
   private:

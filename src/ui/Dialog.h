@@ -58,7 +58,6 @@ class cDialog
     int getResult() const { return m_result; }
     bool isLoaded() const { return m_loaded; }
     const Engine::cVector2& getDialogPosition() const { return m_position; }
-    const sAppearEffect& getAppearEffect() const { return m_appearEffect; }
 
   protected:
     void centre();

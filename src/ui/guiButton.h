@@ -85,7 +85,6 @@ class guiButton : public guiObject
     gfxSprite* getOutSprite() const { return m_outSprite; }
     gfxSprite* getPressedSprite() const { return m_pressedSprite; }
     gfxSprite* getDisabledSprite() const { return m_disabledSprite; }
-    const Engine::cVector2& getPressedOffset() const { return m_pressedOffset; }
     size_t getCaptionCount() const { return m_captions.size(); }
     guiText* getCaption(size_t index) const;
     const std::string& getClickSound() const { return m_clickSound; }

@@ -65,7 +65,6 @@ class guiManager
     }
     std::size_t getCount() const;
     guiObject* getCaptured() const { return m_captured; }
-    bool isUpdating() const { return m_passDepth > 0; }
 
   private:
     // Removes the slot of a widget; during a walk the slot becomes a gap.

@@ -35,10 +35,6 @@ class cRewardApearing : public guiUnion
     // Every star still to come shows, the counter stands at its final total
     // and the bar full, without effects: the result at once.
     void finishNow();
-    // The stars still to appear, the last one first to come.
-    const std::vector<std::string>& getPendingStars() const { return m_stars; }
-    // The running coin totals the counter reaches, the last one first.
-    const std::vector<int>& getPendingAmounts() const { return m_amounts; }
 
   private:
     void showStar(const std::string& name);
@@ -46,7 +42,9 @@ class cRewardApearing : public guiUnion
     void resetTextScale();
 
     sCountDown m_countDown;
+    // The stars still to appear, the last one first to come.
     std::vector<std::string> m_stars;
+    // The running coin totals the counter reaches, the last one first.
     std::vector<int> m_amounts;
     std::unique_ptr<cEmitter> m_emitter;
     float m_starAppearTime = 1.0f;

@@ -55,12 +55,9 @@ class cWaveProgressBarUpdater
     // The configuration as read (missions whose next-wave button keeps glowing,
     // up to which wave index).
     void configure(std::vector<std::string> missions, unsigned countWaves);
-    const std::vector<std::string>& getGlowMissions() const { return m_missions; }
-    unsigned getGlowWaveCount() const { return m_countWaves; }
     bool isFilling() const { return m_filling; }
     float getTotal() const { return m_total; }
     float getKilled() const { return m_killed; }
-    const sCountDown& getWalkTimer() const { return m_walkTimer; }
 
   private:
     void readConfiguration();

@@ -107,10 +107,7 @@ class cWorld
     // The world updates and draws the meteor and deletes it once it is done;
     // a level load removes every meteor.
     void addMeteor(std::unique_ptr<cMeteor> meteor);
-    const std::vector<std::unique_ptr<cMeteor>>& getMeteors() const { return m_meteors; }
-    iMap* getMap() const { return m_map.get(); }
     float getCellRadius() const { return m_cellRadius; }
-    uint32_t getGameOverColor() const { return m_gameOverColor; }
     // The battle's side of map clicks; maps made by later loads get it.
 
   private:

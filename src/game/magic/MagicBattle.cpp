@@ -32,23 +32,8 @@ class cRunningTowers : public iMagicTowers
                            float immortalSeconds) override
     {
         cTowersManager* towers = runningTowers();
-        if (towers == nullptr)
-            return false;
-        cTowerBase* nearest = nullptr;
-        float best = radius * radius;
-        for (const std::unique_ptr<cTowerBase>& ruin : towers->getRuins()) {
-            const Engine::cVector2 d = ruin->getPosition() - point;
-            const float distance = d.x * d.x + d.y * d.y;
-            if (distance < best) {
-                best = distance;
-                nearest = ruin.get();
-            }
-        }
-        if (nearest == nullptr)
-            return false;
-        nearest->resurrect(healthFraction, immortalSeconds);
-        towers->reviveTower(nearest);
-        return true;
+        return towers != nullptr &&
+               towers->resurrectRuinNear(point, radius, healthFraction, immortalSeconds);
     }
     void setMagicMode(bool on) override
     {
@@ -57,10 +42,8 @@ class cRunningTowers : public iMagicTowers
     }
     void startHealing(float rate, float seconds) override
     {
-        if (cTowersManager* towers = runningTowers()) {
-            for (const std::unique_ptr<cTowerBase>& tower : towers->getTowers())
-                tower->startHealing(rate, seconds);
-        }
+        if (cTowersManager* towers = runningTowers())
+            towers->startHealing(rate, seconds);
     }
 };
 

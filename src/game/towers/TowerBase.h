@@ -184,7 +184,6 @@ class cTowerBase : public iTarget, public iArrowPosition
     cGlow* getGlow() const { return m_glow.get(); }
     const std::vector<std::unique_ptr<iTowerGun>>& getGuns() const { return m_guns; }
     // The enemies the guns chose in the last frame (the list is reused).
-    const std::vector<cEnemyBase*>& getChosenTargets() const { return m_chosen; }
     // The rank icon of the node's perk in the perks' catalogue (g_perks);
     // null without either. Found by name once per node and catalogue.
     gfxAnimation2* getRankIcon() const;

@@ -44,11 +44,6 @@ void refreshCastleUpgradeBonuses()
     castleBonuses.onField = castleUpgradeReader("tower_on_field_bonus");
 }
 
-float readCastleUpgrade(const char* name)
-{
-    return castleUpgradeReader(name);
-}
-
 void setCommanderBonusReader(tCommanderBonusReader reader)
 {
     commanderBonusReader = reader != nullptr ? reader : noCommanderBonus;

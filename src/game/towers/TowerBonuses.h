@@ -44,7 +44,6 @@ struct sCommanderBonus {
 using tCastleUpgradeReader = float (*)(const char* name);
 // Sets the reader and takes the upgrades' values from it.
 void setCastleUpgradeReader(tCastleUpgradeReader reader);
-float readCastleUpgrade(const char* name);
 // Takes the upgrades' values from the reader again (after a purchase).
 void refreshCastleUpgradeBonuses();
 

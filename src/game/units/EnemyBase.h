@@ -103,7 +103,6 @@ class cEnemyBase : public iTarget
     bool isAttackingCastle() const { return m_castleAttack.has_value(); }
     bool isShootingAtTower() const { return m_shootingAtTower; }
     bool hasTowerAttack() const { return m_towerAttack.has_value(); }
-    const sTroopCarrier& getTroopCarrier() const { return m_troopCarrier; }
     // The slow coefficient while a slow runs, else 1.
     float getSlowCoefficient() const;
     // The damage multiplier while weakened, else 1.
