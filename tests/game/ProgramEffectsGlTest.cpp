@@ -155,17 +155,18 @@ TEST(ProgramEffectsGl, AHitsEffectShowsOverTheGoblinHitFromTheFrameAfterItsSpawn
 namespace
 {
 
-// The third forest mission resumed from its save, every lesson learnt, with
-// the script after the resume question, on offscreen OpenGL, seeded, with a
-// fixed frame time; `data` a data folder of its own (empty: the shipped one).
-// The trace of the run; empty when the run could not be made, with the
-// reason in `failure`.
+// A battle run: its folder, its trace (empty until the run ended well) and
+// whether no OpenGL context could be had.
 struct sEffectsBattle {
     zdtest::cProgramRunner run;
     std::string trace;
     bool noOpenGl = false;
 };
 
+// The saved battle resumed, every lesson learnt and these profile values
+// planted, with the script after the resume question ("@" stands for the
+// run's folder), on offscreen OpenGL, seeded, with a fixed frame time; `data`
+// a data folder of its own (empty: the shipped one).
 void playSavedBattle(sEffectsBattle& battle, const sBattleSaveData& save,
                      const std::map<std::string, int>& values, const std::string& script,
                      int frames, const std::string& data = {})
