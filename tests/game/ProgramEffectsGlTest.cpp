@@ -4,7 +4,11 @@
 // whose soldier-hit effect file is empty (the manager refuses it and spawns
 // nothing). Seeded and with a fixed frame time the two runs are the same game,
 // so once the first hit spawns its effect the pictures differ, and only
-// around the goblin hit. The picture with the hit on screen is kept.
+// around the goblin hit. The picture with the hit on screen is kept. The same
+// way, an upgrade bought from a tower's pop-up while the battle runs plays
+// its upgrade effect around that tower, and the picture of it is kept; and
+// the kept picture of a flame tower burning goblins that the freeze spell
+// holds shows the flames on them.
 #include "support/game/ProgramGlSupport.h"
 
 #include "graphics/ImageDecoding.h"
@@ -15,6 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,4 +150,166 @@ TEST(ProgramEffectsGl, AHitsEffectShowsOverTheGoblinHitFromTheFrameAfterItsSpawn
         EXPECT_LT(d.right - d.left, 160) << kShots[i] << ": the effect stays by its goblin";
         EXPECT_LT(d.bottom - d.top, 160) << kShots[i] << ": the effect stays by its goblin";
     }
+}
+
+namespace
+{
+
+// A battle run: its folder, its trace (empty until the run ended well) and
+// whether no OpenGL context could be had.
+struct sEffectsBattle {
+    zdtest::cProgramRunner run;
+    std::string trace;
+    bool noOpenGl = false;
+};
+
+// The saved battle resumed, every lesson learnt and these profile values
+// planted, with the script after the resume question ("@" stands for the
+// run's folder), on offscreen OpenGL, seeded, with a fixed frame time; `data`
+// a data folder of its own (empty: the shipped one).
+void playSavedBattle(sEffectsBattle& battle, const sBattleSaveData& save,
+                     const std::map<std::string, int>& values, const std::string& script,
+                     int frames, const std::string& data = {})
+{
+    zdtest::cProgramRunner& run = battle.run;
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+    ASSERT_TRUE(
+        battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"}}));
+    ASSERT_TRUE(battletest::plantInts(run, values));
+    std::string full = std::string(battletest::kToSavedBattle) + script;
+    for (size_t at = full.find("@"); at != std::string::npos; at = full.find("@"))
+        full.replace(at, 1, run.path(""));
+    std::vector<std::string> args = {"--frames",   std::to_string(frames),
+                                     "--fixed-dt", "0.016",
+                                     "--seed",     "7",
+                                     "--input",    run.writeFile("second.txt", full),
+                                     "--trace",    run.path("trace.txt"),
+                                     "--user-dir", run.path("user")};
+    if (!data.empty())
+        args.insert(args.end(), {"--data", data});
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
+    battle.noOpenGl = result.noOpenGl;
+    if (result.noOpenGl)
+        return;
+    ASSERT_EQ(result.code, 0) << run.output();
+    battle.trace = zdtest::readFile(run.path("trace.txt"));
+}
+
+// A copy of the built data folder in the run's folder whose effect file
+// `effect` is empty: the manager refuses it and spawns nothing.
+std::string dataWithoutEffect(const zdtest::cProgramRunner& run, const std::string& effect)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = run.path("data");
+    fs::copy(zdtest::builtDataDir(), data, fs::copy_options::recursive);
+    const fs::path file = data / "particles" / (effect + ".blaze");
+    EXPECT_TRUE(fs::exists(file)) << file;
+    std::ofstream(file, std::ios::binary | std::ios::trunc);
+    return data.string();
+}
+
+// The speed the battle ran at when the trace reached `frame`: its last
+// "speed" line before, or at, that frame.
+std::string speedAt(const std::string& trace, int frame)
+{
+    std::string speed;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || std::atoi(line.c_str()) > frame)
+            continue;
+        if (line.compare(tab + 1, 6, "speed\t") == 0)
+            speed = line.substr(tab + 7);
+    }
+    return speed;
+}
+
+// The effect game/towers.xml names for the archer's upgrade.
+std::string archerUpgradeEffect()
+{
+    const std::unique_ptr<Engine::cXML> file = zdtest::gui::shippedXml("game/towers.xml");
+    const Engine::cXML* towers = nullptr;
+    const Engine::cXML* kind = nullptr;
+    const Engine::cXML* archer = nullptr;
+    if (!file->getChild("towers", towers) || !towers->getChild("tower_a", kind) ||
+        !kind->getChild("archer", archer))
+        return {};
+    return wideToUtf8(archer->getAttribute("upgrade_effect"));
+}
+
+} // namespace
+
+// The archer on the third mission's place 0 (230, 260) stands at (198, 196)
+// on the screen; its pop-up's upgrade button is 92 above it. The battle runs
+// at normal speed from frame 110: the upgrade is bought at frame 180 and its
+// stars circle the tower a dozen frames later.
+TEST(ProgramEffectsGl, AnUpgradeBoughtWhileTheBattleRunsPlaysItsEffectAroundTheTower)
+{
+    const std::string script = "110 key SPACE\n"
+                               "150 click 198 196\n"
+                               "180 click 198 104\n"
+                               "192 screenshot @upgrade.png\n";
+    sBattleSaveData save = battletest::guardedThirdMission(0, 300);
+    save.towers = battletest::towersOnPlaces({{0, "archer", 230, 260}}, 1000.0f);
+    save.towers[0].experience = 1000.0f;
+    // The archer's second sub-level bought in the shop: upgrades need it.
+    const std::map<std::string, int> values = {{"tower_0_level_0_sublevel", 2}};
+    sEffectsBattle shipped, without;
+    playSavedBattle(shipped, save, values, script, 200);
+    if (shipped.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here";
+    ASSERT_FALSE(shipped.trace.empty());
+    const std::string effect = archerUpgradeEffect();
+    ASSERT_FALSE(effect.empty());
+    playSavedBattle(without, save, values, script, 200, dataWithoutEffect(without.run, effect));
+    ASSERT_FALSE(without.trace.empty());
+
+    // Bought while the battle ran, the upgrade spawned its effect once.
+    const int spawned = frameOf(shipped.trace, "effect\t" + effect);
+    EXPECT_GT(spawned, 180) << shipped.trace;
+    EXPECT_EQ(speedAt(shipped.trace, spawned), "normal") << shipped.trace;
+    const std::vector<std::string> effects = zdtest::traceEvents(shipped.trace, {"effect"});
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "effect\t" + effect), 1) << shipped.trace;
+    EXPECT_NE(without.trace.find("Particle 'particles/" + effect + ".blaze' can't be loaded"),
+              std::string::npos)
+        << without.trace;
+
+    // Its stars show around the tower, and nowhere else.
+    const sPicture with = readShot(shipped.run.path("upgrade.png"));
+    const sPicture plain = readShot(without.run.path("upgrade.png"));
+    ASSERT_EQ(with.width, 960u);
+    ASSERT_EQ(plain.width, 960u);
+    const sDifference d = differenceOf(with, plain);
+    EXPECT_GT(d.pixels, 300);
+    EXPECT_TRUE(d.left > 198 - 90 && d.right < 198 + 90 && d.top > 196 - 110 && d.bottom < 196 + 70)
+        << d.left << " " << d.top << " " << d.right << " " << d.bottom;
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shipped.run.path("upgrade.png"),
+                                              "game/battle_upgrade_effect.png",
+                                              {{{0, 70, 960, 370}, 0.02}}),
+              "");
+}
+
+// A flame tower on the third mission's place 0 and the freeze spell cast at
+// frame 540 (its button at (184, 604)), as the first goblins come in reach:
+// the tower's flames land on the frozen goblins and burn on them.
+TEST(ProgramEffectsGl, AFlameTowerBurnsTheGoblinsTheFreezeHolds)
+{
+    sBattleSaveData save = battletest::guardedThirdMission(0, 300);
+    save.towers = battletest::towersOnPlaces({{1, "flame", 230, 260}}, 1000.0f);
+    sEffectsBattle battle;
+    playSavedBattle(battle, save, {{"main_mission_opened", 10}},
+                    "110 key SPACE\n540 click 184 604\n578 screenshot @burning.png\n", 580);
+    if (battle.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here";
+    ASSERT_FALSE(battle.trace.empty());
+    const int cast = frameOf(battle.trace, "magic\tcast freeze");
+    ASSERT_GT(cast, 540) << battle.trace;
+    for (const char* effect : {"effect\tflame_2", "effect\tenemy_in_fire"}) {
+        const int spawned = frameOf(battle.trace, effect);
+        EXPECT_TRUE(spawned > cast && spawned < 578) << effect << " at " << spawned;
+    }
+    EXPECT_EQ(zdtest::compareScreenWithGolden(battle.run.path("burning.png"),
+                                              "game/battle_burning_frozen.png",
+                                              {{{0, 70, 960, 370}, 0.02}}),
+              "");
 }

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +78,49 @@ void collectEffectNames(const Engine::cXML& node, const std::string& name,
         collectEffectNames(*child, childName, name, where, out);
 }
 
+// A library whose shared bitmaps files are read from the data folder, as
+// the game reads them.
+struct sShippedKit {
+    sShippedKit() { kit.library->InitGraphics(kit.device.get(), &loader); }
+
+    particletest::sKit kit;
+    BlazeBitmapsFileLoader loader{
+        kit.device.get(), [](const char* name, std::vector<uint8_t>& out) {
+            std::ifstream in(std::filesystem::path(zdtest::builtDataDir()) / name,
+                             std::ios::binary);
+            out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return !out.empty();
+        }};
+};
+
+// How far from its spawn point the farthest corner of any particle's quad of
+// the shipped effect goes while it plays (four seconds at 60 frames a second,
+// spawned at the screen's middle).
+float farthestReach(particletest::sKit& kit, const std::string& name)
+{
+    const std::string path =
+        (std::filesystem::path(zdtest::builtDataDir()) / "particles" / (name + ".blaze")).string();
+    SeedRandom(5);
+    std::unique_ptr<IBlazeFile> file = kit.library->LoadBlazeFile(path.c_str());
+    file->CreateTextures();
+    auto emitter = file->CreateEmitter(file->GetEmitter(0)->GetName());
+    float farthest = 0.0f;
+    for (int step = 0; step < 240; ++step) {
+        kit.gpu->clearRecords();
+        emitter->Move(float(step) / 60.0f, 1.0f / 60.0f, 480.0f, 320.0f, 0.0f, true);
+        emitter->Render();
+        kit.library->Flush();
+        for (const sDrawRecord& draw : kit.gpu->draws())
+            for (size_t at = 0; at + sizeof(particletest::sVertex) <= draw.vertices.size();
+                 at += sizeof(particletest::sVertex)) {
+                particletest::sVertex v;
+                std::memcpy(&v, draw.vertices.data() + at, sizeof v);
+                farthest = std::max(farthest, std::hypot(v.x - 480.0f, v.y - 320.0f));
+            }
+    }
+    return farthest;
+}
+
 } // namespace
 
 TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
@@ -135,14 +181,8 @@ TEST(GeneratedEffects, EveryCataloguedEffectLoadsAndPlays)
 // of its description.
 TEST(GeneratedEffects, EveryShippedPictureKeepsItsFrames)
 {
-    particletest::sKit kit;
-    BlazeBitmapsFileLoader dataLoader(kit.device.get(), [](const char* name,
-                                                           std::vector<uint8_t>& out) {
-        std::ifstream in(std::filesystem::path(zdtest::builtDataDir()) / name, std::ios::binary);
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !out.empty();
-    });
-    kit.library->InitGraphics(kit.device.get(), &dataLoader);
+    sShippedKit shipped;
+    particletest::sKit& kit = shipped.kit;
     int shapes = 0;
     for (const std::string& name : catalogueNames()) {
         SCOPED_TRACE(name);
@@ -197,6 +237,20 @@ TEST(GeneratedEffects, EveryEffectTheContentNamesIsCatalogued)
         EXPECT_EQ(named.count(known), 1u) << known;
     for (const auto& [name, where] : named)
         EXPECT_EQ(catalogue.count(name), 1u) << name << " named by " << where;
+}
+
+// Every shipped effect keeps its particles near the place it plays: none
+// goes farther from it than the 640 pixels of the screen's height, as a
+// falling spark does whose weight pulls it away at thousands of pixels a
+// second. The ones that fill the screen reach about 600 from their middle.
+TEST(GeneratedEffects, EveryEffectKeepsItsParticlesNearWhereItPlays)
+{
+    sShippedKit shipped;
+    particletest::sKit& kit = shipped.kit;
+    const std::set<std::string> names = catalogueNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+        EXPECT_LT(farthestReach(kit, name), 640.0f) << name;
 }
 
 // The repair spell heals a tower for its level's "repair_time" under the

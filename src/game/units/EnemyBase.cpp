@@ -368,10 +368,12 @@ void cEnemyBase::replaceBackEmitter(const std::string& name)
 
 void cEnemyBase::moveEmitters()
 {
+    // They were made at a field position: they go on emitting at the unit's,
+    // and what they emitted stays where it was born.
     if (m_frontEmitter != nullptr)
-        m_frontEmitter->setOrigin(m_position);
+        m_frontEmitter->setEmitPosition(&m_position);
     if (m_backEmitter != nullptr) {
-        m_backEmitter->setOrigin(m_position);
+        m_backEmitter->setEmitPosition(&m_position);
         // The trail behind the unit points where it walks.
         m_backEmitter->setAngle(m_heading);
     }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <set>
 
@@ -412,6 +413,62 @@ TEST_F(EnemyBaseTest, FireDamageIsSummedForTheDeveloperOverlay)
 }
 
 #if defined(ZD_HAVE_EFFECTGEN)
+namespace
+{
+
+// The middle of the particles an emitter draws now, from the vertices the
+// device records; (-1, -1) when it draws none.
+Engine::cVector2 drawnParticlesMiddle(effectstest::sEffectsFixture& effects, cEmitter& emitter)
+{
+    effects.gpu->clearRecords();
+    effects.gpu->setCaptureVertices(true);
+    emitter.draw(-1);
+    effects.manager->flushParticles();
+    Engine::cVector2 sum;
+    size_t n = 0;
+    for (const auto& draw : effects.gpu->draws())
+        for (size_t at = 0; draw.stride > 0 && at + 8 <= draw.vertices.size();
+             at += draw.stride, ++n) {
+            float xy[2];
+            std::memcpy(xy, &draw.vertices[at], sizeof xy);
+            sum += Engine::cVector2(xy[0], xy[1]);
+        }
+    return n == 0 ? Engine::cVector2(-1.0f, -1.0f)
+                  : Engine::cVector2(sum.x / float(n), sum.y / float(n));
+}
+
+} // namespace
+
+// A burning or slowed unit's flames and trail play where the unit walks,
+// wherever on the field it was when they started.
+TEST_F(EnemyBaseTest, ItsEffectsPlayWhereTheUnitIs)
+{
+    effectstest::sEffectsFixture effects(R"(<e name="burn" filename="burn.blaze"/>)"
+                                         R"(<e name="trail" filename="trail.blaze"/>)",
+                                         {{"burn.blaze", effectstest::streamEffect("burn", 30)},
+                                          {"trail.blaze", effectstest::streamEffect("trail", 30)}});
+    setExplodingManager(effects.manager.get());
+    battle.addPath(2, {300, 200});
+    cEnemyBase* walker = manager.spawnEnemy(kWalker, 0xFFFFFFFF, 2, 0.0f);
+    ASSERT_NE(walker, nullptr);
+    run(1.0f);
+    walker->addDamageOverTime(10.0f, 0.1f, "burn");
+    walker->slowDown(0.5f, 10.0f, "", "trail");
+    for (int step = 0; step < 120; ++step) {
+        run(kStep);
+        effects.manager->update(kStep);
+    }
+    for (cEmitter* effect : {walker->getFrontEmitter(), walker->getBackEmitter()}) {
+        ASSERT_NE(effect, nullptr);
+        const Engine::cVector2 middle = drawnParticlesMiddle(effects, *effect);
+        // The particles drift ten units a second for a second.
+        EXPECT_NEAR(middle.x, walker->getPosition().x, 15.0f) << effect->getName();
+        EXPECT_NEAR(middle.y, walker->getPosition().y, 15.0f) << effect->getName();
+    }
+    manager.clear();
+    setExplodingManager(nullptr);
+}
+
 TEST_F(EnemyBaseTest, TheTrailBehindAUnitPointsWhereItWalks)
 {
     effectstest::sEffectsFixture effects(R"(<e name="trail" filename="trail.blaze"/>)",
