@@ -13,12 +13,13 @@ TEST(ProgramHudGl, BarsAndInfoPanelOfABattleInProgress)
 {
     zdtest::cProgramRunner run;
     sBattleSaveData save = battletest::guardedThirdMission(1, 300);
-    // An archer at two thirds of its health and a second one badly hurt, on
-    // the places beside the paths.
+    // An archer at half of its health (120) and a second one at a third, hurt
+    // enough to burn and to tint its bar but not to fall before the picture,
+    // on the places beside the paths.
     const struct {
         int place;
         float x, y, health;
-    } towers[] = {{1, 420.0f, 330.0f, 60.0f}, {3, 600.0f, 380.0f, 25.0f}};
+    } towers[] = {{1, 420.0f, 330.0f, 60.0f}, {3, 600.0f, 380.0f, 40.0f}};
     for (const auto& t : towers) {
         sSavedTower tower;
         tower.type = 0;

@@ -3,7 +3,9 @@
 #include "support/ContentFolders.h"
 #include "support/game/ShippedRepairLevels.h"
 
+#include "GpuDevice.h"
 #include "TextConversions.h"
+#include "game/ExplodingManager.h"
 #include "game/towers/TowerHealing.h"
 #include "missionselector/MissionButton.h"
 #include "particles/BitmapsFile.h"
@@ -22,6 +24,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #if defined(ZD_HAVE_TOOLS)
 
@@ -119,6 +122,15 @@ float farthestReach(particletest::sKit& kit, const std::string& name)
             }
     }
     return farthest;
+}
+
+// Two numbers of an attribute such as "12 576".
+Engine::cVector2 pairOf(const Engine::cXML& node, const char* attribute)
+{
+    std::istringstream in(wideToUtf8(node.getAttribute(attribute)));
+    Engine::cVector2 pair(-1.0f, -1.0f);
+    in >> pair.x >> pair.y;
+    return pair;
 }
 
 } // namespace
@@ -274,6 +286,85 @@ TEST(GeneratedEffects, EveryRepairTimeHasItsHealingEffect)
             EXPECT_EQ(asked.count(name), 1u) << name << " is asked for by no repair level";
         }
     }
+}
+
+// The spell panel spawns its ready effect at a button's top-left corner; the
+// effect's own offset carries it to the button's middle, where its sparks
+// ring the button outside its picture (the button is drawn over whatever
+// bursts beneath it). Checked for each button of the shipped layout.
+TEST(GeneratedEffects, TheSpellReadyEffectBurstsFromTheMiddleOfEachButton)
+{
+    const Engine::cXML magic((contentTest::shipped / "game" / "magic.xml").string());
+    Engine::cXML* panel = nullptr;
+    ASSERT_TRUE(magic.getChild("panel", panel));
+    const std::string effect = wideToUtf8(panel->getAttribute("cooldown_effect"));
+    ASSERT_FALSE(effect.empty());
+
+    namespace gpu = Engine::platform::gpu;
+    gpu::sPresentParameters params;
+    params.width = 960;
+    params.height = 640;
+    const std::unique_ptr<gpu::iRecordingDevice> device = gpu::createNullDevice(params);
+    device->setCaptureVertices(true);
+    const std::filesystem::path data(zdtest::builtDataDir());
+    const Engine::cXML catalogue((data / "particles" / "particles.xml").string());
+    cExplodingManager effects(*device, &catalogue, [&](const std::string& path) {
+        const std::string bytes = readText(data / path);
+        return bytes.empty() ? nullptr
+                             : BlazeParticles::CreateMemoryFileIO({bytes.begin(), bytes.end()});
+    });
+
+    int buttons = 0;
+    Engine::cXML* child = nullptr;
+    std::string childName;
+    for (unsigned i = 0; panel->getChildAt(i, child, &childName); ++i) {
+        Engine::cXML* states = nullptr;
+        Engine::cXML* out = nullptr;
+        if (childName != "button" || !child->getChild("button", states) ||
+            !states->getChild("out", out))
+            continue;
+        SCOPED_TRACE(wideToUtf8(child->getAttribute("tag")));
+        ++buttons;
+        const Engine::cVector2 corner = pairOf(*out, "position");
+        const Engine::cVector2 size = pairOf(*out, "sprite_size");
+        ASSERT_GT(size.x, 0.0f);
+        ASSERT_GT(size.y, 0.0f);
+        const Engine::cVector2 middle(corner.x + size.x / 2.0f, corner.y + size.y / 2.0f);
+
+        effects.clearEmitters();
+        ASSERT_NE(effects.addEmitter(effect, &corner), nullptr);
+        effects.update(1.0f / 60.0f);
+        device->clearRecords();
+        effects.draw();
+        effects.flushParticles();
+        // Six vertices a quad (two triangles over one diagonal): their mean
+        // is the quad's middle.
+        int sparks = 0;
+        double sumX = 0.0, sumY = 0.0;
+        for (const gpu::sDrawRecord& draw : device->draws()) {
+            const size_t vertices = draw.vertices.size() / sizeof(particletest::sVertex);
+            ASSERT_EQ(vertices % 6, 0u);
+            for (size_t quad = 0; quad < vertices / 6; ++quad) {
+                float x = 0.0f, y = 0.0f;
+                for (size_t v = 0; v < 6; ++v) {
+                    particletest::sVertex vertex;
+                    std::memcpy(&vertex, draw.vertices.data() + (quad * 6 + v) * sizeof vertex,
+                                sizeof vertex);
+                    x += vertex.x / 6.0f;
+                    y += vertex.y / 6.0f;
+                }
+                EXPECT_GT(std::hypot(x - middle.x, y - middle.y), size.x / 2.0f)
+                    << "a spark at " << x << ", " << y << " under the button";
+                sumX += x;
+                sumY += y;
+                ++sparks;
+            }
+        }
+        ASSERT_GT(sparks, 0);
+        EXPECT_NEAR(sumX / sparks, middle.x, 1.0);
+        EXPECT_NEAR(sumY / sparks, middle.y, 1.0);
+    }
+    EXPECT_EQ(buttons, 4);
 }
 
 #endif

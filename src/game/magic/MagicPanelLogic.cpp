@@ -172,7 +172,8 @@ void cMagicPanelLogic::reset()
         s.cooldown.init(std::max(spell->getCooldown(), 0.0f));
         s.third = 0.0f;
         s.resetCount = 0;
-        finishCooldown(s, true, true, false);
+        finishCooldown(s, true, false, false);
+        m_readyEffectDue[static_cast<size_t>(type)] = true;
         s.unlocked = spell->isUnlocked();
         if (s.frame != nullptr) {
             s.frame->setVisible(s.unlocked);
@@ -310,6 +311,19 @@ void cMagicPanelLogic::update(float dt)
             consumeInput(0);
     }
     updateCooldowns(dt);
+    showDueReadyEffects();
+}
+
+void cMagicPanelLogic::showDueReadyEffects()
+{
+    // A closed spell's button shows no ready effect: it cannot be cast.
+    for (int type = 0; type < kMagicTypeCount; ++type) {
+        bool& due = m_readyEffectDue[static_cast<size_t>(type)];
+        const sMagicSlot& s = slot(type);
+        if (due && s.unlocked && s.cooldown.m_remaining <= 0.0f)
+            showReadyEffect(s);
+        due = false;
+    }
 }
 
 bool cMagicPanelLogic::castAt(const Engine::cVector2& field)

@@ -81,11 +81,15 @@ class cMagicPanelLogic : public cCommandHandler
     void attach(cConfigurableGuiUnion* owner, bool fromOwner) override;
     // A spell button was clicked.
     void handleCommand(const std::string& childName) override;
-    // A fresh field press casts the aimed spell; then the cooldowns run.
+    // A fresh field press casts the aimed spell; then the cooldowns run and
+    // the ready effects a reset asked for play.
     void update(float dt) override;
 
     // Every spell ready and nothing aimed, with the cooldowns of the spells'
-    // current levels; at every mission start.
+    // current levels; at every mission start. The ready effect of each open
+    // spell plays at the next update, once however often the panel was reset
+    // before it (attached, a mission started, a battle resumed), and not for
+    // a spell that is cooling again by then.
     void reset();
     // Casts the aimed spell at a point of the field (field coordinates); true
     // when the press was used.
@@ -142,6 +146,7 @@ class cMagicPanelLogic : public cCommandHandler
     void finishCooldown(sMagicSlot& slot, bool ready, bool effect, bool sound);
     void showCooling(sMagicSlot& slot);
     void showReadyEffect(const sMagicSlot& slot);
+    void showDueReadyEffects();
     void restoreSlotLayout(sMagicSlot& slot);
     void shakeButton(sMagicSlot& slot, float dt, bool hard);
     void showFirstUseTip(int type, int tip);
@@ -150,6 +155,8 @@ class cMagicPanelLogic : public cCommandHandler
     void playSound(const std::string& name) const;
 
     std::array<sMagicSlot, kMagicTypeCount> m_slots{};
+    // The slots whose ready effect a reset asked for and no update played yet.
+    std::array<bool, kMagicTypeCount> m_readyEffectDue{};
     int m_armed = kNone;
     std::string m_cooldownSound;
     std::string m_cooldownEffect;

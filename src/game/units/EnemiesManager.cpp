@@ -147,9 +147,14 @@ cEnemiesManager::cEnemiesManager(iEnemyBattle* battle) : m_battle(battle)
             nameFont->getChild("enemy_title", titleFont))
             m_titleFont = std::make_unique<gfxFont>(titleFont);
     }
-    for (size_t i = 0; i < m_bossEffects.size(); ++i)
+    // Made with the battle, so a boss's arrival loads no file; each runs only
+    // while a boss of its kind is on the field (see followBosses).
+    for (size_t i = 0; i < m_bossEffects.size(); ++i) {
         if (g_explodingManager != nullptr)
             m_bossEffects[i].reset(g_explodingManager->createEmitter(kBossEffects[i], nullptr));
+        if (m_bossEffects[i])
+            m_bossEffects[i]->setActive(false);
+    }
     Engine::releaseXml(game);
 }
 
@@ -221,6 +226,7 @@ void cEnemiesManager::update(float dt)
     // moves an enemy), so the sort reads no enemy again.
     m_sortKeys.resize(m_live.size());
     size_t kept = 0;
+    std::array<bool, kBossKinds> bosses{};
     for (size_t i = 0; i < m_live.size(); ++i) {
         cEnemyBase& enemy = *m_live[i];
         const int result = enemy.update(dt);
@@ -229,6 +235,8 @@ void cEnemiesManager::update(float dt)
             m_live[i].reset();
             continue;
         }
+        if (const int boss = enemy.getBoss(); boss > 0 && boss <= kBossKinds)
+            bosses[size_t(boss - 1)] = true;
         const Engine::cVector2 at = enemy.getPosition();
         enemy.setNoted();
         m_sortKeys[kept] = {at.x,
@@ -246,6 +254,21 @@ void cEnemiesManager::update(float dt)
     m_live.resize(kept);
     m_sortKeys.resize(kept);
     sortForDrawing();
+    followBosses(bosses);
+}
+
+void cEnemiesManager::followBosses(const std::array<bool, kBossKinds>& onField)
+{
+    // A boss effect nobody draws is not moved either; a boss arriving starts
+    // its effect afresh.
+    for (size_t i = 0; i < m_bossEffects.size(); ++i) {
+        cEmitter* effect = m_bossEffects[i].get();
+        if (effect == nullptr || effect->isActive() == onField[i])
+            continue;
+        if (onField[i])
+            effect->restart();
+        effect->setActive(onField[i]);
+    }
 }
 
 void cEnemiesManager::sortForDrawing()

@@ -116,8 +116,13 @@ class cEnemiesManager
     float getSpeedFactor() const { return m_speedFactor; }
 
   private:
+    // The kinds of boss (an enemy's boss value 1 to 4), each with its effect.
+    static constexpr int kBossKinds = 4;
+
     void tickFreeze(float dt);
     void sortForDrawing();
+    // Runs each boss effect only while a boss of its kind is on the field.
+    void followBosses(const std::array<bool, kBossKinds>& onField);
     void drawRange(size_t begin, size_t end);
     void removeLabelOf(const cEnemyBase* enemy);
     // The places of the live enemies inside the ellipse of this radius plus
@@ -153,7 +158,7 @@ class cEnemiesManager
     sPlaceArrays m_places;
     // What a search found, with room for every place.
     mutable std::vector<uint32_t> m_inside;
-    std::array<std::unique_ptr<cEmitter>, 4> m_bossEffects;
+    std::array<std::unique_ptr<cEmitter>, kBossKinds> m_bossEffects;
     // The units' effects of a drawing pass (behind them and in front of
     // them), drawn by effect and layer, and the bosses of the pass.
     cEmitterGroups m_effectGroups;

@@ -79,9 +79,10 @@ class cFakeBattle : public iMagicBattle
     }
     Engine::cVector2 screenToField(const Engine::cVector2& screen) const override { return screen; }
     void playSound(const std::string& name) override { sounds.push_back(name); }
-    void addEffect(const std::string& name, const Engine::cVector2&) override
+    void addEffect(const std::string& name, const Engine::cVector2& at) override
     {
         effects.push_back(name);
+        effectPlaces.push_back(at);
     }
 
     cEnemiesManager* enemies = nullptr;
@@ -90,13 +91,14 @@ class cFakeBattle : public iMagicBattle
     std::vector<std::unique_ptr<cMeteor>> meteors;
     std::vector<std::string> sounds;
     std::vector<std::string> effects;
+    std::vector<Engine::cVector2> effectPlaces;
 };
 
 std::string buttonText(const std::string& name, int x)
 {
     const std::string at = "position='" + std::to_string(x) + " 500'";
-    return "<button tag='" + name + "'><out texture='ui/a.png' rect='0 0 48 48' " + at +
-           "/></button>" + "<union tag='" + name + "_other' " + at +
+    return "<button tag='" + name + "'><button><out texture='ui/a.png' rect='0 0 48 48' " + at +
+           "/></button></button>" + "<union tag='" + name + "_other' " + at +
            "><radial_progress tag='progress' rect='0 0 40 40'/></union>";
 }
 
@@ -472,8 +474,33 @@ TEST_F(MagicPanelTest, AnEndedCooldownAndAMeteorPutAwaySoundReady)
     logic->updateCooldowns(1.5f);
     EXPECT_EQ(battle.sounds, (std::vector<std::string>{"magic_freeze", "ready"}));
     EXPECT_EQ(battle.effects, (std::vector<std::string>{"sparkle"}));
-    // A new mission shows every ready spell's effect, without the sound.
+    // A new mission shows every ready spell's effect in its first frame,
+    // without the sound.
     logic->reset();
+    logic->update(0.0f);
     EXPECT_EQ(battle.sounds.size(), 2u);
     EXPECT_EQ(battle.effects.size(), 5u);
+}
+
+// A battle starts with the panel reset more than once in one frame: attached,
+// then the mission's start, then a resumed battle's save. The ready effects
+// play once, in the battle's first frame, at the open spells that are ready:
+// not at a spell the save has cooling, nor at one whose mission is not reached.
+TEST_F(MagicPanelTest, AStartingBattleShowsEachReadySpellsEffectOnce)
+{
+    appSettingsMap["mission_to_open_freeze"] = u"99";
+    battle.effects.clear();
+    battle.effectPlaces.clear();
+    logic->reset();
+    std::array<sSavedSpell, kSavedSpellCount> saved{};
+    logic->save(saved);
+    saved[kMagicMeteor].cooldown = {10.0f, 4.0f, 0.0f};
+    logic->restore(saved);
+    EXPECT_TRUE(battle.effects.empty()) << battle.effects.size() << " before the first frame";
+    logic->update(0.0f);
+    logic->update(0.0f);
+    EXPECT_EQ(battle.effectPlaces, (std::vector<Engine::cVector2>{Engine::cVector2(60, 500),
+                                                                  Engine::cVector2(180, 500)}))
+        << "the resurrection's and the repair's buttons";
+    EXPECT_TRUE(battle.sounds.empty());
 }

@@ -282,9 +282,10 @@ TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
 }
 
 // End to end on offscreen OpenGL: enemy archers of the third mission shoot at
-// four archers that stand at 35 % of their health. Once two of them are
-// heavily damaged the repair button shakes hard; the player casts the repair
-// and the button comes to rest.
+// four archers that stand at 32 % of their health, so any hit leaves a tower
+// heavily damaged (30 % or less), whichever towers the enemies pick. Once two
+// of them are heavily damaged the repair button shakes hard; the player casts
+// the repair and the button comes to rest.
 TEST(ProgramMagicGl, HeavilyDamagedTowersShakeTheRepairButtonUntilItIsCast)
 {
     zdtest::cProgramRunner run;
@@ -299,7 +300,7 @@ TEST(ProgramMagicGl, HeavilyDamagedTowersShakeTheRepairButtonUntilItIsCast)
         float x, y;
     } places[] = {{0, 230, 260}, {1, 420, 330}, {2, 440, 140}, {3, 600, 380}};
     for (const auto& place : places) {
-        sSavedTower tower = battletest::archerOnPlaceTwo(archer->m_health[0] * 0.35f);
+        sSavedTower tower = battletest::archerOnPlaceTwo(archer->m_health[0] * 0.32f);
         tower.place = place.place;
         tower.x = place.x;
         tower.y = place.y;
