@@ -204,17 +204,6 @@ cEnemyBase* cGun::findTarget(const tEnemyList& taken)
                              : nullptr;
 }
 
-void cGun::setAttackSpeed(float shotsPerSecond)
-{
-    if (!(shotsPerSecond > 0.0f)) {
-        Engine::debugPrint("(WW) A gun's attack speed %g is not above 0; it keeps its reload "
-                           "period",
-                           double(shotsPerSecond));
-        return;
-    }
-    setReloadPeriod(1.0f / shotsPerSecond);
-}
-
 void cGun::setReloadPeriod(float seconds)
 {
     m_reloadPeriod = seconds;

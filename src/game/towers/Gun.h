@@ -87,9 +87,6 @@ class cGun : public iTowerGun
     // active: the battle is not paused (a paused gun still turns).
     void update(float dt, bool active) override;
 
-    // Shots per second of the tower at its sub-level; 0 or less keeps the
-    // period (no division by zero).
-    void setAttackSpeed(float shotsPerSecond);
     void setReloadPeriod(float seconds) override;
     float getReloadPeriod() const override { return m_reloadPeriod; }
     // Both the angle aimed at and the angle pointed at (an upgraded tower's

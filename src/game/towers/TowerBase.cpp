@@ -185,11 +185,9 @@ void cTowerBase::setSubLevel(int subLevel)
     m_attackSpeed = m_node != nullptr ? applyTowerBonuses(m_node->m_attackSpeed[m_subLevel],
                                                           kBonusAttackSpeed, this)
                                       : 0.0f;
-    // A tower that does not shoot keeps its guns unloaded rather than
-    // dividing by zero.
-    const float period = m_attackSpeed > 0.0f ? 1.0f / m_attackSpeed : 0.0f;
     for (const std::unique_ptr<iTowerGun>& gun : m_guns) {
-        gun->setReloadPeriod(period);
+        if (m_attackSpeed > 0.0f)
+            gun->setAttackSpeed(m_attackSpeed);
         gun->setSubLevel(static_cast<int>(m_subLevel));
     }
     updateBurn();
@@ -395,6 +393,9 @@ void cTowerBase::updateBurn()
 
 void cTowerBase::updateGuns(float dt, bool active)
 {
+    // A tower without attack speed holds its guns as a paused battle does:
+    // they turn but neither reload nor fire.
+    active = active && m_attackSpeed > 0.0f;
     m_chosen.clear();
     for (const std::unique_ptr<iTowerGun>& gun : m_guns) {
         if (!active)

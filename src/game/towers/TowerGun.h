@@ -42,6 +42,9 @@ class iTowerGun
     virtual void setPosition(const Engine::cVector2& towerPosition) = 0;
     virtual Engine::cVector2 getPosition() const = 0;
     virtual void setReloadPeriod(float seconds) = 0;
+    // Shots per second of the tower at its sub-level: the reload period
+    // becomes its inverse; 0 or less keeps the period (no division by zero).
+    void setAttackSpeed(float shotsPerSecond);
     virtual float getReloadPeriod() const = 0;
     virtual float getReloadLeft() const = 0;
     virtual void setSubLevel(int subLevel) = 0;

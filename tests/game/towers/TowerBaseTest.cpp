@@ -305,9 +305,17 @@ TEST_F(TowerBaseTest, GunsFollowTheTowerAndLaterGunsSkipTargetsTakenBefore)
     EXPECT_EQ(cFakeGun::made[2]->seen, (std::vector<cEnemyBase*>{a, b}));
     EXPECT_EQ(cFakeGun::made[2]->updates, 1);
 
-    tower->setSubLevel(1); // attack speed 0: guns hold rather than divide by it
-    EXPECT_EQ(cFakeGun::made[0]->period, 0.0f);
+    // Attack speed 0: the guns keep their period rather than divide by it,
+    // and the tower holds them as a paused battle does.
+    tower->setSubLevel(1);
+    EXPECT_FLOAT_EQ(cFakeGun::made[0]->period, 0.5f);
     EXPECT_EQ(cFakeGun::made[0]->subLevel, 1);
+    tower->update(0.1f, true);
+    EXPECT_EQ(cFakeGun::made[2]->updates, 1) << "no active update: no reload, no shot";
+    tower->setSubLevel(2);
+    EXPECT_FLOAT_EQ(cFakeGun::made[0]->period, 0.25f) << "attack speed 4";
+    tower->update(0.1f, true);
+    EXPECT_EQ(cFakeGun::made[2]->updates, 2);
 
     tower.reset();
     EXPECT_EQ(place.getTower(), nullptr) << "a tower leaves its place when it goes";
