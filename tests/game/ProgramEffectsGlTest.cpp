@@ -290,7 +290,7 @@ TEST(ProgramEffectsGl, AnUpgradeBoughtWhileTheBattleRunsPlaysItsEffectAroundTheT
 }
 
 // A flame tower on the third mission's place 0 and the freeze spell cast at
-// frame 540 (its button at (184, 604)), as the first goblins come in reach:
+// frame 570 (its button at (184, 604)), as the first goblins come in reach:
 // the tower's flames land on the frozen goblins and burn on them.
 TEST(ProgramEffectsGl, AFlameTowerBurnsTheGoblinsTheFreezeHolds)
 {
@@ -298,15 +298,15 @@ TEST(ProgramEffectsGl, AFlameTowerBurnsTheGoblinsTheFreezeHolds)
     save.towers = battletest::towersOnPlaces({{1, "flame", 230, 260}}, 1000.0f);
     sEffectsBattle battle;
     playSavedBattle(battle, save, {{"main_mission_opened", 10}},
-                    "110 key SPACE\n540 click 184 604\n578 screenshot @burning.png\n", 580);
+                    "110 key SPACE\n570 click 184 604\n608 screenshot @burning.png\n", 610);
     if (battle.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here";
     ASSERT_FALSE(battle.trace.empty());
     const int cast = frameOf(battle.trace, "magic\tcast freeze");
-    ASSERT_GT(cast, 540) << battle.trace;
+    ASSERT_GT(cast, 570) << battle.trace;
     for (const char* effect : {"effect\tflame_2", "effect\tenemy_in_fire"}) {
         const int spawned = frameOf(battle.trace, effect);
-        EXPECT_TRUE(spawned > cast && spawned < 578) << effect << " at " << spawned;
+        EXPECT_TRUE(spawned > cast && spawned < 608) << effect << " at " << spawned;
     }
     EXPECT_EQ(zdtest::compareScreenWithGolden(battle.run.path("burning.png"),
                                               "game/battle_burning_frozen.png",

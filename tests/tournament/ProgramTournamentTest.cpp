@@ -726,12 +726,13 @@ TEST_P(ProgramTournamentPicturesTest, TheTournamentScreensOnOpenGl)
     // The dialogs without the world map around them (its fireflies are left
     // out of the data: they would stand elsewhere after every wait for a
     // service). The chase is pictured whole but for the goblin at the path's
-    // start: the battle's random draws follow from how many frames the map
-    // spent waiting for the services, so where it stands when the meteor
-    // strikes differs a little from run to run.
+    // start and the strike on it: the battle's random draws follow from how
+    // many frames the map spent waiting for the services, so where it stands
+    // when the meteor strikes, and where the strike's sparks fly, differ a
+    // little from run to run.
     namespace gui = zdtest::gui;
     const std::vector<gui::sLooseArea> still;
-    const std::vector<gui::sLooseArea> goblin = {{{0, 150, 110, 120}, 0.3}};
+    const std::vector<gui::sLooseArea> goblin = {{{0, 140, 130, 210}, 0.3}};
     const struct {
         const char* name;
         gui::sPictureArea area;
