@@ -9,6 +9,7 @@
 // its upgrade effect around that tower, and the picture of it is kept; and
 // the kept picture of a flame tower burning goblins that the freeze spell
 // holds shows the flames on them.
+#include "support/ProgramRunner.h"
 #include "support/game/ProgramGlSupport.h"
 
 #include "graphics/ImageDecoding.h"
@@ -86,16 +87,6 @@ sDifference differenceOf(const sPicture& a, const sPicture& b)
     return d;
 }
 
-// The frame of the first trace line holding text, -1 without one.
-int frameOf(const std::string& trace, const std::string& text)
-{
-    const size_t at = trace.find(text);
-    if (at == std::string::npos)
-        return -1;
-    const size_t line = trace.rfind('\n', at);
-    return std::atoi(trace.c_str() + (line == std::string::npos ? 0 : line + 1));
-}
-
 } // namespace
 
 TEST(ProgramEffectsGl, AHitsEffectShowsOverTheGoblinHitFromTheFrameAfterItsSpawn)
@@ -125,7 +116,8 @@ TEST(ProgramEffectsGl, AHitsEffectShowsOverTheGoblinHitFromTheFrameAfterItsSpawn
             GTEST_SKIP() << "no OpenGL context here: " << run.output();
         ASSERT_EQ(result.code, 0) << run.output();
         const std::string trace = zdtest::readFile(run.path("trace.txt"));
-        spawned[withEffect ? 0 : 1] = frameOf(trace, "Load blaze: particles/hit_soldier.blaze");
+        spawned[withEffect ? 0 : 1] =
+            zdtest::traceFrameOf(trace, "Load blaze: particles/hit_soldier.blaze");
         EXPECT_EQ(trace.find("Particle 'particles/hit_soldier.blaze' can't be loaded") ==
                       std::string::npos,
                   withEffect)
@@ -265,7 +257,7 @@ TEST(ProgramEffectsGl, AnUpgradeBoughtWhileTheBattleRunsPlaysItsEffectAroundTheT
     ASSERT_FALSE(without.trace.empty());
 
     // Bought while the battle ran, the upgrade spawned its effect once.
-    const int spawned = frameOf(shipped.trace, "effect\t" + effect);
+    const int spawned = zdtest::traceFrameOf(shipped.trace, "effect\t" + effect);
     EXPECT_GT(spawned, 180) << shipped.trace;
     EXPECT_EQ(speedAt(shipped.trace, spawned), "normal") << shipped.trace;
     const std::vector<std::string> effects = zdtest::traceEvents(shipped.trace, {"effect"});
@@ -302,10 +294,10 @@ TEST(ProgramEffectsGl, AFlameTowerBurnsTheGoblinsTheFreezeHolds)
     if (battle.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here";
     ASSERT_FALSE(battle.trace.empty());
-    const int cast = frameOf(battle.trace, "magic\tcast freeze");
+    const int cast = zdtest::traceFrameOf(battle.trace, "magic\tcast freeze");
     ASSERT_GT(cast, 570) << battle.trace;
     for (const char* effect : {"effect\tflame_2", "effect\tenemy_in_fire"}) {
-        const int spawned = frameOf(battle.trace, effect);
+        const int spawned = zdtest::traceFrameOf(battle.trace, effect);
         EXPECT_TRUE(spawned > cast && spawned < 608) << effect << " at " << spawned;
     }
     EXPECT_EQ(zdtest::compareScreenWithGolden(battle.run.path("burning.png"),
