@@ -286,15 +286,18 @@ sParticleEntry* cExplodingManager::findParticle(uint32_t id)
     return chosen->second.get();
 }
 
-sParticleEntry* cExplodingManager::entryByName(const std::string& name)
+uint32_t cExplodingManager::findParticleId(const std::string& name)
 {
     const uint32_t id = getParticleId(name);
-    if (id == 0) {
-        if (m_reportedNames.insert(name).second)
-            Engine::debugPrint("(WW) can't find particle '%s' in the catalogue", name.c_str());
-        return nullptr;
-    }
-    return findParticle(id);
+    if (id == 0 && m_reportedNames.insert(name).second)
+        Engine::debugPrint("(WW) can't find particle '%s' in the catalogue", name.c_str());
+    return id;
+}
+
+sParticleEntry* cExplodingManager::entryByName(const std::string& name)
+{
+    const uint32_t id = findParticleId(name);
+    return id != 0 ? findParticle(id) : nullptr;
 }
 
 cEmitter* cExplodingManager::addEmitter(const std::string& name, const cVector2* position)

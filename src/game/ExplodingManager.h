@@ -108,6 +108,9 @@ class cExplodingManager
     // The id of the world's variant of the effect when the catalogue has one,
     // else of the effect itself; 0 when the catalogue has neither.
     uint32_t getParticleId(const std::string& name) const;
+    // The same for a name the data gives: a name the catalogue lacks is
+    // reported once, as the spawns by name report it.
+    uint32_t findParticleId(const std::string& name);
     // One of the entries with this id, chosen at random; null for 0 or an
     // unknown id.
     sParticleEntry* findParticle(uint32_t id);

@@ -14,13 +14,13 @@
 
 using namespace Engine;
 
-cGameSoundManager::cGameSoundManager(const std::string& path)
+cGameSoundManager::cGameSoundManager(const std::string& path) : m_source(path)
 {
     const cXML document(path);
     load(document);
 }
 
-cGameSoundManager::cGameSoundManager(const cXML& document)
+cGameSoundManager::cGameSoundManager(const cXML& document) : m_source("the sound table")
 {
     load(document);
 }
@@ -88,7 +88,8 @@ sSoundHandle* cGameSoundManager::play(const std::string& name, bool loop)
 {
     auto found = m_sounds.find(name);
     if (found == m_sounds.end()) {
-        debugPrint("(WW) Sound name '%s' not found.", name.c_str());
+        if (m_reportedNames.insert(name).second)
+            debugPrint("(WW) Sound name '%s' not found in %s.", name.c_str(), m_source.c_str());
         return nullptr;
     }
     sSoundGroup& group = *found->second;

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ class cGameSoundManager : public Engine::cSingleton<cGameSoundManager>
     void addFile(sSoundGroup& group, const std::u16string& file);
 
     std::map<std::string, std::unique_ptr<sSoundGroup>> m_sounds;
+    // Where the names come from, and the unknown names already reported:
+    // a name the table lacks is reported once, not at every play.
+    std::string m_source;
+    std::set<std::string> m_reportedNames;
     // Every group's files in table order, and how many of them were read ahead.
     std::vector<Engine::cSoundResource*> m_files;
     size_t m_filesRead = 0;

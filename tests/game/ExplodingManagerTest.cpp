@@ -101,8 +101,15 @@ TEST(ExplodingManager, SpawnsFireAndForgetAndCallerOwnedEmittersAndReportsUnknow
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(fx.manager->addEmitter("nothing", nullptr), nullptr);
         EXPECT_EQ(fx.manager->createEmitter("nothing", nullptr), nullptr);
+        EXPECT_EQ(fx.manager->findParticleId("nothing"), 0u);
+        // A name the data gives for its id alone (a shot's end, a map
+        // object's click) is reported as well, once.
+        EXPECT_EQ(fx.manager->findParticleId("no_id"), 0u);
     }
+    EXPECT_EQ(fx.manager->findParticleId("pop"), id);
     EXPECT_EQ(trace.count("debug", "can't find particle 'nothing'"), 1u);
+    EXPECT_EQ(trace.count("debug", "can't find particle 'no_id'"), 1u);
+    EXPECT_EQ(trace.count("debug", "can't find particle 'pop'"), 0u);
 
     // An owner deleting its emitter takes it off the manager's list.
     owned.reset();

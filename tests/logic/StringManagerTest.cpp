@@ -2,13 +2,17 @@
 // texts with its exact bytes, texts that look like formats, damaged tables,
 // and the language chosen by the pack the file manager keeps.
 #include "logic/StringManager.h"
+#include "Trace.h"
 #include "logic/Constants.h"
 #include "support/logic/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <unistd.h>
 
 using namespace Engine;
 using settingsTest::cWorld;
@@ -69,6 +73,35 @@ TEST_F(StringManagerTest, TranslatesExactTextsOnly)
     strings.reset();
     EXPECT_FALSE(world.userFileExists(kDump));
     EXPECT_TRUE(world.problems().empty());
+}
+
+// A key the table lacks would show as the key itself: it is reported once,
+// with the table's file; a plain text without an entry is shown as it is,
+// unreported, and so is anything that is not a key's form.
+TEST_F(StringManagerTest, AMissingKeyIsReportedOnceNamingTheTable)
+{
+    const std::string tracePath = "/tmp/zd-strings-" + std::to_string(getpid()) + ".trace";
+    ASSERT_TRUE(Engine::traceOpen(tracePath));
+    open(table(entry("exit_question", "Quit the game?")), false);
+    EXPECT_EQ(strings->translate(u"exit_question"), u"Quit the game?");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(strings->translate(u"mission_over_title"), u"mission_over_title");
+    for (const char16_t* plain : {u"Play", u"forest", u"Two words", u"_lead", u"trail_",
+                                  u"dou__ble", u"Upper_case", u"12", u"x-y_z"})
+        EXPECT_EQ(strings->translate(plain), plain);
+    EXPECT_EQ(strings->translate(u"level_2_title"), u"level_2_title");
+    Engine::traceClose();
+    std::ifstream in(tracePath);
+    const std::string trace{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(tracePath);
+    size_t reports = 0;
+    for (size_t at = trace.find("(WW)"); at != std::string::npos; at = trace.find("(WW)", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 2u) << trace;
+    EXPECT_NE(trace.find("(WW) sys/strings.xml has no text for the key 'mission_over_title'."),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("'level_2_title'"), std::string::npos) << trace;
 }
 
 TEST_F(StringManagerTest, EntriesWithoutTextOrTranslation)

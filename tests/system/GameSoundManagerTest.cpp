@@ -207,13 +207,17 @@ TEST_F(GameSounds, BadTablesAndNames)
     EXPECT_EQ(m_table->play("empty", false), nullptr);
     EXPECT_EQ(m_table->play("none", false), nullptr);
     EXPECT_EQ(m_table->play("missing", false), nullptr);
+    EXPECT_EQ(m_table->play("missing", false), nullptr);
     m_table->play("neg", false);
     EXPECT_EQ(playingRates(), (std::vector<uint32_t>{11025})) << "a negative limit is no limit";
 
     const std::string lines = trace();
     EXPECT_NE(lines.find("(WW) Sound name 'dup' already loaded."), std::string::npos);
     EXPECT_NE(lines.find("(WW) Sound 'bad1.wav' can't be loaded."), std::string::npos);
-    EXPECT_NE(lines.find("(WW) Sound name 'missing' not found."), std::string::npos);
+    // Once, however often it is asked for, with the table it is missing from.
+    const std::string missing = "(WW) Sound name 'missing' not found in the sound table.";
+    EXPECT_NE(lines.find(missing), std::string::npos) << lines;
+    EXPECT_EQ(lines.find(missing), lines.rfind(missing)) << lines;
 }
 
 TEST_F(GameSounds, MissingTableFileOrSectionGivesAnEmptyTable)

@@ -1,6 +1,8 @@
 // The string manager; see StringManager.h.
 #include "logic/StringManager.h"
 
+#include "Platform.h"
+#include "TextConversions.h"
 #include "interfaces/IConstants.h"
 #include "logic/SettingsDocument.h"
 
@@ -28,6 +30,21 @@ std::string foldAscii(std::string text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return text;
+}
+
+// Lower-case letters and digits in two words or more joined by single "_".
+bool hasKeyForm(const std::u16string& text)
+{
+    bool joined = false;
+    char16_t previous = u'_';
+    for (const char16_t c : text) {
+        const bool word = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (!word && (c != u'_' || previous == u'_'))
+            return false;
+        joined = joined || c == u'_';
+        previous = c;
+    }
+    return joined && previous != u'_';
 }
 
 } // namespace
@@ -73,6 +90,9 @@ std::u16string cStringManager::translate(const std::u16string& text)
         return text;
     if (const auto found = m_translations.find(text); found != m_translations.end())
         return found->second;
+    if (hasKeyForm(text) && m_reportedKeys.insert(text).second)
+        debugPrintString(std::string("(WW) ") + kStringsFile + " has no text for the key '" +
+                         wideToUtf8(text) + "'.");
     if (!m_dumpStrings)
         return text;
     std::u16string marked = kMissingPrefix + text;

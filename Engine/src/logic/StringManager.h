@@ -32,6 +32,9 @@ class cStringManager final : public iStringManager
 
     // The empty text comes back as it is. A text without translation comes
     // back as it is, or with dumping on prefixed by "!!!!!!!" and recorded.
+    // A missing text that has the form of a key ("mission_over_title": lower
+    // case words joined by "_") is reported once, as plain texts need no
+    // entry but a key would show as itself.
     std::u16string translate(const std::u16string& text) override;
     bool isDumpEnabled() const override { return m_dumpStrings; }
     void setDumpEnabled(bool enabled) override { m_dumpStrings = enabled; }
@@ -45,6 +48,7 @@ class cStringManager final : public iStringManager
 
     std::map<std::u16string, std::u16string> m_translations;
     std::set<std::u16string> m_missing;
+    std::set<std::u16string> m_reportedKeys;
     bool m_dumpStrings = false;
 };
 

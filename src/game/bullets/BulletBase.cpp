@@ -276,7 +276,7 @@ void cBulletBase::loadParameters(const Engine::cXML* description, unsigned level
         shotxml::text(effect, "slow_effect2", m_slowEffect2Name);
         name.clear();
         if (shotxml::text(effect, "end_effect", name))
-            m_endEffect = g_explodingManager->getParticleId(name);
+            m_endEffect = g_explodingManager->findParticleId(name);
     }
     if (description != nullptr)
         shotxml::value(description, "range_power_loss", m_rangePowerLoss);

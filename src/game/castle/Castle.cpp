@@ -190,7 +190,8 @@ void cCastle::readDescription(const Engine::cXML& document)
     if (!document.getChild("castle", castles))
         Engine::debugPrint("can't find castles xml");
     else if (!castles->getChild(getCurrentWorldType().castle, terrain))
-        Engine::debugPrint("can't find castle for terrain");
+        Engine::debugPrint("(WW) can't find castle for terrain: %s has no castle '%s'.",
+                           kDescriptionPath, getCurrentWorldType().castle.c_str());
     else
         readTerrain(*terrain);
 

@@ -147,7 +147,8 @@ void cMapWithObjects::build(const Engine::cXML* mapRoot, const Engine::cXML* obj
         const std::string file = narrowAttribute(*child, "File");
         const Engine::cXML* description = findDescription(*objectsRoot, file);
         if (description == nullptr) {
-            Engine::debugPrint("can't find or create sprite xml: %s", file.c_str());
+            Engine::debugPrint("(WW) can't find or create sprite xml: %s has no object for '%s'.",
+                               kObjectsPath, file.c_str());
             continue;
         }
         const std::string rect = narrowAttribute(*child, "Rect");
@@ -166,7 +167,7 @@ void cMapWithObjects::build(const Engine::cXML* mapRoot, const Engine::cXML* obj
         std::string clickEffect;
         fromWString(clickEffect, description->getAttribute("effect_on_click"));
         if (!clickEffect.empty() && g_explodingManager != nullptr)
-            click.effectId = g_explodingManager->getParticleId(clickEffect);
+            click.effectId = g_explodingManager->findParticleId(clickEffect);
         fromWString(click.sound, description->getAttribute("sound_on_click"));
         fromWString(click.animate, description->getAttribute("animation_on_click"));
         fromWString(click.time, description->getAttribute("time"));

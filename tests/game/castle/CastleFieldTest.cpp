@@ -156,6 +156,20 @@ TEST_F(CastleField, TheTerrainsPictureAndPlacesAreRead)
     EXPECT_EQ(castle.getStockade()->getPoints(), 0);
 }
 
+// A world whose castle the file lacks fights without one, and says which
+// castle the file lacks.
+TEST_F(CastleField, AWorldsCastleTheFileLacksIsReportedByItsName)
+{
+    battle.files.writeData("missionselector/world_types.xml",
+                           "<w><a name='forest' index='0' castle='moat' castle_is_torch='0'/></w>");
+    clearWorldTypes();
+    start(0);
+    EXPECT_EQ(battle.trace.count("debug", "(WW) can't find castle for terrain: "
+                                          "castle/castle_on_field.xml has no castle 'moat'."),
+              1u)
+        << battle.trace.text();
+}
+
 TEST_F(CastleField, TheStockadeAndTheProtectionTakeHitsFirst)
 {
     struct sCase {

@@ -5,6 +5,7 @@
 // effect's id, and the award rolls.
 #include "support/common/RendererTestSupport.h"
 #include "support/effects/EffectsTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 #include "support/xml/XMLTestSupport.h"
 
 #include "common/gfxAnimation2.h"
@@ -218,6 +219,28 @@ TEST_F(MapWithObjectsTest, ObjectsReactByTheirEffectsIdNotItsName)
         }
     }
     g_explodingManager = saved;
+}
+
+// A map that names a picture the objects file lacks, and an object whose
+// click effect the catalogue lacks: each name is reported once, with the
+// file that should have it; the known ones are not.
+TEST_F(MapWithObjectsTest, NamesTheDataGivesThatFindNothingAreReportedOnce)
+{
+    widgetTest::cTrace trace;
+    effectstest::sEffectsFixture effects(R"(<e name="puff" filename="puff.blaze"/>)",
+                                         {{"puff.blaze", effectstest::burstEffect("puff", 4, 25)}});
+    cExplodingManager* const saved = g_explodingManager;
+    g_explodingManager = effects.manager.get();
+    for (int i = 0; i < 2; ++i)
+        makeMap("<a File='lost.png' Rect='X=0,Y=0'/><b File='ghost.png' Rect='X=100,Y=100'/>"
+                "<c File='smoke.png' Rect='X=200,Y=200'/>");
+    g_explodingManager = saved;
+    EXPECT_EQ(trace.count("debug", "(WW) can't find or create sprite xml: "
+                                   "game/worlds/objects/objects.xml has no object for 'lost.png'."),
+              2u)
+        << "once for each map made";
+    EXPECT_EQ(trace.count("debug", "(WW) can't find particle 'no_such_puff'"), 1u);
+    EXPECT_EQ(trace.count("debug", "(WW)"), 3u) << trace.text();
 }
 #endif
 
