@@ -55,6 +55,11 @@ cProfiles::cProfiles()
     m_newButton = getChild("btnnew");
 }
 
+bool cProfiles::readsOwnElement(const std::string& elementName) const
+{
+    return elementName == "delete_confirmation";
+}
+
 cProfiles::~cProfiles()
 {
     m_createProfile.reset();

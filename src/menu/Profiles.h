@@ -45,6 +45,10 @@ class cProfiles : public cTemplateDialog
     guiObject* getDeleteButton() const { return m_deleteButton; }
     guiObject* getNewButton() const { return m_newButton; }
 
+  protected:
+    // The delete confirmation is a dialog of its own, built when it opens.
+    bool readsOwnElement(const std::string& elementName) const override;
+
   private:
     void openCreateProfile();
     void openDeleteConfirmation();

@@ -1,8 +1,9 @@
 // End to end: the game as shipped finds every piece it looks up by a name the
 // data gives. Every mission of both worlds is resumed from a saved battle
-// and played at fast speed, and a new player goes from the splash through
-// the profile, the first battle, its options and exit question to the world
-// map; none of these runs reports a warning or an error. A piece that
+// and played at fast speed, a new player goes from the splash through the
+// profile, the first battle, its options and exit question to the world map,
+// and a seeded random player taps through the other screens; none of these
+// runs reports a warning or an error. A piece that
 // cannot be found is reported once, naming its file and its name, so any
 // such line fails here.
 #include "support/game/ProgramGlSupport.h"
@@ -16,8 +17,8 @@
 namespace
 {
 
-// The warnings and errors of a trace ("debug" lines holding "(WW)" or
-// "(EE)"), one a line.
+// The warnings and errors of a trace ("debug" lines holding "(WW" or "(EE":
+// some name their class, "(WW:guiButton::setState)"), one a line.
 std::string reportedProblems(const std::string& trace)
 {
     std::string problems;
@@ -25,7 +26,7 @@ std::string reportedProblems(const std::string& trace)
     std::string line;
     while (std::getline(lines, line))
         if (line.find("\tdebug\t") != std::string::npos &&
-            (line.find("(WW)") != std::string::npos || line.find("(EE)") != std::string::npos))
+            (line.find("(WW") != std::string::npos || line.find("(EE") != std::string::npos))
             problems += line + "\n";
     return problems;
 }
@@ -35,9 +36,11 @@ TEST(ProgramNamedLookups, ProblemsAreTheTracesWarningsAndErrors)
     EXPECT_EQ(reportedProblems("3\tdebug\t(WW) Specified font 'x.fnt' not found.\n"
                                "4\tdebug\tplain note\n"
                                "5\tsound\t(WW) not a report\n"
-                               "6\tdebug\t(EE) Texture file 'y.png' cannot be read.\n"),
+                               "6\tdebug\t(EE) Texture file 'y.png' cannot be read.\n"
+                               "7\tdebug\t(WW:guiButton::setState) it == m_groups.end()\n"),
               "3\tdebug\t(WW) Specified font 'x.fnt' not found.\n"
-              "6\tdebug\t(EE) Texture file 'y.png' cannot be read.\n");
+              "6\tdebug\t(EE) Texture file 'y.png' cannot be read.\n"
+              "7\tdebug\t(WW:guiButton::setState) it == m_groups.end()\n");
 }
 
 // Freeze cast, the meteor armed and dropped on the field (so the spell
@@ -83,6 +86,8 @@ TEST(ProgramNamedLookups, EveryMissionOfBothWorldsFindsEveryPieceItNames)
         const std::string trace = zdtest::readFile(run.path("trace.txt"));
         ASSERT_NE(trace.find("\tbattle\tstart " + std::string(mission)), std::string::npos)
             << trace;
+        EXPECT_NE(trace.find("\tmagic\tcast freeze"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("\tmagic\tcast meteor"), std::string::npos) << trace;
         EXPECT_EQ(reportedProblems(trace), "");
     }
 }
@@ -98,6 +103,26 @@ TEST(ProgramNamedLookups, ANewPlayersWayToTheWorldMapFindsEveryPieceItNames)
         << run.output();
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
     EXPECT_EQ(reportedProblems(trace), "");
+}
+
+// The screens a player reaches besides the battle (the main menu, profiles
+// and their delete confirmation, credits, more games, options, the world
+// map, briefings, the shop, the mission's end): a seeded random player taps
+// through them, the same way every run.
+TEST(ProgramNamedLookups, EveryScreenARandomPlayerReachesFindsEveryPieceItNames)
+{
+    for (const char* seed : {"3", "5"}) {
+        SCOPED_TRACE(seed);
+        zdtest::cProgramRunner run;
+        ASSERT_EQ(run.run({"--headless", "--frames", "8000", "--fixed-dt", "0.05", "--seed", seed,
+                           "--monkey", seed, "--user-dir", run.path("user"), "--trace",
+                           run.path("trace.txt")}),
+                  0)
+            << run.output();
+        const std::string trace = zdtest::readFile(run.path("trace.txt"));
+        EXPECT_NE(trace.find("\tdialog\tshown "), std::string::npos) << trace;
+        EXPECT_EQ(reportedProblems(trace), "");
+    }
 }
 
 } // namespace

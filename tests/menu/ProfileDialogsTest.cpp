@@ -4,6 +4,7 @@
 // and deleting the profile in use reloads the player state from the
 // profile that is left, whose file stays as it was.
 #include "support/menu/MenuTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "Profile.h"
 #include "menu/CreateProfile.h"
@@ -198,6 +199,21 @@ TEST_F(ProfileDialogsTest, TheDifficultyBoxesExcludeEachOther)
     dialog.setDifficulty(2);
     menu.click(kEasyX, kEasyY, [&] { dialog.update(kDt); });
     EXPECT_EQ(dialog.getDifficulty(), 1);
+}
+
+// The shipped dialog and its delete confirmation are built from their
+// layout without an element the layout reader does not know.
+TEST_F(ProfileDialogsTest, TheDialogAndItsConfirmationKnowEveryElementOfTheirLayout)
+{
+    widgetTest::cTrace trace;
+    cCreateProfile dialog(true);
+    dialog.show(true);
+    ASSERT_TRUE(create(dialog, u"Ada", false));
+    cProfiles profiles;
+    profiles.show();
+    menu.click(660, 294, [&] { profiles.update(kDt); });
+    ASSERT_NE(profiles.getDeleteConfirmation(), nullptr);
+    EXPECT_EQ(trace.count("debug", "is unknown"), 0u) << trace.text();
 }
 
 TEST_F(ProfileDialogsTest, DeletingTheCurrentProfileReloadsTheOtherAndLeavesItsFileAlone)

@@ -164,7 +164,8 @@ TEST_F(CastleField, AWorldsCastleTheFileLacksIsReportedByItsName)
                            "<w><a name='forest' index='0' castle='moat' castle_is_torch='0'/></w>");
     clearWorldTypes();
     start(0);
-    EXPECT_EQ(battle.trace.count("debug", "(WW) can't find castle for terrain: "
+    // The battle's start and its restart each build the castle.
+    EXPECT_GE(battle.trace.count("debug", "(WW) can't find castle for terrain: "
                                           "castle/castle_on_field.xml has no castle 'moat'."),
               1u)
         << battle.trace.text();
