@@ -88,6 +88,7 @@ void cEmitter::begin(std::unique_ptr<BlazeParticles::IBlazeParticleEmitter> emit
     m_particleCount = 0;
     m_accelerate = accelerate;
     m_ignoreGamePause = ignoreGamePause;
+    m_bornInPause = false;
     m_randomMin = 0.0f;
     m_randomMax = 0.0f;
     m_spentKnown = false;

@@ -153,6 +153,9 @@ class alignas(64) cEmitter
     bool m_spent = false;
     bool m_random = false;
     bool m_callerOwned;
+    // Made while the game was paused: the manager plays it in real time
+    // until that pause ends.
+    bool m_bornInPause = false;
     std::optional<Engine::cVector2> m_emitPosition;
     int m_period = 0;
     cExplodingManager* m_manager = nullptr;

@@ -352,6 +352,9 @@ cEmitter* cExplodingManager::spawn(sParticleEntry* entry, const cVector2* positi
     }
     emitter->m_manager = this;
     emitter->m_entry = entry;
+    // Made in a pause (a tower built or upgraded in a lesson), the effect
+    // would stand still at its first frame for as long as the pause lasts.
+    emitter->m_bornInPause = currentSpeed().paused;
     emitter->setRepetition(entry->loop, int(entry->period), entry->random, entry->minRandomValue,
                            entry->maxRandomValue);
     if (entry->random)
@@ -421,9 +424,12 @@ void cExplodingManager::update(float dt)
         sHeldFrameRate() { cEmitter::holdFrameRate(true); }
         ~sHeldFrameRate() { cEmitter::holdFrameRate(false); }
     } heldFrameRate;
-    auto stepOf = [&](const cEmitter& emitter) {
+    // An effect made in this pause plays in real time until the game runs;
+    // from then on a pause holds it as any other.
+    auto stepOf = [&](cEmitter& emitter) {
         if (speed.paused)
-            return emitter.ignoresGamePause() ? dt : 0.0f;
+            return emitter.ignoresGamePause() || emitter.m_bornInPause ? dt : 0.0f;
+        emitter.m_bornInPause = false;
         return speed.fastSpeed && emitter.accelerates() ? speed.factor * dt : dt;
     };
     m_liveParticles = 0;

@@ -1,7 +1,9 @@
 // The game's one entry to the particle kit. It reads the catalogue of named
 // effects (particles/particles.xml), loads each effect file on its first
 // spawn, makes emitters by effect name or id, advances every emitter once a
-// frame with the game's pause and speed, draws the fire-and-forget ones, and
+// frame with the game's pause and speed (an effect made during a pause plays
+// in real time until the game runs again, so nothing the player does in a
+// pause stands frozen on screen), draws the fire-and-forget ones, and
 // unloads effect files no emitter uses when the game mode changes.
 //
 // Two kinds of emitter: addEmitter makes a fire-and-forget one (the manager

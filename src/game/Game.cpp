@@ -236,6 +236,7 @@ bool cGame::initMission()
     g_gameState->setFastSpeed(false);
     updateButtons();
     g_gameState->setPaused(true);
+    m_held = eHeld::kNone;
     updateButtons();
     m_enemies->emptyHook();
     traceSpeed();

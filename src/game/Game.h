@@ -108,10 +108,19 @@ class cGame : public cResourceLoader
     // a long stall runs no more than the steps the frame-time bound allows.
     void updateBattle(float time);
     void togglePause();
+    // Any resume ends a hold (below).
     void setPaused(bool paused);
     void setFastSpeed(bool fast);
     void updateButtons();
     void setControlsEnabled(bool enabled);
+    // A lesson on a tower, or the fallen castle's question, holds the battle:
+    // paused, at normal speed. Its end lets the battle go on at the speed it
+    // had before, so that a player never finds it stopped with no word. A
+    // speed the player chose meanwhile (a speed button or key) stands
+    // instead; a second hold keeps the first one's speed.
+    void holdBattle();
+    void releaseBattle();
+    bool isBattleHeld() const { return m_held != eHeld::kNone; }
     // Calls the next wave early and pays for it.
     void invokeNextWave();
     // The first tower-deployment tutorial that can run in this mission.
@@ -201,6 +210,9 @@ class cGame : public cResourceLoader
     // it the next frame leaves for the world map.
     bool m_resultShown = false;
     long m_stepCount = 0;
+    // The speed a hold will give back: kNone while nothing holds the battle.
+    enum class eHeld { kNone, kPaused, kNormal, kFast };
+    eHeld m_held = eHeld::kNone;
     // The speed last reported to the trace: "paused", "normal" or "fast".
     std::string m_tracedSpeed;
 };

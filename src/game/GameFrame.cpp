@@ -112,8 +112,15 @@ int cGame::update(float dt)
     }
     if (m_levelFailed || (m_over && !m_resultShown))
         return 1;
-    if (m_over)
+    if (m_over) {
+        // Behind the result the last rising texts and a meteor's burning
+        // ground play out instead of standing still.
+        if (m_texts)
+            m_texts->update(dt, dt);
+        if (m_world)
+            m_world->updateMeteors(dt);
         return 0;
+    }
     if (m_confirmation) {
         if (m_confirmation->update(dt))
             m_confirmation.reset();
@@ -179,6 +186,8 @@ void cGame::traceSpeed()
 
 void cGame::applyControl(int id)
 {
+    if (id == kPlay || id == kPause || id == kSpeedUp)
+        m_held = eHeld::kNone;
     switch (id) {
     case kPlay:
         togglePause();
@@ -206,15 +215,19 @@ void cGame::applyControl(int id)
 
 void cGame::readKeys()
 {
-    if (keyWentDown(isKeyDown(kKeySpace), s_pauseKeyDown))
+    if (keyWentDown(isKeyDown(kKeySpace), s_pauseKeyDown)) {
+        m_held = eHeld::kNone;
         setPaused(!g_gameState->isPaused());
+    }
     if (keyWentDown(isKeyDown(kKey1) || isKeyDown(kKeyPad1), s_normalKeysDown)) {
+        m_held = eHeld::kNone;
         completeUnpauseTutorial();
         g_gameState->setPaused(false);
         updateButtons();
         setFastSpeed(false);
     }
     if (keyWentDown(isKeyDown(kKey2) || isKeyDown(kKeyPad2), s_fastKeysDown)) {
+        m_held = eHeld::kNone;
         completeUnpauseTutorial();
         g_gameState->setPaused(false);
         updateButtons();
@@ -295,12 +308,40 @@ void cGame::togglePause()
 
 void cGame::setPaused(bool paused)
 {
-    if (!paused)
+    if (!paused) {
         completeUnpauseTutorial();
+        m_held = eHeld::kNone;
+    }
     g_gameState->setPaused(paused);
     updateButtons();
     if (paused)
         m_enemies->emptyHook();
+}
+
+void cGame::holdBattle()
+{
+    if (g_gameState == nullptr)
+        return;
+    if (m_held == eHeld::kNone)
+        m_held = g_gameState->isPaused()      ? eHeld::kPaused
+                 : g_gameState->isFastSpeed() ? eHeld::kFast
+                                              : eHeld::kNormal;
+    const eHeld held = m_held;
+    setPaused(true);
+    setFastSpeed(false);
+    m_held = held;
+}
+
+void cGame::releaseBattle()
+{
+    const eHeld held = m_held;
+    m_held = eHeld::kNone;
+    if (held == eHeld::kNone || held == eHeld::kPaused || g_gameState == nullptr)
+        return;
+    setPaused(false);
+    setFastSpeed(held == eHeld::kFast);
+    setPlayButtonGlow(false);
+    Engine::traceEvent("battle", "goes on");
 }
 
 void cGame::setFastSpeed(bool fast)

@@ -228,6 +228,32 @@ TEST(ExplodingManager, AStepIsCappedAndFollowsThePauseAndTheSpeedUp)
     }
 }
 
+// A tower built in a lesson's pause shows its effect: an effect made while
+// the game is paused plays in real time (not sped up) until the game runs;
+// a later pause holds it as any other. One made before the pause stands.
+TEST(ExplodingManager, AnEffectMadeInAPausePlaysUntilTheGameRuns)
+{
+    sEffectsFixture fx(R"(<e name="plain" filename="pop.blaze" loop="-1"/>)",
+                       {{"pop.blaze", streamEffect("pop", 10)}});
+    std::unique_ptr<cEmitter> before(fx.manager->createEmitter("plain", nullptr));
+    fx.speed = {true, true, 3.0f};
+    std::unique_ptr<cEmitter> built(fx.manager->createEmitter("plain", nullptr));
+    cEmitter* forgotten = fx.manager->addEmitter("plain", nullptr);
+    ASSERT_NE(forgotten, nullptr);
+    fx.manager->update(0.1f);
+    EXPECT_EQ(before->getTime(), 0.0f);
+    EXPECT_NEAR(built->getTime(), 0.1f, 1e-5f);
+    EXPECT_NEAR(forgotten->getTime(), 0.1f, 1e-5f);
+    EXPECT_GT(forgotten->getParticleCount(), 0) << "past its first frame";
+    fx.speed = {false, false, 1.0f};
+    fx.manager->update(0.1f);
+    fx.speed = {true, false, 1.0f};
+    fx.manager->update(0.1f);
+    EXPECT_NEAR(built->getTime(), 0.2f, 1e-5f) << "held by the next pause";
+    EXPECT_NEAR(forgotten->getTime(), 0.2f, 1e-5f);
+    EXPECT_NEAR(before->getTime(), 0.1f, 1e-5f);
+}
+
 TEST(ExplodingManager, DrawsInSpawnOrderAndThinsParticlesBelowTwentyFramesASecond)
 {
     sEffectsFixture fx(R"(<e name="glow" filename="glow.blaze"/>

@@ -216,6 +216,36 @@ std::string speedAt(const std::string& trace, int frame)
     return speed;
 }
 
+// The third mission with an experienced archer on place 0 (230, 260).
+sBattleSaveData archerReadyForItsUpgrade()
+{
+    sBattleSaveData save = battletest::guardedThirdMission(0, 300);
+    save.towers = battletest::towersOnPlaces({{0, "archer", 230, 260}}, 1000.0f);
+    save.towers[0].experience = 1000.0f;
+    return save;
+}
+
+// The archer's second sub-level bought in the shop: upgrades need it.
+const std::map<std::string, int> kUpgradeValues = {{"tower_0_level_0_sublevel", 2}};
+
+std::string archerUpgradeEffect();
+
+// The upgrade battle played with the shipped data and with data whose
+// upgrade effect is refused; `effect` is that effect's name.
+void playUpgradeBothWays(const std::string& script, int frames, sEffectsBattle& shipped,
+                         sEffectsBattle& without, std::string& effect)
+{
+    const sBattleSaveData save = archerReadyForItsUpgrade();
+    playSavedBattle(shipped, save, kUpgradeValues, script, frames);
+    if (shipped.noOpenGl)
+        return;
+    ASSERT_FALSE(shipped.trace.empty());
+    effect = archerUpgradeEffect();
+    ASSERT_FALSE(effect.empty());
+    playSavedBattle(without, save, kUpgradeValues, script, frames,
+                    dataWithoutEffect(without.run, effect));
+}
+
 // The effect game/towers.xml names for the archer's upgrade.
 std::string archerUpgradeEffect()
 {
@@ -241,19 +271,11 @@ TEST(ProgramEffectsGl, AnUpgradeBoughtWhileTheBattleRunsPlaysItsEffectAroundTheT
                                "150 click 198 196\n"
                                "180 click 198 104\n"
                                "192 screenshot @upgrade.png\n";
-    sBattleSaveData save = battletest::guardedThirdMission(0, 300);
-    save.towers = battletest::towersOnPlaces({{0, "archer", 230, 260}}, 1000.0f);
-    save.towers[0].experience = 1000.0f;
-    // The archer's second sub-level bought in the shop: upgrades need it.
-    const std::map<std::string, int> values = {{"tower_0_level_0_sublevel", 2}};
     sEffectsBattle shipped, without;
-    playSavedBattle(shipped, save, values, script, 200);
+    std::string effect;
+    playUpgradeBothWays(script, 200, shipped, without, effect);
     if (shipped.noOpenGl)
         GTEST_SKIP() << "no OpenGL context here";
-    ASSERT_FALSE(shipped.trace.empty());
-    const std::string effect = archerUpgradeEffect();
-    ASSERT_FALSE(effect.empty());
-    playSavedBattle(without, save, values, script, 200, dataWithoutEffect(without.run, effect));
     ASSERT_FALSE(without.trace.empty());
 
     // Bought while the battle ran, the upgrade spawned its effect once.
@@ -304,4 +326,101 @@ TEST(ProgramEffectsGl, AFlameTowerBurnsTheGoblinsTheFreezeHolds)
                                               "game/battle_burning_frozen.png",
                                               {{{0, 70, 960, 370}, 0.02}}),
               "");
+}
+
+namespace
+{
+
+// Pixels that differ between two pictures within a box around a point.
+int differingAround(const sPicture& a, const sPicture& b, int x, int y, int reach)
+{
+    int pixels = 0;
+    for (int row = std::max(0, y - reach); row < std::min(int(a.height), y + reach); ++row)
+        for (int column = std::max(0, x - reach); column < std::min(int(a.width), x + reach);
+             ++column) {
+            const size_t at = (size_t(row) * a.width + size_t(column)) * 4;
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(int(a.bgra[at + c]) - int(b.bgra[at + c])) > 12) {
+                    ++pixels;
+                    break;
+                }
+        }
+    return pixels;
+}
+
+} // namespace
+
+// The first mission's lesson holds the battle paused while the player buys
+// the archer on place 0 (at (218, 166) on the screen) at frame 150. Played
+// once with the shipped data and once without the build effect's file: the
+// effect shows around the new tower three frames on, and by frame 290, the
+// battle still paused, it has played out: the place looks as without it,
+// no flat white disc left over the tower's base.
+TEST(ProgramEffectsGl, ATowerBuiltInThePausePlaysItsBuildEffectOut)
+{
+    const std::string effect = "appearance_star";
+    const std::string script = std::string(battletest::kToBattle) + "100 click 218 166\n"
+                                                                    "130 click 184 128\n"
+                                                                    "150 click 184 128\n"
+                                                                    "153 screenshot @built.png\n"
+                                                                    "290 screenshot @later.png\n";
+    sPicture built[2], later[2];
+    for (const bool withEffect : {true, false}) {
+        zdtest::cProgramRunner run;
+        std::string full = script;
+        for (size_t at = full.find("@"); at != std::string::npos; at = full.find("@"))
+            full.replace(at, 1, run.path(""));
+        std::vector<std::string> args = {"--frames",   "300",
+                                         "--fixed-dt", "0.016",
+                                         "--seed",     "5",
+                                         "--input",    run.writeFile("input.txt", full),
+                                         "--trace",    run.path("trace.txt")};
+        if (!withEffect)
+            args.insert(args.end(), {"--data", dataWithoutEffect(run, effect)});
+        const zdtest::sOffscreenRun result = zdtest::runOffscreen(run, args);
+        if (result.noOpenGl)
+            GTEST_SKIP() << "no OpenGL context here: " << run.output();
+        ASSERT_EQ(result.code, 0) << run.output();
+        const std::string trace = zdtest::readFile(run.path("trace.txt"));
+        if (withEffect) {
+            EXPECT_EQ(zdtest::traceFrameOf(trace, "effect\t" + effect), 150) << trace;
+            EXPECT_EQ(speedAt(trace, 290), "paused") << trace;
+        }
+        built[withEffect ? 0 : 1] = readShot(run.path("built.png"));
+        later[withEffect ? 0 : 1] = readShot(run.path("later.png"));
+        ASSERT_EQ(built[withEffect ? 0 : 1].width, 960u);
+        ASSERT_EQ(later[withEffect ? 0 : 1].width, 960u);
+    }
+    EXPECT_GT(differingAround(built[0], built[1], 218, 166, 60), 300) << "the effect is on";
+    EXPECT_LT(differingAround(later[0], later[1], 218, 166, 60), 20) << "and over";
+}
+
+// The archer on the third mission's place 0 (at (198, 196) on the screen) is
+// upgraded from its pop-up while the resumed battle stays paused: the
+// upgrade's effect shows around it a dozen frames on, and has played out by
+// frame 400, the battle still paused.
+TEST(ProgramEffectsGl, AnUpgradeBoughtInThePausePlaysItsEffectOut)
+{
+    const std::string script = "150 click 198 196\n"
+                               "180 click 198 104\n"
+                               "192 screenshot @upgrade.png\n"
+                               "400 screenshot @later.png\n";
+    sEffectsBattle shipped, without;
+    std::string effect;
+    playUpgradeBothWays(script, 410, shipped, without, effect);
+    if (shipped.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here";
+    ASSERT_FALSE(without.trace.empty());
+    const int spawned = zdtest::traceFrameOf(shipped.trace, "effect\t" + effect);
+    EXPECT_GT(spawned, 180) << shipped.trace;
+    EXPECT_EQ(speedAt(shipped.trace, 400), "paused") << shipped.trace;
+
+    const sPicture shots[2][2] = {
+        {readShot(shipped.run.path("upgrade.png")), readShot(without.run.path("upgrade.png"))},
+        {readShot(shipped.run.path("later.png")), readShot(without.run.path("later.png"))}};
+    for (const auto& pair : shots)
+        for (const sPicture& shot : pair)
+            ASSERT_EQ(shot.width, 960u);
+    EXPECT_GT(differingAround(shots[0][0], shots[0][1], 198, 170, 90), 300) << "the effect is on";
+    EXPECT_LT(differingAround(shots[1][0], shots[1][1], 198, 170, 90), 20) << "and over";
 }

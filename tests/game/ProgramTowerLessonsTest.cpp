@@ -4,10 +4,10 @@
 // archers walk the path below it. Played at fast speed, the first arrow that
 // leaves the tower below half its health pauses the battle at normal speed
 // with the guide on the tower; the player clicks the tower, presses the
-// pop-up's repair button that the guide points at next, pays the repair and
-// plays on. On OpenGL the second step (the glowing button under the guide's
-// arrow) is compared with the kept picture (ZD_WRITE_GOLDEN=1 writes it anew;
-// look at it before keeping it).
+// pop-up's repair button that the guide points at next and pays the repair:
+// the battle goes on at fast speed again with no further tap. On OpenGL the second step (the
+// glowing button under the guide's arrow) is compared with the kept picture (ZD_WRITE_GOLDEN=1
+// writes it anew; look at it before keeping it).
 #include "support/ProgramData.h"
 #include "support/game/ArcherLessonBattle.h"
 #include "support/game/ShippedTowers.h"
@@ -53,13 +53,11 @@ constexpr int kMoney = 500;
 // Resumed and put at fast speed; the lesson pauses the battle at frame 753.
 // Place 2 (440, 140) is at (408, 76) on screen; the pop-up's anchor is held
 // 124 from the top, so the repair button's middle is at (408 - 40, 124 + 48).
-// After the repair the space key plays on.
 std::string script()
 {
     return std::string(battletest::kToSavedBattle) + "110 key 2\n"
                                                      "800 click 408 76\n"
-                                                     "830 click 368 172\n"
-                                                     "860 key SPACE\n";
+                                                     "830 click 368 172\n";
 }
 
 // A profile whose archer has every sub-level bought, holding the saved third
@@ -159,6 +157,26 @@ std::string repairLessonProblems(const zdtest::gui::sDrawnScreen& screen, const 
     return problems;
 }
 
+// A profile that has bought the archer's second sub-level, holding the saved
+// second forest mission at its first wave with an archer on place 3 (560,
+// 380) that has the experience for its next sub-level, the castle out of
+// harm's reach.
+::testing::AssertionResult prepareSecondMission(zdtest::cProgramRunner& run, const cNode& archer)
+{
+    sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
+    save.mission = "forest_2";
+    sSavedTower tower = battletest::archerOnPlaceTwo(archer.m_health[0]);
+    tower.place = 3;
+    tower.x = 560.0f;
+    tower.y = 380.0f;
+    tower.experience = archer.getExperienceThreshold(1);
+    save.towers.push_back(tower);
+    ::testing::AssertionResult made = battletest::makeProfileWithSave(run, save);
+    if (made && !battletest::plantInts(run, {{"tower_0_level_0_sublevel", 2}}))
+        return ::testing::AssertionFailure() << "the first run made no profile";
+    return made;
+}
+
 } // namespace
 
 TEST(ProgramTowerLessons, AHurtTowerPausesTheBattleAndThePlayerRepairsItAsTheGuideShows)
@@ -183,7 +201,7 @@ TEST(ProgramTowerLessons, AHurtTowerPausesTheBattleAndThePlayerRepairsItAsTheGui
                                              "tutorial\trepair_tower glow_repair_button",
                                              "tutorial\trepair_tower complited"};
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 6), lesson) << lines;
-    EXPECT_EQ(events[7], "speed\tnormal") << lines;
+    EXPECT_EQ(events[7], "speed\tfast") << "the speed before the lesson\n" << lines;
     // Below half its health the repair costs at least half the repair price
     // (rounded), and never more than all of it.
     float health = 0.0f;
@@ -195,7 +213,8 @@ TEST(ProgramTowerLessons, AHurtTowerPausesTheBattleAndThePlayerRepairsItAsTheGui
     EXPECT_GE(paid, (repairPrice + 1) / 2) << lines;
     EXPECT_LE(paid, repairPrice) << lines;
     // The battle went on to its next wave.
-    EXPECT_GT(zdtest::traceFrameOf(lines, "wave\t2"), zdtest::traceFrameOf(lines, "speed\tnormal"))
+    EXPECT_GT(zdtest::traceFrameOf(lines, "wave\t2"),
+              zdtest::traceFrameOf(lines, "repair_tower complited"))
         << lines;
 
     const std::string profile =
@@ -229,7 +248,8 @@ TEST(ProgramTowerLessonsGl, TheRepairButtonGlowsUnderTheGuidesArrow)
 // The same battle with an experienced archer: its first hit on an enemy
 // pauses the battle with the guide on the tower; the player clicks it and
 // presses the pop-up's upgrade button (its middle at (408 - 24 + 24,
-// 124 - 116 + 24)), pays the next sub-level and plays on.
+// 124 - 116 + 24)) and pays the next sub-level: the battle goes on at fast
+// speed again with no further tap.
 TEST(ProgramTowerLessons, AnExperiencedTowerPausesTheBattleAndThePlayerUpgradesIt)
 {
     zdtest::cProgramRunner run;
@@ -238,8 +258,7 @@ TEST(ProgramTowerLessons, AnExperiencedTowerPausesTheBattleAndThePlayerUpgradesI
     ASSERT_TRUE(prepareUpgrade(run, data, upgradePrice));
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n"
                                                                          "800 click 408 76\n"
-                                                                         "830 click 408 32\n"
-                                                                         "860 key SPACE\n";
+                                                                         "830 click 408 32\n";
     const std::string trace = run.path("trace.txt");
     ASSERT_EQ(
         run.run({"--headless", "--frames", "1000", "--fixed-dt", "0.016", "--seed", "5", "--data",
@@ -254,7 +273,7 @@ TEST(ProgramTowerLessons, AnExperiencedTowerPausesTheBattleAndThePlayerUpgradesI
                                         "tutorial\ttower_upgrade complited",
                                         "money\tpaid " + std::to_string(upgradePrice) + " left " +
                                             std::to_string(kMoney - upgradePrice),
-                                        "speed\tnormal"}))
+                                        "speed\tfast"}))
         << lines;
     EXPECT_LT(zdtest::traceFrameOf(lines, "tower_upgrade glow_tower"), 800) << lines;
     EXPECT_GE(zdtest::traceFrameOf(lines, "sound\tupgrade_tower"), 830) << lines;
@@ -317,16 +336,7 @@ TEST(ProgramTowerLessonsGl, TheUpgradeLessonComesLowOnTheFieldOfTheSecondMission
     const zdtest::cShippedTowers hierarchy;
     const cNode* archer = hierarchy.root(0);
     ASSERT_NE(archer, nullptr);
-    sBattleSaveData save = battletest::guardedThirdMission(0, kMoney);
-    save.mission = "forest_2";
-    sSavedTower tower = battletest::archerOnPlaceTwo(archer->m_health[0]);
-    tower.place = 3;
-    tower.x = 560.0f;
-    tower.y = 380.0f;
-    tower.experience = archer->getExperienceThreshold(1);
-    save.towers.push_back(tower);
-    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-    ASSERT_TRUE(battletest::plantInts(run, {{"tower_0_level_0_sublevel", 2}}));
+    ASSERT_TRUE(prepareSecondMission(run, *archer));
 
     const std::string shot = run.path("upgrade.png");
     const std::string script = std::string(battletest::kToSavedBattle) +
@@ -360,4 +370,44 @@ TEST(ProgramTowerLessonsGl, TheUpgradeLessonComesLowOnTheFieldOfTheSecondMission
     ASSERT_FALSE(price.empty()) << screen.allTexts();
     for (const zdtest::gui::sDrawnInk& ink : price)
         EXPECT_LT(ink.bottom, figure[0].y) << ink.describe();
+}
+
+// The second forest mission as a new player meets its upgrade lesson: the
+// battle resumed with an experienced archer on place 3 (at (528, 316) on the
+// fitted field), the castle out of harm's reach, played at fast speed.
+// The archer's first hit holds the battle for the lesson; the player clicks
+// the archer and its pop-up's upgrade button (its middle 92 above the
+// archer) and taps nothing more: the battle goes on at the speed it had, to
+// the last wave and the victory.
+TEST(ProgramTowerLessons, TheSecondMissionGoesOnAfterItsUpgradeLessonToTheVictory)
+{
+    zdtest::cProgramRunner run;
+    const zdtest::cShippedTowers hierarchy;
+    const cNode* archer = hierarchy.root(0);
+    ASSERT_NE(archer, nullptr);
+    ASSERT_TRUE(prepareSecondMission(run, *archer));
+
+    const std::string script = std::string(battletest::kToSavedBattle) +
+                               "110 key 2\n"
+                               "wait tutorial tower_upgrade glow_tower\n"
+                               "20 click 528 316\n"
+                               "wait tutorial tower_upgrade glow_up_button\n"
+                               "20 click 528 224\n"
+                               "wait battle victory\n"
+                               "5 quit\n";
+    const std::string trace = run.path("trace.txt");
+    const int code =
+        run.run({"--headless", "--frames", "40000", "--fixed-dt", "0.016", "--seed", "5", "--input",
+                 run.writeFile("second.txt", script), "--trace", trace});
+    const std::string lines = zdtest::readFile(trace);
+    // A battle left paused never reports its victory: the script's wait fails.
+    ASSERT_EQ(code, 0) << run.output();
+    EXPECT_EQ(zdtest::traceEvents(lines, {"tutorial", "speed", "battle"}),
+              (std::vector<std::string>{"speed\tpaused", "battle\tstart forest_2", "speed\tfast",
+                                        "tutorial\ttower_upgrade glow_tower", "speed\tpaused",
+                                        "tutorial\ttower_upgrade glow_up_button",
+                                        "tutorial\ttower_upgrade complited", "battle\tgoes on",
+                                        "speed\tfast", "battle\tvictory", "speed\tnormal"}))
+        << lines;
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }

@@ -341,10 +341,8 @@ void cCastle::takeDamage(float damage)
             setDestroyedLook(true);
         return;
     }
-    if (cGame* game = cGame::get()) {
-        game->setPaused(true);
-        game->setFastSpeed(false);
-    }
+    if (cGame* game = cGame::get())
+        game->holdBattle();
     m_resurrectionPending = true;
     setDestroyedLook(true);
     offerResurrection();
@@ -480,6 +478,9 @@ void cCastle::acceptResurrection()
         s_resurrection->castResurrection();
     playSound("magic_resurection");
     closeOffer();
+    // Raised, the castle fights on: the battle too, at its speed before the fall.
+    if (cGame* game = cGame::get())
+        game->releaseBattle();
 }
 
 bool cCastle::buyResurrection(int price)

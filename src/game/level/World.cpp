@@ -429,12 +429,17 @@ void cWorld::addMeteor(std::unique_ptr<cMeteor> meteor)
         m_meteors.push_back(std::move(meteor));
 }
 
-bool cWorld::update(float dt)
+void cWorld::updateMeteors(float dt)
 {
     for (const std::unique_ptr<cMeteor>& meteor : m_meteors)
         meteor->update(dt);
     std::erase_if(m_meteors,
                   [](const std::unique_ptr<cMeteor>& meteor) { return meteor->isFinished(); });
+}
+
+bool cWorld::update(float dt)
+{
+    updateMeteors(dt);
     if (m_castle)
         m_castle->update(dt);
     if (m_map)

@@ -48,8 +48,10 @@ class cWorld
     // The same from a parsed document; file names the source in log lines.
     bool loadLevelFrom(const Engine::cXML& root, const std::string& level, const std::string& file);
 
-    // Castle, map and waves; true when no wave spawns any more.
+    // Meteors, castle, map and waves; true when no wave spawns any more.
     bool update(float dt);
+    // The meteors alone: they burn out, and go once done.
+    void updateMeteors(float dt);
     // Map layer 0 and the tower places.
     void draw();
     // Castle and map layer 1, after the ground enemies.

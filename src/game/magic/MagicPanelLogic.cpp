@@ -165,7 +165,9 @@ void cMagicPanelLogic::reset()
 {
     // The levels may have changed since the last mission (a new profile, the shop).
     refreshMagicLevels();
-    disarm();
+    // A new start says nothing of the spell that was aimed: every ready
+    // effect comes with the first frame.
+    disarm(false);
     for (int type = 0; type < kMagicTypeCount; ++type) {
         sMagicSlot& s = slot(type);
         const sMagicDescription* spell = getMagicDescription(type);
@@ -256,14 +258,20 @@ void cMagicPanelLogic::armResurrection()
     Engine::traceEvent("magic", "arm resurrection");
 }
 
-void cMagicPanelLogic::disarm()
+void cMagicPanelLogic::disarm(bool announce)
 {
+    // Put away, an aimed spell is ready again, and says so.
     if (m_armed == kMagicMeteor) {
-        // Put away, the meteor is ready again, and says so.
-        finishCooldown(slot(kMagicMeteor), true, true, true);
+        finishCooldown(slot(kMagicMeteor), true, announce, announce);
     } else if (m_armed == kMagicResurrection) {
         if (iMagicTowers* towers = battle().getTowers())
             towers->setMagicMode(false);
+        // Its button keeps its look: the panel's update gives it.
+        if (announce) {
+            showReadyEffect(slot(kMagicResurrection));
+            if (!m_cooldownSound.empty())
+                playSound(m_cooldownSound);
+        }
     }
     m_armed = kNone;
     if (m_activeMagic != nullptr) {
@@ -316,14 +324,29 @@ void cMagicPanelLogic::update(float dt)
 
 void cMagicPanelLogic::showDueReadyEffects()
 {
-    // A closed spell's button shows no ready effect: it cannot be cast.
+    // A closed spell's button shows no ready effect: it cannot be cast. A
+    // ready resurrection with nothing to raise shows it once it has.
     for (int type = 0; type < kMagicTypeCount; ++type) {
         bool& due = m_readyEffectDue[static_cast<size_t>(type)];
         const sMagicSlot& s = slot(type);
-        if (due && s.unlocked && s.cooldown.m_remaining <= 0.0f)
-            showReadyEffect(s);
+        if (!due)
+            continue;
         due = false;
+        if (s.unlocked && s.cooldown.m_remaining <= 0.0f)
+            showReadyEffect(s);
     }
+}
+
+bool cMagicPanelLogic::isUsable(const sMagicSlot& s) const
+{
+    if (!s.unlocked)
+        return false;
+    if (s.type != kMagicResurrection)
+        return true;
+    const iMagicTowers* towers = battle().getTowers();
+    const cCastle* castle = battle().getCastle();
+    return (castle != nullptr && castle->isDestroyed()) ||
+           (towers != nullptr && towers->hasRuins());
 }
 
 bool cMagicPanelLogic::castAt(const Engine::cVector2& field)
@@ -444,6 +467,12 @@ void cMagicPanelLogic::showReadyEffect(const sMagicSlot& s)
 {
     if (m_cooldownEffect.empty() || s.button == nullptr)
         return;
+    if (!isUsable(s)) {
+        // Sparks at a greyed button would call the player to a spell he
+        // cannot cast: they wait until he can.
+        m_readyEffectDue[static_cast<size_t>(s.type)] = s.unlocked;
+        return;
+    }
     battle().addEffect(m_cooldownEffect, battle().screenToField(s.button->getScreenPosition()));
 }
 
@@ -522,7 +551,9 @@ void cMagicPanelLogic::updateHints(float dt)
         if (s.cooldown.m_remaining > 0.0f)
             continue;
         bool critical = false;
-        if (canStartHint(s.type, critical)) {
+        // A spell the player has not got, or cannot cast now, is never
+        // pointed out.
+        if (isUsable(s) && canStartHint(s.type, critical)) {
             if (s.shakeTime == 0.0f)
                 Engine::traceEvent("hint", "shake " + magicTypeToString(s.type) +
                                                (critical ? " hard" : " light"));
@@ -625,7 +656,7 @@ void cMagicPanelLogic::save(std::array<sSavedSpell, kSavedSpellCount>& out) cons
 void cMagicPanelLogic::restore(const std::array<sSavedSpell, kSavedSpellCount>& in)
 {
     reset();
-    disarm();
+    disarm(false);
     for (int type = 0; type < kMagicTypeCount; ++type) {
         sMagicSlot& s = slot(type);
         const sSavedSpell& saved = in[static_cast<size_t>(type)];

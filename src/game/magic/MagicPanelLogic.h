@@ -8,9 +8,11 @@
 // the player's level; a cast costs nothing but the cooldown.
 //
 // A resurrection pressed away from every ruin (while the castle stands)
-// revives nothing and is spent all the same; putting the aimed meteor away
+// revives nothing and is spent all the same; putting an aimed spell away
 // makes it ready again with the "ready" sound and effect, as a cooldown that
-// ended does.
+// ended does. Neither the ready effect nor the hints' shake is shown at a
+// spell the player cannot cast: a closed one, or the resurrection while
+// there is nothing to raise (its ready effect then waits until there is).
 //
 // Where the game differs from a plain reading of its rules:
 // - the shake follows the time shaken, not the frames: the button sways the
@@ -139,7 +141,11 @@ class cMagicPanelLogic : public cCommandHandler
     sMagicSlot& slot(int type) { return m_slots[static_cast<size_t>(type)]; }
     void armMeteor();
     void armResurrection();
-    void disarm();
+    // Puts the aimed spell away; with announce it says it is ready again.
+    void disarm(bool announce = true);
+    // Open, and for the resurrection something to raise: the spell can be
+    // cast once its cooldown allows.
+    bool isUsable(const sMagicSlot& slot) const;
     void castNow(int type);
     // The slot is ready (with the ready effect, and the sound when asked) or
     // cooling from its full period.
@@ -155,7 +161,8 @@ class cMagicPanelLogic : public cCommandHandler
     void playSound(const std::string& name) const;
 
     std::array<sMagicSlot, kMagicTypeCount> m_slots{};
-    // The slots whose ready effect a reset asked for and no update played yet.
+    // The slots whose ready effect is owed: asked for by a reset, or put off
+    // while the spell could not be cast.
     std::array<bool, kMagicTypeCount> m_readyEffectDue{};
     int m_armed = kNone;
     std::string m_cooldownSound;

@@ -42,8 +42,7 @@ void start(int id, cTowerBase& target, const char* hint, cTowersManager& towers,
         battleCameraHolder->fit();
     if (cGameGuide* guide = getGameGuide())
         guide->showAtObject(hint, &target, false);
-    game.setPaused(true);
-    game.setFastSpeed(false);
+    game.holdBattle();
     if (cGlow* glow = target.getGlow())
         glow->setEnabled(true);
 }
@@ -88,9 +87,13 @@ void complete(int id)
     const std::shared_ptr<cTutorial> lesson = tutorials->findTutorial(id);
     const bool wasOn = lesson && lesson->getStep() != lesson->getFinalStep();
     tutorials->completeTutorial(id, true);
-    if (wasOn)
-        Engine::traceEvent("tutorial",
-                           lesson->getName() + " " + lesson->getStepName(lesson->getFinalStep()));
+    if (!wasOn)
+        return;
+    Engine::traceEvent("tutorial",
+                       lesson->getName() + " " + lesson->getStepName(lesson->getFinalStep()));
+    // The lesson held the battle; learnt, it lets it go on.
+    if (cGame* game = cGame::get())
+        game->releaseBattle();
 }
 
 bool isInLessonArea(const cTowerBase& tower)

@@ -2,7 +2,9 @@
 // resumes the first mission with the castle nearly down and no towers, for a
 // player who has reached the resurrection's mission. The castle's fall pauses
 // the battle and offers the ready spell in its dialog: "ok" raises the castle
-// and the battle goes on; "Give up" lets it fall and the mission is lost. A
+// and the battle goes on at the fast speed it had, with no tap on the play
+// button, until the castle falls again; "Give up" lets it fall and the
+// mission is lost. A
 // player who has not reached the spell gets no offer.
 #include "support/game/ProgramBattleSupport.h"
 
@@ -50,11 +52,14 @@ struct sAnswer {
     const char* click;
     std::vector<std::string> castle;
     bool lost;
+    // The battle's speeds from the start to the answer's end.
+    std::vector<std::string> speeds;
 };
 
 bool raises(const sAnswer& answer)
 {
-    return !answer.castle.empty() && answer.castle.back() == "castle\tresurrected";
+    return std::find(answer.castle.begin(), answer.castle.end(), "castle\tresurrected") !=
+           answer.castle.end();
 }
 
 class ProgramResurrection : public ::testing::TestWithParam<sAnswer>
@@ -90,6 +95,7 @@ TEST_P(ProgramResurrection, TheFallenCastlesOfferIsAnswered)
         << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(zdtest::traceEvents(lines, {"castle"}), answer.castle) << lines;
+    EXPECT_EQ(zdtest::traceEvents(lines, {"speed"}), answer.speeds) << lines;
     const std::vector<std::string> battle = zdtest::traceEvents(lines, {"battle"});
     EXPECT_EQ(std::count(battle.begin(), battle.end(), "battle\tdefeat"), answer.lost ? 1 : 0)
         << lines;
@@ -106,15 +112,26 @@ TEST_P(ProgramResurrection, TheFallenCastlesOfferIsAnswered)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ProgramResurrection,
-    ::testing::Values(
-        sAnswer{
-            "Ok", true, "380 394", {"castle\tresurrection offered", "castle\tresurrected"}, false},
-        sAnswer{"GiveUp",
-                true,
-                "580 394",
-                {"castle\tresurrection offered", "castle\tresurrection declined"},
-                true},
-        sAnswer{"SpellNotReached", false, nullptr, {}, true}),
+    ::testing::Values(sAnswer{"Ok",
+                              true,
+                              "380 394",
+                              {"castle\tresurrection offered", "castle\tresurrected",
+                               "castle\tresurrection offered"},
+                              false,
+                              {"speed\tpaused", "speed\tfast", "speed\tpaused", "speed\tfast",
+                               "speed\tpaused"}},
+                      sAnswer{"GiveUp",
+                              true,
+                              "580 394",
+                              {"castle\tresurrection offered", "castle\tresurrection declined"},
+                              true,
+                              {"speed\tpaused", "speed\tfast", "speed\tpaused", "speed\tnormal"}},
+                      sAnswer{"SpellNotReached",
+                              false,
+                              nullptr,
+                              {},
+                              true,
+                              {"speed\tpaused", "speed\tfast", "speed\tnormal"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

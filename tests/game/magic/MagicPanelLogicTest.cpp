@@ -450,20 +450,32 @@ TEST_F(MagicPanelTest, TheCastlesResurrectionOfferGoesThroughTheSpell)
     EXPECT_FALSE(offer.isResurrectionBought());
 }
 
-TEST_F(MagicPanelTest, AnEndedCooldownAndAMeteorPutAwaySoundReady)
+TEST_F(MagicPanelTest, AnEndedCooldownAndAnAimedSpellPutAwaySoundReady)
 {
+    towers.ruins = {{300, 300}};
     battle.sounds.clear();
     battle.effects.clear();
-    // Aiming and putting away the resurrection: ready again, silently.
+    battle.effectPlaces.clear();
+    // Each aimed spell put away says it is ready, as a cooldown that ended
+    // does: the sound, and the effect at its own button. The resurrection's
+    // button keeps its look, the meteor's is ready again.
     logic->handleCommand("resurrection");
     logic->handleCommand("resurrection");
-    EXPECT_TRUE(battle.sounds.empty());
-    EXPECT_TRUE(battle.effects.empty());
-    // The meteor put away says it is ready, as a cooldown that ended does.
-    logic->handleCommand("meteor");
-    logic->handleCommand("meteor");
+    EXPECT_FALSE(towers.magicMode);
     EXPECT_EQ(battle.sounds, (std::vector<std::string>{"ready"}));
-    EXPECT_EQ(battle.effects, (std::vector<std::string>{"sparkle"}));
+    EXPECT_EQ(battle.effectPlaces, (std::vector<Engine::cVector2>{Engine::cVector2(60, 500)}));
+    logic->handleCommand("meteor");
+    logic->handleCommand("meteor");
+    EXPECT_EQ(slot(kMagicMeteor).button->getState(), cMagicPanelLogic::kReadyState);
+    EXPECT_EQ(battle.sounds, (std::vector<std::string>{"ready", "ready"}));
+    EXPECT_EQ(battle.effectPlaces,
+              (std::vector<Engine::cVector2>{Engine::cVector2(60, 500), Engine::cVector2(0, 500)}));
+    // Aiming one spell while the other is aimed puts the other away.
+    logic->handleCommand("meteor");
+    logic->handleCommand("resurrection");
+    logic->handleCommand("meteor");
+    EXPECT_EQ(battle.sounds.size(), 4u);
+    EXPECT_EQ(logic->getArmed(), kMagicMeteor);
     battle.sounds.clear();
     battle.effects.clear();
     // A cast spell sounds, and its cooldown's end sounds ready with the effect.
@@ -474,8 +486,8 @@ TEST_F(MagicPanelTest, AnEndedCooldownAndAMeteorPutAwaySoundReady)
     logic->updateCooldowns(1.5f);
     EXPECT_EQ(battle.sounds, (std::vector<std::string>{"magic_freeze", "ready"}));
     EXPECT_EQ(battle.effects, (std::vector<std::string>{"sparkle"}));
-    // A new mission shows every ready spell's effect in its first frame,
-    // without the sound.
+    // A new mission puts the aimed meteor away silently and shows every
+    // ready spell's effect in its first frame, without the sound.
     logic->reset();
     logic->update(0.0f);
     EXPECT_EQ(battle.sounds.size(), 2u);
@@ -485,7 +497,9 @@ TEST_F(MagicPanelTest, AnEndedCooldownAndAMeteorPutAwaySoundReady)
 // A battle starts with the panel reset more than once in one frame: attached,
 // then the mission's start, then a resumed battle's save. The ready effects
 // play once, in the battle's first frame, at the open spells that are ready:
-// not at a spell the save has cooling, nor at one whose mission is not reached.
+// not at a spell the save has cooling, nor at one whose mission is not
+// reached, nor at the resurrection while there is nothing to raise; that one
+// shows it once a tower falls.
 TEST_F(MagicPanelTest, AStartingBattleShowsEachReadySpellsEffectOnce)
 {
     appSettingsMap["mission_to_open_freeze"] = u"99";
@@ -499,8 +513,59 @@ TEST_F(MagicPanelTest, AStartingBattleShowsEachReadySpellsEffectOnce)
     EXPECT_TRUE(battle.effects.empty()) << battle.effects.size() << " before the first frame";
     logic->update(0.0f);
     logic->update(0.0f);
-    EXPECT_EQ(battle.effectPlaces, (std::vector<Engine::cVector2>{Engine::cVector2(60, 500),
-                                                                  Engine::cVector2(180, 500)}))
-        << "the resurrection's and the repair's buttons";
+    EXPECT_EQ(battle.effectPlaces, (std::vector<Engine::cVector2>{Engine::cVector2(180, 500)}))
+        << "the repair's button";
+    towers.ruins = {{300, 300}};
+    logic->update(0.0f);
+    logic->update(0.0f);
+    EXPECT_EQ(battle.effectPlaces, (std::vector<Engine::cVector2>{Engine::cVector2(180, 500),
+                                                                  Engine::cVector2(60, 500)}))
+        << "then the resurrection's";
     EXPECT_TRUE(battle.sounds.empty());
+}
+
+// A cooldown of the resurrection that ends while nothing can be raised
+// sounds, but its button stays without sparks until a ruin is there.
+TEST_F(MagicPanelTest, TheResurrectionSparklesOnlyWhenItHasSomethingToRaise)
+{
+    logic->update(0.0f);
+    battle.effectPlaces.clear();
+    logic->restartCooldown(kMagicResurrection);
+    logic->update(10.5f);
+    EXPECT_EQ(remaining(kMagicResurrection), 0.0f);
+    EXPECT_FALSE(slot(kMagicResurrection).button->isEnabled());
+    EXPECT_TRUE(battle.effectPlaces.empty());
+    castle.takeDamage(500.0f);
+    ASSERT_TRUE(castle.isDestroyed());
+    logic->update(0.0f);
+    EXPECT_EQ(battle.effectPlaces, (std::vector<Engine::cVector2>{Engine::cVector2(60, 500)}));
+}
+
+// In the first missions the meteor and the freeze are closed: enemies at
+// the castle shake only the open spells' buttons, never a closed one, and
+// the resurrection only while there is a ruin.
+TEST_F(MagicPanelTest, OnlySpellsThePlayerCanCastShake)
+{
+    appSettingsMap["mission_to_open_meteor"] = u"99";
+    logic->reset();
+    const Engine::cVector2 meteorHome = slot(kMagicMeteor).button->getPosition();
+    const Engine::cVector2 freezeHome = slot(kMagicFreeze).button->getPosition();
+    for (int frame = 0; frame < 30; ++frame) {
+        logic->reportEnemyDistance(10.0f);
+        logic->updateHints(1.0f / 60.0f);
+    }
+    EXPECT_EQ(slot(kMagicMeteor).button->getPosition(), meteorHome);
+    EXPECT_EQ(slot(kMagicMeteor).button->getAngle(), 0.0f);
+    EXPECT_EQ(slot(kMagicMeteor).shakeTime, 0.0f);
+    EXPECT_NE(slot(kMagicFreeze).button->getPosition(), freezeHome) << "the open one shakes";
+    EXPECT_EQ(slot(kMagicResurrection).shakeTime, 0.0f);
+    towers.ruins = {{300, 300}};
+    logic->updateHints(1.0f / 60.0f);
+    EXPECT_GT(slot(kMagicResurrection).shakeTime, 0.0f);
+    // A spell closed while its button shook goes home.
+    appSettingsMap["mission_to_open_freeze"] = u"99";
+    logic->reset();
+    logic->reportEnemyDistance(10.0f);
+    logic->updateHints(1.0f / 60.0f);
+    EXPECT_EQ(slot(kMagicFreeze).button->getPosition(), freezeHome);
 }

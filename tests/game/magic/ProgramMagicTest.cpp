@@ -77,10 +77,10 @@ TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePa
                                   "magic\tarm meteor", "magic\tcast meteor"}))
         << lines;
     // The ready effect plays once for each spell ready as the battle resumes
-    // (not the meteor, still cooling), then once more as the meteor's
-    // cooldown ends.
+    // (not the meteor, still cooling, nor the resurrection, with no ruin to
+    // raise), then once more as the meteor's cooldown ends.
     const std::vector<std::string> effects = zdtest::traceEvents(lines, {"effect"});
-    EXPECT_EQ(std::count(effects.begin(), effects.end(), "effect\tmagic_ready"), 4) << lines;
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "effect\tmagic_ready"), 3) << lines;
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }
 
