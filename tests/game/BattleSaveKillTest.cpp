@@ -128,16 +128,6 @@ std::vector<sSaveStepReport> stepsOfAWaveStart(cBattleWorld& battle, int round)
     ::_exit(0);
 }
 
-// Everything the child reported before it died.
-std::vector<sSaveStepReport> readStepReports(int fd)
-{
-    std::vector<sSaveStepReport> reports;
-    sSaveStepReport record{};
-    while (::read(fd, &record, sizeof record) == static_cast<ssize_t>(sizeof record))
-        reports.push_back(record);
-    return reports;
-}
-
 // True when the battle save had been renamed into place by the last step.
 bool theNewSaveLanded(const std::vector<sSaveStepReport>& steps)
 {
@@ -208,7 +198,8 @@ sKillOutcome killAtAStep(cBattleWorld& battle, int previous, int round, int kill
         return outcome;
     int status = 0;
     EXPECT_EQ(::waitpid(child.pid, &status, 0), child.pid) << where;
-    const std::vector<sSaveStepReport> steps = readStepReports(child.reportFd);
+    const std::vector<sSaveStepReport> steps =
+        zdtest::readAllReports<sSaveStepReport>(child.reportFd);
     ::close(child.reportFd);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << where << ": the child ended before its kill (status " << status << ")";

@@ -114,15 +114,6 @@ template <typename tReport> bool saveARound(int round, tReport report)
     ::_exit(0);
 }
 
-std::vector<sReport> readReports(int fd)
-{
-    std::vector<sReport> reports;
-    sReport record{};
-    while (::read(fd, &record, sizeof record) == static_cast<ssize_t>(sizeof record))
-        reports.push_back(record);
-    return reports;
-}
-
 } // namespace
 
 TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
@@ -164,7 +155,7 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
         ASSERT_GE(started.pid, 0);
         int status = 0;
         ASSERT_EQ(::waitpid(started.pid, &status, 0), started.pid);
-        const std::vector<sReport> reports = readReports(started.reportFd);
+        const std::vector<sReport> reports = zdtest::readAllReports<sReport>(started.reportFd);
         ::close(started.reportFd);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "kill " << kill << ": the child ended before its kill: " << status;
