@@ -4,7 +4,9 @@
 // normal speed with frames of 1/60 s. A run to frame 600 (the wave all on the
 // field by then) and a run 500 frames longer: the difference of their
 // processor times is what 500 frames of the battle cost. Counters: the draw
-// calls of the busiest and of the median frame of those 500. Goals: at most
+// calls of the busiest and of the median frame of those 500, and how many of
+// them the battle stood paused (0: the towers' lessons, which would stop it,
+// are learnt in the planted profile). Goals: at most
 // 0.5 ms of CPU a frame; at most 60 draws. The same battle with a crowd of
 // 3,000 enemies coming over the same six seconds: at most 2.5 ms a frame.
 #include "ProgramBenchSupport.h"
@@ -15,7 +17,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,20 +91,19 @@ void heavyBattleFrames(benchmark::State& state, int crowd)
         state.SkipWithError("the traced run failed");
         return;
     }
-    std::vector<int> draws;
-    std::istringstream lines(zdtest::readFile(trace));
-    for (std::string line; std::getline(lines, line);) {
-        const size_t kind = line.find("\tdraws\t");
-        if (kind != std::string::npos && std::stoi(line.substr(0, kind)) >= kSettled)
-            draws.push_back(std::stoi(line.substr(kind + 7)));
-    }
-    if (draws.empty()) {
+    heavybattle::sTracedFrames frames =
+        heavybattle::tracedFrames(zdtest::readFile(trace), kSettled);
+    if (frames.draws.empty()) {
         state.SkipWithError("the traced run reported no draws");
         return;
     }
+    std::vector<int>& draws = frames.draws;
     std::sort(draws.begin(), draws.end());
     state.counters["draws_max"] = double(draws.back());
     state.counters["draws_median"] = double(draws[draws.size() / 2]);
+    // A battle that stands paused costs little and draws less: the figures
+    // above mean something only while this is 0.
+    state.counters["paused_frames"] = double(frames.paused);
 }
 void BM_HeavyBattleWholeFrame(benchmark::State& state)
 {

@@ -59,8 +59,15 @@ line("heavy battle, 300 enemies, whole headless frame, CPU", heavy and heavy / 1
 if "draws_max" in r:
     line("heavy battle, draws of the busiest frame", r["draws_max"], 60, "draws",
          f"; median frame {r['draws_median']:g}")
+# A battle standing paused through the timed frames makes the figures above
+# meaningless: none of them may be paused.
+if "paused_frames" in r:
+    line("heavy battle, timed frames paused", r["paused_frames"], 0, "frames")
 crowd = micro("BM_CrowdWholeFrame/3000", "real_time")
 line("3,000 enemies, whole headless frame, CPU", crowd and crowd / 1e3, 2.5, "ms")
+c = median.get("BM_CrowdWholeFrame/3000", {})
+if "paused_frames" in c:
+    line("3,000 enemies, timed frames paused", c["paused_frames"], 0, "frames")
 step300 = median.get("BM_BattleStep/300", {}).get("per_enemy")
 step3000 = median.get("BM_BattleStep/3000", {}).get("per_enemy")
 if step300 and step3000:

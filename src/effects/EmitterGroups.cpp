@@ -23,7 +23,10 @@ void cEmitterGroups::add(cEmitter* emitter, const Engine::cVector2& origin)
 
 void cEmitterGroups::add(cEmitter* emitter, bool moved, const Engine::cVector2& origin)
 {
-    if (emitter == nullptr)
+    // Most of a battle's emitters wait between runs or have ended: they stage
+    // nothing, and grouping them would still read each one and its layers
+    // every frame. One drawn at a place is kept, as drawing moves it there.
+    if (emitter == nullptr || (!moved && emitter->getParticlesToDraw() <= 0))
         return;
     // Emitters of one effect often come one after another.
     const std::string* key = emitter->getNameKey();

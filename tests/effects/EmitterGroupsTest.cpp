@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -179,6 +180,44 @@ TEST(EmitterGroups, AnEmitterServingAnotherEffectGoesWithThatEffect)
     groups.draw();
     fx.manager->flushParticles();
     EXPECT_EQ(fx.gpu->draws().size(), 2u) << "one effect of two layers";
+}
+
+TEST(EmitterGroups, EmittersWithNothingToDrawAreLeftOut)
+{
+    sEffectsFixture fx(R"(<e name="pop" filename="pop.blaze"/>)"
+                       R"(<e name="fire" filename="fire.blaze" loop="-1"/>)",
+                       {{"pop.blaze", burstEffect("pop", 3, 5)},
+                        {"fire.blaze", smokeAndFlames("fire", "90 90 90")}});
+    const Engine::cVector2 place(100, 300);
+    std::unique_ptr<cEmitter> fire(fx.manager->createEmitter("fire", &place));
+    std::unique_ptr<cEmitter> ended(fx.manager->createEmitter("pop", nullptr));
+    ASSERT_NE(fire, nullptr);
+    ASSERT_NE(ended, nullptr);
+    // The burst's particles live, then die.
+    int most = 0;
+    for (int step = 0; step < 60; ++step) {
+        fx.manager->update(0.05f);
+        most = std::max(most, ended->getParticleCount());
+    }
+    ASSERT_GT(most, 0);
+    ASSERT_EQ(ended->getParticlesToDraw(), 0);
+    ASSERT_GT(fire->getParticlesToDraw(), 0);
+    // Made after the last update: nothing to draw yet.
+    std::unique_ptr<cEmitter> unborn(fx.manager->createEmitter("fire", &place));
+    ASSERT_NE(unborn, nullptr);
+
+    cEmitterGroups groups;
+    groups.add(ended.get());
+    groups.add(fire.get());
+    groups.add(unborn.get());
+    EXPECT_EQ(groups.size(), 1u);
+    // Drawn at a place, an emitter is kept: drawing moves it there.
+    groups.add(ended.get(), place);
+    EXPECT_EQ(groups.size(), 2u);
+    fx.gpu->clearRecords();
+    groups.draw();
+    fx.manager->flushParticles();
+    EXPECT_EQ(fx.gpu->draws().size(), 2u) << "the fire's two layers";
 }
 
 TEST(EmitterGroups, AFrameOfAsManyEmittersAllocatesNothing)

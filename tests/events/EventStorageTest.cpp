@@ -2,6 +2,7 @@
 // event kind, the platform filter, the defaults, cool-downs on a manual clock,
 // and a save killed half-way.
 #include "events/EventsTestSupport.h"
+#include "support/file/SaveSteps.h"
 
 #include "events/AchievementEventInfo.h"
 #include "events/AchievementNames.h"
@@ -395,50 +396,56 @@ TEST_F(EventStorageTest, AnOfferComesBackWhenItsCoolDownHasRunOut)
     EXPECT_TRUE(find("subscribe")->isDone());
 }
 
-// A child process grows the store by 50 messages and saves it, again and
-// again, and is killed at some moment; the file on disk is always one whole
-// store, as one of the saves wrote it.
+// A child process grows the store by 50 messages and saves it, and stops
+// itself with SIGKILL at one step of that save (the temporary file made, a
+// write, its flush, its rename, the folder's flush), every step in turn; the
+// file on disk is always one whole store: the old one before the rename, the
+// new one after it.
 TEST_F(EventStorageTest, ASaveKilledHalfWayKeepsTheOldStoreWhole)
 {
     for (int i = 0; i < 400; ++i)
         world.store->postChange(new cSimpleMessageEventInfo("message" + std::to_string(i)),
                                 kEventAdded);
     world.frames(1);
+    const auto grow = [&](const std::string& name) {
+        for (int i = 0; i < 50; ++i)
+            world.store->postChange(new cSimpleMessageEventInfo(name), kEventAdded);
+        world.store->applyChanges(true);
+    };
+    // The steps of one save, counted here.
+    int steps = 0;
+    zdtest::listenToSaveSteps([&](zdtest::tSaveStep, const std::string&) { ++steps; });
+    grow("counted");
+    zdtest::listenToSaveSteps(nullptr);
+    ASSERT_GT(steps, 0);
     const size_t whole = world.store->getEvents().size();
 
-    for (int run = 0; run < 4; ++run) {
-        int saved[2];
-        ASSERT_EQ(pipe(saved), 0);
+    int keptTheOld = 0, keptTheNew = 0;
+    for (int killAt = 0; killAt < steps; ++killAt) {
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            for (int step = 0;; ++step) {
-                for (int i = 0; i < 50; ++i)
-                    world.store->postChange(
-                        new cSimpleMessageEventInfo("grown" + std::to_string(step)), kEventAdded);
-                world.store->applyChanges(true);
-                if (step == 0 && write(saved[1], "s", 1) != 1)
-                    _exit(1);
-            }
+            zdtest::killAtSaveStep(killAt);
+            grow("grown");
+            _exit(0);
         }
-        char byte = 0;
-        ASSERT_EQ(read(saved[0], &byte, 1), 1);
-        close(saved[0]);
-        close(saved[1]);
-        // Somewhere inside one of the following saves.
-        usleep(static_cast<useconds_t>(1000 + 2700 * run));
-        kill(child, SIGKILL);
         int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "step " << killAt << ": the save ended before its kill: " << status;
         const std::string text = world.storeFile();
         Engine::cXML file;
         std::string error;
         EXPECT_TRUE(file.parse(text.c_str(), text.size(), error)) << error;
         const size_t events = file.countChildren("event");
-        EXPECT_GT(events, whole) << "the child saved at least once";
-        EXPECT_EQ((events - whole) % 50, 0u) << "run " << run;
+        EXPECT_TRUE(events == whole || events == whole + 50)
+            << "step " << killAt << ": " << events << " events, " << whole << " before";
+        keptTheOld += events == whole;
+        keptTheNew += events == whole + 50;
     }
+    // Both sides of the moment the new file replaces the old one.
+    EXPECT_GT(keptTheOld, 0);
+    EXPECT_GT(keptTheNew, 0);
 }
 
 // A save whose writes fail half-way (the file size limit of a child process)

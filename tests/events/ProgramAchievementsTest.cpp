@@ -15,12 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -144,10 +142,13 @@ TEST(ProgramAchievements, AnAchievementEarnedShownAndCollectedSurvivesAnInterrup
     run.start({"--headless", "--frames", "100000", "--fixed-dt", "0.016", "--seed", "5", "--data",
                data, "--input", run.writeFile("killed_input.txt", kBackToBattle), "--trace",
                killed});
+    // Killed once the battle has played a frame (the battle traces its
+    // speed at the end of each frame where it changed, the first included).
     ASSERT_TRUE(zdtest::waitUntil([&] {
-        return zdtest::readFile(killed).find("\tbattle\tstart forest_1") != std::string::npos;
+        const std::string lines = zdtest::readFile(killed);
+        const size_t start = lines.find("\tbattle\tstart forest_1");
+        return start != std::string::npos && lines.find("\tspeed\t", start) != std::string::npos;
     })) << run.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     run.stop(SIGKILL);
     EXPECT_EQ(run.wait(), -1) << "killed, not ended";
     kept("killed");

@@ -1,15 +1,16 @@
 // The battle save outlives the program being killed at a wave start. A child
-// process plays the small battle and starts wave after wave with the field
-// clear, each start writing the save (the profile is saved before the new
-// save replaces the old one); a timer kills it with SIGKILL at a seeded
-// random moment around one of those wave starts (the parent alone could not
-// aim inside a save of a few milliseconds), then the parent starts the battle
-// again on what the disk holds, as the next start of the game would. The
-// battle must resume at the wave and with the money of the last save or of
-// the one cut short, or, before any save was written whole, start fresh;
-// never from a damaged save, never with the notice that the saved battle
-// could not be resumed, never with a file of a save cut short left behind.
+// process resumes the small battle, clears the field and starts the next wave,
+// which saves the profile and then writes the battle save; the child stops
+// itself with SIGKILL at one chosen step of those files' saves (the temporary
+// file made, each write, its flush, its rename, the folder's flush), every
+// step in turn, for the first save of a fresh profile and for a save replacing
+// an earlier one. Then the parent starts the battle again on what the disk
+// holds, as the next start of the game would: a kill before the battle save's
+// rename must leave the previous battle (or a fresh one before any save), one
+// after it the new; never a damaged save, never the notice that the saved
+// battle could not be resumed, never a file of a save cut short left behind.
 #include "support/ReportingChild.h"
+#include "support/file/SaveSteps.h"
 #include "support/game/BattleTestSupport.h"
 
 #include "game/BattleSave.h"
@@ -20,14 +21,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,8 +34,10 @@ namespace
 
 using battletest::cBattleWorld;
 
-// Round r of the child starts this wave with this battle money, so a save
-// tells which round wrote it.
+// Round r of a child starts this wave with this battle money, so a save tells
+// which round wrote it. The battle has four waves and the rounds start only
+// the second and the third: clearing a round's field never wins the battle
+// (a win deletes the save, as it should).
 int waveOfKillRound(int round)
 {
     return 1 + round % 2;
@@ -52,114 +51,98 @@ int moneyOfKillRound(int round)
 // The money the small level starts a battle with.
 constexpr int kFreshBattleMoney = 300;
 
-// The battle with its castle out of danger, played from its first start.
-void playKillBattle(cBattleWorld& battle)
+// The small battle with a fourth wave, beyond those the rounds start.
+void addAFourthWave(cBattleWorld& battle)
 {
+    using namespace battletest;
+    battle.files.writeData(
+        "game/worlds/m1.xml",
+        levelText(waveText(groupText("goblin", 2)) + waveText(groupText("drake", 1)) +
+                  waveText(groupText("goblin", 1)) + waveText(groupText("boss", 1))));
+}
+
+// Starts the battle (resuming what the disk holds) with its castle out of
+// danger, runs the field until its wave has spawned, clears it and sets the
+// round's money: the next wave start writes the save.
+bool prepareKillRound(cBattleWorld& battle, int round)
+{
+    battle.start();
     battle.game->setPaused(false);
     battle.game->setFastSpeed(false);
     battle.game->getWorld()->getCastle()->resurrect(0.0f, 1e6f);
-}
-
-// Runs the field until its wave has spawned, clears it, and starts the
-// round's wave with the round's money: the start writes the save.
-bool startKillRound(cBattleWorld& battle, int round)
-{
     if (!battle.clearTheField())
         return false;
     g_gameState->setGameMoney(moneyOfKillRound(round));
     return true;
 }
 
-bool roundWasSaved(int round)
+bool startKillRound(cBattleWorld& battle, int round)
 {
-    sBattleSaveData save;
-    return readBattleSave(save) && save.wave == waveOfKillRound(round) &&
-           save.money == moneyOfKillRound(round);
+    return battle.game->startWave(waveOfKillRound(round), true);
 }
 
-// What the child tells the parent: a round's wave start begins ('B') or has
-// written its save ('D').
-struct sKillReport {
-    int32_t kind;
-    int32_t round;
+bool isPathEnding(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A step of a save, as the child reports it before it may stop there.
+struct sSaveStepReport {
+    int32_t step;
+    // 1 for a step of the battle save, 0 for one of the profile's files.
+    int32_t battleSave;
 };
 
-void killThisProcess(int)
+bool isTheBattleSave(const std::string& path)
 {
-    ::kill(::getpid(), SIGKILL);
+    const std::string save = getBattleSavePath();
+    return !save.empty() && isPathEnding(path, save);
 }
 
-// True while the timer set to kill this process has yet to run out.
-bool killTimerRunning()
+// The steps of a round's wave start, recorded in this process.
+std::vector<sSaveStepReport> stepsOfAWaveStart(cBattleWorld& battle, int round)
 {
-    itimerval left{};
-    ::getitimer(ITIMER_REAL, &left);
-    return left.it_value.tv_sec != 0 || left.it_value.tv_usec != 0;
+    std::vector<sSaveStepReport> steps;
+    zdtest::listenToSaveSteps([&](zdtest::tSaveStep step, const std::string& path) {
+        steps.push_back({int32_t(step), isTheBattleSave(path) ? 1 : 0});
+    });
+    EXPECT_TRUE(startKillRound(battle, round)) << round;
+    zdtest::listenToSaveSteps(nullptr);
+    return steps;
 }
 
-// Plays rounds from firstRound on; the wave start of the round killRound
-// rounds later is killed the given microseconds after it begins.
-[[noreturn]] void startWavesUntilKilled(cBattleWorld& battle, int reportFd, int firstRound,
-                                        int killRound, long killAfterMicroseconds)
+// Prepares the round in a child, which reports each step of its wave start
+// through the pipe and stops itself with SIGKILL at the step numbered
+// `killAt`; a child that never gets there ends with an exit code.
+[[noreturn]] void startWaveUntilKilled(cBattleWorld& battle, int reportFd, int round, int killAt)
 {
-    const auto report = [reportFd](char kind, int round) {
-        const sKillReport record{kind, round};
-        if (::write(reportFd, &record, sizeof record) != sizeof record)
+    if (!prepareKillRound(battle, round))
+        ::_exit(3);
+    zdtest::killAtSaveStep(killAt, [reportFd](zdtest::tSaveStep step, const std::string& path) {
+        const sSaveStepReport report{int32_t(step), isTheBattleSave(path) ? 1 : 0};
+        if (::write(reportFd, &report, sizeof report) != sizeof report)
             ::_exit(4);
-    };
-    struct sigaction killer {
-    };
-    killer.sa_handler = killThisProcess;
-    ::sigaction(SIGALRM, &killer, nullptr);
-    battle.start();
-    playKillBattle(battle);
-    // Until the kill: a child still here when its timer ran out ends, and the
-    // parent tells that it stopped before the kill.
-    bool timerSet = false;
-    for (int round = firstRound; !timerSet || killTimerRunning(); ++round) {
-        if (!startKillRound(battle, round))
-            ::_exit(3);
-        report('B', round);
-        if (round == firstRound + killRound) {
-            itimerval timer{};
-            timer.it_value.tv_sec = killAfterMicroseconds / 1000000;
-            timer.it_value.tv_usec = std::max(1L, killAfterMicroseconds % 1000000);
-            ::setitimer(ITIMER_REAL, &timer, nullptr);
-            timerSet = true;
-        }
-        if (!battle.game->startWave(waveOfKillRound(round), true) || !roundWasSaved(round))
-            ::_exit(3);
-        report('D', round);
-    }
+    });
+    startKillRound(battle, round);
     ::_exit(0);
 }
 
-// Everything the child reported before it died.
-std::vector<sKillReport> readKillReports(int fd)
+// True when the battle save had been renamed into place by the last step.
+bool theNewSaveLanded(const std::vector<sSaveStepReport>& steps)
 {
-    std::vector<sKillReport> reports;
-    sKillReport record{};
-    while (::read(fd, &record, sizeof record) == static_cast<ssize_t>(sizeof record))
-        reports.push_back(record);
-    return reports;
+    for (const sSaveStepReport& step : steps) {
+        if (step.battleSave == 1 && step.step == int32_t(zdtest::tSaveStep::renamed))
+            return true;
+    }
+    return false;
 }
 
-// How long a round's wave start takes here, the save's disk flushes
-// included, timed in a world of its own.
-std::chrono::steady_clock::duration timeOfASavingWaveStart()
+const char* stepName(int32_t step)
 {
-    cBattleWorld battle;
-    battle.start();
-    playKillBattle(battle);
-    std::chrono::steady_clock::duration spent{};
-    for (int round = 0; round < 3; ++round) {
-        EXPECT_TRUE(startKillRound(battle, round));
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(battle.game->startWave(waveOfKillRound(round), true));
-        spent += std::chrono::steady_clock::now() - start;
-        EXPECT_TRUE(roundWasSaved(round)) << round;
-    }
-    return spent / 3;
+    static const char* const names[] = {"opened", "written", "flushed", "renamed",
+                                        "folder flushed"};
+    return step >= 0 && step < 5 ? names[step] : "?";
 }
 
 std::vector<std::string> filesLeftBySaves(const std::string& folder)
@@ -192,79 +175,116 @@ std::vector<std::string> saveFaultsIn(const std::string& trace)
 
 } // namespace
 
+namespace
+{
+
+// What the next start found after a kill at one step of a round's wave start.
+struct sKillOutcome {
+    bool keptThePrevious = false;
+    bool keptTheNew = false;
+};
+
+// Kills a child at step killAt of round `round`'s wave start and starts the
+// battle again on what the disk holds. previous is the round whose save the
+// disk held before (-1: none). The battle is left stopped.
+sKillOutcome killAtAStep(cBattleWorld& battle, int previous, int round, int killAt,
+                         const std::string& where)
+{
+    sKillOutcome outcome;
+    const zdtest::sReportingChild child = zdtest::startReportingChild(
+        [&](int reportFd) { startWaveUntilKilled(battle, reportFd, round, killAt); });
+    EXPECT_GE(child.pid, 0) << where;
+    if (child.pid < 0)
+        return outcome;
+    int status = 0;
+    EXPECT_EQ(::waitpid(child.pid, &status, 0), child.pid) << where;
+    const std::vector<sSaveStepReport> steps =
+        zdtest::readAllReports<sSaveStepReport>(child.reportFd);
+    ::close(child.reportFd);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << where << ": the child ended before its kill (status " << status << ")";
+    EXPECT_EQ(steps.size(), size_t(killAt + 1)) << where;
+    if (steps.size() != size_t(killAt + 1))
+        return outcome;
+    const sSaveStepReport& last = steps.back();
+    const std::string at = where + ", step " + std::to_string(killAt) + " (" +
+                           (last.battleSave == 1 ? "battle save " : "profile file ") +
+                           stepName(last.step) + ")";
+
+    // The next start.
+    const size_t traced = battle.trace.text().size();
+    battle.start();
+    const int money = g_gameState->getGameMoney();
+    const int wave = g_gameState->getWaveIndex();
+    const bool landed = theNewSaveLanded(steps);
+    if (landed) {
+        EXPECT_EQ(wave, waveOfKillRound(round)) << at;
+        EXPECT_EQ(money, moneyOfKillRound(round)) << at;
+        outcome.keptTheNew = wave == waveOfKillRound(round) && money == moneyOfKillRound(round);
+    } else if (previous >= 0) {
+        EXPECT_EQ(wave, waveOfKillRound(previous)) << at;
+        EXPECT_EQ(money, moneyOfKillRound(previous)) << at;
+        outcome.keptThePrevious =
+            wave == waveOfKillRound(previous) && money == moneyOfKillRound(previous);
+    } else {
+        EXPECT_EQ(wave, 0) << at;
+        EXPECT_EQ(money, kFreshBattleMoney) << at;
+        EXPECT_FALSE(battleSaveExists()) << at;
+        outcome.keptThePrevious = wave == 0 && money == kFreshBattleMoney;
+    }
+    EXPECT_EQ(saveFaultsIn(battle.trace.text().substr(traced)), std::vector<std::string>{}) << at;
+    EXPECT_EQ(getDefectiveProfileDlg(), nullptr) << at;
+    EXPECT_EQ(filesLeftBySaves(battle.files.user), std::vector<std::string>{}) << at;
+    battle.stop();
+    return outcome;
+}
+
+} // namespace
+
 TEST(BattleSaveKill, AKillAtAWaveStartLeavesTheOldOrTheNewSaveAndTheNextStartResumesIt)
 {
-    constexpr int kLeastKills = 12;
-    constexpr int kMostKills = 200;
-    const long saveMicroseconds = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::microseconds>(timeOfASavingWaveStart()).count());
-    cBattleWorld battle;
-    std::mt19937 random(20261213);
-    // The last round whose save was written whole; -1 before any.
-    int saved = -1;
-    int nextRound = 0;
-    // Kills inside a wave start that left the previous save, and the new one.
-    int keptThePrevious = 0;
-    int keptTheNew = 0;
-    // At least a dozen kills, and more until kills have fallen on each side of
-    // the moment the new save replaces the old one: on a busy machine a wave
-    // start takes longer than the one timed above, so where a kill lands is
-    // only likely, never sure.
-    for (int kill = 0;
-         kill < kLeastKills || ((keptThePrevious == 0 || keptTheNew == 0) && kill < kMostKills);
-         ++kill) {
-        // The first kill falls around the very first save; later ones around
-        // the child's first or second wave start: every other one inside the
-        // first quarter of the start, where the battle file is written, the
-        // others anywhere up to a while after the new save has landed.
-        const int killRound = kill == 0 ? 0 : kill % 2;
-        const long killAfter = saveMicroseconds *
-                               std::uniform_int_distribution<long>(0, 199)(random) /
-                               (kill % 2 == 0 ? 800 : 100);
-        const zdtest::sReportingChild child = zdtest::startReportingChild([&](int reportFd) {
-            startWavesUntilKilled(battle, reportFd, nextRound, killRound, killAfter);
-        });
-        ASSERT_GE(child.pid, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped before the kill: " << status;
-        const std::vector<sKillReport> reports = readKillReports(child.reportFd);
-        ::close(child.reportFd);
-
-        int inFlight = -1;
-        for (const sKillReport& report : reports) {
-            if (report.kind == 'D')
-                saved = report.round;
-            inFlight = report.kind == 'B' ? report.round : -1;
-            nextRound = report.round + 1;
-        }
-
-        // The next start.
-        const size_t traced = battle.trace.text().size();
-        battle.start();
-        const int money = g_gameState->getGameMoney();
-        const int wave = g_gameState->getWaveIndex();
-        int resumed = -1;
-        for (const int round : {saved, inFlight}) {
-            if (round >= 0 && money == moneyOfKillRound(round) && wave == waveOfKillRound(round))
-                resumed = round;
-        }
-        const bool fresh = resumed < 0 && saved < 0 && money == kFreshBattleMoney && wave == 0;
-        EXPECT_TRUE(resumed >= 0 || fresh)
-            << "kill " << kill << ": wave " << wave << ", money " << money << "; last saved round "
-            << saved << ", in flight " << inFlight;
-        EXPECT_EQ(saveFaultsIn(battle.trace.text().substr(traced)), std::vector<std::string>{})
-            << "kill " << kill;
-        EXPECT_EQ(getDefectiveProfileDlg(), nullptr) << "kill " << kill;
-        EXPECT_EQ(filesLeftBySaves(battle.files.user), std::vector<std::string>{})
-            << "kill " << kill;
-        keptThePrevious += inFlight >= 0 && resumed == saved;
-        keptTheNew += inFlight >= 0 && resumed == inFlight;
-        saved = resumed;
-        battle.stop();
+    // The first battle save of a fresh profile: each kill in a world of its
+    // own, as none may have saved before.
+    std::vector<sSaveStepReport> first;
+    {
+        cBattleWorld survey;
+        addAFourthWave(survey);
+        ASSERT_TRUE(prepareKillRound(survey, 0));
+        first = stepsOfAWaveStart(survey, 0);
     }
-    // Otherwise no kill fell on each side of the moment the new save replaces
-    // the old one, and the kills proved little.
+    ASSERT_TRUE(theNewSaveLanded(first));
+    int keptFresh = 0, keptTheFirst = 0;
+    for (int step = 0; step < int(first.size()); ++step) {
+        cBattleWorld battle;
+        addAFourthWave(battle);
+        const sKillOutcome outcome = killAtAStep(battle, -1, 0, step, "first save");
+        keptFresh += outcome.keptThePrevious;
+        keptTheFirst += outcome.keptTheNew;
+    }
+    EXPECT_GT(keptFresh, 0);
+    EXPECT_GT(keptTheFirst, 0);
+
+    // A save replacing an earlier one, round after round in one world: each
+    // next start resumes what the kill left, and the next round goes on from
+    // there.
+    cBattleWorld battle;
+    addAFourthWave(battle);
+    ASSERT_TRUE(prepareKillRound(battle, 0));
+    ASSERT_TRUE(startKillRound(battle, 0));
+    battle.stop();
+    ASSERT_TRUE(prepareKillRound(battle, 1));
+    const std::vector<sSaveStepReport> later = stepsOfAWaveStart(battle, 1);
+    battle.stop();
+    ASSERT_TRUE(theNewSaveLanded(later));
+    int saved = 1, keptThePrevious = 0, keptTheNew = 0;
+    for (int step = 0; step < int(later.size()); ++step) {
+        const int round = saved + 1;
+        const sKillOutcome outcome = killAtAStep(battle, saved, round, step, "later save");
+        keptThePrevious += outcome.keptThePrevious;
+        keptTheNew += outcome.keptTheNew;
+        if (outcome.keptTheNew)
+            saved = round;
+    }
     EXPECT_GT(keptThePrevious, 0);
     EXPECT_GT(keptTheNew, 0);
 }

@@ -507,20 +507,14 @@ TEST(ProgramTowers, FortyHurtTowersAndThreeHundredEnemiesNeedAtMostSixtyDraws)
         run, "1100", trace, std::string(battletest::kToSavedBattle) + "110 key 1\n", "0.016", "7");
     args.insert(args.end(), {"--data", data});
     ASSERT_EQ(run.runWithEnvironment({"ZIRUDORAVE_TRACE_DRAWS=1"}, args), 0) << run.output();
-    int most = 0, frames = 0, busiest = 0;
-    std::istringstream lines(zdtest::readFile(trace));
-    for (std::string line; std::getline(lines, line);) {
-        const size_t kind = line.find("\tdraws\t");
-        if (kind == std::string::npos || std::stoi(line.substr(0, kind)) < 600)
-            continue;
-        const int draws = std::stoi(line.substr(kind + 7));
-        if (draws > most)
-            busiest = std::stoi(line.substr(0, kind));
-        most = std::max(most, draws);
-        ++frames;
-    }
-    EXPECT_EQ(frames, 500);
-    EXPECT_LE(most, 60) << "draw calls of frame " << busiest;
+    const heavybattle::sTracedFrames frames =
+        heavybattle::tracedFrames(zdtest::readFile(trace), 600);
+    ASSERT_EQ(frames.draws.size(), 500u);
+    // Counted on a paused field, the draws would say little: the battle plays
+    // on through every counted frame.
+    EXPECT_EQ(frames.paused, 0);
+    EXPECT_LE(*std::max_element(frames.draws.begin(), frames.draws.end()), 60)
+        << "draw calls of frame " << frames.busiest;
 }
 
 TEST(ProgramTowers, FortyHurtTowersNeedNoMoreDrawsThanOne)

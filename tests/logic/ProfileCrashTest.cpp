@@ -1,23 +1,24 @@
 // Two profiles survive the program being killed while it saves. A child
-// process switches between the profiles and saves in a loop; the parent kills
-// it with SIGKILL at a different moment each round, then starts a fresh
-// profile store on what the disk holds, as the next start of the game would.
+// process switches to a profile and saves it; it stops itself with SIGKILL at
+// one step of those saves (each file's temporary made, each write, its flush,
+// its rename, the folder's flush), every step in turn, the profiles taking
+// turns; then the parent starts a fresh profile store on what the disk holds,
+// as the next start of the game would.
 // Both profiles must be there with the values of their last or of their
 // previous save: never lost, never damaged, never mixed from two saves or two
 // profiles.
 #include "support/ReportingChild.h"
-#include "support/WaitUntil.h"
+#include "support/file/SaveSteps.h"
 #include "support/logic/ProfileTestSupport.h"
 
 #include "Profile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <map>
-#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,76 +76,43 @@ int roundOfValues(const std::string& owner)
 }
 
 // What the child tells the parent through a pipe: a save of a round begins
-// ('B', before the profile is switched to) or has been written ('D').
+// ('B', before the profile is switched to), a step of a save is done ('S'),
+// or the round's save has been written ('D').
 struct sReport {
     int32_t kind;
     int32_t round;
 };
 
-[[noreturn]] void saveInALoop(int reportFd, int firstRound)
+// A round: the owner's profile switched to, filled with the round's values
+// and saved; leaving it saves it once more. report hears when the round
+// begins and when its save is written.
+template <typename tReport> bool saveARound(int round, tReport report)
 {
-    const auto report = [reportFd](char kind, int round) {
-        const sReport record{kind, round};
+    const std::string owner = ownerOfRound(round);
+    report('B', round);
+    cProfile profile(owner.c_str());
+    fillValues(owner, round);
+    if (!profile.save())
+        return false;
+    report('D', round);
+    return true;
+}
+
+// Saves the round in a child that reports through the pipe and stops itself
+// with SIGKILL at its step numbered killAt; one that never gets there ends.
+[[noreturn]] void saveUntilKilled(int reportFd, int round, int killAt)
+{
+    const auto report = [reportFd](char kind, int reported) {
+        const sReport record{kind, reported};
         if (::write(reportFd, &record, sizeof record) != sizeof record)
             ::_exit(4);
     };
-    // Until the parent's kill; once the parent has stopped listening, the next
-    // report fails and ends the child too.
-    for (int round = firstRound;; ++round) {
-        const std::string owner = ownerOfRound(round);
-        report('B', round);
-        cProfile profile(owner.c_str());
-        fillValues(owner, round);
-        if (!profile.save())
-            ::_exit(3);
-        report('D', round);
-        // Leaving the profile to switch to the other saves it once more.
-    }
+    zdtest::killAtSaveStep(killAt,
+                           [&](zdtest::tSaveStep, const std::string&) { report('S', round); });
+    if (!saveARound(round, report))
+        ::_exit(3);
+    ::_exit(0);
 }
-
-class cChildReports
-{
-  public:
-    explicit cChildReports(int fd) : m_fd(fd) {}
-
-    // Reads what arrives within the time; false once the child has closed
-    // its end.
-    bool readFor(int milliseconds)
-    {
-        pollfd waiting{m_fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, milliseconds);
-        if (ready <= 0)
-            return true;
-        sReport record{};
-        const ssize_t got = ::read(m_fd, &record, sizeof record);
-        if (got == static_cast<ssize_t>(sizeof record))
-            m_reports.push_back(record);
-        return got > 0;
-    }
-    // Reads every report sent so far; false once the child has closed its end.
-    bool readSent()
-    {
-        size_t before = 0;
-        do {
-            before = m_reports.size();
-            if (!readFor(0))
-                return false;
-        } while (m_reports.size() > before);
-        return true;
-    }
-    int begun() const
-    {
-        int count = 0;
-        for (const sReport& report : m_reports)
-            count += report.kind == 'B';
-        return count;
-    }
-    const std::vector<sReport>& reports() const { return m_reports; }
-
-  private:
-    int m_fd;
-    std::vector<sReport> m_reports;
-};
 
 } // namespace
 
@@ -153,9 +121,7 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
     cProfileWorld world;
     // The last round each profile finished saving.
     std::map<std::string, int> saved;
-    // Create both profiles with values, and switch between them, timing how
-    // long a round of switching and saving takes here.
-    const auto setUpStart = std::chrono::steady_clock::now();
+    // Create both profiles with values and switch between them.
     for (int round = 0; round < 4; ++round) {
         const std::string owner = ownerOfRound(round);
         cProfile profile(owner.c_str());
@@ -165,44 +131,47 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
         fillValues(owner, round);
         saved[owner] = round;
     }
-    const auto cycle = (std::chrono::steady_clock::now() - setUpStart) / 4;
+    // The steps of a round's saves, counted here.
+    world.restart();
+    int stepsOfARound = 0;
+    zdtest::listenToSaveSteps([&](zdtest::tSaveStep, const std::string&) { ++stepsOfARound; });
+    ASSERT_TRUE(saveARound(4, [](char, int) {}));
+    zdtest::listenToSaveSteps(nullptr);
+    saved[ownerOfRound(4)] = 4;
+    ASSERT_GT(stepsOfARound, 0);
 
-    int nextRound = 4;
-    int killsDuringASave = 0;
-    for (int kill = 0; kill < 12; ++kill) {
+    int nextRound = 5;
+    // Kills that left a profile with the values of the round cut short, and
+    // with those of its previous save.
+    int keptTheNew = 0, keptThePrevious = 0;
+    // Every step of a round, each profile's round in turn.
+    for (int kill = 0; kill < 2 * stepsOfARound; ++kill) {
         const int warnings = world.diagnosticsWith("(WW)");
         const int errors = world.diagnosticsWith("(EE)");
         world.restart();
-        const zdtest::sReportingChild started =
-            zdtest::startReportingChild([&](int reportFd) { saveInALoop(reportFd, nextRound); });
+        const int killAt = kill / 2;
+        const zdtest::sReportingChild started = zdtest::startReportingChild(
+            [&](int reportFd) { saveUntilKilled(reportFd, nextRound, killAt); });
         ASSERT_GE(started.pid, 0);
-        const pid_t child = started.pid;
-
-        // Into its first, second or third round, then at a different point of
-        // the round each time.
-        cChildReports reports(started.reportFd);
-        // A child that ended before is caught by the kill's check below.
-        ASSERT_TRUE(zdtest::waitUntil(
-            [&] { return !reports.readSent() || reports.begun() >= 1 + kill % 3; }));
-        const auto killAt = std::chrono::steady_clock::now() + cycle * (kill * 5 % 12) / 12;
-        while (std::chrono::steady_clock::now() < killAt)
-            reports.readFor(1);
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped before the kill: " << status;
-        while (reports.readFor(1000)) {
-        }
+        ASSERT_EQ(::waitpid(started.pid, &status, 0), started.pid);
+        const std::vector<sReport> reports = zdtest::readAllReports<sReport>(started.reportFd);
         ::close(started.reportFd);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "kill " << kill << ": the child ended before its kill: " << status;
+        ASSERT_EQ(std::count_if(reports.begin(), reports.end(),
+                                [](const sReport& report) { return report.kind == 'S'; }),
+                  killAt + 1)
+            << "kill " << kill;
 
-        int inFlight = -1;
-        for (const sReport& report : reports.reports()) {
+        // Killed in the round's save, or in the save of leaving the profile
+        // after it was written.
+        const int inFlight = nextRound;
+        for (const sReport& report : reports) {
             if (report.kind == 'D')
                 saved[ownerOfRound(report.round)] = report.round;
-            inFlight = report.kind == 'B' ? report.round : -1;
-            nextRound = report.round + 1;
         }
-        killsDuringASave += inFlight >= 0;
+        ++nextRound;
 
         // The next start.
         world.restart();
@@ -215,8 +184,13 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
             const int round = roundOfValues(owner);
             const bool allowed =
                 round == saved[owner] || (round == inFlight && ownerOfRound(inFlight) == owner);
-            EXPECT_TRUE(allowed) << "kill " << kill << ": " << owner << " holds round " << round
-                                 << ", last saved " << saved[owner] << ", in flight " << inFlight;
+            EXPECT_TRUE(allowed) << "kill " << kill << " at step " << killAt << ": " << owner
+                                 << " holds round " << round << ", last saved " << saved[owner]
+                                 << ", in flight " << inFlight;
+            if (owner == ownerOfRound(inFlight)) {
+                keptTheNew += round == inFlight;
+                keptThePrevious += round != inFlight;
+            }
             saved[owner] = round;
         }
         // Whole by themselves: nothing was mended from a backup or found
@@ -228,6 +202,7 @@ TEST(ProfileCrash, BothProfilesSurviveKillsDuringSaves)
             EXPECT_NE(name[0], '.') << "the start removes the temporary files of cut saves";
         }
     }
-    // Otherwise every kill fell between two saves and proved nothing.
-    EXPECT_GT(killsDuringASave, 0);
+    // Both sides of the moment a save lands are proven.
+    EXPECT_GT(keptThePrevious, 0);
+    EXPECT_GT(keptTheNew, 0);
 }

@@ -9,10 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -117,12 +118,36 @@ sLoopbackReply replyWith(int status, std::string body)
     return reply;
 }
 
-// A reply late enough that no request can be completed by the first update.
-sLoopbackReply lateReply(const std::string&)
+// Replies held back until the test opens the gate, so that no request is
+// completed before the test has seen it open, however slow the machine. A
+// held reply waits at most as long as the server waits for anything.
+class cReplyGate
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return replyWith(200, "{}");
-}
+  public:
+    cReplyGate() : m_state(std::make_shared<sState>()) {}
+    void open()
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->open = true;
+        m_state->opened.notify_all();
+    }
+    cLoopbackServer::tHandler reply() const
+    {
+        return [state = m_state](const std::string&) {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->opened.wait_for(lock, std::chrono::seconds(10), [&] { return state->open; });
+            return replyWith(200, "{}");
+        };
+    }
+
+  private:
+    struct sState {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    std::shared_ptr<sState> m_state;
+};
 
 TEST(CurlHttpTransportTest, GetIsCompletedByALaterUpdateWithTheWholeReply)
 {
@@ -442,7 +467,8 @@ class cListener
 
 TEST(CurlHttpTransportTest, ACancelledRequestIsNeverCompleted)
 {
-    cLoopbackServer server(&lateReply);
+    cReplyGate gate;
+    cLoopbackServer server(gate.reply());
     ASSERT_TRUE(server.running());
     cCurlHttpTransport transport(quickOptions());
     int goneDeliveries = 0;
@@ -459,6 +485,7 @@ TEST(CurlHttpTransportTest, ACancelledRequestIsNeverCompleted)
     gone.reset();
     EXPECT_EQ(transport.pendingCount(), 1u);
 
+    gate.open();
     ASSERT_TRUE(pumpUntil(transport, [&] { return keptDeliveries > 0; }));
     for (int i = 0; i < 20; ++i)
         transport.update();
@@ -469,7 +496,8 @@ TEST(CurlHttpTransportTest, ACancelledRequestIsNeverCompleted)
 
 TEST(CurlHttpTransportTest, DeletingTheTransportAbandonsOpenRequests)
 {
-    cLoopbackServer server(&lateReply);
+    cReplyGate gate;
+    cLoopbackServer server(gate.reply());
     ASSERT_TRUE(server.running());
     sOutcome outcome;
     auto transport = std::make_unique<cCurlHttpTransport>(quickOptions());
@@ -479,6 +507,7 @@ TEST(CurlHttpTransportTest, DeletingTheTransportAbandonsOpenRequests)
     transport->update();
     transport.reset();
     EXPECT_EQ(outcome.calls, 0);
+    gate.open();
 }
 
 TEST(CurlHttpTransportTest, ARequestWithoutCompletionIsFreedSilently)
@@ -687,7 +716,8 @@ TEST_F(CurlHttpTransportTlsTest, TheCaBundleComesFromTheEnvironment)
 
 TEST(CurlHttpTransportTest, OpenRequestsAreCountedOverEveryTransportUntilTheyEnd)
 {
-    cLoopbackServer server(&lateReply);
+    cReplyGate gate;
+    cLoopbackServer server(gate.reply());
     ASSERT_TRUE(server.running());
     const size_t before = Engine::openHttpRequests();
     const auto open = [before] { return Engine::openHttpRequests() - before; };
@@ -705,6 +735,7 @@ TEST(CurlHttpTransportTest, OpenRequestsAreCountedOverEveryTransportUntilTheyEnd
 
     EXPECT_EQ(two->cancel(&third), 1u);
     EXPECT_EQ(open(), 2u) << "a cancelled request ends";
+    gate.open();
     ASSERT_TRUE(pumpUntil(one, [&] { return first.calls > 0; }));
     EXPECT_EQ(open(), 1u) << "a completed request ends";
     two.reset();

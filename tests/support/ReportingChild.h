@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zdtest
 {
@@ -32,6 +33,16 @@ template <typename tBody> sReportingChild startReportingChild(tBody body)
         return {};
     }
     return {pid, pipeEnds[0]};
+}
+
+// Every whole record of this kind the child sent before its end closed.
+template <typename tRecord> std::vector<tRecord> readAllReports(int fd)
+{
+    std::vector<tRecord> records;
+    tRecord record{};
+    while (::read(fd, &record, sizeof record) == static_cast<ssize_t>(sizeof record))
+        records.push_back(record);
+    return records;
 }
 
 } // namespace zdtest

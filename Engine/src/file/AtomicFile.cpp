@@ -105,7 +105,24 @@ void syncFolder(const std::string& path)
     closeDescriptor(fd);
 }
 
+cAtomicFile::tStepListener& stepListener()
+{
+    static cAtomicFile::tStepListener listener;
+    return listener;
+}
+
 } // namespace
+
+void cAtomicFile::setStepListener(tStepListener listener)
+{
+    stepListener() = std::move(listener);
+}
+
+void cAtomicFile::told(eStep step) const
+{
+    if (const tStepListener& listener = stepListener())
+        listener(step, m_target);
+}
 
 cAtomicFile::cAtomicFile(const std::string& targetPath, eStart start)
     : m_target(targetPath), m_temp(makeTemporary(targetPath, m_tempPath)),
@@ -122,6 +139,7 @@ cAtomicFile::cAtomicFile(const std::string& targetPath, eStart start)
     }
     // A new file appears only by the rename: a save cut short before it
     // leaves no empty target behind for the next start to take as damaged.
+    told(eStep::opened);
 }
 
 int cAtomicFile::removeLeftovers(const std::string& folder)
@@ -155,6 +173,7 @@ int cAtomicFile::write(const void* buffer, int count)
     const int written = m_temp.write(buffer, count);
     if (count > 0 && written != count)
         m_failed = true;
+    told(eStep::written);
     return written;
 }
 
@@ -170,11 +189,15 @@ void cAtomicFile::close()
         failure = "the save was interrupted by an error";
     else if (!m_temp.flushToDisk())
         failure = std::strerror(errno);
+    else
+        told(eStep::flushed);
     m_temp.close();
     if (failure.empty() && ::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
         failure = std::strerror(errno);
     if (failure.empty()) {
+        told(eStep::renamed);
         syncFolder(m_target);
+        told(eStep::folderFlushed);
         m_committed = true;
         if (m_onCommit)
             m_onCommit();

@@ -41,12 +41,26 @@ class cAtomicFile : public iFile
     // a new file becomes known to others.
     void setOnCommit(std::function<void()> onCommit) { m_onCommit = std::move(onCommit); }
 
+    // The steps of a save, each told once it is done: the temporary file
+    // made (and filled with the target's content when it starts from it), a
+    // write into it, its flush to the device, its rename over the target, and
+    // the flush of the target's folder.
+    enum class eStep { opened, written, flushed, renamed, folderFlushed };
+    using tStepListener = std::function<void(eStep step, const std::string& target)>;
+    // Hears every step of every save from now on, with the target's path;
+    // null (the default) for none. The kill tests stop their process at each
+    // step in turn, so that every moment of a save is proven, whatever the
+    // machine's load makes of its timing.
+    static void setStepListener(tStepListener listener);
+
     // Deletes the temporary files (".<name>.XXXXXX") that saves cut short
     // left in the folder and its subfolders, one log line each; returns how
     // many went. Links are not followed.
     static int removeLeftovers(const std::string& folder);
 
   private:
+    void told(eStep step) const;
+
     std::string m_target;
     std::string m_tempPath;
     std::function<void()> m_onCommit;

@@ -9,9 +9,11 @@
 #include "support/BuildPaths.h"
 #include "support/game/ProgramBattleSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,8 +117,10 @@ inline sBattleSaveData save(int hurt)
 
 // The run's folder ready for the heavy battle: the data folder made, a first
 // headless run into the shipped first battle made the profile, and the saved
-// battle planted in it. The data folder's path; empty when something failed,
-// with the reason in whyNot.
+// battle planted in it, with the towers' lessons learnt (else the lesson of
+// the hurt towers would stop the battle soon after its first frames, and what
+// is timed or counted would be a paused field). The data folder's path; empty
+// when something failed, with the reason in whyNot.
 inline std::string prepare(zdtest::cProgramRunner& run, int hurt, std::string& whyNot,
                            bool enemies = true, int crowd = kEnemies)
 {
@@ -128,11 +132,63 @@ inline std::string prepare(zdtest::cProgramRunner& run, int hurt, std::string& w
     const int code = run.run({"--headless", "--frames", "120", "--fixed-dt", "0.016", "--input",
                               run.writeFile("first.txt", battletest::kToBattle), "--user-dir",
                               run.path("user")});
-    if (code != 0 || !battletest::plantSave(run, encodeBattleSave(save(hurt)))) {
+    if (code != 0 || !battletest::plantSave(run, encodeBattleSave(save(hurt))) ||
+        !battletest::markTowerLessonsLearnt(run)) {
         whyNot = "the first run made no profile: " + run.output();
         return {};
     }
     return data;
+}
+
+// What a traced run (--trace, ZIRUDORAVE_TRACE_DRAWS=1) shows of its frames
+// from `from` on: the draw calls of each, its busiest frame, and how many of
+// them ended with the battle paused (the trace's speed lines tell the
+// battle's speed as it stands at a frame's end, only when it changes).
+struct sTracedFrames {
+    std::vector<int> draws;
+    int busiest = -1;
+    int paused = 0;
+};
+
+inline sTracedFrames tracedFrames(const std::string& traceText, int from)
+{
+    sTracedFrames frames;
+    bool paused = false;
+    int pausedSince = 0;
+    int last = -1;
+    int most = -1;
+    // Adds the paused frames from pausedSince (at the earliest from) up to
+    // the given one.
+    const auto countPaused = [&](int until) {
+        if (paused)
+            frames.paused += std::max(0, until - std::max(pausedSince, from));
+    };
+    std::istringstream lines(traceText);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || line[0] < '0' || line[0] > '9')
+            continue;
+        const int frame = std::stoi(line.substr(0, tab));
+        last = std::max(last, frame);
+        if (line.compare(tab, 7, "\tspeed\t") == 0) {
+            const bool nowPaused = line.compare(tab + 7, std::string::npos, "paused") == 0;
+            if (nowPaused != paused) {
+                countPaused(frame);
+                paused = nowPaused;
+                pausedSince = frame;
+            }
+        } else if (line.compare(tab, 7, "\tdraws\t") == 0 && frame >= from) {
+            const int draws = std::stoi(line.substr(tab + 7));
+            frames.draws.push_back(draws);
+            if (draws > most) {
+                most = draws;
+                frames.busiest = frame;
+            }
+        }
+    }
+    // A pause that lasts to the end holds every frame up to the last traced.
+    countPaused(last + 1);
+    return frames;
 }
 
 } // namespace heavybattle
