@@ -8,6 +8,7 @@
 #include "common/gfxSprite.h"
 #include "game/level/TowerPlace.h"
 #include "game/level/World.h"
+#include "game/magic/MagicDescriptionStorage.h"
 #include "game/towers/TowerBase.h"
 #include "game/towers/TowersManager.h"
 #include "missionselector/WorldTypes.h"
@@ -56,7 +57,13 @@ class WorldGroundAndRuin : public ::testing::Test
         battle.start();
         ASSERT_NE(battle.game->getTowersManager(), nullptr);
     }
-    void TearDown() override { clearWorldTypes(); }
+    // A battle in a known world reads the spells' catalogue, which stays for
+    // the next test unless forgotten.
+    void TearDown() override
+    {
+        clearWorldTypes();
+        forgetMagicDescriptions();
+    }
 
     cWorld& world() { return *battle.game->getWorld(); }
     cTowersManager& towers() { return *battle.game->getTowersManager(); }

@@ -5,6 +5,7 @@
 // ruin with the spell's glow while the player aims; a press on the ruin raises
 // the tower again. Each moment matches its kept picture.
 #include "support/ProgramData.h"
+#include "support/game/ArcherLessonBattle.h"
 #include "support/game/ProgramGlSupport.h"
 #include "support/game/ShippedTowers.h"
 
@@ -21,8 +22,8 @@ namespace
 struct sWorldRun {
     const char* mission;
     int32_t worldIndex;
-    // The place the archer stands on, where the enemy archers pass by.
-    int32_t place;
+    // Place 2 of the level, where the enemy archers pass by: its position
+    // on the field.
     float x, y;
     int32_t pathId;
     // The place on the screen (the battle camera's view of the field).
@@ -69,13 +70,10 @@ TEST_P(ProgramRuinsGl, AFallenTowerLeavesItsWorldsRuinThatTheResurrectionRaises)
     sBattleSaveData save = battletest::guardedThirdMission(0, 0);
     save.mission = world.mission;
     save.worldIndex = world.worldIndex;
-    sSavedTower archer;
-    archer.type = 0;
-    archer.node = "archer";
-    archer.place = world.place;
+    // An archer on the place, at a twentieth of its health.
+    sSavedTower archer = battletest::archerOnPlaceTwo(hierarchy.root(0)->m_health[0] * 0.05f);
     archer.x = world.x;
     archer.y = world.y;
-    archer.health = hierarchy.root(0)->m_health[0] * 0.05f;
     save.towers.push_back(archer);
     ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
     // The spells' missions reached and every lesson learnt.
@@ -134,8 +132,8 @@ TEST_P(ProgramRuinsGl, AFallenTowerLeavesItsWorldsRuinThatTheResurrectionRaises)
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, ProgramRuinsGl,
-    ::testing::Values(sWorldRun{"forest_3", 0, 2, 440, 140, 1, 408, 78, 880, "ruin_forest"},
-                      sWorldRun{"winter_1", 1, 2, 480, 250, 1, 448, 188, 960, "ruin_snow"}),
+    ::testing::Values(sWorldRun{"forest_3", 0, 440, 140, 1, 408, 78, 880, "ruin_forest"},
+                      sWorldRun{"winter_1", 1, 480, 250, 1, 448, 188, 960, "ruin_snow"}),
     [](const auto& test) { return std::string(test.param.golden); });
 
 } // namespace
