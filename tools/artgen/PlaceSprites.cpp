@@ -100,7 +100,53 @@ Canvas rapidityPlace()
     return c;
 }
 
+// A place's lot: an oval of ground a little lower than the platform's
+// centre, ringed with flat stones, each lit from the upper left.
+Canvas placeGround(Color ground, Color stones, Color rimLight)
+{
+    Canvas c(placeGroundWidth, placeGroundHeight);
+    const Vec2 centre{56, 45};
+    const Shape lot = ellipse(centre, 52, 30);
+    c.fill(grow(lot, 2.0f), withAlpha(ink, 0.25f), 3.0f);
+    c.fill(lot, radial({centre.x - 12, centre.y - 10}, 62,
+                       {{0.0f, shade(ground, 0.12f)}, {1.0f, shade(ground, -0.22f)}}));
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * pi / 8.0f + 0.2f;
+        const Vec2 at{centre.x + std::cos(a) * 47.0f, centre.y + std::sin(a) * 26.0f};
+        // Wider where the ring runs across, thinner at its ends.
+        const float along = 5.0f + 2.0f * std::abs(std::sin(a));
+        const Shape stone = ellipse(at, along, 3.4f);
+        c.fill(grow(stone, 1.1f), withAlpha(ink, 0.8f));
+        c.fill(stone, radial({at.x - 2, at.y - 2}, 7,
+                             {{0.0f, shade(stones, 0.25f)}, {1.0f, shade(stones, -0.15f)}}));
+        c.fill(ellipse({at.x - 1, at.y - 1.3f}, along * 0.6f, 1.3f), withAlpha(rimLight, 0.7f));
+    }
+    return c;
+}
+
+Canvas forestGround()
+{
+    Canvas c = placeGround(hex(0x9A774A), hex(0x9C9684), hex(0xD8E6B0));
+    // Grass tufts at the lot's edge.
+    for (const Vec2 foot : {Vec2{9, 40}, Vec2{103, 48}, Vec2{30, 71}, Vec2{84, 70}, Vec2{60, 16}})
+        for (int i = -1; i <= 1; ++i)
+            c.fill(capsule(foot, {foot.x + static_cast<float>(i) * 3.0f, foot.y - 6}, 0.9f),
+                   i == 0 ? grass : grassDark);
+    return c;
+}
+
+Canvas snowGround()
+{
+    return placeGround(hex(0xD3E1EE), hex(0x7D8899), snow);
+}
+
 } // namespace
+
+void drawPlaceGrounds(Canvas& page)
+{
+    page.composite(forestGround(), 0, placeGroundTop);
+    page.composite(snowGround(), placeGroundWidth, placeGroundTop);
+}
 
 void drawPlaceSprites(Canvas& page)
 {

@@ -6,6 +6,7 @@
 #include "Palette.h"
 #include "PlaceSprites.h"
 #include "Png.h"
+#include "RuinSprites.h"
 
 #include <cmath>
 #include <numbers>
@@ -192,18 +193,6 @@ Canvas crossbow(int direction, bool loaded)
     return c;
 }
 
-Canvas ruin()
-{
-    Canvas c(cell, cell);
-    c.fill(ellipse({32, 46}, 26, 10), withAlpha(ink, 0.35f), 3.0f);
-    const Shape rubble =
-        unite(unite(circle({22, 42}, 9), circle({36, 44}, 10)), circle({45, 39}, 7));
-    c.fill(grow(rubble, 1.5f), ink);
-    c.fill(rubble, radial({30, 36}, 22, {{0.0f, stone}, {1.0f, stoneDark}}));
-    c.fill(capsule({26, 38}, {40, 28}, 2.0f), woodDark);
-    return c;
-}
-
 // A perk icon: a disc in the kind's colour with a sign; greyed when disabled.
 Canvas perkIcon(Color colour, int sign, bool enabled)
 {
@@ -251,7 +240,7 @@ void writeTowerSprites(const std::filesystem::path& dataDir)
     }
     for (int level = 0; level < 3; ++level)
         page.composite(castleHead(level), (12 + level) * cell, 2 * cell);
-    page.composite(ruin(), 0, 3 * cell);
+    drawRuinSprites(page);
     // The balista's gun: per direction 0-4 the released and the loaded look,
     // side by side from cell 5 of the first row.
     for (int direction = 0; direction < 5; ++direction) {
@@ -270,6 +259,7 @@ void writeTowerSprites(const std::filesystem::path& dataDir)
         }
     }
     drawPlaceSprites(page);
+    drawPlaceGrounds(page);
     write(dataDir, "towers/towers.png", page);
 
     // Twelve perks, three per kind, four to a row: frame 0 enabled, frame 1 greyed.

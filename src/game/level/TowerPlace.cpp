@@ -2,17 +2,26 @@
 #include "game/level/TowerPlace.h"
 
 #include "Conversions.h"
+#include "Platform.h"
 #include "common/gfxSprite.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/WorldTypes.h"
 #include "ui/ParticleEffect.h"
 #include "xml/XML.h"
 
-cTowerPlace::cTowerPlace(int index, const Engine::cXML* cells) : m_index(index)
+const Engine::cXML* findPlaceSprite(const Engine::cXML* cells, const std::string& cellName)
 {
-    const Engine::cXML* picture = nullptr;
-    if (cells != nullptr && cells->getChild("cell", picture) && picture != nullptr)
-        m_sprite = std::make_unique<gfxSprite>(picture);
+    const Engine::cXML* sprite = cellName.empty() ? nullptr : childOf(cells, cellName);
+    if (sprite == nullptr)
+        Engine::debugPrintString("(WW) game/game.xml: \"cells\" has no place sprite \"" + cellName +
+                                 "\"; the tower places show no ground.");
+    return sprite;
+}
+
+cTowerPlace::cTowerPlace(int index, const Engine::cXML* sprite) : m_index(index)
+{
+    if (sprite != nullptr)
+        m_sprite = std::make_unique<gfxSprite>(sprite);
 }
 
 cTowerPlace::~cTowerPlace() = default;

@@ -11,6 +11,7 @@
 #include "math/Vector2.h"
 
 #include <memory>
+#include <string>
 
 namespace Engine
 {
@@ -20,13 +21,19 @@ class cParticleEffect;
 class cTowerBase;
 class gfxSprite;
 
+// The ground every place of a world stands on: the child of game/game.xml's
+// "cells" element (cells, may be null) named with the world type's cell name.
+// Null when there is none, which is logged once per call naming the file and
+// the name; the level model asks once per level and hands the result to all
+// its places.
+const Engine::cXML* findPlaceSprite(const Engine::cXML* cells, const std::string& cellName);
+
 class cTowerPlace
 {
   public:
-    // cells: game/game.xml's "cells" element (may be null); the place's
-    // picture is its child named with the current world type's cell name, or
-    // its child "cell".
-    cTowerPlace(int index, const Engine::cXML* cells);
+    // sprite: the element of the place's picture (findPlaceSprite), drawn
+    // under whatever stands on the place; null draws none.
+    cTowerPlace(int index, const Engine::cXML* sprite);
     cTowerPlace(const cTowerPlace&) = delete;
     cTowerPlace& operator=(const cTowerPlace&) = delete;
     ~cTowerPlace();
@@ -50,6 +57,7 @@ class cTowerPlace
     float getBonusValue() const { return m_bonusValue; }
     cTowerBase* getTower() const { return m_tower; }
     void setTower(cTowerBase* tower) { m_tower = tower; }
+    const gfxSprite* getSprite() const { return m_sprite.get(); }
 
   private:
     int m_index = 0;

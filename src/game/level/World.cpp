@@ -26,6 +26,7 @@
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
 #include "missionselector/MissionList.h"
+#include "missionselector/WorldTypes.h"
 #include "sound/SoundManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
@@ -392,9 +393,11 @@ void cWorld::loadPlaces(const Engine::cXML& places)
     Engine::iResourceManager* resources = Engine::iResourceManager::instance();
     Engine::cXML* description = resources != nullptr ? resources->getXML(gameDescription) : nullptr;
     const Engine::cXML* cells = description != nullptr ? child(*description, "cells") : nullptr;
+    const Engine::cXML* sprite =
+        places.getChildCount() > 0 ? findPlaceSprite(cells, getCurrentWorldType().cell) : nullptr;
     int index = 0;
     for (const auto& [name, element] : places.children()) {
-        auto place = std::make_unique<cTowerPlace>(index++, cells);
+        auto place = std::make_unique<cTowerPlace>(index++, sprite);
         place->loadBonus(*element);
         place->offset(m_fieldOffset);
         m_cellPositions.push_back(place->getPosition());

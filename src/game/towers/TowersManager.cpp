@@ -147,13 +147,22 @@ void cTowersManager::clear()
     m_glow->setEnabled(false);
 }
 
+const Engine::cXML* findRuinSprite(const Engine::cXML* towersFile, const std::string& ruinName)
+{
+    const Engine::cXML* sprite =
+        ruinName.empty() ? nullptr : childOf(childOf(towersFile, "dead_tower"), ruinName);
+    if (sprite == nullptr)
+        Engine::debugPrintString("(WW) " + std::string(cTowersManager::kTowersPath) +
+                                 ": \"dead_tower\" has no ruin sprite \"" + ruinName +
+                                 "\"; destroyed towers leave no ruin to see.");
+    return sprite;
+}
+
 void cTowersManager::loadDeadTowerSprite()
 {
     m_ruinSprite.reset();
     Engine::cXML* file = fetchTowersFile();
-    const Engine::cXML* dead = childOf(file, "dead_tower");
-    const std::string kind = getCurrentWorldType().deadTowerType;
-    if (const Engine::cXML* sprite = childOf(dead, kind.empty() ? "ruin" : kind))
+    if (const Engine::cXML* sprite = findRuinSprite(file, getCurrentWorldType().deadTowerType))
         m_ruinSprite = std::make_unique<gfxSprite>(sprite);
     Engine::releaseXml(file);
 }

@@ -78,6 +78,11 @@ const Engine::cXML* findTowerDescription(const Engine::cXML* towersFile, int typ
 std::unique_ptr<cTowerBase> createTower(int type, cNode* node, cTowerPlace* place,
                                         const std::string& castleLook = "");
 
+// The ruin a destroyed tower leaves in a world: the child of the towers
+// file's "dead_tower" named with the world type's ruin name. Null when there
+// is none, which is logged once per call naming the file and the name.
+const Engine::cXML* findRuinSprite(const Engine::cXML* towersFile, const std::string& ruinName);
+
 class cTowersManager
 {
   public:
@@ -95,7 +100,9 @@ class cTowersManager
 
     // Deletes every tower and ruin, closes the pop-up and the menu.
     void clear();
+    // The current world's ruin (findRuinSprite); none when the world has none.
     void loadDeadTowerSprite();
+    const gfxSprite* getRuinSprite() const { return m_ruinSprite.get(); }
 
     // Builds a tower of that type on the place when the money covers the
     // root's first price. False when it cannot (no root, no place, a place

@@ -1,8 +1,10 @@
 // The battle field reads at 960 x 640: measured on the generated pictures as
 // the shipped data cuts them, every enemy stands at least 24 pixels tall, a
 // tower place is a platform wider than a tower's base (not a flag) and no
-// bonus mark is drawn in the red of "forbidden", and the castle is a building
-// larger than any unit or tower.
+// bonus mark is drawn in the red of "forbidden", the castle is a building
+// larger than any unit or tower, and every world has the ground its places
+// stand on and the ruin its destroyed towers leave, by the names its world
+// type gives.
 #include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
@@ -126,6 +128,32 @@ TEST_F(BattleFieldArt, TheCastleIsTheLargestBuildingOfTheField)
         const sSpriteBox box = measure(*keep);
         EXPECT_GE(box.width, 144u) << terrain->name;
         EXPECT_GE(box.height, 96u) << terrain->name;
+    }
+}
+TEST_F(BattleFieldArt, EveryWorldHasItsPlacesGroundAndItsRuin)
+{
+    const auto worlds = read("missionselector/world_types.xml");
+    const auto game = read("game/game.xml");
+    const auto towers = read("game/towers.xml");
+    const contenttest::XmlNode* cells = game->child("cells");
+    const contenttest::XmlNode* ruins = towers->child("dead_tower");
+    ASSERT_NE(cells, nullptr);
+    ASSERT_NE(ruins, nullptr);
+    ASSERT_EQ(worlds->children.size(), 2u);
+    for (const auto& world : worlds->children) {
+        SCOPED_TRACE(world->attributes.at("name"));
+        const contenttest::XmlNode* ground = cells->child(world->attributes.at("cell"));
+        const contenttest::XmlNode* ruin = ruins->child(world->attributes.at("dead_tower_type"));
+        ASSERT_NE(ground, nullptr) << world->attributes.at("cell");
+        ASSERT_NE(ruin, nullptr) << world->attributes.at("dead_tower_type");
+        // The ground shows as a rim around the 96-pixel platform of a free place.
+        const sSpriteBox lot = measure(*ground);
+        EXPECT_GE(lot.width, 100u);
+        EXPECT_GE(lot.height, 56u);
+        // The ruin covers most of a tower's 48-pixel base.
+        const sSpriteBox wreck = measure(*ruin);
+        EXPECT_GE(wreck.width, 40u);
+        EXPECT_GE(wreck.height, 30u);
     }
 }
 #endif
