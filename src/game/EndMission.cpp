@@ -138,8 +138,11 @@ void cGame::onGameOver(bool victory)
     const bool tournament = state.isTournamentBattle();
 
     if (victory) {
-        // Every tower built in this battle, also those sold or lost since.
-        sMissionAchievementCheck(!m_towers || m_towers->isOnlyFirstType()).run();
+        // Every tower built in this battle, also those sold or lost since; a
+        // battle won without any tower was not won with archers.
+        sMissionAchievementCheck(m_towers && m_towers->hasBuiltTowers() &&
+                                 m_towers->isOnlyFirstType())
+            .run();
         completeAchievementById(getAchievementId("first_blood"));
     }
     if (g_gameSoundManager != nullptr)

@@ -247,11 +247,26 @@ TEST(AchievementRulesShipped, TheLastOfEachSeriesCompletesAtWhatTheGameAllows)
     const auto towersAt = [](int upgrades) {
         checkTowerUpgradeAchievements({upgrades, upgrades, upgrades, upgrades});
     };
+    // Each mission counts once: the missions won with archers only so far.
+    const std::filesystem::path data = std::filesystem::path(zdtest::sourceDir()) / "data";
+    const auto missionBytes =
+        contenttest::readBytes(data / "game" / "briefing" / "mission_descriptions.xml");
+    std::vector<std::string> shippedMissions;
+    const auto descriptions = contenttest::parseXml(missionBytes);
+    for (const auto& mission : descriptions->child("missions")->children)
+        shippedMissions.push_back(mission->name);
+    const auto archersWon = [&shippedMissions](int missions) {
+        ASSERT_LE(static_cast<size_t>(missions), shippedMissions.size());
+        for (size_t mission = 0; mission < static_cast<size_t>(missions); ++mission) {
+            ASSERT_TRUE(g_gameState->setMissionName(shippedMissions[mission]));
+            sMissionAchievementCheck(true).run();
+        }
+    };
     const std::vector<sCase> cases = {
-        {"spell levels (three each)",
+        {"spell levels (four each)",
          spellsAt,
-         2,
          3,
+         4,
          {"upgrade_freeze_3", "upgrade_resurection_3", "upgrade_repair_3", "upgrade_meteor_3",
           "great_mage"}},
         {"tower upgrades",
@@ -260,15 +275,23 @@ TEST(AchievementRulesShipped, TheLastOfEachSeriesCompletesAtWhatTheGameAllows)
          8,
          {"Sniper_3", "Firebug_3", "Artillerist_3", "BattleMage_3", "Exercise_3",
           "GreatMilitaryLeader"}},
+        {"missions won with archers", archersWon, 5, 6, {"ArchersAgains_3"}},
+        {"fewer missions won with archers", archersWon, 2, 3, {"ArchersAgains_2"}},
+        {"spell levels short of the top",
+         spellsAt,
+         2,
+         3,
+         {"upgrade_freeze_2", "upgrade_resurection_2", "upgrade_repair_2", "upgrade_meteor_2"}},
         {"money held", checkMoneyAchievements, 749, 750, {"MoneyCant2"}},
         {"more money held", checkMoneyAchievements, 999, 1000, {"MoneyCant3"}},
     };
-    const auto bytes = contenttest::readBytes(std::filesystem::path(zdtest::sourceDir()) / "data" /
-                                              "game" / "achievements.xml");
+    const auto bytes = contenttest::readBytes(data / "game" / "achievements.xml");
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.rule);
         cEventsWorld world;
         world.setData("game/achievements.xml", std::string(bytes.begin(), bytes.end()));
+        world.setData("game/briefing/mission_descriptions.xml",
+                      std::string(missionBytes.begin(), missionBytes.end()));
         world.start();
         c.drive(c.shortOfIt);
         for (const char* name : c.last)
@@ -276,6 +299,30 @@ TEST(AchievementRulesShipped, TheLastOfEachSeriesCompletesAtWhatTheGameAllows)
         c.drive(c.full);
         for (const char* name : c.last)
             EXPECT_TRUE(isAchievementComplete(getAchievementId(name))) << name;
+    }
+}
+
+// The wave rule hears the index of each wave a tournament battle starts (the
+// panel shows it plus one): an achievement completes once as many waves as
+// its target are behind the player, as its text says.
+TEST(AchievementRulesShipped, TournamentWavesCompleteWithTheirTargetBehindThePlayer)
+{
+    const auto bytes = contenttest::readBytes(std::filesystem::path(zdtest::sourceDir()) / "data" /
+                                              "game" / "achievements.xml");
+    cEventsWorld world;
+    world.setData("game/achievements.xml", std::string(bytes.begin(), bytes.end()));
+    world.start();
+    g_gameState->setTournamentBattle(true);
+    for (const char* name : {"WillToWin1", "WillToWin2", "WillToWin3"}) {
+        SCOPED_TRACE(name);
+        const int id = getAchievementId(name);
+        const int target = getAchievementTarget(id);
+        ASSERT_GT(target, 0);
+        // The panel shows the wave's number: the target's wave still runs.
+        checkTournamentWaveAchievements(target - 1);
+        EXPECT_FALSE(isAchievementComplete(id));
+        checkTournamentWaveAchievements(target);
+        EXPECT_TRUE(isAchievementComplete(id));
     }
 }
 

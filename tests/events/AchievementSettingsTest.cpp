@@ -90,12 +90,15 @@ TEST(AchievementSettings, ShippedDescriptionsCountTheirTargetInEachLanguage)
         const char16_t* archersOne;
         const char16_t* archersFive;
         const char16_t* commandersThree;
+        const char16_t* tournamentWaves;
     };
     const sLanguage languages[] = {
         {"sys/strings.xml", u"Win 1 mission with archer towers only.",
-         u"Win 5 missions with archer towers only.", u"Hire 3 commanders."},
+         u"Win 3 missions with archer towers only.", u"Hire 3 commanders.",
+         u"Survive 10 waves in a tournament."},
         {"lang/ru/sys/strings.xml", u"Выиграйте 1 миссию одними лучниками.",
-         u"Выиграйте 5 миссий одними лучниками.", u"Наймите 3 командиров."},
+         u"Выиграйте 3 миссии одними лучниками.", u"Наймите 3 командиров.",
+         u"Продержитесь 10 волн в турнире."},
     };
     for (const sLanguage& language : languages) {
         eventsTest::cEventsWorld world;
@@ -109,6 +112,10 @@ TEST(AchievementSettings, ShippedDescriptionsCountTheirTargetInEachLanguage)
                   language.archersFive);
         EXPECT_EQ(getAchievementDescription(getAchievementId("BroadFormation_2")),
                   language.commandersThree);
+        // The wave rule completes at the index of the wave started: with the
+        // tenth wave behind the player, not on reaching it.
+        EXPECT_EQ(getAchievementDescription(getAchievementId("WillToWin1")),
+                  language.tournamentWaves);
     }
 }
 

@@ -161,8 +161,8 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
     EXPECT_EQ(savedInt(profile, "mission_forest_1_state"), 6) << "won with gold";
     EXPECT_EQ(savedInt(profile, "mission_forest_1_stars"), 30);
     EXPECT_EQ(savedInt(profile, "tower_0_level_0_sublevel"), 1);
-    // The gold win's 30 stars, less the upgrade's 5, plus the second win's.
+    // The gold win's 30 stars, less the upgrade's 3, plus the second win's.
     const int secondWin = savedInt(profile, "mission_forest_2_stars");
     EXPECT_GT(secondWin, 0) << profile;
-    EXPECT_EQ(savedInt(profile, "stars"), 30 - 5 + secondWin) << profile;
+    EXPECT_EQ(savedInt(profile, "stars"), 30 - 3 + secondWin) << profile;
 }

@@ -28,8 +28,8 @@ const char* const kToShop = "12 click 480 320\n"
                             "70 click 480 302\n"
                             "130 click 908 588\n";
 
-// In the shop: the archer tree's root and its buy button (5 stars); the
-// castle tab, its magic page, the meteor and its buy button (4 stars); then
+// In the shop: the archer tree's root and its buy button (3 stars); the
+// castle tab, its magic page, the meteor and its buy button (3 stars); then
 // close.
 const char* const kBuyArcherAndMeteor = "170 click 380 200\n"
                                         "190 click 760 440\n"
@@ -108,7 +108,7 @@ TEST_F(ProgramShop, StarsBuyATowerUpgradeAndASpellLevelThatTheProfileKeeps)
     EXPECT_NE(lines.find("buy_magic_upgrade upgrade=meteor new_level=2"), std::string::npos)
         << lines;
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
-    EXPECT_EQ(savedInt(m_run, "stars"), 40 - 5 - 4);
+    EXPECT_EQ(savedInt(m_run, "stars"), 40 - 3 - 3);
     EXPECT_EQ(savedInt(m_run, "tower_0_level_0_sublevel"), 1);
     EXPECT_EQ(savedInt(m_run, "magic_0_level"), 2);
     EXPECT_EQ(savedInt(m_run, "was_castle_and_magic_tab_open"), 1);
@@ -118,7 +118,7 @@ TEST_F(ProgramShop, StarsBuyATowerUpgradeAndASpellLevelThatTheProfileKeeps)
         << m_run.output();
     EXPECT_EQ(savedInt(m_run, "tower_0_level_0_sublevel"), 1);
     EXPECT_EQ(savedInt(m_run, "magic_0_level"), 2);
-    EXPECT_EQ(savedInt(m_run, "stars"), 31);
+    EXPECT_EQ(savedInt(m_run, "stars"), 34);
 }
 
 // The values a battle's start traces for what the shop sells, by name; empty
@@ -154,7 +154,7 @@ TEST_F(ProgramShop, TheNextBattleHasTheBoughtUpgrades)
     ASSERT_EQ(m_run.run(zdtest::headlessArgs(m_run, "480", trace, script)), 0) << m_run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
-    EXPECT_EQ(savedInt(m_run, "stars"), 40 - 5 - 4);
+    EXPECT_EQ(savedInt(m_run, "stars"), 40 - 3 - 3);
     const size_t shopClosed = lines.find("\tdialog\thidden own_shop");
     const size_t started = lines.find("\tbattle\tstart forest_1");
     ASSERT_NE(shopClosed, std::string::npos) << lines;

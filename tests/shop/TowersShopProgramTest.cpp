@@ -46,7 +46,7 @@ TEST(TowersShopProgram, BuyingTheArchersNextLevelPaysStarsAndSavesTheLevel)
     EXPECT_EQ(lines.find("(EE) The towers shop"), std::string::npos) << lines;
 
     const std::string profile = battletest::decipher(battletest::profileValuesPath(run));
-    EXPECT_TRUE(profileHolds(profile, "stars", 25)) << profile;
+    EXPECT_TRUE(profileHolds(profile, "stars", 27)) << profile;
     EXPECT_TRUE(profileHolds(profile, "tower_0_level_0_sublevel", 1)) << profile;
     EXPECT_TRUE(profileHolds(profile, "show_glow_upgrade_tower_bay", 1)) << profile;
 }

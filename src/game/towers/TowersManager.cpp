@@ -138,6 +138,7 @@ void cTowersManager::setBuyMenu(std::unique_ptr<iBuyMenu> menu)
 void cTowersManager::clear()
 {
     m_onlyFirstType = true;
+    m_builtAny = false;
     closeInfo();
     if (m_menu)
         m_menu->close();
@@ -215,6 +216,7 @@ void cTowersManager::addTower(std::unique_ptr<cTowerBase> tower)
 {
     if (tower->getType() != 0)
         m_onlyFirstType = false;
+    m_builtAny = true;
     m_towers.push_back(std::move(tower));
     m_searchOrderStale = true;
 }
@@ -788,6 +790,7 @@ void cTowersManager::load(const std::vector<sSavedTower>& towers,
         if (std::unique_ptr<cTowerBase> tower = rebuild(saved)) {
             if (tower->getType() != 0)
                 m_onlyFirstType = false;
+            m_builtAny = true;
             m_ruins.push_back(std::move(tower));
         }
 }

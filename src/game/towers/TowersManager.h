@@ -167,6 +167,8 @@ class cTowersManager
     // Whether every tower built in this battle was of type 0, counting those
     // sold or destroyed since and the ruins of a resumed battle.
     bool isOnlyFirstType() const { return m_onlyFirstType; }
+    // Whether a tower was built in this battle at all (on the same terms).
+    bool hasBuiltTowers() const { return m_builtAny; }
 
   private:
     void addTower(std::unique_ptr<cTowerBase> tower);
@@ -206,4 +208,5 @@ class cTowersManager
     // The towers' status bars; only a battle with its resources draws them.
     std::unique_ptr<cHealthBar> m_healthBar;
     bool m_onlyFirstType = true;
+    bool m_builtAny = false;
 };

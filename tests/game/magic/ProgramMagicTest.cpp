@@ -90,7 +90,7 @@ TEST(ProgramMagic, AResumedBattleKeepsItsCooldownsAndEverySpellCastsThroughThePa
 TEST(ProgramMagic, TheRepairSpellHealsUnderItsLevelsOwnEffect)
 {
     const std::vector<zdtest::sRepairLevel> levels = zdtest::shippedRepairLevels();
-    ASSERT_EQ(levels.size(), 3u);
+    ASSERT_EQ(levels.size(), 4u);
     for (const zdtest::sRepairLevel& level : levels) {
         SCOPED_TRACE("level " + std::to_string(level.number));
         zdtest::cProgramRunner run;

@@ -562,7 +562,8 @@ TEST_F(TowersManagerTest, OnlyTheFirstArcherOfTheFirstMissionIsFlagged)
 
 // The archers rule of a won mission asks about every tower built in the
 // battle: a flame tower sold or destroyed before the victory still keeps the
-// mission from counting, and so does the ruin of one in a resumed battle.
+// mission from counting, and so does the ruin of one in a resumed battle. A
+// battle won without building any tower does not count either.
 TEST_F(TowersManagerTest, TheArchersRuleLooksAtEveryTowerBuiltInTheBattle)
 {
     const std::string missionKey = std::string(archersAgainstPrefix) + "m1";
@@ -573,6 +574,8 @@ TEST_F(TowersManagerTest, TheArchersRuleLooksAtEveryTowerBuiltInTheBattle)
     };
     const std::vector<sCase> cases = {
         {"archers only", [&] { build(0, 0), build(0, 1); }, 1},
+        {"no tower at all", [] {}, 0},
+        {"an archer built and sold", [&] { ASSERT_TRUE(towers()->sellTower(build(0, 0))); }, 1},
         {"a flame tower sold",
          [&] {
              build(0, 0);
