@@ -25,6 +25,9 @@
 namespace
 {
 
+// The stars' flight to the total: read by the dialog itself.
+constexpr const char* kStarEffectElement = "star_effect";
+
 // The font draws these two characters as the coin and the star.
 const char16_t* rewardPrefix(int rewardType)
 {
@@ -236,7 +239,7 @@ void cUncollectedAchievements::reload()
     m_layout = layout;
     load(layout);
     m_list = dynamic_cast<guiList*>(getChild("list"));
-    m_starFlight = std::make_unique<cFlyingEffect>(layout, "star_effect");
+    m_starFlight = std::make_unique<cFlyingEffect>(layout, kStarEffectElement);
     setTotalText();
 }
 
@@ -244,6 +247,11 @@ cAchievementEventInfo* cUncollectedAchievements::rowEvent(guiObject* row) const
 {
     const cAchievementCommandHandler* handler = handlerOf(row);
     return handler != nullptr ? findAchievementEvent(handler->getEventId()) : nullptr;
+}
+
+bool cUncollectedAchievements::readsOwnElement(const std::string& elementName) const
+{
+    return elementName == kStarEffectElement;
 }
 
 void cUncollectedAchievements::onEventChanged(cEventInfo* event, int kind)

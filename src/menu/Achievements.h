@@ -75,6 +75,8 @@ class cUncollectedAchievements : public cTemplateDialog, public iEventHandler
     void draw() override;
     void reload() override;
     void onEventChanged(cEventInfo* event, int kind) override;
+    // The stars' flight is the dialog's own effect, not a widget.
+    bool readsOwnElement(const std::string& elementName) const override;
 
     // A click on the child of that name; ignored while the rewards fly or the
     // full list is open.

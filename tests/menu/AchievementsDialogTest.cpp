@@ -6,6 +6,7 @@
 // rewards wait than its list shows.
 #include "events/EventsTestSupport.h"
 #include "support/ContentFolders.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "events/AchievementEventInfo.h"
 #include "events/AchievementNames.h"
@@ -312,6 +313,17 @@ class ShippedRewardsListTest : public AchievementsDialogTest
                std::to_string(int(box.right)) + "," + std::to_string(int(box.bottom));
     }
 };
+
+TEST_F(ShippedRewardsListTest, TheStarsFlightIsTheDialogsOwnAndNoUnknownWidget)
+{
+    widgetTest::cTrace trace;
+    setProgress("MoneyCant", 100.0f);
+    openShopOrUncollectedAchievements(false);
+    ASSERT_EQ(manager.getStack().size(), 1u);
+    EXPECT_EQ(trace.text().find("Layout element 'star_effect' is unknown."), std::string::npos)
+        << trace.text();
+    EXPECT_EQ(manager.getStack().front()->getChild("star_effect"), nullptr);
+}
 
 TEST_F(ShippedRewardsListTest, MoreRewardsThanTheListShowsBringItsScrollBarClearOfTheClose)
 {

@@ -326,7 +326,8 @@ TEST(DataFiles, EveryFontDrawsEveryCharacterOfBothTables)
          {sourceData / "sys" / "strings.xml", sourceData / "lang" / "ru" / "sys" / "strings.xml"})
         for (const auto& [key, text] : readTable(file))
             all += utf8ToWide(key) + utf8ToWide(text);
-    for (const std::string name : {"small", "normal", "normal_outline", "big", "title"}) {
+    for (const std::string name :
+         {"small", "normal", "normal_outline", "big", "title", "label", "label_title"}) {
         const FontFile font = readFontFile(
             readBytes(std::filesystem::path(zdtest::builtDataDir()) / "fonts" / (name + ".fnt")));
         for (const char16_t c : all)

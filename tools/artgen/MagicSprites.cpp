@@ -1,6 +1,9 @@
 // The magic panel's pictures (see MagicSprites.h). A button is a coloured disc
 // in a gold rim on a dark lip with the spell's glyph: a burning rock, a rising
 // heart, a snowflake, a hammer. Pressed sinks onto the lip; disabled is grey.
+// Cooling dims the face and the glyph under a dark rim, so the spell reads as
+// spent while the cooldown's dial turns over it; armed (the meteor held ready
+// to fall) burns brighter inside a glowing gold halo.
 #include "MagicSprites.h"
 
 #include "Palette.h"
@@ -8,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zdtools::art
 {
@@ -19,7 +23,7 @@ namespace pal = palette;
 constexpr float kPi = 3.14159265f;
 constexpr int kButton = 72;
 
-enum class Look { Out, Pressed, Disabled };
+enum class Look { Out, Pressed, Disabled, Cooling, Armed, ArmedPressed };
 
 Shape meteorGlyph(Vec2 p, float r)
 {
@@ -81,17 +85,32 @@ void drawSpellButton(Canvas& c, const std::function<Shape(Vec2, float)>& glyph, 
     const float m = 3.0f;
     const float lip = 4.0f;
     const float r = (size - 2 * m - lip) / 2.0f;
-    const float sink = look == Look::Pressed ? lip - 1.0f : 0.0f;
+    const bool pressed = look == Look::Pressed || look == Look::ArmedPressed;
+    const bool armed = look == Look::Armed || look == Look::ArmedPressed;
+    const bool cooling = look == Look::Cooling;
+    const float sink = pressed ? lip - 1.0f : 0.0f;
     const bool grey = look == Look::Disabled;
-    const Color tone = grey ? pal::mist : (look == Look::Pressed ? shade(face, -0.12f) : face);
+    Color tone = grey ? pal::mist : (pressed ? shade(face, -0.12f) : face);
+    if (cooling)
+        tone = mix(shade(face, -0.45f), pal::slate, 0.4f);
+    else if (armed)
+        tone = shade(tone, 0.12f);
     const Vec2 base{size / 2, m + r + lip};
     const Vec2 top{size / 2, m + r + sink};
 
-    c.fill(circle({base.x, base.y + 1.5f}, r), withAlpha(pal::ink, 0.45f), 3.0f);
+    if (armed) {
+        // The halo spills into the margin around the disc.
+        c.fill(circle(top, r + 3.0f), withAlpha(pal::gold, 0.9f), 3.0f);
+        c.fill(outline(circle(top, r + 1.5f), 1.5f), shade(pal::gold, 0.4f));
+    } else {
+        c.fill(circle({base.x, base.y + 1.5f}, r), withAlpha(pal::ink, 0.45f), 3.0f);
+    }
     c.fill(circle(base, r + 1.0f), pal::ink);
     c.fill(circle(base, r), grey ? pal::slate : shade(face, -0.4f));
     c.fill(circle(top, r + 1.0f), pal::ink);
-    const Color rim = grey ? pal::slate : pal::gold;
+    Color rim = grey ? pal::slate : pal::gold;
+    if (cooling)
+        rim = pal::goldDark;
     c.fill(circle(top, r), linear({top.x, top.y - r}, {top.x, top.y + r},
                                   {{0.0f, shade(rim, 0.3f)}, {1.0f, shade(rim, -0.25f)}}));
     const float inner = r * 0.82f;
@@ -99,10 +118,15 @@ void drawSpellButton(Canvas& c, const std::function<Shape(Vec2, float)>& glyph, 
     const Shape mark = glyph(top, inner);
     c.fill(translate(mark, 0, 1.5f), withAlpha(pal::ink, 0.5f), 1.5f);
     c.fill(grow(mark, 1.0f), withAlpha(pal::ink, 0.7f));
-    c.fill(mark, grey ? shade(pal::mist, 0.5f) : glyphColour);
+    Color markColour = grey ? shade(pal::mist, 0.5f) : glyphColour;
+    if (cooling)
+        markColour = mix(glyphColour, pal::mist, 0.6f);
+    else if (armed)
+        markColour = mix(glyphColour, pal::snow, 0.35f);
+    c.fill(mark, markColour);
     c.fill(intersect(circle(top, inner - 2.0f),
                      ellipse({top.x, top.y - inner * 0.55f}, inner * 0.8f, inner * 0.4f)),
-           withAlpha(pal::snow, grey ? 0.12f : 0.22f));
+           withAlpha(pal::snow, grey || cooling ? 0.12f : 0.22f));
 }
 
 const char* lookName(Look look)
@@ -114,6 +138,12 @@ const char* lookName(Look look)
         return "pressed";
     case Look::Disabled:
         return "disabled";
+    case Look::Cooling:
+        return "cooling";
+    case Look::Armed:
+        return "armed";
+    case Look::ArmedPressed:
+        return "armed_pressed";
     }
     return "";
 }
@@ -136,7 +166,12 @@ std::vector<SpriteDef> magicSprites()
     };
     std::vector<SpriteDef> out;
     for (const sSpell& spell : spells) {
-        for (const Look look : {Look::Out, Look::Pressed, Look::Disabled}) {
+        // Only the meteor is aimed under its own look: the resurrection's
+        // aim shows in the towers' ruins.
+        std::vector<Look> looks = {Look::Out, Look::Pressed, Look::Disabled, Look::Cooling};
+        if (std::string(spell.name) == "meteor")
+            looks.insert(looks.end(), {Look::Armed, Look::ArmedPressed});
+        for (const Look look : looks) {
             const sSpell s = spell;
             out.push_back({std::string("ui/magic_") + spell.name + "_" + lookName(look) + ".png",
                            kButton, kButton, [s, look](Canvas& c) {

@@ -18,6 +18,10 @@ const zdtools::fonts::FontSpec fontSpecs[] = {
     {"fonts/normal_outline", "DejaVuSans-Bold.ttf", 18, 2},
     {"fonts/big", "DejaVuSans-Bold.ttf", 28, 2},
     {"fonts/title", "DejaVuSerif-Bold.ttf", 44, 3},
+    // The labels over named enemies: small, with a rim that holds them
+    // readable over any ground.
+    {"fonts/label", "DejaVuSans-Bold.ttf", 15, 2},
+    {"fonts/label_title", "DejaVuSerif-Bold.ttf", 13, 2},
 };
 
 } // namespace

@@ -40,6 +40,8 @@ namespace
 {
 
 constexpr int kContinueTutorial = 21;
+// The medals' share texts: read by the dialog itself.
+constexpr const char* kMessagesElement = "social_messages";
 
 std::u16string translated(const std::u16string& text)
 {
@@ -93,7 +95,7 @@ void cMissionOver::construct(const Engine::cXML* layout)
 void cMissionOver::load(const Engine::cXML* node)
 {
     cTemplateDialog::load(node);
-    const Engine::cXML* messages = childOf(node, "social_messages");
+    const Engine::cXML* messages = childOf(node, kMessagesElement);
     const char* const names[] = {"first_medal", "second_medal", "third_medal"};
     for (size_t i = 0; i < 3; ++i)
         if (const Engine::cXML* medal = childOf(messages, names[i]))
@@ -104,6 +106,11 @@ void cMissionOver::load(const Engine::cXML* node)
         m_friendRow = std::make_unique<Engine::cXML>();
         m_friendRow->copyFrom(*row);
     }
+}
+
+bool cMissionOver::readsOwnElement(const std::string& elementName) const
+{
+    return elementName == kMessagesElement;
 }
 
 guiObject* cMissionOver::createObject(const Engine::cXML* node, const std::string& elementName)

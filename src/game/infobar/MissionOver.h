@@ -43,6 +43,8 @@ class cMissionOver : public cTemplateDialog,
     void draw() override;
     void load(const Engine::cXML* node) override;
     guiObject* createObject(const Engine::cXML* node, const std::string& elementName) override;
+    // The medals' share texts are the dialog's own settings, not a widget.
+    bool readsOwnElement(const std::string& elementName) const override;
 
     // What a click on the named child does once the banner has finished.
     void onChildClicked(const std::string& name);

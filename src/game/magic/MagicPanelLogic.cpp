@@ -1,6 +1,7 @@
 // The magic panel's logic (see MagicPanelLogic.h).
 #include "game/magic/MagicPanelLogic.h"
 
+#include "Platform.h"
 #include "Trace.h"
 #include "common/AppSettings.h"
 #include "common/GlobalAccessors.h"
@@ -56,6 +57,28 @@ void readFloat(const Engine::cXML* panel, const char* key, float& value)
     float read = value;
     if (magicxml::read(panel, key, read) && std::isfinite(read))
         value = read;
+}
+
+// The looks a spell's button is switched to beside its own (group 0): every
+// spell cools, the meteor shows it is aimed, and the resurrection's ready look
+// is group 2 while its cooldown is over.
+bool usesArmedState(int type)
+{
+    return type == kMagicMeteor || type == kMagicResurrection;
+}
+
+// Says once, at attach, which look the layout leaves out; the button then
+// keeps its previous look in that state.
+void reportMissingStates(const guiButton& button, const char* name, int type)
+{
+    for (const int state : {cMagicPanelLogic::kCoolingState, cMagicPanelLogic::kArmedState}) {
+        if (state == cMagicPanelLogic::kArmedState && !usesArmedState(type))
+            continue;
+        if (button.getGroups().count(state) == 0)
+            Engine::debugPrint("(WW) %s: the spell button '%s' has no state group %d; it keeps "
+                               "its look there",
+                               kMagicDescriptionPath, name, state);
+    }
 }
 
 bool isPaused()
@@ -154,8 +177,10 @@ void cMagicPanelLogic::attach(cConfigurableGuiUnion* owner, bool fromOwner)
                          : nullptr;
         if (s.frame != nullptr)
             s.frameHome = s.frame->getPosition();
-        if (s.button != nullptr)
+        if (s.button != nullptr) {
             s.buttonHome = s.button->getPosition();
+            reportMissingStates(*s.button, name.c_str(), type);
+        }
         restoreSlotLayout(s);
     }
     reset();

@@ -6,6 +6,12 @@
 #include "interfaces/IResourceManager.h"
 #include "xml/XML.h"
 
+namespace
+{
+// The display time: read by the banner itself.
+constexpr const char* kTimerElement = "show_timer";
+} // namespace
+
 cWinDefeatView::cWinDefeatView(bool victory)
     : guiUnion(1), m_victory(victory), m_timer(std::make_unique<sCountDown>())
 {
@@ -33,11 +39,16 @@ void cWinDefeatView::load(const Engine::cXML* node)
     if (node != nullptr) {
         guiUnion::load(node);
         const Engine::cXML* timer = nullptr;
-        if (node->getChild("show_timer", timer) && timer != nullptr)
+        if (node->getChild(kTimerElement, timer) && timer != nullptr)
             fromWString(time, timer->getAttribute("time"));
     }
     m_timer->init(time);
     m_timer->restart();
+}
+
+bool cWinDefeatView::readsOwnElement(const std::string& elementName) const
+{
+    return elementName == kTimerElement;
 }
 
 int cWinDefeatView::update(float dt)

@@ -22,6 +22,8 @@ class cWinDefeatView : public guiUnion
     ~cWinDefeatView() override;
 
     void load(const Engine::cXML* node) override;
+    // The display time is the banner's own setting, not a widget.
+    bool readsOwnElement(const std::string& elementName) const override;
     int update(float dt) override;
     void draw() override;
 

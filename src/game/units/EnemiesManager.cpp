@@ -1,5 +1,6 @@
 #include "game/units/EnemiesManager.h"
 
+#include "Platform.h"
 #include "common/gfxFont.h"
 #include "game/ExplodingManager.h"
 #include "game/healthbar/HealthBar.h"
@@ -29,6 +30,11 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kWideCone = 1.3f * kPi / 2.0f;
 // The vertical half-axis of every range ellipse, as a share of the radius.
 constexpr float kEllipseY = 0.7f;
+
+// The labels' fonts over named enemies.
+constexpr const char* kLabelFontsFile = "game/game.xml";
+constexpr const char* kNameFont = "enemy_name";
+constexpr const char* kTitleFont = "enemy_title";
 
 const char* const kBossEffects[] = {"enemy_boss_cranial", "enemy_boss_boot", "enemy_boss_shield",
                                     "enemy_boss_sword"};
@@ -137,16 +143,20 @@ cEnemiesManager::cEnemiesManager(iEnemyBattle* battle) : m_battle(battle)
     if (resources == nullptr)
         return;
     m_healthBar = std::make_unique<cHealthBar>();
-    Engine::cXML* game = resources->getXML("game/game.xml");
+    Engine::cXML* game = resources->getXML(kLabelFontsFile);
     Engine::cXML* nameFont = nullptr;
-    if (game->getChild("enemy_name", nameFont)) {
+    if (game != nullptr && game->getChild(kNameFont, nameFont)) {
         m_nameFont = std::make_unique<gfxFont>(nameFont);
         // The title font sits beside the name font or inside it.
         Engine::cXML* titleFont = nullptr;
-        if (game->getChild("enemy_title", titleFont) ||
-            nameFont->getChild("enemy_title", titleFont))
+        if (game->getChild(kTitleFont, titleFont) || nameFont->getChild(kTitleFont, titleFont))
             m_titleFont = std::make_unique<gfxFont>(titleFont);
     }
+    // A battle without either font shows no label at all; said here, once,
+    // rather than silently at every draw.
+    if (m_nameFont == nullptr || m_titleFont == nullptr)
+        Engine::debugPrint("(WW) %s has no font '%s': named enemies show no labels",
+                           kLabelFontsFile, m_nameFont == nullptr ? kNameFont : kTitleFont);
     // Made with the battle, so a boss's arrival loads no file; each runs only
     // while a boss of its kind is on the field (see followBosses).
     for (size_t i = 0; i < m_bossEffects.size(); ++i) {

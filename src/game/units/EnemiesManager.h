@@ -111,6 +111,9 @@ class cEnemiesManager
     const tOwnedEnemies& getEnemies() const { return m_live; }
     const tOwnedEnemies& getQueued() const { return m_queued; }
     const std::vector<sNameLabel>& getNameLabels() const { return m_labels; }
+    // The labels' fonts; the labels show only while both are there.
+    gfxFont* getNameFont() const { return m_nameFont.get(); }
+    gfxFont* getTitleFont() const { return m_titleFont.get(); }
     iEnemyBattle* getBattle() const { return m_battle; }
     float getDamageFactor() const { return m_damageFactor; }
     float getSpeedFactor() const { return m_speedFactor; }

@@ -73,6 +73,8 @@ TEST(HudContent, ShippedLayoutsBuildWithTheirWidgets)
     infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
     // Errors of the battle world itself are not the layouts'.
     const int errorsBefore = world.debugLinesWith("(EE)");
+    // The settings a dialog reads itself are no unknown widgets.
+    const int unknownBefore = world.debugLinesWith("' is unknown.");
     {
         auto load = [](const char* layout) {
             const std::string text = readText(shipped / layout);
@@ -102,7 +104,7 @@ TEST(HudContent, ShippedLayoutsBuildWithTheirWidgets)
 
         for (const char* layout : {"game/victory_view.xml", "game/defeat_view.xml"}) {
             auto view = load(layout);
-            EXPECT_GT(cWinDefeatView(true, view.get()).getDisplayTime(), 0.0f) << layout;
+            EXPECT_FLOAT_EQ(cWinDefeatView(true, view.get()).getDisplayTime(), 1.5f) << layout;
         }
 
         auto offer = load("game/pulse_recovery.xml");
@@ -117,6 +119,7 @@ TEST(HudContent, ShippedLayoutsBuildWithTheirWidgets)
         EXPECT_NE(resurrect.getChild("ok"), nullptr);
 
         EXPECT_EQ(world.debugLinesWith("(EE)"), errorsBefore) << world.trace.text();
+        EXPECT_EQ(world.debugLinesWith("' is unknown."), unknownBefore) << world.trace.text();
     }
     infoPanelHolder.reset();
     world.stop();

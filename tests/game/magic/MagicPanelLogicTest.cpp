@@ -5,7 +5,9 @@
 #include "game/magic/MagicPanelLogic.h"
 
 #include "MagicTestSupport.h"
+#include "support/ContentFolders.h"
 #include "support/game/EnemyTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/GlobalAccessors.h"
 #include "game/castle/Castle.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 using namespace enemytest;
 using namespace magictest;
@@ -568,4 +572,56 @@ TEST_F(MagicPanelTest, OnlySpellsThePlayerCanCastShake)
     logic->reportEnemyDistance(10.0f);
     logic->updateHints(1.0f / 60.0f);
     EXPECT_EQ(slot(kMagicFreeze).button->getPosition(), freezeHome);
+}
+
+// The state groups each spell's button is switched to: every spell cools (1);
+// the meteor shows it is aimed and the resurrection that it is ready (2).
+const std::map<std::string, std::set<int>> kButtonStates = {
+    {"meteor", {0, 1, 2}}, {"resurrection", {0, 1, 2}}, {"freeze", {0, 1}}, {"repair", {0, 1}}};
+
+std::set<int> statesOf(const cMagicPanel& panel, const std::string& name)
+{
+    std::set<int> states;
+    if (const auto* button = dynamic_cast<const guiButton*>(panel.getChild(name)))
+        for (const auto& [id, group] : button->getGroups())
+            if (group.m_out)
+                states.insert(id);
+    return states;
+}
+
+TEST_F(MagicPanelTest, TheShippedButtonsHaveALookForEveryStateOfTheirSpell)
+{
+    const std::string magic = contentTest::readText(contentTest::shipped / "game" / "magic.xml");
+    const size_t begin = magic.find("<panel");
+    const size_t end = magic.find("</panel>");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos);
+    state.load(magicText(3, magic.substr(begin, end + 8 - begin)));
+    widgetTest::cTrace trace;
+    cMagicPanel shippedPanel(1, state.document(), &battle);
+    for (const auto& [name, states] : kButtonStates)
+        EXPECT_EQ(statesOf(shippedPanel, name), states) << name;
+    cMagicPanelLogic& shippedLogic = *shippedPanel.getLogic();
+    shippedLogic.handleCommand("meteor");
+    shippedLogic.handleCommand("freeze");
+    shippedLogic.handleCommand("repair");
+    shippedLogic.castAt({300, 300});
+    shippedLogic.update(0.1f);
+    EXPECT_EQ(trace.text().find("it == m_groups.end()"), std::string::npos) << trace.text();
+    EXPECT_EQ(trace.text().find("has no state group"), std::string::npos) << trace.text();
+}
+
+// A layout that leaves a state out is named once, with the button and the
+// state, when the panel takes its buttons; the button keeps its look there.
+TEST_F(MagicPanelTest, AButtonWithoutALookOfItsSpellIsNamedOnceAtAttach)
+{
+    widgetTest::cTrace trace;
+    cMagicPanel bare(1, state.document(), &battle);
+    for (const auto& [name, states] : kButtonStates)
+        for (const int group : states) {
+            const std::string line = "game/magic.xml: the spell button '" + name +
+                                     "' has no state group " + std::to_string(group) + ";";
+            EXPECT_EQ(trace.count("debug", line), group == 0 ? 0u : 1u) << line;
+        }
+    bare.getLogic()->handleCommand("freeze");
+    EXPECT_EQ(trace.count("debug", "the spell button 'freeze' has no state group 1"), 1u);
 }

@@ -45,6 +45,22 @@ bool unlockSpellsOnGl(const zdtest::cProgramRunner& run)
     return true;
 }
 
+// A first run into the first battle makes the profile, which then has every
+// spell open and every lesson learnt.
+::testing::AssertionResult makeProfileWithSpells(zdtest::cProgramRunner& run)
+{
+    const int code =
+        run.run({"--headless", "--frames", "200", "--fixed-dt", "0.016", "--seed", "5", "--input",
+                 run.writeFile("first.txt", std::string(battletest::kToBattle) + "100 key SPACE\n"),
+                 "--user-dir", run.path("user")});
+    if (code != 0)
+        return ::testing::AssertionFailure() << "the first run ended with " << code << ":\n"
+                                             << run.output();
+    if (!unlockSpellsOnGl(run))
+        return ::testing::AssertionFailure() << "the first run made no profile";
+    return ::testing::AssertionSuccess();
+}
+
 sBattleSaveData strongFieldWithARuin()
 {
     sBattleSaveData save;
@@ -185,13 +201,7 @@ std::string coolingSpellsProblems(const zdtest::gui::sDrawnScreen& screen, const
 TEST(ProgramMagicGl, AllFourSpellsCastOnTheWayToAGoldVictory)
 {
     zdtest::cProgramRunner run;
-    ASSERT_EQ(
-        run.run({"--headless", "--frames", "200", "--fixed-dt", "0.016", "--seed", "5", "--input",
-                 run.writeFile("first.txt", std::string(battletest::kToBattle) + "100 key SPACE\n"),
-                 "--user-dir", run.path("user")}),
-        0)
-        << run.output();
-    ASSERT_TRUE(unlockSpellsOnGl(run));
+    ASSERT_TRUE(makeProfileWithSpells(run));
     // Every castle upgrade bought, to a level of its own, so the castle
     // wears each emblem and its stockade.
     ASSERT_TRUE(battletest::plantInts(run, {{"coins", 7},
@@ -335,4 +345,105 @@ TEST(ProgramMagicGl, HeavilyDamagedTowersShakeTheRepairButtonUntilItIsCast)
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
     EXPECT_EQ(zdtest::compareScreenWithGolden(shaking, "game/magic/repair_shaking.png"), "");
     EXPECT_EQ(zdtest::compareScreenWithGolden(calm, "game/magic/repair_calm.png"), "");
+}
+
+namespace
+{
+
+// Out of the pause at fast speed; the meteor's button (the meteor aimed),
+// the freeze's and the repair's (both cast), then the field (the meteor
+// cast). The pointer rests away from the panel for each shot.
+const char* const kSpellLooksScript = "110 key 2\n"
+                                      "111 move 480 120\n"
+                                      "120 click 40 604\n"
+                                      "122 move 480 120\n"
+                                      "130 click 184 604\n"
+                                      "132 click 256 604\n"
+                                      "134 move 480 120\n"
+                                      "140 click 480 300\n"
+                                      "142 move 480 120\n";
+
+// The spells' panel: the bottom-left corner of the screen.
+constexpr zdtest::gui::sPictureArea kSpellPanel = {0, 560, 310, 80};
+
+// The look each spell's button draws on the shot, by spell, from the names of
+// the button pictures drawn ("ui/magic_<spell>_<look>.png").
+std::map<std::string, std::string> buttonLooks(const zdtest::gui::sDrawnScreen& screen)
+{
+    std::map<std::string, std::string> looks;
+    for (const char* spell : {"meteor", "resurrection", "freeze", "repair"}) {
+        const std::string prefix = std::string("ui/magic_") + spell + "_";
+        for (const zdtest::gui::sDrawnItem& item : screen.picturesOf(prefix)) {
+            const size_t end = item.what.rfind(".png");
+            if (end != std::string::npos && item.what.rfind(prefix, 0) == 0)
+                looks[spell] += item.what.substr(prefix.size(), end - prefix.size());
+        }
+    }
+    return looks;
+}
+
+} // namespace
+
+// End to end on offscreen OpenGL: the resumed first mission with every spell
+// open. Each spell's button shows its ready look; the meteor's button, once
+// pressed, its aimed look (a gold halo) while the player aims; the freeze and
+// the repair cast, and then the meteor cast on the field, each cool under a
+// dimmed look while the resurrection stays ready. No button is sent to a look
+// its layout lacks.
+TEST(ProgramMagicGl, EachSpellButtonShowsItsReadyAimedAndCoolingLooks)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(makeProfileWithSpells(run));
+    sBattleSaveData save = strongFieldWithARuin();
+    for (const auto& [spell, cooldown] : firstCooldowns())
+        save.spells[size_t(magicTypeFromString(spell))].cooldown.period = cooldown;
+    ASSERT_TRUE(battletest::plantSave(run, encodeBattleSave(save)));
+
+    const std::string script = std::string(battletest::kToSavedBattle) + kSpellLooksScript;
+    const std::string trace = run.path("trace.txt");
+    const std::string ready = run.path("ready.png");
+    const std::string aimed = run.path("aimed.png");
+    const std::string cooling = run.path("cooling.png");
+    const zdtest::sOffscreenRun result = zdtest::runOffscreen(
+        run, {"--frames", "151", "--fixed-dt", "0.05", "--seed", "11", "--input",
+              run.writeFile("second.txt", script), "--trace", trace, "--screenshot", "116:" + ready,
+              "--screenshot", "126:" + aimed, "--screenshot", "150:" + cooling, "--user-dir",
+              run.path("user")});
+    if (result.noOpenGl)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(result.code, 0) << run.output();
+
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"magic"}),
+              (std::vector<std::string>{"magic\tarm meteor", "magic\tcast freeze",
+                                        "magic\tcast repair", "magic\tcast meteor"}))
+        << lines;
+    EXPECT_EQ(lines.find("it == m_groups.end()"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("has no state group"), std::string::npos) << lines;
+    const struct {
+        const std::string& shot;
+        std::map<std::string, std::string> looks;
+        const char* golden;
+    } shots[] = {
+        {ready,
+         {{"meteor", "out"}, {"resurrection", "out"}, {"freeze", "out"}, {"repair", "out"}},
+         "game/magic/spells_ready.png"},
+        {aimed,
+         {{"meteor", "armed"}, {"resurrection", "out"}, {"freeze", "out"}, {"repair", "out"}},
+         "game/magic/spells_aimed.png"},
+        {cooling,
+         {{"meteor", "cooling"},
+          {"resurrection", "out"},
+          {"freeze", "cooling"},
+          {"repair", "cooling"}},
+         "game/magic/spells_cooling.png"},
+    };
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.golden);
+        EXPECT_EQ(buttonLooks(zdtest::gui::drawnOnScreenshot(lines, shot.shot)), shot.looks);
+        EXPECT_EQ(zdtest::gui::compareWithGolden(shot.shot, kSpellPanel,
+                                                 std::filesystem::path(zdtest::sourceDir()) /
+                                                     "tests" / "data" / shot.golden),
+                  "");
+    }
 }

@@ -14,7 +14,8 @@ namespace
 
 using namespace contenttest;
 
-const char* const fontNames[] = {"small", "normal", "normal_outline", "big", "title"};
+const char* const fontNames[] = {"small", "normal", "normal_outline", "big",
+                                 "title", "label",  "label_title"};
 
 bool isPowerOfTwo(uint32_t v)
 {

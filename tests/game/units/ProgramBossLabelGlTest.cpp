@@ -1,0 +1,119 @@
+// End to end on offscreen OpenGL: the boss wave of a forest and of a winter
+// mission, resumed from a save, in English and in Russian. The boss walks in
+// under its label, the title above the name, in the desktop's language; the
+// label walks on with the boss (both lines by the same step between two
+// frames) and stays inside the screen. The second frame matches its kept picture.
+#include "support/game/ProgramGlSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct sBossLabelCase {
+    const char* mission;
+    int32_t wave;
+    const char* language;
+    const char* title;
+    const char* name;
+    const char* golden;
+};
+
+const sBossLabelCase kBossLabelCases[] = {
+    {"forest_3", 4, "en", "Warlord", "Ogre chief", "game/boss_label_forest_3.png"},
+    {"forest_3", 4, "ru", "Военачальник", "Вождь огров", "game/boss_label_forest_3_ru.png"},
+    {"winter_1", 3, "en", "Frost lord", "Ogre chief", "game/boss_label_winter_1.png"},
+    {"winter_1", 3, "ru", "Владыка стужи", "Вождь огров", "game/boss_label_winter_1_ru.png"},
+};
+
+// Where the text was last drawn on the shot, and the box its glyphs cover.
+struct sLabelPart {
+    zdtest::gui::sDrawnItem at;
+    zdtest::gui::sDrawnInk ink;
+};
+
+std::optional<sLabelPart> labelPart(const zdtest::gui::sDrawnScreen& screen,
+                                    const std::string& text)
+{
+    std::optional<sLabelPart> part;
+    for (const zdtest::gui::sDrawnItem& item : screen.texts)
+        if (item.what == text)
+            part = sLabelPart{item, {}};
+    if (part)
+        for (const zdtest::gui::sDrawnInk& ink : screen.inks)
+            if (ink.what == text)
+                part->ink = ink;
+    return part;
+}
+
+class ProgramBossLabelGl : public testing::TestWithParam<sBossLabelCase>
+{
+};
+
+} // namespace
+
+TEST_P(ProgramBossLabelGl, TheBossWalksUnderItsLabelInTheDesktopsLanguage)
+{
+    const sBossLabelCase& c = GetParam();
+    zdtest::cProgramRunner run;
+    sBattleSaveData save = battletest::guardedThirdMission(c.wave, 0);
+    save.mission = c.mission;
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
+    const std::string trace = run.path("trace.txt");
+    const std::string first = run.path("first.png");
+    const std::string second = run.path("second.png");
+    std::vector<std::string> environment = {"SDL_VIDEODRIVER=offscreen",
+                                            "LSAN_OPTIONS=detect_leaks=0"};
+    environment.push_back(std::string("LC_ALL=") +
+                          (std::string(c.language) == "ru" ? "ru_RU.UTF-8" : "en_US.UTF-8"));
+    const int code = run.runWithEnvironment(
+        environment,
+        {"--frames", "291", "--fixed-dt", "0.06", "--seed", "7", "--input",
+         run.writeFile("second.txt", script), "--trace", trace, "--screenshot", "250:" + first,
+         "--screenshot", "290:" + second, "--user-dir", run.path("user")});
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::traceEvents(lines, {"language"}),
+              std::vector<std::string>{std::string("language\t") + c.language})
+        << lines;
+    EXPECT_EQ(lines.find("named enemies show no labels"), std::string::npos) << lines;
+    std::vector<sLabelPart> names;
+    std::vector<sLabelPart> titles;
+    for (const std::string& shot : {first, second}) {
+        SCOPED_TRACE(shot);
+        const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, shot);
+        const std::optional<sLabelPart> title = labelPart(screen, c.title);
+        const std::optional<sLabelPart> name = labelPart(screen, c.name);
+        ASSERT_TRUE(title && name) << screen.allTexts();
+        // The title over the name, apart, both inside the screen.
+        EXPECT_LE(title->ink.bottom, name->ink.top)
+            << title->ink.describe() << " " << name->ink.describe();
+        for (const sLabelPart* part : {&*title, &*name})
+            EXPECT_TRUE(part->ink.inside(0, 0, 960, 640)) << part->ink.describe();
+        names.push_back(*name);
+        titles.push_back(*title);
+    }
+    // The boss walks on between the frames, and both lines go with it.
+    const int dx = names[1].at.x - names[0].at.x;
+    const int dy = names[1].at.y - names[0].at.y;
+    EXPECT_GT(std::abs(dx) + std::abs(dy), 4) << "the label stood still";
+    EXPECT_NEAR(titles[1].at.x - titles[0].at.x, dx, 1);
+    EXPECT_NEAR(titles[1].at.y - titles[0].at.y, dy, 1);
+    EXPECT_EQ(zdtest::compareScreenWithGolden(second, c.golden, {{{0, 70, 960, 490}, 0.02}}), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWorldsBothLanguages, ProgramBossLabelGl,
+                         testing::ValuesIn(kBossLabelCases),
+                         [](const testing::TestParamInfo<sBossLabelCase>& info) {
+                             return std::string(info.param.mission) + "_" + info.param.language;
+                         });
