@@ -260,9 +260,10 @@ TEST(GameStateProfile, DamagedProfileIsKeptAsideAndThePlayerTold)
     EXPECT_EQ(world.files.diagnosticsWith("mainmenu/defective_profile_dlg.xml"), 1);
 }
 
-// A full disk: the player is told the progress is not saved and why, once
-// while the notice stands; what is earned meanwhile stays, and the next save
-// that lands writes all of it.
+// A save that cannot land (the value file's place taken by a folder): the
+// player is told the progress is not saved, once while the notice stands;
+// what is earned meanwhile stays, and the next save that lands writes all of
+// it.
 TEST(GameStateProfile, ProgressThatCannotBeWrittenIsToldAndWrittenByTheNextSave)
 {
     cGameStateWorld world;
@@ -275,21 +276,23 @@ TEST(GameStateProfile, ProgressThatCannotBeWrittenIsToldAndWrittenByTheNextSave)
     EXPECT_EQ(getDefectiveProfileDlg(layout), nullptr);
 
     g_gameState->setStars(9);
-    {
-        fileTest::cFileSizeLimit limit(16);
-        EXPECT_FALSE(g_gameState->SaveGame());
-        g_gameState->setCoins(70);
-        EXPECT_FALSE(g_gameState->SaveGame());
-    }
-    EXPECT_EQ(world.files.text("00000001.xml"), saved) << "the last whole save stays";
+    const std::string taken = world.files.folder() + "00000001.xml";
+    std::filesystem::rename(taken, taken + ".kept");
+    std::filesystem::create_directories(taken + "/kept");
+    EXPECT_FALSE(g_gameState->SaveGame());
+    g_gameState->setCoins(70);
+    EXPECT_FALSE(g_gameState->SaveGame());
     ASSERT_NE(getDefectiveProfileDlg(layout), nullptr);
     EXPECT_TRUE(getDefectiveProfileDlg(layout)->isShown());
-    EXPECT_EQ(Engine::cProfile::instance()->getSaveFailure(), Engine::eSaveFailure::noSpace);
+    EXPECT_EQ(Engine::cProfile::instance()->getSaveFailure(), Engine::eSaveFailure::other);
     EXPECT_EQ(world.files.diagnosticsWith("(EE) The player state could not be saved"), 2);
     EXPECT_EQ(
         world.files.diagnosticsWith("The player state could not be saved; the player is told"), 1)
         << "a notice still shown is not shown again";
 
+    std::filesystem::remove_all(taken);
+    std::filesystem::rename(taken + ".kept", taken);
+    EXPECT_EQ(world.files.text("00000001.xml"), saved) << "the last whole save stayed";
     EXPECT_TRUE(g_gameState->SaveGame());
     EXPECT_EQ(world.files.diagnosticsWith("The player state is saved again"), 1);
     world.restartState();

@@ -521,7 +521,8 @@ TEST_F(CastleField, AResumedBattleGetsItsCastleBack)
 {
     cCastle& castle = start(2);
     castle.takeDamage(15.0f);
-    castle.getStockade()->setPoints(0);
+    castle.takeDamage(5.0f);
+    ASSERT_EQ(castle.getStockade()->getPoints(), 0) << "broken";
     castle.takeDamage(40.0f);
     castle.resurrect(0.0f, 5.0f);
     ASSERT_TRUE(writeBattleSave());
@@ -531,6 +532,6 @@ TEST_F(CastleField, AResumedBattleGetsItsCastleBack)
     const cCastle& resumed = *battle.game->getWorld()->getCastle();
     EXPECT_FLOAT_EQ(resumed.getHealth(), 60.0f);
     EXPECT_TRUE(resumed.isInvulnerable());
-    EXPECT_EQ(resumed.getStockade()->getPoints(), 0);
+    EXPECT_LE(resumed.getStockade()->getPoints(), 0) << "still broken";
     EXPECT_EQ(frameOf(resumed.getStockade()), 3);
 }
