@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Singleton.h"
+#include "file/SaveFailure.h"
 #include "math/Color.h"
 #include "math/Vector2.h"
 
@@ -88,6 +89,8 @@ class cProfile : public cSingleton<cProfile>
     // the profile that was loaded, not to the one now current. False (and the
     // previous files kept) when a file could not be written.
     bool save();
+    // Why the last save failed; none after a save that landed.
+    eSaveFailure getSaveFailure() const { return m_saveFailure; }
     // Removes the named profile from the index and deletes all its files; the
     // first remaining name (or none) becomes current. Unknown names are
     // ignored. The object is to be replaced afterwards.
@@ -159,6 +162,7 @@ class cProfile : public cSingleton<cProfile>
     bool m_indexDirty = false;
     bool m_deleted = false;
     bool m_saveDisabled = false;
+    eSaveFailure m_saveFailure = eSaveFailure::none;
     // Set once load has run for a non-empty name: an object built without a
     // name read nothing and must write nothing, or it would empty the index.
     bool m_loaded = false;

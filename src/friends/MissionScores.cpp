@@ -8,6 +8,7 @@
 #include "friends/ScoreOperations.h"
 #include "friends/SocialComponent.h"
 #include "friends/SocialEvents.h"
+#include "game/EndMission.h"
 #include "game/Game.h"
 #include "interfaces/IEngine.h"
 #include "system/GameState.h"
@@ -88,7 +89,7 @@ void raiseToBattleScore(const std::string& mission, tUserScoreRows& rows)
     const int place = findMyPlace(rows);
     if (place < 0)
         return;
-    const int battleScore = static_cast<int>(game->getScore());
+    const int battleScore = truncateScore(game->getScore());
     if (battleScore > rows[size_t(place)].score) {
         rows[size_t(place)].score = battleScore;
         sortScores(rows);

@@ -180,19 +180,20 @@ bool writeBattleSave()
     // while the profile's version is older, so a profile saved only after the
     // new save landed would lose a first save to a kill in between.
     bool written = false;
+    bool profileSaveRan = false;
     bool profileSaved = false;
     try {
         std::unique_ptr<Engine::iFile> file = files->openCryptFile(path, true);
         const int size = static_cast<int>(bytes.size());
         written = file->write(bytes.data(), size) == size;
-        g_gameState->SaveGame();
-        profileSaved = true;
+        profileSaveRan = true;
+        profileSaved = g_gameState->SaveGame();
         file->close();
     } catch (...) {
         written = false;
     }
-    if (!profileSaved)
-        g_gameState->SaveGame();
+    if (!profileSaveRan)
+        profileSaved = g_gameState->SaveGame();
     if (written) {
         std::unique_ptr<Engine::iFile> file = files->openFile(path, Engine::fileAccessRead);
         std::vector<uint8_t> back(bytes.size() + 1);
@@ -204,7 +205,8 @@ bool writeBattleSave()
     if (!written)
         Engine::debugPrintString("(EE) Battle save " + path +
                                  " not written; the previous one stays");
-    return written;
+    // The wave is saved only with the player state it belongs to.
+    return written && profileSaved;
 }
 
 bool loadBattleSave()

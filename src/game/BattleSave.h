@@ -36,8 +36,9 @@ bool readBattleSaveHeader(std::string& mission, std::string& world);
 // The save can be read and holds exactly this mission.
 bool isBattleSaveForMission(const std::string& mission);
 
-// Writes the running battle; false when there is no battle or the file could
-// not be written whole (the previous save then stays).
+// Writes the running battle and the player state; false when there is no
+// battle, the file could not be written whole (the previous save then stays)
+// or the player state could not be written.
 bool writeBattleSave();
 // Restores the saved battle into the player state and the running battle and
 // restarts the saved wave. A refused file is kept aside and deleted, the

@@ -290,13 +290,11 @@ bool cGame::startWave(int n, bool save)
         g_gameState->setWaveIndex(n);
     // The save holds the index of the wave about to start, written before
     // that wave runs, so a resume starts it again from its beginning.
-    const bool saving = save && m_world->noWaveSpawning();
-    if (saving)
-        writeBattleSave();
+    const bool saved = save && m_world->noWaveSpawning() && writeBattleSave();
     m_world->startWave(n);
     if (m_waveInfo)
         m_waveInfo->start(n + 1);
-    Engine::traceEvent("wave", std::to_string(n + 1) + (saving ? " saved" : ""));
+    Engine::traceEvent("wave", std::to_string(n + 1) + (saved ? " saved" : ""));
     if (!m_markers)
         m_markers = std::make_unique<cEntryPointMarkers>(m_world.get());
     m_markers->onWaveStart();

@@ -2,9 +2,11 @@
 #include "options/DefectiveProfileDlg.h"
 
 #include "Platform.h"
+#include "TextConversions.h"
 #include "interfaces/IResourceManager.h"
 #include "menu/MenuLayout.h"
 #include "ui/DialogsManager.h"
+#include "ui/guiText.h"
 #include "xml/XML.h"
 
 #include <algorithm>
@@ -73,10 +75,11 @@ int cDefectiveProfileDlg::update(float dt)
 
 void cDefectiveProfileDlg::noteInTheLog() const
 {
+    const std::string_view layout(m_layoutPath);
     Engine::debugPrint("(WW) %s; the player is told",
-                       std::string_view(m_layoutPath) == kLayoutPath
-                           ? "The profile could not be read"
-                           : "The saved battle could not be resumed");
+                       layout == kLayoutPath           ? "The profile could not be read"
+                       : layout == kNotSavedLayoutPath ? "The player state could not be saved"
+                                                       : "The saved battle could not be resumed");
 }
 
 void cDefectiveProfileDlg::show()
@@ -132,4 +135,28 @@ cDefectiveProfileDlg* getDefectiveProfileDlg(const char* layoutPath)
 void closeDefectiveProfileDlg()
 {
     heldNotices.clear();
+}
+
+const char* progressNotSavedText(Engine::eSaveFailure why)
+{
+    switch (why) {
+    case Engine::eSaveFailure::noSpace:
+        return "progress_not_saved_no_space";
+    case Engine::eSaveFailure::noPermission:
+        return "progress_not_saved_no_permission";
+    default:
+        return "progress_not_saved";
+    }
+}
+
+void showProgressNotSavedDlg(Engine::eSaveFailure why)
+{
+    cDefectiveProfileDlg* notice =
+        getDefectiveProfileDlg(cDefectiveProfileDlg::kNotSavedLayoutPath);
+    if (notice == nullptr || !notice->isShown()) {
+        showNotice(cDefectiveProfileDlg::kNotSavedLayoutPath);
+        notice = getDefectiveProfileDlg(cDefectiveProfileDlg::kNotSavedLayoutPath);
+    }
+    if (auto* message = dynamic_cast<guiText*>(notice->getChild("message")))
+        message->setText(utf8ToWide(progressNotSavedText(why)));
 }

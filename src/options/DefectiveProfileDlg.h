@@ -1,12 +1,15 @@
 // The notice that the player's profile could not be read and was started
-// anew (layout mainmenu/defective_profile_dlg.xml), or that the saved battle
-// could not be resumed and a new one started (mainmenu/damaged_battle_save_dlg.xml);
+// anew (layout mainmenu/defective_profile_dlg.xml), that the saved battle
+// could not be resumed and a new one started (mainmenu/damaged_battle_save_dlg.xml),
+// or that the player's progress could not be written
+// (mainmenu/progress_not_saved_dlg.xml, its "message" saying why);
 // closed by its "close_btn" or the back key. The notices are kept in the
 // holder below: a notice replaces an older one of its kind, and when both
 // kinds are due the player sees both, the older one first and the newer one
 // once it is closed. The player state's destructor deletes them.
 #pragma once
 
+#include "file/SaveFailure.h"
 #include "ui/TemplateDialog.h"
 
 class cDefectiveProfileDlg : public cTemplateDialog
@@ -14,6 +17,7 @@ class cDefectiveProfileDlg : public cTemplateDialog
   public:
     static constexpr const char* kLayoutPath = "mainmenu/defective_profile_dlg.xml";
     static constexpr const char* kBattleSaveLayoutPath = "mainmenu/damaged_battle_save_dlg.xml";
+    static constexpr const char* kNotSavedLayoutPath = "mainmenu/progress_not_saved_dlg.xml";
 
     // Loads its layout; the holder shows it at once.
     explicit cDefectiveProfileDlg(const char* layoutPath = kLayoutPath);
@@ -44,6 +48,11 @@ class cDefectiveProfileDlg : public cTemplateDialog
 void showDefectiveProfileDlg();
 // The same with the notice that the saved battle could not be resumed.
 void showDamagedBattleSaveDlg();
+// The notice that the player's progress could not be written, saying why.
+// While one is shown, it only takes the newer reason.
+void showProgressNotSavedDlg(Engine::eSaveFailure why);
+// The string key of the reason the notice gives.
+const char* progressNotSavedText(Engine::eSaveFailure why);
 // The newest notice in the holder, or null.
 cDefectiveProfileDlg* getDefectiveProfileDlg();
 // The held notice of that layout, or null.

@@ -57,7 +57,9 @@ class cGameState
     Engine::cProfile* ensureProfile();
     void createNewProfile();
     void loadProfile();
-    void SaveGame();
+    // Writes the player state; false when it could not be written: the
+    // player is then told why, and the next save writes it all again.
+    bool SaveGame();
     // Deletes the profile that is in use (the one the profile object names)
     // and starts a new one under the same name.
     void resetProfile();
@@ -176,6 +178,8 @@ class cGameState
     bool m_paused = false;
     bool m_tournamentBattle = false;
     bool m_adsEnabled = false;
+    // The last player-state save did not land.
+    bool m_unsavedProgress = false;
     std::unique_ptr<cNotification> m_notification;
     std::unique_ptr<cTutorialManager> m_tutorialManager;
     std::map<std::string, unsigned long> m_helpedFriends;

@@ -233,7 +233,7 @@ void cGameState::loadProfile()
     Engine::debugPrint(" --- Profile has been loaded.");
 }
 
-void cGameState::SaveGame()
+bool cGameState::SaveGame()
 {
     Engine::debugPrint("--- SaveGame ---");
     Engine::cProfile* profile = ensureProfile();
@@ -250,8 +250,19 @@ void cGameState::SaveGame()
     if (m_tutorialManager)
         m_tutorialManager->save();
     writeHelpLists();
-    if (!profile->save())
-        Engine::debugPrint("(EE) The player state could not be saved");
+    // Everything earned stays in memory and in the values the next save
+    // writes whole: a later save that lands loses nothing. Until then the
+    // player knows the progress is not on disk, and why.
+    if (profile->save()) {
+        if (m_unsavedProgress)
+            Engine::debugPrint("The player state is saved again");
+        m_unsavedProgress = false;
+        return true;
+    }
+    Engine::debugPrint("(EE) The player state could not be saved");
+    m_unsavedProgress = true;
+    showProgressNotSavedDlg(profile->getSaveFailure());
+    return false;
 }
 
 // The profile in use is the one deleted, by its own name: the index's current

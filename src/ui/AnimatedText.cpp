@@ -7,7 +7,9 @@
 #include "ui/guiWidgetFactory.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -42,39 +44,34 @@ cAnimatedText::~cAnimatedText() = default;
 
 void cAnimatedText::refresh()
 {
-    setText(toWString(int(std::ceil(m_current))));
+    setText(toWString(m_current));
 }
 
 void cAnimatedText::setValue(int value, bool immediately)
 {
-    if (immediately) {
-        m_targetValue = value;
-        m_current = float(value);
-        m_step = 0.0f;
-        refresh();
-        return;
-    }
-    if (value == m_targetValue)
+    if (!immediately && value == m_targetValue)
         return;
     m_targetValue = value;
-    m_step = (float(value) - std::ceil(m_current)) / m_speed;
-    // Already showing the new value (a count down that stopped short): done.
-    if (m_step == 0.0f) {
-        m_current = float(value);
-        refresh();
-    }
+    // A new count starts from the number shown (a count down that stopped
+    // short may already show the new value: then it is done).
+    m_start = immediately ? value : m_current;
+    m_elapsed = 0.0f;
+    m_current = m_start;
+    refresh();
 }
 
 int cAnimatedText::update(float dt)
 {
     m_glow->update(dt);
-    if (m_step != 0.0f) {
-        m_current += m_step * dt;
-        const float target = float(m_targetValue);
-        if ((m_step > 0.0f && m_current >= target) || (m_step < 0.0f && m_current <= target)) {
-            m_step = 0.0f;
-            m_current = target;
-        }
+    if (m_current != m_targetValue) {
+        if (std::isfinite(dt) && dt > 0.0f)
+            m_elapsed += dt;
+        const double part = std::min(double(m_elapsed) / double(m_speed), 1.0);
+        // Two ints are at most 2^32 apart: the distance and its part stay
+        // exact in int64 and double, and the result lies between them.
+        const int64_t distance = int64_t(m_targetValue) - int64_t(m_start);
+        const auto counted = static_cast<int64_t>(std::ceil(double(distance) * part));
+        m_current = static_cast<int>(int64_t(m_start) + counted);
         refresh();
     }
     return guiObject::update(dt);
@@ -89,7 +86,7 @@ void cAnimatedText::draw()
 
 bool cAnimatedText::isFinished()
 {
-    return m_current == float(m_targetValue);
+    return m_current == m_targetValue;
 }
 
 void cAnimatedText::getTextPosition(Engine::cVector2& out)

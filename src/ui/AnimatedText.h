@@ -1,7 +1,8 @@
 // A text that shows a whole number and, given a new value, counts the shown
 // number to it over a fixed time ("speed", seconds per count, whatever the
-// distance); it can glow. Element "text_animated". The shown text is always
-// the ceiling of the current value.
+// distance); it can glow. Element "text_animated". The count is kept in whole
+// numbers, so every int shows exactly: the shown number is the ceiling of the
+// linear count between the start and the target, never past the target.
 #pragma once
 
 #include "ui/guiText.h"
@@ -25,7 +26,8 @@ class cAnimatedText : public guiText
     virtual bool setGlowEnabled(bool on);
     void setGlowColor(float r, float g, float b);
 
-    float getCurrent() const { return m_current; }
+    // The number shown.
+    int getCurrent() const { return m_current; }
     int getTargetValue() const { return m_targetValue; }
 
     // Element name "text_animated".
@@ -35,8 +37,10 @@ class cAnimatedText : public guiText
     void refresh();
 
     float m_speed = 1.0f;
-    float m_step = 0.0f;
-    float m_current = 0.0f;
+    // Seconds the running count has taken; it is done at m_speed.
+    float m_elapsed = 0.0f;
+    int m_start = 0;
+    int m_current = 0;
     int m_targetValue = 0;
     std::unique_ptr<cGlow> m_glow;
 };

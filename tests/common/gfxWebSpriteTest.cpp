@@ -418,9 +418,10 @@ TEST_F(gfxWebSpriteTest, AnAddressWithAPasswordLoadsAndNoLineShowsThePassword)
     world.resources->purgeUnused();
     traceClose();
     const std::string lines = fileTest::readBytes(trace);
-    // The lines still say which picture they mean.
+    // The lines still say which picture they mean: what stands after the "@".
+    const std::string shown = plain.substr(plain.find("://") + 3);
     for (const char* line : {"\tdrawn\tpicture 92 92 ", "\tUnLoaded texture '", "\t(EE) RES_MGR: "})
-        EXPECT_NE(lines.find(line + plain), std::string::npos) << line << "\n" << lines;
+        EXPECT_NE(lines.find(line + shown), std::string::npos) << line << "\n" << lines;
     EXPECT_EQ(lines.find("s3cr3t"), std::string::npos) << lines;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace Engine;
@@ -337,6 +338,34 @@ TEST(Profile, AFailedSaveKeepsThePreviousFilesAndNeverThrows)
         EXPECT_NE(name[0], '.') << name;
     EXPECT_EQ(world.diagnosticsWith("(EE) Profile not saved"), 2)
         << "the save and the close each report the failure";
+}
+
+// A save tells why it did not land: the disk's room, or a failure of
+// another kind, such as a rename that cannot replace the file (the write
+// itself went through: the save still did not land).
+TEST(Profile, AFailedSaveTellsItsCause)
+{
+    cProfileWorld world;
+    auto profile = std::make_unique<cProfile>("A");
+    ASSERT_TRUE(profile->save());
+    EXPECT_EQ(profile->getSaveFailure(), eSaveFailure::none);
+    const std::string values = world.text("00000001.xml");
+    {
+        fileTest::cFileSizeLimit limit(16);
+        EXPECT_FALSE(profile->save());
+    }
+    EXPECT_EQ(profile->getSaveFailure(), eSaveFailure::noSpace);
+
+    // The value file's place taken by a folder the rename cannot replace.
+    world.erase("00000001.xml");
+    std::filesystem::create_directories(world.folder() + "00000001.xml/kept");
+    EXPECT_FALSE(profile->save()) << "a save that did not land is no success";
+    EXPECT_EQ(profile->getSaveFailure(), eSaveFailure::other);
+    std::filesystem::remove_all(world.folder() + "00000001.xml");
+
+    EXPECT_TRUE(profile->save()) << "the next save that can land does";
+    EXPECT_EQ(profile->getSaveFailure(), eSaveFailure::none);
+    EXPECT_EQ(world.text("00000001.xml"), values);
 }
 
 TEST(Profile, AFullDiskAtStartStillGivesAWorkingProfile)

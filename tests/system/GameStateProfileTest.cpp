@@ -260,6 +260,48 @@ TEST(GameStateProfile, DamagedProfileIsKeptAsideAndThePlayerTold)
     EXPECT_EQ(world.files.diagnosticsWith("mainmenu/defective_profile_dlg.xml"), 1);
 }
 
+// A save that cannot land (the value file's place taken by a folder): the
+// player is told the progress is not saved, once while the notice stands;
+// what is earned meanwhile stays, and the next save that lands writes all of
+// it.
+TEST(GameStateProfile, ProgressThatCannotBeWrittenIsToldAndWrittenByTheNextSave)
+{
+    cGameStateWorld world;
+    cDialogsManager dialogs;
+    g_gameState->loadProfile();
+    g_gameState->setStars(5);
+    ASSERT_TRUE(g_gameState->SaveGame());
+    const std::string saved = world.files.text("00000001.xml");
+    const char* const layout = cDefectiveProfileDlg::kNotSavedLayoutPath;
+    EXPECT_EQ(getDefectiveProfileDlg(layout), nullptr);
+
+    g_gameState->setStars(9);
+    const std::string taken = world.files.folder() + "00000001.xml";
+    std::filesystem::rename(taken, taken + ".kept");
+    std::filesystem::create_directories(taken + "/kept");
+    EXPECT_FALSE(g_gameState->SaveGame());
+    g_gameState->setCoins(70);
+    EXPECT_FALSE(g_gameState->SaveGame());
+    ASSERT_NE(getDefectiveProfileDlg(layout), nullptr);
+    EXPECT_TRUE(getDefectiveProfileDlg(layout)->isShown());
+    EXPECT_EQ(Engine::cProfile::instance()->getSaveFailure(), Engine::eSaveFailure::other);
+    EXPECT_EQ(world.files.diagnosticsWith("(EE) The player state could not be saved"), 2);
+    EXPECT_EQ(
+        world.files.diagnosticsWith("The player state could not be saved; the player is told"), 1)
+        << "a notice still shown is not shown again";
+
+    std::filesystem::remove_all(taken);
+    std::filesystem::rename(taken + ".kept", taken);
+    EXPECT_EQ(world.files.text("00000001.xml"), saved) << "the last whole save stayed";
+    EXPECT_TRUE(g_gameState->SaveGame());
+    EXPECT_EQ(world.files.diagnosticsWith("The player state is saved again"), 1);
+    world.restartState();
+    ASSERT_FALSE(g_gameState->checkProfileFile());
+    g_gameState->loadProfile();
+    EXPECT_EQ(g_gameState->getStars(), 9);
+    EXPECT_EQ(g_gameState->getCoins(), 70);
+}
+
 TEST(GameStateProfile, UnreadableIndexShowsTheNotice)
 {
     cGameStateWorld world;

@@ -1,10 +1,15 @@
 // Counting text: linear counting shown by ceilings, a repeated target, a
-// count down, an immediate value, a target already shown, a speed of 0.
+// count down, an immediate value, a target already shown, a speed of 0, and
+// every int shown exactly, up to the ends of the range.
 #include "support/ui/guiWidgetsTestSupport.h"
 
+#include "TextConversions.h"
 #include "ui/AnimatedText.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
 
 using namespace widgetTest;
 
@@ -76,4 +81,40 @@ TEST_F(AnimatedTextTest, ATargetAlreadyShownFinishesAndSpeedZeroCountsAsAbsent)
     zero->setValue(10, false);
     zero->update(0.5f);
     EXPECT_EQ(zero->getText(), u"5");
+}
+
+TEST_F(AnimatedTextTest, EveryIntShowsExactlyAtTheEndOfACountAndOnTheWay)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct sCase {
+        int from;
+        int to;
+        std::u16string half; // shown halfway
+    };
+    const sCase cases[] = {
+        {0, 2147483600, u"1073741800"},
+        {0, 16777217, u"8388609"}, // past a float's exact whole
+                                   // numbers
+        {16777217, 16777216, u"16777217"},
+        {kMin, kMax, u"0"},
+        {kMax, kMin, u"0"},
+        {kMax - 1, kMax, u"2147483647"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        auto text = makeText("2");
+        text->setValue(c.from, true);
+        EXPECT_EQ(text->getText(), utf8ToWide(std::to_string(c.from)));
+        text->setValue(c.to, false);
+        text->update(1.0f);
+        EXPECT_EQ(text->getText(), c.half);
+        text->update(1.0f);
+        EXPECT_EQ(text->getText(), utf8ToWide(std::to_string(c.to)));
+        EXPECT_EQ(text->getCurrent(), c.to);
+        EXPECT_TRUE(text->isFinished());
+        // A long frame, or many, never count past the target.
+        text->update(1e30f);
+        EXPECT_EQ(text->getText(), utf8ToWide(std::to_string(c.to)));
+    }
 }

@@ -18,11 +18,12 @@ std::string urlEncode(std::string_view text);
 // yet, else after "&".
 void appendQueryParameter(std::string& url, std::string_view name, std::string_view value);
 
-// The address without its user information: the "user:password@" in front of the
-// host is left out ("http://ada:pw@h:8/p" gives "http://h:8/p"), whatever
-// stands before the slashes that open the authority (" http://", "1http://"
-// and "ht\ttp://" as well); an address without slashes is read as starting
-// with its host.
+// The address without its user information: whatever stands before its last
+// "@" is left out ("http://ada:pw@h:8/p" gives "h:8/p"), whatever the scheme,
+// the slashes and separators, or the characters of the user and password
+// ("http://u:p/z@h/" gives "h/"). An "@" past the host cuts there all the
+// same. "%40" and the wide forms of "@" count as "@". An address without an
+// "@" is returned whole.
 std::string urlWithoutUserInfo(std::string_view url);
 
 // The address as every log and trace line shows it: without its user
@@ -31,9 +32,11 @@ std::string urlWithoutUserInfo(std::string_view url);
 std::string urlForLog(std::string_view url, size_t maxBytes = 200);
 
 // A name that may be an address (a texture's, a sprite's, any resource's) as a
-// log or trace line shows it: an address (its first "/" after a ":", "//"
-// first, or a web scheme and ":") as urlForLog shows it, so no password reaches the line; any other
-// name, a data file's, whole, since a file name's "@" is no user information.
+// log or trace line shows it: an address as urlForLog shows it, so no
+// password reaches the line. A data file's name is shown whole, an "@" in it
+// included: a name whose part before its last "@" holds only letters, digits,
+// "_", "-", ".", "@", blanks and single "/" between names, and that opens
+// with no scheme or "//".
 std::string nameForLog(std::string_view name);
 
 } // namespace Engine

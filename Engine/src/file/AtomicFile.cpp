@@ -4,6 +4,7 @@
 #include "EngineString.h"
 #include "file/FilePaths.h"
 #include "file/FileServices.h"
+#include "file/SaveFailure.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -128,10 +129,13 @@ cAtomicFile::cAtomicFile(const std::string& targetPath, eStart start)
     : m_target(targetPath), m_temp(makeTemporary(targetPath, m_tempPath)),
       m_exceptionsAtOpen(std::uncaught_exceptions())
 {
-    if (m_tempPath.empty())
+    if (m_tempPath.empty()) {
+        noteSaveFailure(errno);
         cannotOpen(m_target);
+    }
     if (start == eStart::copyOfTarget) {
         if (!copyInto(m_target, m_temp)) {
+            noteSaveFailure(errno);
             m_temp.close();
             ::unlink(m_tempPath.c_str());
             cannotOpen(m_target);
@@ -170,9 +174,12 @@ int cAtomicFile::write(const void* buffer, int count)
 {
     if (!m_open)
         return 0;
+    errno = 0;
     const int written = m_temp.write(buffer, count);
-    if (count > 0 && written != count)
+    if (count > 0 && written != count && !m_failed) {
         m_failed = true;
+        m_error = errno;
+    }
     told(eStep::written);
     return written;
 }
@@ -183,17 +190,25 @@ void cAtomicFile::close()
         return;
     m_open = false;
     std::string failure;
-    if (m_failed)
+    int error = 0;
+    if (m_failed) {
         failure = "a write was cut short";
-    else if (std::uncaught_exceptions() > m_exceptionsAtOpen)
+        error = m_error;
+        if (error != 0)
+            failure += std::string(": ") + std::strerror(error);
+    } else if (std::uncaught_exceptions() > m_exceptionsAtOpen) {
         failure = "the save was interrupted by an error";
-    else if (!m_temp.flushToDisk())
-        failure = std::strerror(errno);
-    else
+    } else if (!m_temp.flushToDisk()) {
+        error = errno;
+        failure = std::strerror(error);
+    } else {
         told(eStep::flushed);
+    }
     m_temp.close();
-    if (failure.empty() && ::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
-        failure = std::strerror(errno);
+    if (failure.empty() && ::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+        error = errno;
+        failure = std::strerror(error);
+    }
     if (failure.empty()) {
         told(eStep::renamed);
         syncFolder(m_target);
@@ -205,6 +220,7 @@ void cAtomicFile::close()
         return;
     }
     ::unlink(m_tempPath.c_str());
+    noteSaveFailure(error);
     fileServices().debugPrint("(EE) '" + m_target + "' was not saved (" + failure +
                               "); the previous file is kept.");
 }

@@ -4,7 +4,8 @@
 // old content or the whole new one. A failed write, a failed flush or a close
 // during exception unwinding throws the temporary file away and leaves the
 // target as it was. Dot-named temporaries are never indexed, so one left by a
-// crash stays invisible to the game.
+// crash stays invisible to the game. Every failure is noted with its cause
+// (file/SaveFailure.h) for whoever tells the player.
 #pragma once
 
 #include "file/RealFile.h"
@@ -68,6 +69,8 @@ class cAtomicFile : public iFile
     int m_exceptionsAtOpen;
     bool m_open = true;
     bool m_failed = false;
+    // The system's error number of the write that failed.
+    int m_error = 0;
     bool m_committed = false;
 };
 

@@ -211,21 +211,29 @@ void cProfile::writeIndex()
 
 bool cProfile::save()
 {
+    m_saveFailure = eSaveFailure::other;
     if (!m_loaded)
         return false;
     m_indexDirty = true;
+    takeSaveFailure();
+    std::string error;
     try {
         writeIndex();
         if (!m_deleted)
             writeProfile();
-    } catch (const std::string& error) {
-        debugPrintString("(EE) Profile not saved: " + error);
-        return false;
-    } catch (const char* error) {
-        debugPrintString(std::string("(EE) Profile not saved: ") + error);
-        return false;
+        m_saveFailure = eSaveFailure::none;
+        return true;
+    } catch (const std::string& text) {
+        error = text;
+    } catch (const char* text) {
+        error = text;
     }
-    return true;
+    debugPrintString("(EE) Profile not saved: " + error);
+    // Nothing noted when the cause was not the disk's.
+    m_saveFailure = takeSaveFailure();
+    if (m_saveFailure == eSaveFailure::none)
+        m_saveFailure = eSaveFailure::other;
+    return false;
 }
 
 void cProfile::deleteProfile(const char* name)

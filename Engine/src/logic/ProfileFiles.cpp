@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "TextConversions.h"
 #include "file/MemoryFile.h"
+#include "file/SaveFailure.h"
 #include "interfaces/IConstants.h"
 #include "interfaces/IFileManager.h"
 #include "interfaces/IResourceManager.h"
@@ -95,13 +96,15 @@ sDocument read(const std::string& path, eReport report)
 void write(const std::string& path, const std::string& text)
 {
     detach(path);
+    takeSaveFailure();
     std::unique_ptr<iFile> file = fileManager().openCryptFile(path, true);
     const int size = static_cast<int>(text.size());
     const int written = file->write(text.data(), size);
-    // Closing commits the new content; after a short write it drops it instead
-    // and the previous file stays.
+    // Closing commits the new content; after a short write, or when the
+    // flush or the rename fails, it drops it instead and the previous file
+    // stays: either way the save did not land.
     file->close();
-    if (written != size)
+    if (written != size || lastSaveFailure() != eSaveFailure::none)
         throw cNarrowString("Can't save file \"" + path + "\".");
 }
 

@@ -67,15 +67,45 @@ size_t hostAfterSlashes(std::string_view url)
     return std::min(url.find_first_not_of('/', slash), url.size());
 }
 
-// Leaves out of shown what stands before the last "@" of the authority that
-// begins at host (up to the first "/", "?" or "#").
-void dropUserInfo(std::string& shown, size_t host)
+// The forms of "@" a reader of the address may take for the one that ends
+// user information: the sign itself, its percent-encoding and the wide forms
+// that Unicode normalisation turns into it.
+constexpr std::string_view kAtSigns[] = {"@", "%40", "\xef\xbc\xa0", "\xef\xb9\xab"};
+
+// The last "@" in any of its forms: where it starts and just past it; both
+// 0 for a text without one.
+struct sAtSign {
+    size_t start = 0;
+    size_t past = 0;
+};
+sAtSign findLastAt(std::string_view text)
 {
-    const size_t end = std::min(shown.find_first_of("/?#", host), shown.size());
-    const size_t at = std::string_view(shown).substr(host, end - host).rfind('@');
-    if (at != std::string_view::npos)
-        shown.erase(host, at + 1);
+    sAtSign last;
+    for (const std::string_view sign : kAtSigns) {
+        const size_t at = text.rfind(sign);
+        if (at != std::string_view::npos && at + sign.size() > last.past)
+            last = {at, at + sign.size()};
+    }
+    return last;
 }
+
+bool isFileNameCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
+           c == ' ' || c == '/' || c == '@';
+}
+
+// A data file's name ("ui/icons@2x.png"): before its last "@" only letters,
+// digits, "_", "-", ".", "@", blanks and single "/" between names. Whatever else
+// stands there (a ":" or anything a reader may take for one, "//", an
+// escape, a control or wide character) may open user information.
+bool isPlainFileName(std::string_view name)
+{
+    const std::string_view names = name.substr(0, findLastAt(name).start);
+    return std::all_of(names.begin(), names.end(), isFileNameCharacter) &&
+           !names.starts_with('/') && names.find("//") == std::string_view::npos;
+}
+
 } // namespace
 
 std::string urlEncode(std::string_view text)
@@ -104,16 +134,13 @@ void appendQueryParameter(std::string& url, std::string_view name, std::string_v
     url += urlEncode(value);
 }
 
+// Scheme, slashes and separators come in more forms than any list of them
+// holds (escaped slashes, wide colons, a ";" for the ":"), and a "/" or "#"
+// may stand inside a password: so whatever stands before the last "@", in
+// any of its forms, is left out, past the host as well.
 std::string urlWithoutUserInfo(std::string_view url)
 {
-    std::string shown(url);
-    // The authority after the first slashes, then the one a scheme without
-    // slashes (or none) opens: "ada:pw@h/p" and "http:ada:pw@h" carry user
-    // information before any "/".
-    if (const size_t host = hostAfterSlashes(shown); host > 0)
-        dropUserInfo(shown, host);
-    dropUserInfo(shown, hostStart(shown));
-    return shown;
+    return std::string(url.substr(findLastAt(url).past));
 }
 
 std::string urlForLog(std::string_view url, size_t maxBytes)
@@ -123,7 +150,9 @@ std::string urlForLog(std::string_view url, size_t maxBytes)
 
 std::string nameForLog(std::string_view name)
 {
-    return hostAfterSlashes(name) > 0 || hostStart(name) > 0 ? urlForLog(name) : std::string(name);
+    const bool address =
+        hostAfterSlashes(name) > 0 || hostStart(name) > 0 || !isPlainFileName(name);
+    return address ? urlForLog(name) : std::string(name);
 }
 
 } // namespace Engine

@@ -623,7 +623,8 @@ void cCastle::saveState(sSavedCastle& out) const
     out.health = m_health;
     out.invulnerability = {m_invulnerability.m_period, m_invulnerability.m_remaining,
                            m_invulnerabilityThird};
-    out.stockadePoints = m_stockade != nullptr ? m_stockade->getPoints() : 0;
+    out.stockadePoints =
+        m_stockade != nullptr ? m_stockade->getSavedPoints() : cStockade::kNoStockadePoints;
 }
 
 void cCastle::loadState(const sSavedCastle& in)
@@ -638,6 +639,7 @@ void cCastle::loadState(const sSavedCastle& in)
         return;
     m_stockade->restorePoints(in.stockadePoints);
     showUpgradeLevels();
-    if (in.stockadePoints <= 0 && getCastleUpgradeDescription(kStockadeUpgrade).boughtLevel >= 1)
+    if (m_stockade->getPoints() <= 0 &&
+        getCastleUpgradeDescription(kStockadeUpgrade).boughtLevel >= 1)
         m_stockade->showBroken();
 }

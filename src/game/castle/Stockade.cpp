@@ -46,7 +46,20 @@ void cStockade::setPoints(int points)
 
 void cStockade::restorePoints(int points)
 {
-    m_points = std::min(points, m_initialPoints);
+    // A battle saved before the stockade was bought holds no points for it:
+    // the one bought since starts whole.
+    if (points == kNoStockadePoints)
+        m_points = m_initialPoints;
+    else
+        m_points = std::min(points, m_initialPoints);
+}
+
+int cStockade::getSavedPoints() const
+{
+    if (m_initialPoints <= 0)
+        return kNoStockadePoints;
+    // A broken stockade is saved below 0, never at the value that means none.
+    return m_points > 0 ? m_points : std::min(m_points, -1);
 }
 
 bool cStockade::absorb(float damage)

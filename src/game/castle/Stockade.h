@@ -25,9 +25,16 @@ class cStockade : public guiAnimation
 
     // Points and initial points.
     void setPoints(int points);
+    // The points a battle save holds for a stockade that was not bought; a
+    // broken one is saved below this, so a stockade bought after the save
+    // is told from one the saved battle had broken.
+    static constexpr int kNoStockadePoints = 0;
+
     // Points from a battle save, held to the initial points; the initial
-    // points stay.
+    // points stay. kNoStockadePoints gives the stockade its initial points.
     void restorePoints(int points);
+    // The points for a battle save (see kNoStockadePoints).
+    int getSavedPoints() const;
     int getPoints() const { return m_points; }
     // Takes a hit: false once the points are spent (the glow then goes out);
     // a hit below 1 costs nothing; any other costs its whole part in points

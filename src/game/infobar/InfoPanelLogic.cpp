@@ -9,6 +9,7 @@
 #include "effects/Emitter.h"
 #include "friends/MissionScores.h"
 #include "friends/SocialComponent.h"
+#include "game/EndMission.h"
 #include "game/Game.h"
 #include "game/castle/Castle.h"
 #include "game/infobar/TrackingPerson.h"
@@ -309,7 +310,7 @@ void cInfoPanelLogic::update(float dt)
     }
     updateLives();
     if (const cGame* game = cGame::get())
-        setTrackingScore(static_cast<int>(game->getScore()));
+        setTrackingScore(truncateScore(game->getScore()));
 }
 
 void cInfoPanelLogic::refreshTrackingRating()

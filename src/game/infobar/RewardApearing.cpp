@@ -106,8 +106,8 @@ void cRewardApearing::resetTextScale()
 
 bool cRewardApearing::isRunning() const
 {
-    return m_state != kDone || (m_starsText != nullptr &&
-                                m_starsText->getCurrent() != float(m_starsText->getTargetValue()));
+    return m_state != kDone ||
+           (m_starsText != nullptr && m_starsText->getCurrent() != m_starsText->getTargetValue());
 }
 
 void cRewardApearing::finishNow()

@@ -685,9 +685,10 @@ void cMagicPanelLogic::restore(const std::array<sSavedSpell, kSavedSpellCount>& 
     for (int type = 0; type < kMagicTypeCount; ++type) {
         sMagicSlot& s = slot(type);
         const sSavedSpell& saved = in[static_cast<size_t>(type)];
-        // The file is the player's: a cooldown longer than its period, or
-        // negative, is held to the period.
-        s.cooldown.m_period = std::max(saved.cooldown.period, 0.0f);
+        // The period is the spell's current level's, as reset set it: an
+        // upgrade bought since the save counts from the next cast. The file
+        // is the player's: a remaining time past that period, or negative,
+        // is held to it.
         s.cooldown.m_remaining = std::clamp(saved.cooldown.remaining, 0.0f, s.cooldown.m_period);
         s.third = saved.cooldown.third;
         s.resetCount = std::max(saved.resetCount, 0);

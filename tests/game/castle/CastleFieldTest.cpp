@@ -112,6 +112,11 @@ class CastleField : public ::testing::Test
     cCastle& start(int stockadeLevel)
     {
         battle.start();
+        return restartWith(stockadeLevel);
+    }
+    // The battle again, with the stockade now bought at that level.
+    cCastle& restartWith(int stockadeLevel)
+    {
         g_gameState->setInt("castle_upgrade_2_level", stockadeLevel);
         g_gameState->setInt("castle_upgrade_1_level", 2);
         loadCastleUpgrades();
@@ -475,6 +480,41 @@ TEST_F(CastleField, ABrokenStockadeComesBackBrokenFromTheSave)
     EXPECT_EQ(again.getStockade()->getPoints(), 20);
 }
 
+// The player may leave a battle at a saved wave, buy in the shop and resume.
+TEST_F(CastleField, AStockadeBoughtAfterTheSaveStartsWholeAndABrokenOneStaysBroken)
+{
+    struct sCase {
+        const char* name;
+        int savedLevel;    // bought when the battle was saved
+        float savedDamage; // the stockade's hits before the save
+        int resumedLevel;  // bought when it resumes
+        int points;        // the resumed stockade's points
+        int frame;         // its picture: 0 none, the level, 3 broken
+    };
+    const sCase cases[] = {
+        {"bought after the save", 0, 0.0f, 1, 3, 1}, {"upgraded after the save", 1, 1.0f, 2, 2, 2},
+        {"broken at exactly 0", 1, 3.0f, 2, -1, 3},  {"broken below 0", 2, 30.0f, 2, -10, 3},
+        {"never bought", 0, 0.0f, 0, 0, 0},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cCastle& castle = start(c.savedLevel);
+        if (c.savedDamage > 0.0f)
+            castle.takeDamage(c.savedDamage);
+        sSavedCastle saved;
+        castle.saveState(saved);
+
+        cCastle& resumed = restartWith(c.resumedLevel);
+        resumed.loadState(saved);
+        EXPECT_EQ(resumed.getStockade()->getPoints(), c.points);
+        EXPECT_EQ(frameOf(resumed.getStockade()), c.frame);
+        // A whole stockade takes the next hit; a broken one lets it through.
+        resumed.takeDamage(1.0f);
+        EXPECT_FLOAT_EQ(resumed.getHealth(), c.points > 0 ? 100.0f : 99.0f);
+        battle.stop();
+    }
+}
+
 TEST_F(CastleField, TheTorchShowsFlamesByHealth)
 {
     battle.start();
@@ -496,7 +536,8 @@ TEST_F(CastleField, AResumedBattleGetsItsCastleBack)
 {
     cCastle& castle = start(2);
     castle.takeDamage(15.0f);
-    castle.getStockade()->setPoints(0);
+    castle.takeDamage(5.0f);
+    ASSERT_EQ(castle.getStockade()->getPoints(), 0) << "broken";
     castle.takeDamage(40.0f);
     castle.resurrect(0.0f, 5.0f);
     ASSERT_TRUE(writeBattleSave());
@@ -506,6 +547,6 @@ TEST_F(CastleField, AResumedBattleGetsItsCastleBack)
     const cCastle& resumed = *battle.game->getWorld()->getCastle();
     EXPECT_FLOAT_EQ(resumed.getHealth(), 60.0f);
     EXPECT_TRUE(resumed.isInvulnerable());
-    EXPECT_EQ(resumed.getStockade()->getPoints(), 0);
+    EXPECT_LE(resumed.getStockade()->getPoints(), 0) << "still broken";
     EXPECT_EQ(frameOf(resumed.getStockade()), 3);
 }

@@ -336,9 +336,50 @@ TEST_F(MagicPanelTest, TheSaveKeepsCooldownsAndResets)
     resumed.getLogic()->restore(saved);
     resumed.getLogic()->save(again);
     EXPECT_FLOAT_EQ(again[kMagicMeteor].cooldown.remaining, 10.0f);
-    EXPECT_EQ(again[kMagicRepair].cooldown.period, 0.0f);
+    EXPECT_FLOAT_EQ(again[kMagicRepair].cooldown.period, 10.0f) << "the level's, not the file's";
     EXPECT_EQ(again[kMagicRepair].cooldown.remaining, 0.0f);
     EXPECT_EQ(again[kMagicRepair].resetCount, 0);
+}
+
+// The player may leave a battle at a saved wave, upgrade a spell in the shop
+// and resume: the time left comes from the save, every later cast waits the
+// new level's period.
+TEST_F(MagicPanelTest, ASpellUpgradedAfterTheSaveCoolsForItsNewLevel)
+{
+    state.setLevel(kMagicFreeze, 2);
+    state.setLevel(kMagicMeteor, 2);
+    logic->reset();
+    logic->handleCommand("freeze");
+    logic->updateCooldowns(4.0f);
+    std::array<sSavedSpell, kSavedSpellCount> saved{};
+    logic->save(saved);
+    ASSERT_FLOAT_EQ(saved[kMagicFreeze].cooldown.period, 20.0f);
+    ASSERT_FLOAT_EQ(saved[kMagicFreeze].cooldown.remaining, 16.0f);
+
+    struct sCase {
+        const char* name;
+        int level;
+        float remaining; // right after the resume
+        float period;
+    };
+    const sCase cases[] = {
+        {"a shorter period holds the time left to it", 1, 10.0f, 10.0f},
+        {"a longer period keeps the saved time left", 3, 16.0f, 30.0f},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setLevel(kMagicFreeze, c.level);
+        state.setLevel(kMagicMeteor, c.level);
+        cMagicPanel resumed(2, state.document(), &battle);
+        cMagicPanelLogic& logicAfter = *resumed.getLogic();
+        logicAfter.restore(saved);
+        EXPECT_FLOAT_EQ(logicAfter.getSlot(kMagicFreeze).cooldown.m_remaining, c.remaining);
+        EXPECT_FLOAT_EQ(logicAfter.getSlot(kMagicMeteor).cooldown.m_period, c.period);
+        logicAfter.updateCooldowns(c.remaining);
+        logicAfter.handleCommand("freeze");
+        EXPECT_FLOAT_EQ(logicAfter.getSlot(kMagicFreeze).cooldown.m_remaining, c.period)
+            << "the next cast waits the new level's period";
+    }
 }
 
 TEST_F(MagicPanelTest, HeavilyDamagedTowersShakeTheRepairButtonHard)

@@ -204,7 +204,11 @@ TEST(ProgramMagic, AllFourSpellsCastOnTheWayToAGoldVictory)
     EXPECT_EQ(zdtest::traceEvents(lines, {"magic"}),
               (std::vector<std::string>{"magic\tcast freeze", "magic\tcast repair",
                                         "magic\tarm resurrection", "magic\tcast resurrection",
-                                        "magic\tarm meteor", "magic\tcast meteor"}))
+                                        "magic\tarm meteor", "magic\tcast meteor",
+                                        // Each cools for its level's period, whatever
+                                        // the save held, and is ready before the win.
+                                        "magic\tready freeze", "magic\tready meteor",
+                                        "magic\tready repair", "magic\tready resurrection"}))
         << lines;
     const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
     for (const char* sound : {"magic_freeze", "magic_repair", "magic_resurection"})
