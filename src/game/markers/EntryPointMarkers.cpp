@@ -314,8 +314,9 @@ void cEntryPointMarkers::draw()
         const Engine::cVector2* position = sprite->getPosition();
         sprite->draw(position->x, position->y, 0.0f, sprite->m_scale.x, sprite->m_scale.y);
     };
-    for (const auto& marker : m_waveBar)
-        drawIcon(marker);
+    if (m_waveBarShown)
+        for (const auto& marker : m_waveBar)
+            drawIcon(marker);
     for (const auto& [pathId, flying] : m_flying)
         for (const auto& marker : flying)
             drawIcon(marker);
