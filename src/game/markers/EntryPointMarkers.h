@@ -60,8 +60,8 @@ class cEntryPointMarkers
     void update(float dt);
     void draw();
     // The icons of the wave bar stand under the wave progress bar; where the
-    // battle hides that bar they are not drawn either (the flights still start
-    // from their places and go to the field's border).
+    // battle hides that bar neither they nor their flights to the field's
+    // border are drawn (the rows at the border are).
     void setWaveBarShown(bool shown) { m_waveBarShown = shown; }
     bool isWaveBarShown() const { return m_waveBarShown; }
 
