@@ -216,6 +216,7 @@ bool cGame::initMission()
     startTutorials();
     g_gameState->setString(getStateKey(kLastPlayedMission), mission);
     m_markers = std::make_unique<cEntryPointMarkers>(m_world.get());
+    m_markers->setWaveBarShown(m_invokeAvailable);
     if (m_dissolving)
         m_dissolving->clearAll();
     m_enemies->clear();
@@ -295,8 +296,10 @@ bool cGame::startWave(int n, bool save)
     if (m_waveInfo)
         m_waveInfo->start(n + 1);
     Engine::traceEvent("wave", std::to_string(n + 1) + (saved ? " saved" : ""));
-    if (!m_markers)
+    if (!m_markers) {
         m_markers = std::make_unique<cEntryPointMarkers>(m_world.get());
+        m_markers->setWaveBarShown(m_invokeAvailable);
+    }
     m_markers->onWaveStart();
     startEnemyTutorials();
     return true;

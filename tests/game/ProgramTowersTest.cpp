@@ -342,9 +342,9 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
 // The second winter mission with a flame tower on place 5 (580, 490),
 // paused, every lesson learnt, played with the script after the resume
 // question; the trace of the run. Place 7 (640, 560) is at (608, 496) on
-// screen: its buy menu's archer button (574, 458), and the check button that
-// takes its spot, lie within the selection radius of the flame tower, over
-// the spot of that tower's sell button.
+// screen: its buy menu (held above the bottom row) has its archer button at
+// (574, 430); it, and the check button that takes its spot, lie within the
+// selection radius of the flame tower.
 std::string playBesideTheFlameTower(const std::string& script, const char* frames)
 {
     zdtest::cProgramRunner run;
@@ -398,8 +398,8 @@ void expectOneArcherBesideTheFlameTower(const std::string& lines)
 TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
 {
     const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
-                                                      "160 click 574 458\n"
-                                                      "190 click 574 458\n",
+                                                      "160 click 574 430\n"
+                                                      "190 click 574 430\n",
                                                       "240");
     expectOneArcherBesideTheFlameTower(lines);
 }
@@ -410,9 +410,9 @@ TEST(ProgramTowers, AQuickTapOnTheAppearingMenuDoesNotSelectTheTowerBehindIt)
     // the menu still appears: the tap is the menu's and does nothing. Then
     // the same spot chooses the archer and the check button there buys it.
     const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
-                                                      "133 click 574 458\n"
-                                                      "163 click 574 458\n"
-                                                      "193 click 574 458\n",
+                                                      "133 click 574 430\n"
+                                                      "163 click 574 430\n"
+                                                      "193 click 574 430\n",
                                                       "240");
     expectOneArcherBesideTheFlameTower(lines);
 }
@@ -422,8 +422,8 @@ TEST(ProgramTowers, TapsOnTheMenusDoNotZoomTheFieldButADoubleTapOnItDoes)
     // Place, archer and check, each tapped once: the field keeps its zoom.
     // Then two taps on the open field, 3 frames apart, zoom it.
     const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
-                                                      "160 click 574 458\n"
-                                                      "190 click 574 458\n"
+                                                      "160 click 574 430\n"
+                                                      "190 click 574 430\n"
                                                       "220 click 608 496\n"
                                                       "250 click 300 300\n"
                                                       "253 click 300 300\n",

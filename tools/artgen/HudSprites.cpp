@@ -2,7 +2,8 @@
 // health fore is white: the game tints it by the damage). The heart is 16 x 14
 // with its hot spot in the middle, so it beats about its centre. The digits
 // are 32 x 48 gold seven-segment figures with a dark rim, readable over any
-// battle field.
+// battle field; the one alone would be a bare bar, so it is drawn as written:
+// a stem in the middle with its flag and its foot.
 #include "HudSprites.h"
 
 #include "Icons.h"
@@ -68,7 +69,14 @@ void drawUpgradeMark(Canvas& c)
 void drawDigit(Canvas& c, int digit)
 {
     const float t = 6, b = kDigitHeight - 6;
-    const Shape figure = icons::sevenSegmentDigit(digit, 7, t, kDigitWidth - 7, b, 3.2f);
+    const float half = 3.2f;
+    Shape figure = icons::sevenSegmentDigit(digit, 7, t, kDigitWidth - 7, b, half);
+    if (digit == 1) {
+        const float m = kDigitWidth * 0.5f + 1.0f;
+        figure =
+            unite(unite(capsule({m, t}, {m, b}, half), capsule({m, t}, {m - 9.0f, t + 9.0f}, half)),
+                  capsule({m - 8.0f, b}, {m + 8.0f, b}, half));
+    }
     c.fill(grow(figure, 2.4f), withAlpha(pal::ink, 0.9f));
     c.fill(figure, vertical(t, b, shade(pal::gold, 0.4f), pal::goldDark));
 }

@@ -445,11 +445,12 @@ void cCastle::offerTournamentResurrection()
         m_tournamentOffer->show();
         return;
     }
+    // The loader has told why a file could not be read; this line says what
+    // the castle does about it.
     if (getDialogsManager() != nullptr)
         Engine::debugPrintString(std::string("(WW) ") + path +
                                  " cannot be read or offers no \"cancel\": the fallen castle gives "
-                                 "up at once" +
-                                 (error.empty() ? std::string(".") : " (" + error + ")."));
+                                 "up at once.");
     m_tournamentOffer.reset();
     surrender();
 }

@@ -314,11 +314,15 @@ void cEntryPointMarkers::draw()
         const Engine::cVector2* position = sprite->getPosition();
         sprite->draw(position->x, position->y, 0.0f, sprite->m_scale.x, sprite->m_scale.y);
     };
-    for (const auto& marker : m_waveBar)
-        drawIcon(marker);
-    for (const auto& [pathId, flying] : m_flying)
-        for (const auto& marker : flying)
+    // The flights carry the bar's icons to the field's border: without the
+    // bar they would rise from the grass, so only the rows at the border show.
+    if (m_waveBarShown) {
+        for (const auto& marker : m_waveBar)
             drawIcon(marker);
+        for (const auto& [pathId, flying] : m_flying)
+            for (const auto& marker : flying)
+                drawIcon(marker);
+    }
     for (const auto& row : m_entries)
         row->draw();
 }

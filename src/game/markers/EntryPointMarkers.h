@@ -59,6 +59,11 @@ class cEntryPointMarkers
     void onGroupSpawned(int pathId, uint8_t unitId, float startTime);
     void update(float dt);
     void draw();
+    // The icons of the wave bar stand under the wave progress bar; where the
+    // battle hides that bar neither they nor their flights to the field's
+    // border are drawn (the rows at the border are).
+    void setWaveBarShown(bool shown) { m_waveBarShown = shown; }
+    bool isWaveBarShown() const { return m_waveBarShown; }
 
     const std::vector<std::shared_ptr<cTypeMarker>>& getWaveBar() const { return m_waveBar; }
     const std::list<std::pair<int, std::vector<std::shared_ptr<cTypeMarker>>>>& getFlying() const
@@ -103,6 +108,7 @@ class cEntryPointMarkers
     Engine::cVector2 m_flyingDelta;
     unsigned m_maxDisplayed = 0;
     bool m_waveBarBuilt = false;
+    bool m_waveBarShown = true;
     std::list<std::shared_ptr<cEntryPointMarkerExt>> m_entries;
     const Engine::cXML* m_xml = nullptr;
     std::list<sPendingRemoval> m_pending;

@@ -339,6 +339,42 @@ TEST_F(CastleField, AnOfferNobodyAnswersLetsTheCastleFall)
     }
 }
 
+// A tournament offer that cannot be shown is told once by the castle, beside
+// the loader's own line about a file it could not read or parse.
+TEST_F(CastleField, AnUnreadableTournamentOfferIsLoggedOnceBesideTheLoader)
+{
+    struct sCase {
+        const char* name;
+        const char* file;
+        int lines;
+    };
+    const std::vector<sCase> cases = {
+        {"missing", nullptr, 2},
+        {"not well-formed", "<dialog><button tag='cancel'>", 2},
+        {"without a way to decline", "<dialog/>", 1},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file != nullptr)
+            battle.files.writeData(cTournamentResurectDialog::kFileName, c.file);
+        cCastle& castle = start(0);
+        g_gameState->setTournamentBattle(true);
+        const int before = battle.debugLinesWith(cTournamentResurectDialog::kFileName);
+        const int givenUp = battle.debugLinesWith("the fallen castle gives up at once");
+        const int parseErrors = battle.debugLinesWith("no element found");
+        castle.takeDamage(150.0f);
+        EXPECT_TRUE(castle.isDestroyed());
+        EXPECT_EQ(battle.debugLinesWith(cTournamentResurectDialog::kFileName) - before, c.lines)
+            << battle.trace.text();
+        EXPECT_EQ(battle.debugLinesWith("the fallen castle gives up at once") - givenUp, 1);
+        // The loader's reason is told by the loader alone.
+        EXPECT_EQ(battle.debugLinesWith("no element found") - parseErrors,
+                  c.file != nullptr && c.lines == 2 ? 1 : 0);
+        g_gameState->setTournamentBattle(false);
+        battle.stop();
+    }
+}
+
 // The tournament's offer: 50 coins for a castle at 60, "ok" at (120, 110),
 // "cancel" at (220, 110).
 const char* const kTournamentOffer =

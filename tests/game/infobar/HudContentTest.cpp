@@ -198,3 +198,45 @@ TEST(HudContent, EveryBattleCounterStandsBesideItsIcon)
     EXPECT_FLOAT_EQ(stars.width, slots.width);
     EXPECT_FLOAT_EQ(stars.height, slots.height);
 }
+
+// The tournament's offer to raise the castle asks for coins: its price on the
+// "ok" button stands beside the coin, both inside the button.
+TEST(HudContent, TheTournamentCastleOfferShowsItsPriceBesideTheCoin)
+{
+    const std::string text =
+        readText(shipped / "castle/resurect_dialogs/tournament_resurect_dialog.xml");
+    const Engine::cXML layout(text.c_str(), text.size());
+    Engine::cXML* ok = nullptr;
+    for (const auto& [name, child] : layout.children()) {
+        std::string tag;
+        fromWString(tag, child->getAttribute("tag"));
+        if (tag == "ok")
+            ok = child.get();
+    }
+    ASSERT_NE(ok, nullptr);
+    Engine::cXML* button = nullptr;
+    Engine::cXML* out = nullptr;
+    Engine::cXML* caption = nullptr;
+    ASSERT_TRUE(ok->getChild("button", button) && button->getChild("out", out));
+    ASSERT_TRUE(ok->getChild("caption", caption));
+    Engine::cVector2 at;
+    fromWString(at, out->getAttribute("position"));
+    Engine::cRect rect;
+    fromWString(rect, out->getAttribute("rect"));
+    Engine::cVector2 pen;
+    fromWString(pen, caption->getAttribute("position"));
+    pen += at;
+
+    const sPanelWidget coin = panelWidget(layout, "price_coin");
+    EXPECT_EQ(coin.texture, "ui/icon_coin.png");
+    EXPECT_GE(coin.x, at.x);
+    EXPECT_GE(coin.y, at.y);
+    EXPECT_LE(coin.x + coin.width, at.x + rect.maxX);
+    EXPECT_LE(coin.y + coin.height, at.y + rect.maxY);
+    // The centred price of up to three digits (about 10 pixels each) starts
+    // right of the coin, on its line.
+    const float priceStart = pen.x - 15.0f;
+    EXPECT_GE(priceStart - (coin.x + coin.width), 0.0f);
+    EXPECT_LE(priceStart - (coin.x + coin.width), 16.0f);
+    EXPECT_NEAR(coin.y + coin.height / 2, pen.y - 12.0f, 10.0f);
+}

@@ -2,9 +2,9 @@
 // the shipped data cuts them, every enemy stands at least 24 pixels tall, a
 // tower place is a platform wider than a tower's base (not a flag) and no
 // bonus mark is drawn in the red of "forbidden", the castle is a building
-// larger than any unit or tower, and every world has the ground its places
-// stand on and the ruin its destroyed towers leave, by the names its world
-// type gives.
+// larger than any unit or tower, every world has the ground its places stand
+// on and the ruin its destroyed towers leave, by the names its world type
+// gives, and the wave number's one is written as a one.
 #include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -155,6 +156,56 @@ TEST_F(BattleFieldArt, EveryWorldHasItsPlacesGroundAndItsRuin)
         EXPECT_GE(wreck.width, 40u);
         EXPECT_GE(wreck.height, 30u);
     }
+}
+
+// The wave number's one reads as a one, not as a bar: its stem has a flag
+// reaching left at the top and stands on a foot twice as wide as itself.
+TEST_F(BattleFieldArt, TheWaveNumbersOneHasItsFlagAndItsFoot)
+{
+    const auto digits = read("game/digits.xml");
+    const contenttest::XmlNode* list = digits->child("digits");
+    ASSERT_NE(list, nullptr);
+    const contenttest::XmlNode* one = nullptr;
+    for (const auto& digit : list->children)
+        if (digit->attributes.count("name") && digit->attributes.at("name") == "1")
+            one = digit.get();
+    ASSERT_NE(one, nullptr);
+    // The digit's picture as the atlas holds it.
+    const auto atlas = read("textures.xml");
+    const contenttest::XmlNode* entry = nullptr;
+    for (const auto& texture : atlas->children)
+        if (texture->attributes.count("name") &&
+            texture->attributes.at("name") == one->attributes.at("texture"))
+            entry = texture.get();
+    ASSERT_NE(entry, nullptr);
+    const contenttest::Image page =
+        contenttest::decodePng(contenttest::readBytes(m_data / entry->attributes.at("texture1")));
+    std::istringstream rect(entry->attributes.at("rect1"));
+    uint32_t left0 = 0, top0 = 0, width = 0, height = 0;
+    rect >> left0 >> top0 >> width >> height;
+    ASSERT_GT(height, 20u);
+    ASSERT_LE(left0 + width, page.width);
+    ASSERT_LE(top0 + height, page.height);
+    // Each row's opaque span: its leftmost pixel and its width (0 when empty).
+    const auto span = [&](uint32_t y) {
+        uint32_t left = width, right = 0;
+        for (uint32_t x = 0; x < width; ++x)
+            if (page.at(left0 + x, top0 + y)[3] >= 128) {
+                left = std::min(left, x);
+                right = x + 1;
+            }
+        return std::pair<uint32_t, uint32_t>(left, right > left ? right - left : 0);
+    };
+    const auto [stemLeft, stem] = span(height / 2);
+    ASSERT_GT(stem, 0u);
+    uint32_t foot = 0, flagLeft = width;
+    for (uint32_t y = height * 4 / 5; y < height; ++y)
+        foot = std::max(foot, span(y).second);
+    for (uint32_t y = 0; y < height / 3; ++y)
+        if (span(y).second > 0)
+            flagLeft = std::min(flagLeft, span(y).first);
+    EXPECT_GE(foot, 2 * stem);
+    EXPECT_LE(flagLeft + 4, stemLeft);
 }
 #endif
 
