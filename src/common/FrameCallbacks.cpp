@@ -158,6 +158,8 @@ void updateLoadedMode(float dt)
         infoPanelHolder->update(dt);
     if (!blocked)
         updateScene(dt);
+    else if (g_gameMode == kGameModeBattle && g_game != nullptr)
+        g_game->playOutBehindResult(dt);
 }
 
 } // namespace

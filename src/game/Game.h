@@ -107,6 +107,11 @@ class cGame : public cResourceLoader
     // Advances the field by that much battle time in steps of at most 1/60 s;
     // a long stall runs no more than the steps the frame-time bound allows.
     void updateBattle(float time);
+    // Once the mission is over, behind its result: the last rising texts and
+    // a meteor's burning ground play out in real time instead of standing
+    // still. The result dialog holds the scene's own update, so the frame
+    // calls this while it does; before the end it does nothing.
+    void playOutBehindResult(float dt);
     void togglePause();
     // Any resume ends a hold (below).
     void setPaused(bool paused);

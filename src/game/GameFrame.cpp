@@ -113,12 +113,7 @@ int cGame::update(float dt)
     if (m_levelFailed || (m_over && !m_resultShown))
         return 1;
     if (m_over) {
-        // Behind the result the last rising texts and a meteor's burning
-        // ground play out instead of standing still.
-        if (m_texts)
-            m_texts->update(dt, dt);
-        if (m_world)
-            m_world->updateMeteors(dt);
+        playOutBehindResult(dt);
         return 0;
     }
     if (m_confirmation) {
@@ -169,6 +164,16 @@ int cGame::update(float dt)
     }
     traceSpeed();
     return 0;
+}
+
+void cGame::playOutBehindResult(float dt)
+{
+    if (!m_over)
+        return;
+    if (m_texts)
+        m_texts->update(dt, dt);
+    if (m_world)
+        m_world->updateMeteors(dt);
 }
 
 void cGame::traceSpeed()

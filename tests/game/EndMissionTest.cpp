@@ -1,17 +1,22 @@
 // The end of a mission: the grading and rewards as a table, the score's
 // rounding, and the battle scene settling won and lost missions into the
 // player state, with the result sound, the analytics events and the battle
-// save gone afterwards.
+// save gone afterwards, and the last rising texts and a meteor's burning
+// ground that play out behind the result.
 #include "game/EndMission.h"
 
 #include "support/game/BattleTestSupport.h"
 #include "support/tournament/TournamentTestSupport.h"
 
 #include "ReportSystem.h"
+#include "effects/BattleTexts.h"
+#include "effects/FloatingTexts.h"
 #include "game/BattleSave.h"
 #include "game/castle/Castle.h"
 #include "game/infobar/MissionOver.h"
 #include "game/level/World.h"
+#include "game/magic/MagicDescriptionStorage.h"
+#include "game/magic/Meteor.h"
 #include "system/GameSoundManager.h"
 #include "system/GameStateKeys.h"
 #include "tournament/TournamentManager.h"
@@ -23,6 +28,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -319,6 +325,51 @@ TEST_F(EndMissionResult, TheEndedBattleWaitsForItsResultDialog)
         // Its buttons lead on; the battle itself asks for no other screen.
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(battle.game->update(0.016f), 0);
+    }
+}
+
+TEST_F(EndMissionResult, BehindTheResultTheLastRisingTextsAndBurningGroundPlayOut)
+{
+    // Rising texts that fade in two seconds, and a meteor that falls for
+    // half a second and burns its ground for three.
+    std::string game = battletest::cBattleWorld::gameText();
+    game.insert(game.rfind("</game>"), "<floating speed='10' speed_alpha='0.5'/>");
+    battle.files.writeData("game/game.xml", game);
+    const std::string spellText = "<s id='meteor'><levels><l number='1' cooldown='1' price='1'"
+                                  " explosion_damage='0' radius='50' burning_area_damage='0'"
+                                  " burning_area_time='3'/></levels></s>";
+    const Engine::cXML spellElement(spellText.c_str(), spellText.size());
+    const sMagicDescription spell(&spellElement);
+    const std::string meteorText = "<meteor falling_time='0.5'/>";
+    const Engine::cXML meteorElement(meteorText.c_str(), meteorText.size());
+    registerGuiWidgets();
+    battle.start();
+
+    for (const bool victory : {true, false}) {
+        cDialogsManager dialogs;
+        battle.restartBattle();
+        cWorld& world = *battle.game->getWorld();
+        const cFloatingTexts* texts = battle.game->getBattleTexts()->get(cBattleTexts::kField);
+        ASSERT_NE(texts, nullptr);
+        // The last kill's money and a meteor cast just before it.
+        battle.game->getBattleTexts()->addNumber(cBattleTexts::kField, 5, {150.0f, 300.0f});
+        world.addMeteor(std::make_unique<cMeteor>(150.0f, 300.0f, spell, &meteorElement,
+                                                  battle.game->getEnemiesManager()));
+        if (!victory)
+            world.getCastle()->takeDamage(world.getCastle()->getHealth());
+        battle.game->onGameOver(victory);
+        ASSERT_EQ(dialogs.getStack().size(), 1u) << victory;
+
+        // A paused battle stops neither: the result's frames play them out.
+        g_gameState->setPaused(true);
+        ASSERT_EQ(battle.game->update(0.25f), 0);
+        ASSERT_EQ(texts->getTexts().size(), 1u);
+        EXPECT_LT(texts->getTexts()[0].alpha, 1.0f) << victory;
+        EXPECT_TRUE(world.hasMeteors());
+        for (int frame = 0; frame < 15; ++frame)
+            EXPECT_EQ(battle.game->update(0.25f), 0);
+        EXPECT_TRUE(texts->getTexts().empty()) << victory;
+        EXPECT_FALSE(world.hasMeteors()) << victory;
     }
 }
 

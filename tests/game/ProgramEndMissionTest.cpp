@@ -152,7 +152,8 @@ TEST(ProgramEndMission, AWonFirstMissionPaysGoldOnceAndCompletesItsAchievements)
 }
 
 // The result of the gold win on OpenGL, its banner played and its three
-// stars in with the stars they pay counted up beside the star icon, matches
+// stars in with the stars they pay counted up beside the star icon, over a
+// field where the last reward's rising money has played out, matches
 // the kept picture; so do the rewards waiting on the world map after it,
 // their stars beside the star and their coins beside the coin.
 TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
@@ -163,8 +164,11 @@ TEST(ProgramEndMission, AWonFirstMissionOnOpenGl)
     if (!winWeakFirstMission(run, true, false, shot, rewards))
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     const std::string trace = zdtest::readFile(run.path("trace.txt"));
-    EXPECT_EQ(zdtest::gui::goldResultProblems(zdtest::gui::drawnOnScreenshot(trace, shot), false),
-              "");
+    const zdtest::gui::sDrawnScreen result = zdtest::gui::drawnOnScreenshot(trace, shot);
+    EXPECT_EQ(zdtest::gui::goldResultProblems(result, false), "");
+    // The money of the goblin's death rose and faded behind the result, the
+    // battle paused or not: no "+5" is left standing on the field.
+    EXPECT_FALSE(result.hasText("+5")) << trace;
     const zdtest::gui::sDrawnScreen rewardsScreen = zdtest::gui::drawnOnScreenshot(trace, rewards);
     EXPECT_EQ(zdtest::gui::achievementRowsProblems(rewardsScreen, false), "");
     EXPECT_EQ(zdtest::gui::rewardsTitleProblems(rewardsScreen, false), "");

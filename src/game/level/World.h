@@ -109,6 +109,7 @@ class cWorld
     // The world updates and draws the meteor and deletes it once it is done;
     // a level load removes every meteor.
     void addMeteor(std::unique_ptr<cMeteor> meteor);
+    bool hasMeteors() const { return !m_meteors.empty(); }
     float getCellRadius() const { return m_cellRadius; }
     // The battle's side of map clicks; maps made by later loads get it.
 
