@@ -145,9 +145,9 @@ TEST(ProgramAchievements, AnAchievementEarnedShownAndCollectedSurvivesAnInterrup
     // Killed once the battle has played a frame (the battle traces its
     // speed at the end of each frame where it changed, the first included).
     ASSERT_TRUE(zdtest::waitUntil([&] {
-        const std::string lines = zdtest::readFile(killed);
-        const size_t start = lines.find("\tbattle\tstart forest_1");
-        return start != std::string::npos && lines.find("\tspeed\t", start) != std::string::npos;
+        const std::string traced = zdtest::readFile(killed);
+        const size_t start = traced.find("\tbattle\tstart forest_1");
+        return start != std::string::npos && traced.find("\tspeed\t", start) != std::string::npos;
     })) << run.output();
     run.stop(SIGKILL);
     EXPECT_EQ(run.wait(), -1) << "killed, not ended";

@@ -114,6 +114,6 @@ TEST_P(ProgramBossLabelGl, TheBossWalksUnderItsLabelInTheDesktopsLanguage)
 
 INSTANTIATE_TEST_SUITE_P(BothWorldsBothLanguages, ProgramBossLabelGl,
                          testing::ValuesIn(kBossLabelCases),
-                         [](const testing::TestParamInfo<sBossLabelCase>& info) {
-                             return std::string(info.param.mission) + "_" + info.param.language;
+                         [](const testing::TestParamInfo<sBossLabelCase>& param) {
+                             return std::string(param.param.mission) + "_" + param.param.language;
                          });
