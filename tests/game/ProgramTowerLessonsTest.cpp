@@ -465,3 +465,45 @@ TEST(ProgramTowerLessons, TheFirstBadlyHurtTowerBesideTheLowerPathOfTheFirstMiss
                                         "tutorial\trepair_tower glow_repair_button"}))
         << lines;
 }
+
+// The same lesson on OpenGL in the desktop's language, English and Russian:
+// at each step the guide's words lie inside their bubble, and with the
+// pop-up open the guide's figure at the bottom covers neither the repair
+// button nor its price.
+class ProgramTowerLessonsGlLanguage : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ProgramTowerLessonsGlLanguage, TheFirstMissionsRepairLessonFitsLowOnTheField)
+{
+    const bool russian = std::string(GetParam()) == "ru";
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(prepareFirstMission(run));
+    const std::string tower = run.path("tower.png");
+    const std::string button = run.path("button.png");
+    const std::string trace = run.path("trace.txt");
+    const int code =
+        run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0",
+                                std::string("LC_ALL=") + (russian ? "ru_RU.UTF-8" : "en_US.UTF-8")},
+                               {"--frames", "6000", "--fixed-dt", "0.016", "--seed", "5", "--input",
+                                run.writeFile("second.txt", firstMissionScript(tower, button)),
+                                "--trace", trace, "--user-dir", run.path("user")});
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(zdtest::gui::drawnOnScreenshot(lines, tower),
+                                               "guide_repair_tower", russian),
+              "");
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, button);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(screen, "guide_repair_tower_btn", russian), "");
+    const std::vector<zdtest::gui::sDrawnItem> repair = screen.picturesOf("ui/popup_repair.png");
+    const std::vector<zdtest::gui::sDrawnItem> figure = screen.picturesOf("ui/guide_assistant.png");
+    ASSERT_EQ(repair.size(), 1u) << lines;
+    ASSERT_EQ(figure.size(), 1u) << lines;
+    EXPECT_TRUE(repair[0].y + 48 < figure[0].y || repair[0].x + 48 < figure[0].x)
+        << "the button at " << repair[0].x << "," << repair[0].y << ", the figure at "
+        << figure[0].x << "," << figure[0].y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramTowerLessonsGlLanguage, ::testing::Values("en", "ru"));
