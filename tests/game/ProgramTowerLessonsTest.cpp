@@ -411,3 +411,99 @@ TEST(ProgramTowerLessons, TheSecondMissionGoesOnAfterItsUpgradeLessonToTheVictor
         << lines;
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
 }
+
+namespace
+{
+
+// The first mission's second wave, the first with enemy archers, resumed
+// with an archer at 52% health on place 2 (440, 440), beside the lower path
+// (at (408, 376) on the fitted field): the first arrow leaves it below half.
+::testing::AssertionResult prepareFirstMission(zdtest::cProgramRunner& run)
+{
+    float health = 0.0f;
+    int repairPrice = 0;
+    archerValues(health, repairPrice);
+    sBattleSaveData save = battletest::guardedThirdMission(1, kMoney);
+    save.mission = "forest_1";
+    sSavedTower tower = battletest::archerOnPlaceTwo(health * 0.52f);
+    tower.y = 440.0f;
+    save.towers.push_back(tower);
+    return battletest::makeProfileWithSave(run, save);
+}
+
+// Out of the pause at fast speed; the lesson's first step, then the click on
+// the tower that opens its pop-up with the repair button glowing.
+std::string firstMissionScript(const std::string& shotOfTower, const std::string& shotOfButton)
+{
+    return std::string(battletest::kToSavedBattle) + "110 key 2\n" +
+           "wait tutorial repair_tower glow_tower\n" +
+           (shotOfTower.empty() ? "" : "20 screenshot " + shotOfTower + "\n") +
+           "30 click 408 376\n"
+           "wait tutorial repair_tower glow_repair_button\n" +
+           (shotOfButton.empty() ? "" : "20 screenshot " + shotOfButton + "\n") + "22 quit\n";
+}
+
+} // namespace
+
+// A new player's towers stand where the first mission's archers shoot them,
+// low on the field beside the lower path: the first that is badly hurt
+// brings the repair lesson, which pauses the battle with the guide on it.
+TEST(ProgramTowerLessons, TheFirstBadlyHurtTowerBesideTheLowerPathOfTheFirstMissionBringsTheLesson)
+{
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(prepareFirstMission(run));
+    const std::string trace = run.path("trace.txt");
+    const int code =
+        run.run({"--headless", "--frames", "6000", "--fixed-dt", "0.016", "--seed", "5", "--input",
+                 run.writeFile("second.txt", firstMissionScript("", "")), "--trace", trace});
+    const std::string lines = zdtest::readFile(trace);
+    // Without the lesson the script's wait fails.
+    ASSERT_EQ(code, 0) << run.output() << lines;
+    EXPECT_EQ(zdtest::traceEvents(lines, {"tutorial", "speed", "battle"}),
+              (std::vector<std::string>{"speed\tpaused", "battle\tstart forest_1", "speed\tfast",
+                                        "tutorial\trepair_tower glow_tower", "speed\tpaused",
+                                        "tutorial\trepair_tower glow_repair_button"}))
+        << lines;
+}
+
+// The same lesson on OpenGL in the desktop's language, English and Russian:
+// at each step the guide's words lie inside their bubble, and with the
+// pop-up open the guide's figure at the bottom covers neither the repair
+// button nor its price.
+class ProgramTowerLessonsGlLanguage : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ProgramTowerLessonsGlLanguage, TheFirstMissionsRepairLessonFitsLowOnTheField)
+{
+    const bool russian = std::string(GetParam()) == "ru";
+    zdtest::cProgramRunner run;
+    ASSERT_TRUE(prepareFirstMission(run));
+    const std::string tower = run.path("tower.png");
+    const std::string button = run.path("button.png");
+    const std::string trace = run.path("trace.txt");
+    const int code =
+        run.runWithEnvironment({"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0",
+                                std::string("LC_ALL=") + (russian ? "ru_RU.UTF-8" : "en_US.UTF-8")},
+                               {"--frames", "6000", "--fixed-dt", "0.016", "--seed", "5", "--input",
+                                run.writeFile("second.txt", firstMissionScript(tower, button)),
+                                "--trace", trace, "--user-dir", run.path("user")});
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(zdtest::gui::drawnOnScreenshot(lines, tower),
+                                               "guide_repair_tower", russian),
+              "");
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, button);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(screen, "guide_repair_tower_btn", russian), "");
+    const std::vector<zdtest::gui::sDrawnItem> repair = screen.picturesOf("ui/popup_repair.png");
+    const std::vector<zdtest::gui::sDrawnItem> figure = screen.picturesOf("ui/guide_assistant.png");
+    ASSERT_EQ(repair.size(), 1u) << lines;
+    ASSERT_EQ(figure.size(), 1u) << lines;
+    EXPECT_TRUE(repair[0].y + 48 < figure[0].y || repair[0].x + 48 < figure[0].x)
+        << "the button at " << repair[0].x << "," << repair[0].y << ", the figure at "
+        << figure[0].x << "," << figure[0].y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramTowerLessonsGlLanguage, ::testing::Values("en", "ru"));

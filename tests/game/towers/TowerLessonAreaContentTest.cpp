@@ -2,8 +2,13 @@
 // repair lessons start only on a tower high enough on the fitted field
 // ("repair_and_upgrade_height_coef" of the screen's height), so every mission
 // needs a place in that band from which an archer reaches a path (to gain
-// its experience on the enemies there, and to be shot at by those that shoot
-// towers), or a new player never meets the lessons there.
+// its experience on the enemies there), or a new player never meets the
+// upgrade lesson there. The repair lesson needs more: the enemies that shoot
+// towers (those with a "shoot_period") hurt the towers within their reach of
+// the paths they walk in the mission's waves, and the lesson is to come at
+// first of those that is badly hurt in the first mission that has them,
+// wherever the player built it. So every place within that reach lies in the
+// band there, and later missions with such enemies have one at least.
 #include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
@@ -47,8 +52,13 @@ cVector2 point(const XmlNode& node, const char* attribute)
     return xy.size() == 2 ? cVector2(xy[0], xy[1]) : cVector2(0.0f, 0.0f);
 }
 
-float distanceToSegment(cVector2 p, cVector2 a, cVector2 b)
+// The distance from p to the segment ab with y stretched by yScale: the
+// enemies' range is an ellipse whose vertical half-axis is 0.7 of its radius.
+float distanceToSegment(cVector2 p, cVector2 a, cVector2 b, float yScale = 1.0f)
 {
+    p.y *= yScale;
+    a.y *= yScale;
+    b.y *= yScale;
     const cVector2 ab = b - a;
     const float length = ab.x * ab.x + ab.y * ab.y;
     float t = length > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length : 0.0f;
@@ -82,57 +92,161 @@ cVector2 mapSize(const std::string& mission, const XmlNode& objects)
     return {0.0f, 0.0f};
 }
 
-TEST(TowerLessonAreaContent, EveryMissionHasAPlaceWhereTheTowerLessonsCanStart)
+// The shipped lessons' band, the missions and what every one of them needs:
+// the field fitted as the battle starts (and as each lesson shows it) on the
+// 960 x 640 screen of the start.
+class TowerLessonAreaContent : public ::testing::Test
 {
-    const auto settings = loadLessonData("common/app_settings.xml");
-    ASSERT_EQ(settings->attributes.count("repair_and_upgrade_height_coef"), 1u);
-    const float share = std::stof(settings->attributes.at("repair_and_upgrade_height_coef"));
-    const auto hierarchy = loadLessonData("game/towers_hierarchy.xml");
-    const float reach =
-        numbers(hierarchy->child("towers")->children.front()->attributes.at("attack_radius"))
-            .front();
-    const auto objects = loadLessonData("game/worlds/objects/objects.xml");
-    const auto descriptions = loadLessonData("game/briefing/mission_descriptions.xml");
+  protected:
+    void SetUp() override
+    {
+        const auto settings = loadLessonData("common/app_settings.xml");
+        ASSERT_EQ(settings->attributes.count("repair_and_upgrade_height_coef"), 1u);
+        share = std::stof(settings->attributes.at("repair_and_upgrade_height_coef"));
+        objects = loadLessonData("game/worlds/objects/objects.xml");
+        units = loadLessonData("game/units.xml");
+        descriptions = loadLessonData("game/briefing/mission_descriptions.xml");
+        ASSERT_NE(descriptions->child("missions"), nullptr);
+        width = g_screenWidth;
+        height = g_screenHeight;
+        g_screenWidth = 960;
+        g_screenHeight = 640;
+    }
+    void TearDown() override
+    {
+        g_screenWidth = width;
+        g_screenHeight = height;
+    }
 
-    const int32_t width = g_screenWidth, height = g_screenHeight;
-    g_screenWidth = 960;
-    g_screenHeight = 640;
-    for (const auto& mission : descriptions->child("missions")->children) {
-        SCOPED_TRACE(mission->name);
-        const auto level = loadLessonData("game/worlds/" + mission->name + ".xml");
-        const XmlNode* background = level->child("background");
-        ASSERT_NE(background, nullptr);
-        // The field fitted as the battle starts, and as each lesson shows it.
-        const cVector2 size = mapSize(mission->name, *objects);
-        ASSERT_GT(size.x, 0.0f);
-        cBattleCamera camera;
+    // The mission's field as the battle fits it on the screen.
+    ::testing::AssertionResult fit(const std::string& mission, const XmlNode& background,
+                                   cBattleCamera& camera) const
+    {
+        const cVector2 size = mapSize(mission, *objects);
+        if (!(size.x > 0.0f))
+            return ::testing::AssertionFailure() << "no map size";
         camera.setMapSize(size);
         camera.computeMinScale();
-        cVector2 offset = point(*background, "screen_offset");
+        cVector2 offset = point(background, "screen_offset");
         const float minScale = camera.getMinScale();
         offset.x -= std::max(0.0f, offset.x + 960.0f / minScale - size.x);
         offset.y -= std::max(0.0f, offset.y + 640.0f / minScale - size.y);
         camera.setScreenOffset(offset);
         camera.fit();
+        return ::testing::AssertionSuccess();
+    }
 
-        std::vector<std::pair<cVector2, cVector2>> segments;
-        for (const auto& path : background->child("pathes")->children)
-            for (size_t i = 1; i < path->children.size(); ++i)
-                segments.emplace_back(point(*path->children[i - 1], "pos"),
-                                      point(*path->children[i], "pos"));
+    bool inBand(const cBattleCamera& camera, cVector2 at) const
+    {
+        return camera.worldToScreen(at).y <= share * 640.0f;
+    }
+
+    float share = 0.0f;
+    std::unique_ptr<XmlNode> objects, units, descriptions;
+    int32_t width = 0, height = 0;
+};
+
+// The segments of the level's paths; only those with these ids when given.
+std::vector<std::pair<cVector2, cVector2>> pathSegments(const XmlNode& background,
+                                                        const std::vector<std::string>& ids = {})
+{
+    std::vector<std::pair<cVector2, cVector2>> segments;
+    for (const auto& path : background.child("pathes")->children) {
+        const auto id = path->attributes.find("id");
+        if (!ids.empty() && (id == path->attributes.end() ||
+                             std::find(ids.begin(), ids.end(), id->second) == ids.end()))
+            continue;
+        for (size_t i = 1; i < path->children.size(); ++i)
+            segments.emplace_back(point(*path->children[i - 1], "pos"),
+                                  point(*path->children[i], "pos"));
+    }
+    return segments;
+}
+
+TEST_F(TowerLessonAreaContent, EveryMissionHasAPlaceWhereTheTowerLessonsCanStart)
+{
+    const auto hierarchy = loadLessonData("game/towers_hierarchy.xml");
+    const float reach =
+        numbers(hierarchy->child("towers")->children.front()->attributes.at("attack_radius"))
+            .front();
+    for (const auto& mission : descriptions->child("missions")->children) {
+        SCOPED_TRACE(mission->name);
+        const auto level = loadLessonData("game/worlds/" + mission->name + ".xml");
+        const XmlNode* background = level->child("background");
+        ASSERT_NE(background, nullptr);
+        cBattleCamera camera;
+        ASSERT_TRUE(fit(mission->name, *background, camera));
+        const auto segments = pathSegments(*background);
         int places = 0;
         for (const auto& place : background->child("tower_places")->children) {
             const cVector2 at = point(*place, "pos");
             float nearest = 1e9f;
             for (const auto& [a, b] : segments)
                 nearest = std::min(nearest, distanceToSegment(at, a, b));
-            if (camera.worldToScreen(at).y <= share * 640.0f && nearest <= reach)
+            if (inBand(camera, at) && nearest <= reach)
                 ++places;
         }
         EXPECT_GE(places, 1) << "no place in the lessons' band reaches a path";
     }
-    g_screenWidth = width;
-    g_screenHeight = height;
+}
+
+// The places that an enemy shooting towers reaches from where it walks (its
+// group's path in the mission's waves, its cannon's "attack_radius" as an
+// ellipse 0.7 as high as wide): in the first mission (in the order of the
+// descriptions) with such enemies all of them lie in the band; in every
+// later one at least one.
+TEST_F(TowerLessonAreaContent, EveryPlaceThatEnemiesShootLetsTheRepairLessonStart)
+{
+    int shootingMissions = 0;
+    for (const auto& mission : descriptions->child("missions")->children) {
+        SCOPED_TRACE(mission->name);
+        const auto level = loadLessonData("game/worlds/" + mission->name + ".xml");
+        const XmlNode* background = level->child("background");
+        const XmlNode* waves = level->child("waves");
+        ASSERT_NE(background, nullptr);
+        ASSERT_NE(waves, nullptr);
+        cBattleCamera camera;
+        ASSERT_TRUE(fit(mission->name, *background, camera));
+
+        // Each shooting unit's reach on the paths its groups walk.
+        std::vector<std::pair<float, std::vector<std::pair<cVector2, cVector2>>>> shooters;
+        for (const auto& wave : waves->children) {
+            const XmlNode* enemies = wave->child("enemies");
+            if (enemies == nullptr)
+                continue;
+            for (const auto& group : enemies->children) {
+                const XmlNode* unit = units->child(group->attributes.at("enemy_id"));
+                ASSERT_NE(unit, nullptr) << group->attributes.at("enemy_id");
+                const XmlNode* cannon = unit->child("cannon");
+                if (unit->attributes.count("shoot_period") == 0 || cannon == nullptr)
+                    continue;
+                shooters.emplace_back(std::stof(cannon->attributes.at("attack_radius")),
+                                      pathSegments(*background, {group->attributes.at("path_id")}));
+                ASSERT_FALSE(shooters.back().second.empty()) << group->name;
+            }
+        }
+        if (shooters.empty())
+            continue;
+        ++shootingMissions;
+        int reached = 0, inTheBand = 0;
+        for (const auto& place : background->child("tower_places")->children) {
+            const cVector2 at = point(*place, "pos");
+            bool shot = false;
+            for (const auto& [radius, segments] : shooters)
+                for (const auto& [a, b] : segments)
+                    shot = shot || distanceToSegment(at, a, b, 1.0f / 0.7f) <= radius;
+            if (!shot)
+                continue;
+            ++reached;
+            inTheBand += inBand(camera, at) ? 1 : 0;
+            EXPECT_TRUE(shootingMissions > 1 || inBand(camera, at))
+                << place->name << " is shot at but stands at screen y "
+                << camera.worldToScreen(at).y << ", below the band's " << share * 640.0f;
+        }
+        EXPECT_GE(reached, 1) << "the enemies that shoot towers reach no place";
+        EXPECT_GE(inTheBand, 1) << "no place that the enemies shoot is in the band";
+    }
+    EXPECT_GE(shootingMissions, 1) << "no mission has enemies that shoot towers";
 }
 
 } // namespace
