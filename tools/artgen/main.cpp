@@ -1,11 +1,12 @@
 // artgen DATA_DIR
 // Writes the game's pictures into the data folder: the interface atlas pages
 // (ui/ui_<n>.png, their _hd variants and map files), atlases.xml, textures.xml,
-// splash/splash.png, the main menu's pictures, ui/cursor.png and the program
-// icon in three sizes.
+// splash/splash.png, the main menu's pictures, the battle's overlay,
+// ui/cursor.png and the program icon in three sizes.
 #include "AchievementBadges.h"
 #include "Atlas.h"
 #include "AvatarSprites.h"
+#include "BattleOverlay.h"
 #include "BulletSprites.h"
 #include "BuyMenuSprites.h"
 #include "CastleDecorSprites.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv)
         art::writeWorldMapPictures(dir);
         art::writePageMarkerPicture(dir);
         art::writePlaceMedals(dir, textures);
+        art::writeBattleOverlay(dir, textures);
 
         zdtools::writeText(dir, "atlases.xml", art::atlasListXml(atlases));
         zdtools::writeText(dir, "textures.xml", art::textureListXml(textures));
