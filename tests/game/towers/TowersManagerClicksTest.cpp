@@ -475,10 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
         sTapSequence{"DoubleTapOnThePlace", "dP uP dP uP r dA uA r", 1, 0, 0},
         sTapSequence{"DoubleTapOnThePlaceWithinAFrame", "dP aP uP r dA uA r", 1, 0, 0},
         sTapSequence{"TwoDoubleTapsWithinAFrame", "dP aP uP dP aP uP r dA uA r", 1, 0, 0},
-        sTapSequence{"PurchaseThenDoubleTapWithinAFrameOnTheOtherPlace",
-                     "dP uP r dA uA r dC uC r dQ aQ uQ r dA uA r", 0, 0, 1},
-        sTapSequence{"PurchaseReleasedWithinTheNextTapWhileTheMenuAppears",
-                     "dP uP r dA uA r dC aQ uQ r dA uA r", 0, 0, 1},
+        sTapSequence{"ArcherHeldThenThePlaceWithinAFrame", "dP uP r dA aP uP r dA uA r", 1, 0, 0},
         sTapSequence{"DoubleTapOnTheArcherWithinAFrameBuysIt", "dP uP r dA aA uA r", -1, -1, 1}),
     [](const ::testing::TestParamInfo<sTapSequence>& info) { return info.param.name; });
 
