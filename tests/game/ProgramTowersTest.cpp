@@ -433,6 +433,20 @@ TEST(ProgramTowers, AFastDoubleTapOnThePlaceLeavesTheMenuReadyToBuy)
     expectOneArcherBesideTheFlameTower(lines);
 }
 
+TEST(ProgramTowers, ADoubleTapOnAKindWithinOneFrameChoosesAndBuysIt)
+{
+    // The archer's first press chooses it; its release and the second press
+    // fall in one frame, and that press lands on the check button now there.
+    const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
+                                                      "160 move 574 430\n"
+                                                      "160 down\n"
+                                                      "161 up\n"
+                                                      "161 down\n"
+                                                      "162 up\n",
+                                                      "210");
+    expectOneArcherBesideTheFlameTower(lines);
+}
+
 TEST(ProgramTowers, TapsOnTheMenusDoNotZoomTheFieldButADoubleTapOnItDoes)
 {
     // Place, archer and check, each tapped once: the field keeps its zoom.
