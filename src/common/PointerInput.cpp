@@ -12,7 +12,7 @@ bool hasInputChanged(int pointer)
     if (const auto found = pointerStateCache.find(pointer); found != pointerStateCache.end())
         return found->second.changed;
     const bool down = isInputDownUnconsumed(pointer, nullptr);
-    pointerStateCache[pointer] = {down, false};
+    pointerStateCache[pointer] = {down, false, inputPressCount()};
     return false;
 }
 
@@ -41,10 +41,13 @@ void clearBackRequest()
 void beginInputFrame()
 {
     clearConsumedInput();
+    const unsigned presses = inputPressCount();
     for (auto& [pointer, state] : pointerStateCache) {
         const bool down = isInputPressed(pointer, nullptr);
-        state.changed = down != state.down;
+        const bool pressedAgain = down && state.down && presses != state.presses;
+        state.changed = down != state.down || pressedAgain;
         state.down = down;
+        state.presses = presses;
     }
 }
 

@@ -15,6 +15,8 @@
 struct sPointerState {
     bool down = false;
     bool changed = false;
+    // The press count (inputPressCount) when last looked at.
+    unsigned presses = 0;
 };
 
 // Filled on first query of an index, refreshed every update.
@@ -23,7 +25,8 @@ extern std::map<int, sPointerState> pointerStateCache;
 extern std::set<uint16_t> typedKeys;
 
 // Whether the pointer went down or up at this frame's update; false the first
-// time an index is asked about.
+// time an index is asked about. A release and a new press within one frame
+// count as a change: the pointer reads down, and the press is a fresh one.
 bool hasInputChanged(int pointer);
 bool isPointerHeld();
 // A press that began this frame and that no widget took.

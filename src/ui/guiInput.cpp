@@ -12,6 +12,7 @@ namespace
 std::array<bool, kInputChannelCount> g_consumed{};
 bool g_inputEnabled = true;
 tPointerSource g_pointerSource = nullptr;
+tPressCountSource g_pressCountSource = nullptr;
 int* g_doubleTapCounter = nullptr;
 bool g_backRequested = false;
 
@@ -70,6 +71,22 @@ void setInputEnabled(bool enabled)
 void setPointerSource(tPointerSource source)
 {
     g_pointerSource = source;
+    g_pressCountSource = nullptr;
+}
+
+unsigned inputPressCount()
+{
+    if (g_pressCountSource != nullptr)
+        return g_pressCountSource();
+    if (g_pointerSource != nullptr)
+        return 0;
+    Engine::iInput* input = Engine::iInput::instance();
+    return input != nullptr ? input->getPointerPressCount() : 0;
+}
+
+void setPressCountSource(tPressCountSource source)
+{
+    g_pressCountSource = source;
 }
 
 bool isBackRequested()

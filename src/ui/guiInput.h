@@ -27,8 +27,18 @@ void clearConsumedInput();
 void setInputEnabled(bool enabled);
 
 // Replaces the input service as the pointer's source; null restores it.
+// Either way the press count source goes back to the default.
 using tPointerSource = bool (*)(Engine::cVector2* position);
 void setPointerSource(tPointerSource source);
+
+// How often the primary pointer has gone down so far. While it reads down at
+// two looks, a change of this count says a release and a new press fell
+// between them (a fast double tap within one frame). From the input service,
+// or from the source that stands in for it; a pointer source without one
+// counts 0 throughout.
+unsigned inputPressCount();
+using tPressCountSource = unsigned (*)();
+void setPressCountSource(tPressCountSource source);
 
 // The back request: set when the player typed one of the two back characters
 // (14 and 27) in this frame. The topmost dialog answers it by closing and

@@ -154,6 +154,12 @@ int guiManager::update(float dt, bool* holdsPointer)
     const bool down = isInputPressed(0, &where);
     if (down)
         m_pointer = where;
+    // Down now and at the last update, but pressed again in between: that
+    // release never reached the widgets, and this press must reach them as one.
+    const unsigned presses = inputPressCount();
+    if (down && m_pointerDown && presses != m_pressCount)
+        releasePointer();
+    m_pressCount = presses;
 
     ensureSorted();
     ++m_passDepth;
@@ -208,6 +214,14 @@ int guiManager::update(float dt, bool* holdsPointer)
         settle();
     }
     return result;
+}
+
+void guiManager::releasePointer()
+{
+    if (m_captured != nullptr)
+        m_captured->setHover(false);
+    m_captured = nullptr;
+    m_pointerDown = false;
 }
 
 void guiManager::settle()

@@ -1,7 +1,8 @@
 // The owning, depth-ordered widget list that every container, dialog and list
 // holds. Once per frame its update walks the widgets from the top down,
 // updates them and routes the single pointer: the topmost widget under the
-// pressed pointer takes it and keeps it until the button is released. The
+// pressed pointer takes it and keeps it until the button is released (or
+// until the pointer is found pressed anew: a release the list never saw). The
 // result of a frame is the id of the widget clicked in it, 0 for none.
 //
 // Widgets run code during the walk (listeners of a click) that may remove,
@@ -65,6 +66,9 @@ class guiManager
     }
     std::size_t getCount() const;
     guiObject* getCaptured() const { return m_captured; }
+    // Lets go of the held widget, without a click, and takes the pointer as up:
+    // for an owner that stops updating the list while the pointer may be down.
+    void releasePointer();
 
   private:
     // Removes the slot of a widget; during a walk the slot becomes a gap.
@@ -74,6 +78,8 @@ class guiManager
     void ensureSorted() const;
 
     bool m_pointerDown = false;
+    // The pointer's press count at the last update.
+    unsigned m_pressCount = 0;
     guiObject* m_captured = nullptr;
     Engine::cVector2 m_pointer;
     Engine::cRect m_clipRect;

@@ -417,6 +417,36 @@ TEST(ProgramTowers, AQuickTapOnTheAppearingMenuDoesNotSelectTheTowerBehindIt)
     expectOneArcherBesideTheFlameTower(lines);
 }
 
+TEST(ProgramTowers, AFastDoubleTapOnThePlaceLeavesTheMenuReadyToBuy)
+{
+    // The place is tapped twice so fast that the first release and the second
+    // press fall in one frame, both while the menu appears. One tap on the
+    // archer then chooses it, and one on the check button buys it.
+    const std::string lines = playBesideTheFlameTower("130 move 608 496\n"
+                                                      "130 down\n"
+                                                      "131 up\n"
+                                                      "131 down\n"
+                                                      "132 up\n"
+                                                      "160 click 574 430\n"
+                                                      "190 click 574 430\n",
+                                                      "240");
+    expectOneArcherBesideTheFlameTower(lines);
+}
+
+TEST(ProgramTowers, ADoubleTapOnAKindWithinOneFrameChoosesAndBuysIt)
+{
+    // The archer's first press chooses it; its release and the second press
+    // fall in one frame, and that press lands on the check button now there.
+    const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
+                                                      "160 move 574 430\n"
+                                                      "160 down\n"
+                                                      "161 up\n"
+                                                      "161 down\n"
+                                                      "162 up\n",
+                                                      "210");
+    expectOneArcherBesideTheFlameTower(lines);
+}
+
 TEST(ProgramTowers, TapsOnTheMenusDoNotZoomTheFieldButADoubleTapOnItDoes)
 {
     // Place, archer and check, each tapped once: the field keeps its zoom.

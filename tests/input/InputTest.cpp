@@ -295,6 +295,29 @@ TEST_F(Input, OnlyThePrimaryButtonMovesThePointer)
     }
 }
 
+TEST_F(Input, ACountOfPrimaryPressesTellsAReleaseAndPressWithinOneUpdate)
+{
+    m_devices->press(eInputDevice::Mouse, 0);
+    m_input->update();
+    ASSERT_TRUE(m_input->isPointerDown());
+    const unsigned first = m_input->getPointerPressCount();
+    EXPECT_EQ(first, 1u);
+
+    // The button reads down at both updates, yet the count moved on.
+    m_devices->release(eInputDevice::Mouse, 0);
+    m_devices->press(eInputDevice::Mouse, 0);
+    m_input->update();
+    EXPECT_TRUE(m_input->isPointerDown());
+    EXPECT_EQ(m_input->getPointerPressCount(), first + 1);
+
+    // Other buttons and releases leave it alone.
+    m_devices->press(eInputDevice::Mouse, 1);
+    m_devices->release(eInputDevice::Mouse, 0);
+    m_input->update();
+    EXPECT_FALSE(m_input->isPointerDown());
+    EXPECT_EQ(m_input->getPointerPressCount(), first + 1);
+}
+
 TEST_F(Input, SwappedButtonsDeliverSwappedCodes)
 {
     m_devices->swapped = true;

@@ -232,6 +232,57 @@ TEST_F(GuiManager, TheReleaseFrameHitTestsTheLastPressedPosition)
     EXPECT_FALSE(logged("release 1")) << "no transition, no press call";
 }
 
+TEST_F(GuiManager, APressAgainBeforeTheNextUpdateLetsGoAndReachesTheNewWidget)
+{
+    cProbeWidget* first = addProbe(1, 100, 100);
+    cProbeWidget* second = addProbe(2, 200, 100);
+    m_pointer.press(105, 105);
+    frame();
+    ASSERT_EQ(m_manager.getCaptured(), first);
+
+    // Released and pressed again on the other widget within one frame.
+    m_pointer.pressAgain(205, 105);
+    frame();
+    EXPECT_FALSE(logged("release 1")) << "the unseen release lay anywhere: no click";
+    EXPECT_FALSE(first->isHover());
+    EXPECT_TRUE(logged("press 2"));
+    EXPECT_EQ(m_manager.getCaptured(), second);
+    m_pointer.release();
+    EXPECT_EQ(frame(), 2);
+
+    // The same on one widget, and on a list that missed updates in between.
+    m_pointer.press(105, 105);
+    frame();
+    m_pointer.pressAgain(105, 105);
+    m_pointer.pressAgain(105, 105);
+    frame();
+    EXPECT_TRUE(logged("press 1"));
+    m_pointer.release();
+    EXPECT_EQ(frame(), 1);
+
+    // A press held throughout is no new press.
+    m_pointer.press(105, 105);
+    frame();
+    frame();
+    EXPECT_FALSE(logged("press 1"));
+}
+
+TEST_F(GuiManager, ReleasingThePointerForgetsThePressSoTheNextPressReachesAWidget)
+{
+    addProbe(1, 100, 100);
+    addProbe(2, 200, 100);
+    m_pointer.press(105, 105);
+    frame();
+    m_manager.releasePointer();
+    EXPECT_EQ(m_manager.getCaptured(), nullptr);
+    // The owner updates its list again only once the pointer is down elsewhere.
+    m_pointer.moveTo(205, 105);
+    frame();
+    EXPECT_TRUE(logged("press 2"));
+    m_pointer.release();
+    EXPECT_EQ(frame(), 2);
+}
+
 TEST_F(GuiManager, HidingForgetsThePressSoNoStaleReleaseClicks)
 {
     addProbe(1, 100, 100);

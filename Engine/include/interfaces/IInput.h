@@ -95,6 +95,10 @@ class iInput : public cSingleton<iInput>
     // The primary button is down (only its own presses and releases change this).
     virtual bool isPointerDown() = 0;
     virtual void clearPointerDown() = 0;
+    // How often the primary button has gone down so far. Two updates that both
+    // find the button down yet differ here had a release and a new press between
+    // them, which the down state alone cannot tell.
+    virtual unsigned getPointerPressCount() { return 0; }
     virtual void setCursor(tCursorHandle cursor) = 0;
     virtual void restoreCursor() = 0;
     virtual tCursorHandle getCursor() = 0;

@@ -227,8 +227,11 @@ void cInput::readMouseEvents(std::vector<tCall>& calls)
         const int code = (pressed ? kInputMousePressed : kInputMouseReleased) + button;
         // Only the primary button's own events move it: a right click during a
         // drag must not end the drag.
-        if (button == 0)
+        if (button == 0) {
             m_pointerDown = pressed;
+            if (pressed)
+                ++m_pointerPresses;
+        }
         if (m_tracing)
             traceEvent("pointer", pointerTraceText(pressed, button, pointerInScene()));
         appendHandlers(code, calls);

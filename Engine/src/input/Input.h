@@ -66,6 +66,7 @@ class cInput final : public iInput
     using iInput::isPointerDown;
     bool isPointerDown() override { return m_pointerDown; }
     void clearPointerDown() override { m_pointerDown = false; }
+    unsigned getPointerPressCount() override { return m_pointerPresses; }
     void setCursor(tCursorHandle cursor) override;
     void restoreCursor() override;
     tCursorHandle getCursor() override { return m_cursor; }
@@ -120,6 +121,7 @@ class cInput final : public iInput
     bool m_mouseExclusive = false;
     bool m_joystickExclusive = false;
     bool m_pointerDown = false;
+    unsigned m_pointerPresses = 0;
     tCursorHandle m_cursor = nullptr;
     tCursorHandle m_savedCursor = nullptr;
     bool m_clickRequested = false;

@@ -261,6 +261,10 @@ void cTowerSelectionMenu::show(bool show, cTowerPlace* place, float x, float y)
     m_selectedKind = -1;
     m_range = 0.0f;
     m_pressWhileAppearing = false;
+    // The buttons are not updated while the menu is closed or appearing, so a
+    // press they last saw (the check button's, which closed the menu) may never
+    // see its release; held on, it would swallow the first press on a kind.
+    m_buttons->releasePointer();
     resetButtons();
     // A deployment lesson follows the menu; its guide points at the kind's button.
     if (cTutorialManager* tutorials = getTutorialManager()) {

@@ -266,6 +266,7 @@ class TowersManagerMenuBesideTowerTest : public ::testing::Test
         battle.start();
         zdtest::gui::scriptedPointer = {};
         setPointerSource(zdtest::gui::readScriptedPointer);
+        setPressCountSource(zdtest::gui::readScriptedPresses);
         setInputEnabled(true);
         pointerStateCache.clear();
         g_gameState->setGameMoney(1000);
@@ -281,9 +282,15 @@ class TowersManagerMenuBesideTowerTest : public ::testing::Test
         return dynamic_cast<cTowerSelectionMenu&>(*towers().getBuyMenu());
     }
     cTowerPlace* place(int index) { return battle.game->getWorld()->getPlaceById(index); }
-    void frame(bool down, Engine::cVector2 screen)
+    // One frame with the pointer down (or up) there at its end; pressedAgain:
+    // released and pressed again within the frame.
+    void frame(bool down, Engine::cVector2 screen, bool pressedAgain = false)
     {
-        zdtest::gui::scriptedPointer = {down, screen};
+        zdtest::gui::sScriptedPointer& pointer = zdtest::gui::scriptedPointer;
+        if (down && (!pointer.down || pressedAgain))
+            ++pointer.presses;
+        pointer.down = down;
+        pointer.at = screen;
         beginInputFrame();
         hasInputChanged(0);
         towers().update(1.0f / 60.0f);
@@ -402,6 +409,75 @@ TEST_F(TowersManagerMenuBesideTowerTest, TapsTheMenusAndTheFieldsObjectsTakeNeve
     EXPECT_EQ(zoomStarts, 1);
     EXPECT_EQ(battleCameraHolder->getZoomAnimation(), 1);
 }
+
+// Tap sequences over the two free places and the menu, one word a frame:
+// d (down), u (up) or a (up and down again within the frame) at P (the second
+// place), Q (the first), A (the archer's button) or C (the check button); r
+// lets the pointer rest up for 30 frames. Then the menu stands open at a place
+// (-1: closed) with a kind chosen, and so many towers stand.
+struct sTapSequence {
+    const char* name;
+    const char* words;
+    int menuPlace;
+    int kind;
+    int built;
+};
+
+class TowersManagerTapSequenceTest : public TowersManagerMenuBesideTowerTest,
+                                     public ::testing::WithParamInterface<sTapSequence>
+{
+  protected:
+    void play(const char* words)
+    {
+        for (const char* word = words; *word != '\0'; ++word) {
+            if (*word == ' ')
+                continue;
+            if (*word == 'r') {
+                for (int i = 0; i < 30; ++i)
+                    frame(false, zdtest::gui::scriptedPointer.at);
+                continue;
+            }
+            const char action = *word++;
+            ASSERT_NE(*word, '\0') << "a word is an action and a target";
+            frame(action != 'u', target(*word), action == 'a');
+        }
+    }
+    Engine::cVector2 target(char name)
+    {
+        switch (name) {
+        case 'P':
+            return onScreen(place(1));
+        case 'Q':
+            return onScreen(place(0));
+        case 'A':
+            return centreOf(1);
+        default:
+            return centreOf(cTowerSelectionMenu::kCheckButton);
+        }
+    }
+};
+
+TEST_P(TowersManagerTapSequenceTest, LeavesTheMenuAbleToChoose)
+{
+    const sTapSequence& c = GetParam();
+    frame(false, {});
+    play(c.words);
+    const cTowerPlace* expected = c.menuPlace < 0 ? nullptr : place(c.menuPlace);
+    EXPECT_EQ(menu().isOpen() ? menu().getPlace() : nullptr, expected);
+    EXPECT_EQ(menu().getSelectedKind(), c.kind);
+    EXPECT_EQ(static_cast<int>(towers().getTowers().size()), c.built);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, TowersManagerTapSequenceTest,
+    ::testing::Values(
+        sTapSequence{"PlaceThenArcher", "dP uP r dA uA r", 1, 0, 0},
+        sTapSequence{"DoubleTapOnThePlace", "dP uP dP uP r dA uA r", 1, 0, 0},
+        sTapSequence{"DoubleTapOnThePlaceWithinAFrame", "dP aP uP r dA uA r", 1, 0, 0},
+        sTapSequence{"TwoDoubleTapsWithinAFrame", "dP aP uP dP aP uP r dA uA r", 1, 0, 0},
+        sTapSequence{"ArcherHeldThenThePlaceWithinAFrame", "dP uP r dA aP uP r dA uA r", 1, 0, 0},
+        sTapSequence{"DoubleTapOnTheArcherWithinAFrameBuysIt", "dP uP r dA aA uA r", -1, -1, 1}),
+    [](const ::testing::TestParamInfo<sTapSequence>& info) { return info.param.name; });
 
 TEST_F(TowersManagerMenuBesideTowerTest, APressOnTheMenuWhileItAppearsIsTheMenusAlone)
 {

@@ -29,6 +29,7 @@ class cScriptedPointer
     {
         state() = {};
         setPointerSource(&read);
+        setPressCountSource(&presses);
         clearConsumedInput();
     }
     ~cScriptedPointer()
@@ -41,8 +42,16 @@ class cScriptedPointer
 
     void press(float x, float y)
     {
+        if (!state().down)
+            ++state().presses;
         state().down = true;
         state().position = {x, y};
+    }
+    // Released and pressed again there before the next look: still down.
+    void pressAgain(float x, float y)
+    {
+        state().down = false;
+        press(x, y);
     }
     void moveTo(float x, float y) { state().position = {x, y}; }
     // The position is not reported while the button is up.
@@ -54,12 +63,14 @@ class cScriptedPointer
     struct sState {
         bool down = false;
         Engine::cVector2 position;
+        unsigned presses = 0;
     };
     static sState& state()
     {
         static sState s;
         return s;
     }
+    static unsigned presses() { return state().presses; }
     static bool read(Engine::cVector2* position)
     {
         if (state().down && position != nullptr)

@@ -10,6 +10,9 @@ namespace zdtest::gui
 struct sScriptedPointer {
     bool down = false;
     Engine::cVector2 at;
+    // How often it went down; a test that counts its presses here and hands
+    // readScriptedPresses to setPressCountSource can press again within a frame.
+    unsigned presses = 0;
 };
 
 inline sScriptedPointer scriptedPointer;
@@ -19,6 +22,11 @@ inline bool readScriptedPointer(Engine::cVector2* position)
     if (scriptedPointer.down && position != nullptr)
         *position = scriptedPointer.at;
     return scriptedPointer.down;
+}
+
+inline unsigned readScriptedPresses()
+{
+    return scriptedPointer.presses;
 }
 
 } // namespace zdtest::gui
