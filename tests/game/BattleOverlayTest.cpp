@@ -64,9 +64,10 @@ TEST(BattleOverlay, TheShippedVignetteLeavesTheMiddleClearAndDarkensTheCornersAL
             const uint8_t* texel = picture.at(px, py);
             most = std::max(most, texel[3] / 255.0f);
             // It darkens: a dark colour wherever it covers anything.
-            if (texel[3] > 0)
+            if (texel[3] > 0) {
                 ASSERT_LT(std::max({texel[0], texel[1], texel[2]}), 80)
                     << "at " << px << ", " << py;
+            }
         }
     EXPECT_LE(most, kMostDarkening);
     const float corners[] = {alpha(0, 0), alpha(w - 1, 0), alpha(0, h - 1), alpha(w - 1, h - 1)};

@@ -273,7 +273,7 @@ TEST(GeneratedEffects, EveryRepairTimeHasItsHealingEffect)
     const std::set<std::string> catalogue = catalogueNames();
     ASSERT_FALSE(catalogue.empty());
     const std::vector<zdtest::sRepairLevel> levels = zdtest::shippedRepairLevels();
-    ASSERT_EQ(levels.size(), 3u);
+    ASSERT_EQ(levels.size(), 4u);
     std::set<std::string> asked;
     for (const zdtest::sRepairLevel& level : levels) {
         ASSERT_GT(level.seconds, 0.0f) << "level " << level.number;

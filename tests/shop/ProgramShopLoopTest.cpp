@@ -51,17 +51,16 @@ const std::string kLoop =
     "58 click 368 186\n78 click 334 216\n98 click 334 216\n158 click 908 35\n"
     "558 click 528 316\n578 click 494 278\n598 click 494 278\n"
     "# the upgrade lesson, once the archer on place 3 has the experience: its\n"
-    "# pop-up, then its upgrade button 92 above the tower; out of the lesson's\n"
-    "# pause at fast speed, and the archers on places 2, 6, 4, 5\n"
+    "# pop-up, then its upgrade button 92 above the tower; the battle goes on\n"
+    "# at its fast speed by itself, and the archers on places 2, 6, 4, 5\n"
     "wait tutorial tower_upgrade glow_tower\n"
     "20 click 528 316\n"
     "wait tutorial tower_upgrade glow_up_button\n"
     "20 click 528 224\n"
     "wait tutorial tower_upgrade complited\n"
-    "10 click 908 35\n"
     "20 click 388 356\n40 click 354 318\n60 click 354 318\n"
     "1020 click 728 436\n1040 click 694 398\n1060 click 694 398\n"
-    "2120 click 588 496\n2140 click 554 458\n2160 click 554 458\n"
+    "2120 click 588 496\n2140 click 554 430\n2160 click 554 430\n"
     "2620 click 728 236\n2640 click 694 198\n2660 click 694 198\n"
     "# the result's continue once its banner has played (a gold win takes two\n"
     "# presses, the first ends the count); the run ends on the world map\n"
@@ -127,7 +126,7 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
             way.push_back(event);
     }
     // The second battle is won, with gold or without.
-    const std::string secondResult = way.size() > 9 ? way[9] : std::string();
+    const std::string secondResult = way.size() > 10 ? way[10] : std::string();
     EXPECT_TRUE(secondResult == "analytics\tlevel_gold_result level=forest_2" ||
                 secondResult == "analytics\tlevel_not_gold_result level=forest_2")
         << lines;
@@ -139,6 +138,7 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
                                                "analytics\tbuy_upgrade upgrade_id=_0_archer_0",
                                                "dialog\thidden own_shop",
                                                "battle\tstart forest_2",
+                                               "battle\tgoes on",
                                                "battle\tvictory",
                                                secondResult,
                                                "mode\t2"};

@@ -144,10 +144,32 @@ const sRequiredPiece kRequiredPieces[] = {
     {"game/game.xml", "", "enemy_name"},
     {"game/game.xml", "", "enemy_title"},
     {"game/game.xml", "", "overlay"},
-    // A spell button shows its cooling and its armed look.
+    // Every spell button shows its cooling look; the meteor its aimed look
+    // and the resurrection its ready look in the second group (the freeze
+    // and the repair are cast at once, never aimed).
     {"game/magic.xml", "panel/button/button", "group", "group_id", "1"},
-    {"game/magic.xml", "panel/button/button", "group", "group_id", "2"},
+    {"game/magic.xml", "panel/button[tag=meteor]/button", "group", "group_id", "2"},
+    {"game/magic.xml", "panel/button[tag=resurrection]/button", "group", "group_id", "2"},
 };
+
+// Whether an element answers a path's step: a name, "*", or a name with one
+// attribute's value ("button[tag=meteor]").
+bool answersStep(const XmlNode& node, const std::string& step)
+{
+    const size_t open = step.find('[');
+    const std::string name = step.substr(0, open);
+    if (name != "*" && node.name != name)
+        return false;
+    if (open == std::string::npos)
+        return true;
+    const size_t equals = step.find('=', open);
+    const size_t close = step.find(']', open);
+    if (equals == std::string::npos || close == std::string::npos || close < equals)
+        return false;
+    const auto value = node.attributes.find(step.substr(open + 1, equals - open - 1));
+    return value != node.attributes.end() &&
+           value->second == step.substr(equals + 1, close - equals - 1);
+}
 
 // The elements a path leads to.
 std::vector<const XmlNode*> below(const XmlNode& root, const std::string& path)
@@ -161,7 +183,7 @@ std::vector<const XmlNode*> below(const XmlNode& root, const std::string& path)
         std::vector<const XmlNode*> next;
         for (const XmlNode* node : nodes)
             for (const auto& child : node->children)
-                if (step == "*" || child->name == step)
+                if (answersStep(*child, step))
                     next.push_back(child.get());
         nodes = std::move(next);
     }

@@ -3,9 +3,9 @@
 // player who has reached the resurrection's mission. The castle's fall pauses
 // the battle and offers the ready spell in its dialog: "ok" raises the castle
 // and the battle goes on at the fast speed it had, with no tap on the play
-// button, until the castle falls again; "Give up" lets it fall and the
-// mission is lost. A
-// player who has not reached the spell gets no offer.
+// button, until the castle falls again while the spell still cools: no offer
+// then, and the mission is lost. "Give up" lets it fall and the mission is
+// lost. A player who has not reached the spell gets no offer.
 #include "support/game/ProgramBattleSupport.h"
 
 #include <gtest/gtest.h>
@@ -115,11 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(sAnswer{"Ok",
                               true,
                               "380 394",
-                              {"castle\tresurrection offered", "castle\tresurrected",
-                               "castle\tresurrection offered"},
-                              false,
+                              {"castle\tresurrection offered", "castle\tresurrected"},
+                              true,
                               {"speed\tpaused", "speed\tfast", "speed\tpaused", "speed\tfast",
-                               "speed\tpaused"}},
+                               "speed\tnormal"}},
                       sAnswer{"GiveUp",
                               true,
                               "580 394",
