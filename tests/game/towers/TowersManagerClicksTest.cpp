@@ -477,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
         sTapSequence{"TwoDoubleTapsWithinAFrame", "dP aP uP dP aP uP r dA uA r", 1, 0, 0},
         sTapSequence{"ArcherHeldThenThePlaceWithinAFrame", "dP uP r dA aP uP r dA uA r", 1, 0, 0},
         sTapSequence{"DoubleTapOnTheArcherWithinAFrameBuysIt", "dP uP r dA aA uA r", -1, -1, 1}),
-    [](const ::testing::TestParamInfo<sTapSequence>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<sTapSequence>& param) { return param.param.name; });
 
 TEST_F(TowersManagerMenuBesideTowerTest, APressOnTheMenuWhileItAppearsIsTheMenusAlone)
 {
