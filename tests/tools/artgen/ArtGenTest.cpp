@@ -118,7 +118,10 @@ TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
         const Image& normal = page(entry->attributes.at("texture1"));
         ASSERT_LE(r1.x + r1.w, static_cast<int>(normal.width));
         ASSERT_LE(r1.y + r1.h, static_cast<int>(normal.height));
-        EXPECT_GT(alphaSum(normal, r1), 0.1 * r1.w * r1.h) << "the sprite's place is empty";
+        // The battle's overlay is a faint veil by design (its own test
+        // measures it); every other sprite covers a tenth of its place.
+        const double least = name == "game/overlay.png" ? 0.0 : 0.1;
+        EXPECT_GT(alphaSum(normal, r1), least * r1.w * r1.h) << "the sprite's place is empty";
         if (!entry->attributes.count("texture2"))
             continue;
         ++atlasSprites;
