@@ -53,9 +53,17 @@ constexpr std::array<std::string_view, kSpriteKeyCount> kSpriteKeys = {
     "position", "hotspot", "anchor", "alpha", "color",
     "texture",  "flip_v",  "flip_h", "rect",  "sprite_size"};
 
+// Sizes and scales come from data files: a float beyond the int range has no
+// integer value, so it is held at the range's ends (not a number counts 0).
+int clampedInt(float value)
+{
+    constexpr float kLimit = 2147483520.0f; // the largest float below 2^31
+    return std::isnan(value) ? 0 : int(std::clamp(value, -kLimit, kLimit));
+}
+
 float truncated(float value)
 {
-    return float(int(value));
+    return float(clampedInt(value));
 }
 
 // Picture rectangles and sizes come from data files. Beyond this extent no
@@ -140,12 +148,12 @@ gfxSprite::~gfxSprite()
 
 int gfxSprite::drawnWidth() const
 {
-    return int(truncated(m_rect.width) * m_scaleX);
+    return clampedInt(truncated(m_rect.width) * m_scaleX);
 }
 
 int gfxSprite::drawnHeight() const
 {
-    return int(truncated(m_rect.height) * m_scaleY);
+    return clampedInt(truncated(m_rect.height) * m_scaleY);
 }
 
 void gfxSprite::setColor(uint32_t argb)

@@ -61,12 +61,16 @@ class EnemyLabelsTest : public ::testing::Test
                 const std::string name = std::string("fonts/") + font + extension;
                 world.files.writeData(name, readText(generated / name));
             }
+        // Textures are real ones before the battle loads its fonts, which
+        // ask for theirs as such.
+        world.onServices = [](Engine::cResourceManager& resources) {
+            resources.registerLoader(Engine::RESOURCE_TEXTURE,
+                                     {[](const std::string& name) -> Engine::iResource* {
+                                          return new Engine::cTexture(name);
+                                      },
+                                      nullptr});
+        };
         world.start();
-        world.files.resources->registerLoader(Engine::RESOURCE_TEXTURE,
-                                              {[](const std::string& name) -> Engine::iResource* {
-                                                   return new Engine::cTexture(name);
-                                               },
-                                               nullptr});
     }
     void TearDown() override { world.stop(); }
 

@@ -23,6 +23,7 @@
 #include "xml/XML.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,9 @@ class cBattleWorld
         constants.strings["game/profiles"] = "profiles";
     }
     ~cBattleWorld() { stop(); }
+    // Called once the services stand, before the battle scene is made: a test
+    // puts its own resource loaders in here.
+    std::function<void(Engine::cResourceManager&)> onServices;
     cBattleWorld(const cBattleWorld&) = delete;
     cBattleWorld& operator=(const cBattleWorld&) = delete;
 
@@ -117,6 +121,8 @@ class cBattleWorld
     void start()
     {
         files.start();
+        if (onServices)
+            onServices(*files.resources);
         appSettingsMap.clear();
         const char* const missions = "<d><missions><m1 level_type='forest'/>"
                                      "<m2 level_type='forest'/></missions></d>";
