@@ -18,6 +18,7 @@
 #include "friends/ServerScore.h"
 #include "friends/SocialComponent.h"
 #include "logic/Settings.h"
+#include "net/HttpLog.h"
 #include "net/IHttpTransport.h"
 #include "resource/ResourceManager.h"
 #include "system/GameState.h"
@@ -27,11 +28,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -605,8 +604,11 @@ TEST_F(ServerScoreTest, AScoreRequestForFiveThousandFriendsGetsEveryScore)
 
 TEST_F(ServerScoreTest, WithoutAnAddressNothingIsSentAndEveryRequestFails)
 {
-    zdtest::cLoopbackServer server([](const std::string&) { return zdtest::sLoopbackReply{}; });
-    ASSERT_TRUE(server.running());
+    // Nothing can answer a client without an address, so "nothing sent" is seen
+    // where a request would go: no transport opened one or refused its address.
+    std::vector<std::string> httpErrors;
+    Engine::setHttpErrorSink([&](std::string_view line) { httpErrors.emplace_back(line); });
+    const size_t openBefore = Engine::openHttpRequests();
     makeClient("");
     makeGameState();
     zdtest::cInstalledSocial social;
@@ -618,14 +620,16 @@ TEST_F(ServerScoreTest, WithoutAnAddressNothingIsSentAndEveryRequestFails)
     }
     createOperationRegistry();
     sendMissionScore();
+    EXPECT_EQ(Engine::openHttpRequests(), openBefore);
     runOperations(0.016f);
     g_serverScore->update();
     deleteOperationRegistry();
+    Engine::setHttpErrorSink({});
     EXPECT_EQ(listener.heard.size(), static_cast<size_t>(kServerRequestKinds) + 1);
     for (const sScoreAnnouncement& heard : listener.heard)
         EXPECT_FALSE(heard.ok);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(Engine::openHttpRequests(), openBefore);
+    EXPECT_TRUE(httpErrors.empty()) << httpErrors.front();
 }
 
 } // namespace

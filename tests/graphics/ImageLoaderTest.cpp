@@ -14,12 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -287,9 +285,9 @@ TEST(ImageLoaderLoopback, DownloadsThroughItsOwnTransport)
 TEST(ImageLoaderLoopback, APictureOverTheSizeCapIsFetchedOnce)
 {
     const sQuietHttpErrors quiet;
-    zdtest::cLoopbackServer server([](const std::string&) {
+    zdtest::cLoopbackServer server([](const std::string& request) {
         zdtest::sLoopbackReply reply;
-        reply.m_body = std::string(5000, 'x');
+        reply.m_body = request.rfind("GET /later.png ", 0) == 0 ? "small" : std::string(5000, 'x');
         return reply;
     });
     ASSERT_TRUE(server.running());
@@ -301,17 +299,28 @@ TEST(ImageLoaderLoopback, APictureOverTheSizeCapIsFetchedOnce)
     loaderOptions.transport = transport.get();
     loaderOptions.networkCheck = [] { return true; };
     cImageLoader loader(loaderOptions);
+    const size_t openBefore = openHttpRequests();
     sReceiver owner;
     loader.request(server.url("/huge.png"), &sReceiver::onBytes, &owner, true);
-    ASSERT_TRUE(pumpUntil(loader, [&] { return !owner.replies.empty(); }));
+    ASSERT_TRUE(pumpUntil(
+        loader, [&] { return server.requests().size() == 1 && openHttpRequests() == openBefore; }));
     EXPECT_EQ(std::vector<std::string>{""}, owner.replies);
-    // A minute of rounds later, still the one download.
+    // A minute of rounds later, still the one download: none even begins.
     for (int round = 0; round < 4; ++round)
         loader.update(15.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    loader.update(0.0f);
-    EXPECT_EQ(1u, server.requests().size());
+    EXPECT_EQ(openBefore, openHttpRequests());
     EXPECT_EQ(0u, loader.requestCount());
+    // A picture asked for after the rounds: once it is in, anything they sent has
+    // reached the server too.
+    sReceiver later;
+    loader.request(server.url("/later.png"), &sReceiver::onBytes, &later, true);
+    ASSERT_TRUE(pumpUntil(
+        loader, [&] { return !later.replies.empty() && openHttpRequests() == openBefore; }));
+    EXPECT_EQ(std::vector<std::string>{"small"}, later.replies);
+    const std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ(0u, requests[0].rfind("GET /huge.png ", 0));
+    EXPECT_EQ(0u, requests[1].rfind("GET /later.png ", 0));
 }
 
 } // namespace

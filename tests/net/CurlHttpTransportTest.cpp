@@ -8,11 +8,8 @@
 #include "support/net/LoopbackServer.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +21,7 @@ using Engine::sHttpFormField;
 using Engine::sHttpRequest;
 using Engine::sHttpTransportOptions;
 using zdtest::cLoopbackServer;
+using zdtest::cReplyGate;
 using zdtest::cTestCertificate;
 using zdtest::sLoopbackReply;
 
@@ -119,42 +117,26 @@ sLoopbackReply replyWith(int status, std::string body)
 }
 
 // Replies held back until the test opens the gate, so that no request is
-// completed before the test has seen it open, however slow the machine. A
-// held reply waits at most as long as the server waits for anything.
-class cReplyGate
+// completed before the test has seen it open, however slow the machine.
+cLoopbackServer::tHandler heldBy(const cReplyGate& gate)
 {
-  public:
-    cReplyGate() : m_state(std::make_shared<sState>()) {}
-    void open()
-    {
-        const std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->open = true;
-        m_state->opened.notify_all();
-    }
-    cLoopbackServer::tHandler reply() const
-    {
-        return [state = m_state](const std::string&) {
-            std::unique_lock<std::mutex> lock(state->mutex);
-            state->opened.wait_for(lock, std::chrono::seconds(10), [&] { return state->open; });
-            return replyWith(200, "{}");
-        };
-    }
-
-  private:
-    struct sState {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
+    return [gate](const std::string&) {
+        sLoopbackReply reply = replyWith(200, "{}");
+        reply.m_heldBy = gate;
+        return reply;
     };
-    std::shared_ptr<sState> m_state;
-};
+}
 
 TEST(CurlHttpTransportTest, GetIsCompletedByALaterUpdateWithTheWholeReply)
 {
-    cLoopbackServer server([](const std::string&) {
-        sLoopbackReply reply = replyWith(200, R"({"rs":1,"current_score":250})");
-        reply.m_parts = 3;
-        reply.m_pauseMs = 60;
+    // The head and the first half of the body go out at once; the rest waits for the test.
+    const std::string body = R"({"rs":1,"current_score":250})";
+    cReplyGate rest;
+    cLoopbackServer server([&](const std::string&) {
+        sLoopbackReply reply = replyWith(200, body);
+        reply.m_parts = 2;
+        reply.m_heldBy = rest;
+        reply.m_restHeld = true;
         return reply;
     });
     ASSERT_TRUE(server.running());
@@ -166,16 +148,21 @@ TEST(CurlHttpTransportTest, GetIsCompletedByALaterUpdateWithTheWholeReply)
     EXPECT_EQ(outcome.calls, 0) << "a reply is never handed over from inside get";
     EXPECT_EQ(transport.pendingCount(), 1u);
 
-    int updates = 0;
-    ASSERT_TRUE(pumpUntil(
-        transport, [&] { return outcome.calls > 0; }, &updates));
-    // The body arrived in parts over more than 100 ms: update never waited for it.
-    EXPECT_GE(updates, 3);
+    // An update that waited for the whole reply would never return while the
+    // rest is held, or would return with a reply cut short.
+    ASSERT_TRUE(pumpUntil(transport, [&] { return rest.reached(); }));
+    for (int i = 0; i < 3; ++i)
+        transport.update();
+    EXPECT_EQ(outcome.calls, 0) << "half a reply is never handed over";
+    EXPECT_EQ(transport.pendingCount(), 1u);
+
+    rest.open();
+    ASSERT_TRUE(pumpUntil(transport, [&] { return outcome.calls > 0; }));
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_EQ(outcome.tag, 2);
     EXPECT_TRUE(outcome.succeeded);
     EXPECT_EQ(outcome.status, 200);
-    EXPECT_EQ(outcome.body, R"({"rs":1,"current_score":250})");
+    EXPECT_EQ(outcome.body, body);
     EXPECT_EQ(transport.pendingCount(), 0u);
 
     const std::vector<std::string> requests = server.requests();
@@ -469,7 +456,7 @@ class cListener
 TEST(CurlHttpTransportTest, ACancelledRequestIsNeverCompleted)
 {
     cReplyGate gate;
-    cLoopbackServer server(gate.reply());
+    cLoopbackServer server(heldBy(gate));
     ASSERT_TRUE(server.running());
     cCurlHttpTransport transport(quickOptions());
     int goneDeliveries = 0;
@@ -498,7 +485,7 @@ TEST(CurlHttpTransportTest, ACancelledRequestIsNeverCompleted)
 TEST(CurlHttpTransportTest, DeletingTheTransportAbandonsOpenRequests)
 {
     cReplyGate gate;
-    cLoopbackServer server(gate.reply());
+    cLoopbackServer server(heldBy(gate));
     ASSERT_TRUE(server.running());
     sOutcome outcome;
     auto transport = std::make_unique<cCurlHttpTransport>(quickOptions());
@@ -718,7 +705,7 @@ TEST_F(CurlHttpTransportTlsTest, TheCaBundleComesFromTheEnvironment)
 TEST(CurlHttpTransportTest, OpenRequestsAreCountedOverEveryTransportUntilTheyEnd)
 {
     cReplyGate gate;
-    cLoopbackServer server(gate.reply());
+    cLoopbackServer server(heldBy(gate));
     ASSERT_TRUE(server.running());
     const size_t before = Engine::openHttpRequests();
     const auto open = [before] { return Engine::openHttpRequests() - before; };

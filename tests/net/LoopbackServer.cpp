@@ -1,5 +1,7 @@
 #include "support/net/LoopbackServer.h"
 
+#include "support/WaitUntil.h"
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +68,36 @@ const char* reasonPhrase(int status)
 }
 
 } // namespace
+
+struct cReplyGate::sState {
+    mutable std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    bool reached = false;
+};
+
+cReplyGate::cReplyGate() : m_state(std::make_shared<sState>()) {}
+
+void cReplyGate::open()
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->open = true;
+    m_state->opened.notify_all();
+}
+
+bool cReplyGate::reached() const
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->reached;
+}
+
+bool cReplyGate::pass(int milliseconds) const
+{
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    m_state->reached = true;
+    return m_state->opened.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                    [&] { return m_state->open; });
+}
 
 cTestCertificate::cTestCertificate()
 {
@@ -252,13 +285,14 @@ std::vector<std::string> cLoopbackServer::requests() const
     return m_requests;
 }
 
-bool cLoopbackServer::sleepUnlessStopped(int milliseconds) const
+bool cLoopbackServer::passUnlessStopped(const cReplyGate& gate) const
 {
-    const auto until = tClock::now() + std::chrono::milliseconds(milliseconds);
-    while (tClock::now() < until) {
-        if (m_stop)
+    // As long as any wait of a test: a held reply is released by the test, and
+    // a server stopped meanwhile gives up at once.
+    const auto deadline = tClock::now() + std::chrono::seconds(kLongestWaitSeconds);
+    while (!gate.pass(20)) {
+        if (m_stop || tClock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return !m_stop;
 }
@@ -319,6 +353,8 @@ void cLoopbackServer::serve(int socket)
         }
         return;
     }
+    if (reply.m_heldBy && !reply.m_restHeld && !passUnlessStopped(*reply.m_heldBy))
+        return;
     std::string out = "HTTP/1.1 " + std::to_string(reply.m_status) + " " +
                       reasonPhrase(reply.m_status) + "\r\nConnection: close\r\n";
     if (reply.m_announceLength)
@@ -329,7 +365,7 @@ void cLoopbackServer::serve(int socket)
     const int parts = std::max(1, reply.m_parts);
     const size_t partSize = (reply.m_body.size() + parts - 1) / parts;
     for (size_t at = 0; at < reply.m_body.size(); at += partSize) {
-        if (at > 0 && !sleepUnlessStopped(reply.m_pauseMs))
+        if (at > 0 && reply.m_heldBy && reply.m_restHeld && !passUnlessStopped(*reply.m_heldBy))
             return;
         if (!connection.write(reply.m_body.substr(at, partSize)))
             return;

@@ -11,10 +11,8 @@
 #include "support/net/ScriptedPeer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -78,20 +76,20 @@ class SockTransitionTest : public ::testing::Test
             return done();
         });
     }
-    // A few frames in which nothing is expected to happen.
+    // A few frames in which nothing is expected to happen. Nothing arrives
+    // meanwhile: whatever the peer sent, the test has already waited for.
     void idleFrames()
     {
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 20; ++i)
             m_transport.update(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
 
     // Queues a request and runs frames until the peer has all of its bytes.
     void request(const std::string& text, int32_t a = 1, int32_t b = 2)
     {
         const size_t before = m_peer.connected() ? m_peer.collect() : 0;
-        m_transport.addRequest(a, b, recorder(), text.data(), static_cast<int32_t>(text.size()));
+        m_lastRequest = &m_transport.addRequest(a, b, recorder(), text.data(),
+                                                static_cast<int32_t>(text.size()));
         m_transport.update(0.0f);
         if (!m_peer.connected()) {
             ASSERT_TRUE(m_peer.accept());
@@ -101,6 +99,8 @@ class SockTransitionTest : public ::testing::Test
 
     Engine::platform::cManualClock m_clock;
     cScriptedPeer m_peer;
+    // The request queued last by request(), until it is answered.
+    cSockTransition::sSockRequest* m_lastRequest = nullptr;
     cSockTransition m_transport;
     std::vector<sSockAnswer> m_answers;
     std::vector<std::pair<int32_t, std::string>> m_messages;
@@ -146,6 +146,7 @@ TEST_F(SockTransitionTest, ALengthPrefixInTwoPiecesKeepsTheFraming)
 {
     request("q");
     ASSERT_TRUE(m_peer.send({0x03}));
+    ASSERT_TRUE(frames([&] { return m_lastRequest->m_reply.isStarted(); }));
     idleFrames();
     EXPECT_TRUE(m_answers.empty());
     ASSERT_TRUE(m_peer.send({0x00, 0x00, 'A', 'B'}));
@@ -154,7 +155,9 @@ TEST_F(SockTransitionTest, ALengthPrefixInTwoPiecesKeepsTheFraming)
     EXPECT_EQ(m_answers[0].text, "AB");
     // The same for a message outside any request.
     ASSERT_TRUE(m_peer.send({0x02}));
+    ASSERT_TRUE(frames([&] { return m_transport.isReceivingMessage(); }));
     idleFrames();
+    EXPECT_TRUE(m_messages.empty());
     ASSERT_TRUE(m_peer.send({0x00, 0x09, 'z'}));
     ASSERT_TRUE(frames([&] { return !m_messages.empty(); }));
     EXPECT_EQ(m_messages[0], std::make_pair(9, std::string("z")));
@@ -266,7 +269,7 @@ TEST_F(SockTransitionTest, AReplyWithNoRequestServedEndsTheRequestQueuedMeanwhil
     const size_t sent = m_peer.collect();
     // A reply begins while no request waits; a request is queued before it ends.
     ASSERT_TRUE(m_peer.send({0x03}));
-    idleFrames();
+    ASSERT_TRUE(frames([&] { return m_transport.isReceivingMessage(); }));
     m_transport.addRequest(4, 0, recorder(), "late", 4);
     m_clock.advanceMs(500);
     ASSERT_TRUE(m_peer.send({0x00, 0x00, 'A', 'B'}));
@@ -346,7 +349,7 @@ TEST_F(SockTransitionTest, APeerClosingMidBodyIsALostConnectionNotAReply)
 {
     request("q");
     ASSERT_TRUE(m_peer.send({0x05, 0x00, 0x00, 'A'}));
-    idleFrames();
+    ASSERT_TRUE(frames([&] { return m_lastRequest->m_reply.isStarted(); }));
     m_peer.close();
     ASSERT_TRUE(frames([&] { return !m_answers.empty(); }));
     EXPECT_EQ(m_answers[0].status, -1);
@@ -466,15 +469,14 @@ TEST_F(SockTransitionTest, ATunnelRequestGetsItsConnectLineAndEveryRequestItsTim
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(tunnelled.m_tunnel.data()),
                           static_cast<size_t>(tunnelled.m_tunnel.getSize())),
               connectLine);
-    // The line is made, not sent: the server gets the message alone.
+    // The line is made, not sent: the server gets the message alone. The empty
+    // reply closes the connection, and the close comes after all the client sent.
     ASSERT_TRUE(frames([&] { return m_peer.received().size() >= 1; }));
-    idleFrames();
-    m_peer.collect();
+    ASSERT_TRUE(m_peer.send({0x00, 0x00}));
+    ASSERT_TRUE(frames([&] { return !m_answers.empty() && m_peer.clientClosed(); }));
     EXPECT_EQ(std::string(m_peer.received().begin(), m_peer.received().end()), "q");
 
     // A request without a tunnel gets no line, but its times all the same.
-    ASSERT_TRUE(m_peer.send({0x00, 0x00}));
-    ASSERT_TRUE(frames([&] { return !m_answers.empty(); }));
     m_clock.advanceMs(2000);
     cSockTransition::sSockRequest& plain = m_transport.addRequest(2, 0, recorder(), "p", 1);
     m_transport.update(0.0f);

@@ -123,6 +123,9 @@ class cSockTransition
     float getAverageLatency() const { return m_averageLatency; }
     size_t getQueueSize() const { return m_queue.size(); }
     bool isConnected() const { return m_connection.isOpen(); }
+    // A packet of the server's own has begun to arrive; it is read to its end
+    // before any request is served.
+    bool isReceivingMessage() const { return m_receivingMessage; }
 
     std::function<void(std::unique_ptr<sSockRequest>)> m_onResend;
     // True when the connection was lost, false for any other failure.

@@ -1,13 +1,15 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 and an ephemeral port, for the network
 // tests: each connection gets one reply chosen by the test, optionally over TLS
 // with a certificate made at test time. Only loopback traffic, bounded in time:
-// every wait gives up after a few seconds and the destructor stops everything.
+// every wait gives up in the end and the destructor stops everything.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,14 +21,35 @@ typedef struct evp_pkey_st EVP_PKEY;
 namespace zdtest
 {
 
+// A gate a reply waits at until the test opens it, so that the test, not the
+// machine's speed, decides when the reply (or its rest) goes out. Copies share
+// the one gate.
+class cReplyGate
+{
+  public:
+    cReplyGate();
+    void open();
+    // A reply has come to the gate: whatever goes before it is written.
+    bool reached() const;
+    // Waits for the gate on a server thread, a short while at most; true once open.
+    bool pass(int milliseconds) const;
+
+  private:
+    struct sState;
+    std::shared_ptr<sState> m_state;
+};
+
 struct sLoopbackReply {
     int m_status = 200;
     std::string m_body;
     // False: no Content-Length; the body ends when the connection closes.
     bool m_announceLength = true;
-    // The body goes out in this many parts with a pause before each later one.
+    // The body goes out in this many parts.
     int m_parts = 1;
-    int m_pauseMs = 0;
+    // The reply waits at this gate before it goes out; with m_restHeld only the
+    // parts after the first do, the head and the first part going out at once.
+    std::optional<cReplyGate> m_heldBy;
+    bool m_restHeld = false;
     // Never answers; holds the connection until the client gives up.
     bool m_silent = false;
 };
@@ -75,7 +98,8 @@ class cLoopbackServer
 
     void acceptLoop();
     void serve(int socket);
-    bool sleepUnlessStopped(int milliseconds) const;
+    // False when the server stopped or the test never opened the gate.
+    bool passUnlessStopped(const cReplyGate& gate) const;
 
     tHandler m_handler;
     SSL_CTX* m_tls = nullptr;
