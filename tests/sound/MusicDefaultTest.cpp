@@ -4,13 +4,13 @@
 
 #include "AudioSystem/AudioDevice.h"
 #include "sound/PcmData.h"
+#include "support/WaitUntil.h"
+#include "support/sound/MixingClock.h"
 #include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 using namespace Engine;
 using namespace zdtest;
@@ -173,7 +173,8 @@ TEST(MusicWithoutDevice, EveryOperationIsHarmless)
     EXPECT_EQ(getMusicVolume(), 0.0f);
 }
 
-// On the real library a piece far shorter than the wait is still playing.
+// On the real library a piece of 50 ms still plays once six of its lengths are
+// mixed.
 TEST(MusicOnOpenAL, ShortPieceKeepsLooping)
 {
     cMemorySoundFiles files;
@@ -182,7 +183,9 @@ TEST(MusicOnOpenAL, ShortPieceKeepsLooping)
     createMusicSource();
     playMusicFile("short.wav");
     ASSERT_TRUE(isMusicPlaying());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int64_t start = mixedNanoseconds();
+    ASSERT_GE(start, 0) << "the library shows no mixing clock";
+    ASSERT_TRUE(waitUntil([&] { return mixedNanoseconds() - start >= 300 * kNanosecondsPerMs; }));
     EXPECT_TRUE(isMusicPlaying()) << "six lengths of the piece later";
     stopMusic();
     EXPECT_FALSE(isMusicPlaying());
@@ -200,11 +203,14 @@ TEST(MusicOnOpenAL, StreamedPieceKeepsPlayingWhileUpdated)
     createMusicSource();
     playMusicFile("long.ogg");
     ASSERT_TRUE(isMusicPlaying());
-    for (int i = 0; i < 16; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int64_t start = mixedNanoseconds();
+    ASSERT_GE(start, 0) << "the library shows no mixing clock";
+    // Updated as the frames would, until 0.8 s are mixed.
+    ASSERT_TRUE(waitUntil([&] {
         updateMusic();
-    }
-    EXPECT_TRUE(isMusicPlaying()) << "0.8 s later, with half a second decoded at the start";
+        return mixedNanoseconds() - start >= 800 * kNanosecondsPerMs;
+    }));
+    EXPECT_TRUE(isMusicPlaying()) << "0.8 s mixed, with half a second decoded at the start";
     pauseMusic(true);
     EXPECT_FALSE(isMusicPlaying());
     pauseMusic(false);

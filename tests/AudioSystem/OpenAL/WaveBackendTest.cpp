@@ -5,11 +5,11 @@
 #include "sound/SoundLibrary.h"
 #include "sound/SoundManager.h"
 #include "support/WaitUntil.h"
+#include "support/sound/MixingClock.h"
 #include "support/sound/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
@@ -19,7 +19,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -33,6 +32,7 @@ constexpr uint32_t kRate = 44100;
 constexpr double kToneHertz = 440.0;
 constexpr int kSilenceBeforeMs = 300;
 constexpr int kToneMs = 300;
+constexpr int kSilenceAfterMs = 200;
 
 std::string readAll(const std::string& path)
 {
@@ -96,10 +96,18 @@ TEST(WaveBackend, DISABLED_ChildPlaysATone)
         makeWave(1, kRate, 16, toneSamples16(kRate * kToneMs / 1000, 1, kRate, kToneHertz, 0.5)));
     Engine::cSoundManager manager;
     ASSERT_TRUE(manager.isInitialized());
+    // The output file grows with the device's mixing clock: what the clock
+    // passed is in the file, however slowly the machine mixed it.
+    const int64_t opened = zdtest::mixedNanoseconds();
+    ASSERT_GE(opened, 0) << "the library shows no mixing clock";
+    const auto mixedFor = [](int64_t since, int ms) {
+        return zdtest::waitUntil(
+            [&] { return zdtest::mixedNanoseconds() - since >= ms * kNanosecondsPerMs; });
+    };
     {
         Engine::cSoundCache library;
         Engine::setSoundLibrary(&library);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSilenceBeforeMs));
+        ASSERT_TRUE(mixedFor(opened, kSilenceBeforeMs));
         std::unique_ptr<Engine::sSoundHandle> tone(manager.createSound("tone.wav", false));
         ASSERT_NE(tone, nullptr);
         ASSERT_TRUE(tone->play());
@@ -107,7 +115,8 @@ TEST(WaveBackend, DISABLED_ChildPlaysATone)
             manager.update();
             return !tone->isPlaying();
         })) << "the tone ended and its slot was freed";
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Silence after the tone, so that its end is in the file too.
+        ASSERT_TRUE(mixedFor(zdtest::mixedNanoseconds(), kSilenceAfterMs));
         tone.reset();
         Engine::setSoundLibrary(nullptr);
     }
