@@ -30,8 +30,8 @@ namespace
 {
 
 // Holds the fake device's opening until release; a watchdog releases it after
-// a while, so a manager that waits for the device fails the test instead of
-// hanging it.
+// the longest wait of a test, so a manager that waits for the device fails the
+// test instead of hanging it, and no busy machine sees the device arrive early.
 class cOpeningGate
 {
   public:
@@ -40,7 +40,8 @@ class cOpeningGate
         std::shared_future<void> released = m_promise.get_future().share();
         cFakeAudioDevice::s_openGate = released;
         m_watchdog = std::thread([this, released] {
-            if (released.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+            if (released.wait_for(std::chrono::seconds(kLongestWaitSeconds)) !=
+                std::future_status::ready)
                 release();
         });
     }
