@@ -6,7 +6,8 @@
 // After each, ordinary taps still buy: a tap on the archer's button chooses
 // the archer, and a tap on the check button that takes its spot buys it. A
 // menu that a tap on a kind closed and opened again instead would never come
-// to the purchase.
+// to the purchase. On a zoomed field, a press on the archer in the frame of
+// the place's release does not drag the field from the place.
 #include "support/game/FlameTowerBattle.h"
 #include "support/game/ShippedTowers.h"
 
@@ -19,17 +20,15 @@
 namespace
 {
 
-// The battle beside the flame tower resumed, every lesson learnt.
+// The battle beside the flame tower resumed, every lesson learnt, and played
+// for 260 frames.
 std::string playBesideTheFlameTower(const std::string& taps, const std::string& frameTime)
 {
     zdtest::cProgramRunner run;
     EXPECT_TRUE(battletest::makeProfileWithSave(run, battletest::secondWinterWithFlameTower()));
     EXPECT_TRUE(
         battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"}}));
-    // Then the ordinary taps: the archer, and the check button in its spot.
-    const std::string script = std::string(battletest::kToSavedBattle) + taps +
-                               "200 click 574 430\n"
-                               "230 click 574 430\n";
+    const std::string script = std::string(battletest::kToSavedBattle) + taps;
     const std::string trace = run.path("trace.txt");
     EXPECT_EQ(run.run(zdtest::headlessArgs(run, "260", trace, script, frameTime, "3")), 0)
         << run.output();
@@ -46,14 +45,14 @@ class ProgramBuyMenuTapsTest : public ::testing::TestWithParam<sDoubleTap>
 {
 };
 
-TEST_P(ProgramBuyMenuTapsTest, OrdinaryTapsAfterwardsChooseAndBuy)
+// One archer bought, for its price, and no sale asked for (the resume
+// question is the run's one dialog).
+void expectOneArcherBought(const std::string& lines)
 {
-    const sDoubleTap& c = GetParam();
     const zdtest::cShippedTowers shipped;
     const cNode* archer = shipped.root(0);
     ASSERT_NE(archer, nullptr);
     const int price = archer->m_price[0];
-    const std::string lines = playBesideTheFlameTower(c.taps, c.frameTime);
     ASSERT_NE(lines.find("\tbattle\tstart winter_2"), std::string::npos) << lines;
     EXPECT_EQ(zdtest::traceEvents(lines, {"money"}),
               (std::vector<std::string>{"money\tpaid " + std::to_string(price) + " left " +
@@ -62,10 +61,19 @@ TEST_P(ProgramBuyMenuTapsTest, OrdinaryTapsAfterwardsChooseAndBuy)
     EXPECT_EQ(zdtest::traceEvents(lines, {"dialog"}),
               (std::vector<std::string>{"dialog\tshown resume_saved_game",
                                         "dialog\thidden resume_saved_game"}))
-        << "no sale is asked for\n"
         << lines;
     const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tbuild_tower"), 1) << lines;
+}
+
+TEST_P(ProgramBuyMenuTapsTest, OrdinaryTapsAfterwardsChooseAndBuy)
+{
+    // After the double tap the ordinary taps: the archer, and the check button
+    // in its spot.
+    const sDoubleTap& c = GetParam();
+    expectOneArcherBought(playBesideTheFlameTower(std::string(c.taps) + "200 click 574 430\n"
+                                                                        "230 click 574 430\n",
+                                                  c.frameTime));
 }
 
 // Frames of 0.016 s (one battle step each) unless named slow: 0.05 s, three
@@ -93,5 +101,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "160 click 300 300\n170 click 608 496\n",
                    "0.016"}),
     [](const ::testing::TestParamInfo<sDoubleTap>& param) { return param.param.name; });
+
+TEST(ProgramBuyMenuTaps, APressOnTheArcherInThePlacesReleaseFrameLeavesTheFieldWhereItIs)
+{
+    // Zoomed in by a double tap on the open field (the field then reaches
+    // past the screen on every side), place 3 stands at 312 239 and its
+    // archer's button at 278 201. The place's release and the press on the
+    // archer fall in one frame while the menu opens: a fresh press, which the
+    // field must not take for a drag from the place. Dragged, the field put
+    // the place under the archer's spot, and every later tap there, finding no
+    // button, closed the menu and opened it again.
+    const std::string lines = playBesideTheFlameTower("100 click 300 300\n"
+                                                      "103 click 300 300\n"
+                                                      "150 move 312 239\n"
+                                                      "150 down\n"
+                                                      "151 up\n"
+                                                      "151 move 278 201\n"
+                                                      "151 down\n"
+                                                      "152 up\n"
+                                                      "200 click 278 201\n"
+                                                      "230 click 278 201\n",
+                                                      "0.016");
+    EXPECT_EQ(zdtest::traceEvents(lines, {"camera"}), (std::vector<std::string>{"camera\tzoom in"}))
+        << lines;
+    expectOneArcherBought(lines);
+}
 
 } // namespace
