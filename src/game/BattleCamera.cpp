@@ -95,7 +95,11 @@ void cBattleCamera::update()
         if (isInputPressed(0, nullptr)) {
             Engine::cVector2 position;
             if (isInputDownUnconsumed(0, &position)) {
-                if (!m_dragging) {
+                // A fresh press drags from its own point: the last one's release
+                // may have come while the camera stood still under an open menu,
+                // and going on from there would jump the field by the way from
+                // that press to this one.
+                if (!m_dragging || hasInputChanged(0)) {
                     m_dragging = true;
                     m_dragLast = position;
                 } else {

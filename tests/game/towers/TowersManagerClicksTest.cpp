@@ -113,10 +113,15 @@ class TowersManagerClicksTest : public ::testing::Test
         endInputFrame();
     }
     // One frame as the battle runs it: the camera first, then the field, the
-    // pointer at a screen point.
-    void screenFrame(bool down, Engine::cVector2 screen)
+    // pointer at a screen point; pressedAgain: released and pressed again
+    // within the frame.
+    void screenFrame(bool down, Engine::cVector2 screen, bool pressedAgain = false)
     {
-        zdtest::gui::scriptedPointer = {down, screen};
+        zdtest::gui::sScriptedPointer& pointer = zdtest::gui::scriptedPointer;
+        if (down && (!pointer.down || pressedAgain))
+            ++pointer.presses;
+        pointer.down = down;
+        pointer.at = screen;
         beginInputFrame();
         hasInputChanged(0);
         battleCameraHolder->update();
@@ -191,6 +196,40 @@ TEST_F(TowersManagerClicksTest, AHeldPressOnTheMenuOrPopUpDoesNotScrollTheField)
     info->tower = nullptr;
 
     EXPECT_LT(drag(onMenu).x, -90.0f) << "with both closed the field scrolls";
+}
+
+TEST_F(TowersManagerClicksTest, APressRightAfterAReleaseTheCameraMissedDoesNotJumpTheField)
+{
+    // A field larger than the screen, seen at zoom 1 from its middle.
+    battleCameraHolder->setMapSize({3000.0f, 3000.0f});
+    battleCameraHolder->computeMinScale();
+    battleCameraHolder->setScale(1.0f);
+    setPressCountSource(&zdtest::gui::readScriptedPresses);
+    const Engine::cVector2 middle(1000.0f, 1000.0f);
+    battleCameraHolder->setOffset(middle);
+    const Engine::cVector2 onPlace = battleCameraHolder->worldToScreen(place(1)->getPosition());
+    const Engine::cVector2 aside = onPlace + Engine::cVector2(150.0f, 0.0f);
+
+    // The place opens the menu, which holds the camera still while the press
+    // stays; the next press comes 150 pixels away at once: in the frame after
+    // the release, or in the release's own frame.
+    for (const bool withinTheFrame : {false, true}) {
+        SCOPED_TRACE(withinTheFrame ? "within the frame" : "in the next frame");
+        menu->close();
+        battleCameraHolder->setOffset(middle);
+        screenFrame(false, onPlace);
+        screenFrame(true, onPlace);
+        ASSERT_TRUE(menu->open);
+        if (!withinTheFrame) {
+            screenFrame(true, onPlace);
+            screenFrame(false, onPlace);
+        }
+        screenFrame(true, aside, true);
+        screenFrame(false, aside);
+        EXPECT_EQ(battleCameraHolder->getOffset().x, middle.x)
+            << "a new press drags from its point";
+        EXPECT_EQ(battleCameraHolder->getOffset().y, middle.y);
+    }
 }
 
 TEST_F(TowersManagerClicksTest, ATowerOpensThePopUpAndItsRuinTheMenu)
