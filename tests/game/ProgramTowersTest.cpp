@@ -17,6 +17,7 @@
 // mission draw in as few calls whether one of them or all forty are hurt
 // (each hurt tower with its fire, health bar and beating heart), and with
 // three hundred enemies under their fire still in at most 60.
+#include "support/game/FlameTowerBattle.h"
 #include "support/game/HeavyBattle.h"
 #include "support/game/ProgramGlSupport.h"
 #include "support/game/ShippedTowers.h"
@@ -339,55 +340,17 @@ TEST(ProgramTowers, RepairAndUpgradeFromThePopupPayTheTablesPrices)
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "effect\t" + upgradeEffect), 1) << lines;
 }
 
-// The second winter mission with a flame tower on place 5 (580, 490),
-// paused, every lesson learnt, played with the script after the resume
-// question; the trace of the run. Place 7 (640, 560) is at (608, 496) on
+// The archer bought beside the flame tower, for its price, with its build
+// effect played at the new tower. Place 7 (640, 560) is at (608, 496) on
 // screen: its buy menu (held above the bottom row) has its archer button at
 // (574, 430); it, and the check button that takes its spot, lie within the
 // selection radius of the flame tower.
-std::string playBesideTheFlameTower(const std::string& script, const char* frames)
-{
-    zdtest::cProgramRunner run;
-    sBattleSaveData save = battletest::guardedThirdMission(0, 500);
-    save.mission = "winter_2";
-    sSavedTower flame;
-    flame.type = 1;
-    flame.node = "flame";
-    flame.place = 5;
-    flame.x = 580;
-    flame.y = 490;
-    flame.health = 100.0f;
-    save.towers.push_back(flame);
-    EXPECT_TRUE(battletest::makeProfileWithSave(run, save));
-    EXPECT_TRUE(
-        battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"}}));
-    const std::string trace = run.path("trace.txt");
-    EXPECT_EQ(run.run(zdtest::headlessArgs(run, frames, trace, battletest::kToSavedBattle + script,
-                                           "0.016", "3")),
-              0)
-        << run.output();
-    return zdtest::readFile(trace);
-}
-
-// The archer bought beside the flame tower, for its price, without a sale
-// asked for (the resume question is the run's one dialog).
 void expectOneArcherBesideTheFlameTower(const std::string& lines)
 {
     int price = 0;
     int sellPrice = 0;
     archerPrices(price, sellPrice);
-    ASSERT_GT(price, 0);
-    ASSERT_NE(lines.find("\tbattle\tstart winter_2"), std::string::npos) << lines;
-    EXPECT_EQ(zdtest::traceEvents(lines, {"money"}),
-              (std::vector<std::string>{"money\tpaid " + std::to_string(price) + " left " +
-                                        std::to_string(500 - price)}))
-        << lines;
-    EXPECT_EQ(zdtest::traceEvents(lines, {"dialog"}),
-              (std::vector<std::string>{"dialog\tshown resume_saved_game",
-                                        "dialog\thidden resume_saved_game"}))
-        << lines;
-    const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tbuild_tower"), 1) << lines;
+    battletest::expectOneArcherBoughtBesideTheFlameTower(lines, price);
     // The purchase plays the archer's build effect at the new tower.
     const std::string buyEffect = shippedTowerEffect("tower_a", "archer", "buy_effect");
     ASSERT_FALSE(buyEffect.empty());
@@ -397,10 +360,10 @@ void expectOneArcherBesideTheFlameTower(const std::string& lines)
 
 TEST(ProgramTowers, BuyingBesideATowerBuildsWithoutTouchingThatTower)
 {
-    const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
-                                                      "160 click 574 430\n"
-                                                      "190 click 574 430\n",
-                                                      "240");
+    const std::string lines = battletest::playBesideTheFlameTower("130 click 608 496\n"
+                                                                  "160 click 574 430\n"
+                                                                  "190 click 574 430\n",
+                                                                  "240");
     expectOneArcherBesideTheFlameTower(lines);
 }
 
@@ -409,11 +372,11 @@ TEST(ProgramTowers, AQuickTapOnTheAppearingMenuDoesNotSelectTheTowerBehindIt)
     // The archer's button is tapped 3 frames (0.05 s) after the place, while
     // the menu still appears: the tap is the menu's and does nothing. Then
     // the same spot chooses the archer and the check button there buys it.
-    const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
-                                                      "133 click 574 430\n"
-                                                      "163 click 574 430\n"
-                                                      "193 click 574 430\n",
-                                                      "240");
+    const std::string lines = battletest::playBesideTheFlameTower("130 click 608 496\n"
+                                                                  "133 click 574 430\n"
+                                                                  "163 click 574 430\n"
+                                                                  "193 click 574 430\n",
+                                                                  "240");
     expectOneArcherBesideTheFlameTower(lines);
 }
 
@@ -422,14 +385,14 @@ TEST(ProgramTowers, AFastDoubleTapOnThePlaceLeavesTheMenuReadyToBuy)
     // The place is tapped twice so fast that the first release and the second
     // press fall in one frame, both while the menu appears. One tap on the
     // archer then chooses it, and one on the check button buys it.
-    const std::string lines = playBesideTheFlameTower("130 move 608 496\n"
-                                                      "130 down\n"
-                                                      "131 up\n"
-                                                      "131 down\n"
-                                                      "132 up\n"
-                                                      "160 click 574 430\n"
-                                                      "190 click 574 430\n",
-                                                      "240");
+    const std::string lines = battletest::playBesideTheFlameTower("130 move 608 496\n"
+                                                                  "130 down\n"
+                                                                  "131 up\n"
+                                                                  "131 down\n"
+                                                                  "132 up\n"
+                                                                  "160 click 574 430\n"
+                                                                  "190 click 574 430\n",
+                                                                  "240");
     expectOneArcherBesideTheFlameTower(lines);
 }
 
@@ -437,13 +400,13 @@ TEST(ProgramTowers, ADoubleTapOnAKindWithinOneFrameChoosesAndBuysIt)
 {
     // The archer's first press chooses it; its release and the second press
     // fall in one frame, and that press lands on the check button now there.
-    const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
-                                                      "160 move 574 430\n"
-                                                      "160 down\n"
-                                                      "161 up\n"
-                                                      "161 down\n"
-                                                      "162 up\n",
-                                                      "210");
+    const std::string lines = battletest::playBesideTheFlameTower("130 click 608 496\n"
+                                                                  "160 move 574 430\n"
+                                                                  "160 down\n"
+                                                                  "161 up\n"
+                                                                  "161 down\n"
+                                                                  "162 up\n",
+                                                                  "210");
     expectOneArcherBesideTheFlameTower(lines);
 }
 
@@ -451,13 +414,13 @@ TEST(ProgramTowers, TapsOnTheMenusDoNotZoomTheFieldButADoubleTapOnItDoes)
 {
     // Place, archer and check, each tapped once: the field keeps its zoom.
     // Then two taps on the open field, 3 frames apart, zoom it.
-    const std::string lines = playBesideTheFlameTower("130 click 608 496\n"
-                                                      "160 click 574 430\n"
-                                                      "190 click 574 430\n"
-                                                      "220 click 608 496\n"
-                                                      "250 click 300 300\n"
-                                                      "253 click 300 300\n",
-                                                      "290");
+    const std::string lines = battletest::playBesideTheFlameTower("130 click 608 496\n"
+                                                                  "160 click 574 430\n"
+                                                                  "190 click 574 430\n"
+                                                                  "220 click 608 496\n"
+                                                                  "250 click 300 300\n"
+                                                                  "253 click 300 300\n",
+                                                                  "290");
     expectOneArcherBesideTheFlameTower(lines);
     const std::vector<std::string> zooms = zdtest::traceEvents(lines, {"camera"});
     ASSERT_EQ(zooms.size(), 1u) << lines;

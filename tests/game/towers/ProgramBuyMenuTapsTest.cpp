@@ -20,21 +20,6 @@
 namespace
 {
 
-// The battle beside the flame tower resumed, every lesson learnt, and played
-// for 260 frames.
-std::string playBesideTheFlameTower(const std::string& taps, const std::string& frameTime)
-{
-    zdtest::cProgramRunner run;
-    EXPECT_TRUE(battletest::makeProfileWithSave(run, battletest::secondWinterWithFlameTower()));
-    EXPECT_TRUE(
-        battletest::plantValues(run, {{"tutorial_complited", std::string(31, '1'), "String"}}));
-    const std::string script = std::string(battletest::kToSavedBattle) + taps;
-    const std::string trace = run.path("trace.txt");
-    EXPECT_EQ(run.run(zdtest::headlessArgs(run, "260", trace, script, frameTime, "3")), 0)
-        << run.output();
-    return zdtest::readFile(trace);
-}
-
 struct sDoubleTap {
     const char* name;
     const char* taps;
@@ -45,25 +30,13 @@ class ProgramBuyMenuTapsTest : public ::testing::TestWithParam<sDoubleTap>
 {
 };
 
-// One archer bought, for its price, and no sale asked for (the resume
-// question is the run's one dialog).
+// One archer bought, for its price, and no sale asked for.
 void expectOneArcherBought(const std::string& lines)
 {
     const zdtest::cShippedTowers shipped;
     const cNode* archer = shipped.root(0);
     ASSERT_NE(archer, nullptr);
-    const int price = archer->m_price[0];
-    ASSERT_NE(lines.find("\tbattle\tstart winter_2"), std::string::npos) << lines;
-    EXPECT_EQ(zdtest::traceEvents(lines, {"money"}),
-              (std::vector<std::string>{"money\tpaid " + std::to_string(price) + " left " +
-                                        std::to_string(500 - price)}))
-        << lines;
-    EXPECT_EQ(zdtest::traceEvents(lines, {"dialog"}),
-              (std::vector<std::string>{"dialog\tshown resume_saved_game",
-                                        "dialog\thidden resume_saved_game"}))
-        << lines;
-    const std::vector<std::string> sounds = zdtest::traceEvents(lines, {"sound"});
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound\tbuild_tower"), 1) << lines;
+    battletest::expectOneArcherBoughtBesideTheFlameTower(lines, archer->m_price[0]);
 }
 
 TEST_P(ProgramBuyMenuTapsTest, OrdinaryTapsAfterwardsChooseAndBuy)
@@ -71,9 +44,8 @@ TEST_P(ProgramBuyMenuTapsTest, OrdinaryTapsAfterwardsChooseAndBuy)
     // After the double tap the ordinary taps: the archer, and the check button
     // in its spot.
     const sDoubleTap& c = GetParam();
-    expectOneArcherBought(playBesideTheFlameTower(std::string(c.taps) + "200 click 574 430\n"
-                                                                        "230 click 574 430\n",
-                                                  c.frameTime));
+    expectOneArcherBought(battletest::playBesideTheFlameTower(
+        std::string(c.taps) + "200 click 574 430\n230 click 574 430\n", "260", c.frameTime));
 }
 
 // Frames of 0.016 s (one battle step each) unless named slow: 0.05 s, three
@@ -111,17 +83,17 @@ TEST(ProgramBuyMenuTaps, APressOnTheArcherInThePlacesReleaseFrameLeavesTheFieldW
     // field must not take for a drag from the place. Dragged, the field put
     // the place under the archer's spot, and every later tap there, finding no
     // button, closed the menu and opened it again.
-    const std::string lines = playBesideTheFlameTower("100 click 300 300\n"
-                                                      "103 click 300 300\n"
-                                                      "150 move 312 239\n"
-                                                      "150 down\n"
-                                                      "151 up\n"
-                                                      "151 move 278 201\n"
-                                                      "151 down\n"
-                                                      "152 up\n"
-                                                      "200 click 278 201\n"
-                                                      "230 click 278 201\n",
-                                                      "0.016");
+    const std::string lines = battletest::playBesideTheFlameTower("100 click 300 300\n"
+                                                                  "103 click 300 300\n"
+                                                                  "150 move 312 239\n"
+                                                                  "150 down\n"
+                                                                  "151 up\n"
+                                                                  "151 move 278 201\n"
+                                                                  "151 down\n"
+                                                                  "152 up\n"
+                                                                  "200 click 278 201\n"
+                                                                  "230 click 278 201\n",
+                                                                  "260");
     EXPECT_EQ(zdtest::traceEvents(lines, {"camera"}), (std::vector<std::string>{"camera\tzoom in"}))
         << lines;
     expectOneArcherBought(lines);
