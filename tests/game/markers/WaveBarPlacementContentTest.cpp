@@ -3,46 +3,31 @@
 // field's menus, which stand above it, so every icon of the bar, a boss's
 // too, must lie inside the row, on the screen and clear of the spells and the
 // progress bar, for as many unit kinds as any shipped wave sends.
-#include "support/BuildPaths.h"
-#include "support/tools/ContentReaders.h"
+#include "support/tools/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace wavebarcontent
 {
 
+using contenttest::attributeNumbers;
+using contenttest::loadShipped;
 using contenttest::XmlNode;
 
-const std::filesystem::path kData = std::filesystem::path(zdtest::sourceDir()) / "data";
 constexpr float kScreenWidth = 960.0f, kScreenHeight = 640.0f;
-
-std::unique_ptr<XmlNode> load(const std::string& name)
-{
-    return contenttest::parseXml(contenttest::readBytes(kData / name));
-}
-
-std::vector<float> numbers(const XmlNode& node, const char* attribute)
-{
-    std::vector<float> out;
-    const auto it = node.attributes.find(attribute);
-    std::istringstream in(it != node.attributes.end() ? it->second : "");
-    for (float value; in >> value;)
-        out.push_back(value);
-    return out;
-}
 
 // The most unit kinds one wave of a shipped mission sends.
 size_t mostKindsInAWave()
 {
     size_t most = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kData / "game" / "worlds")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(contenttest::shippedDataDir() / "game" / "worlds")) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".xml" || name.find("_map") != std::string::npos)
             continue;
@@ -71,33 +56,33 @@ struct sBox {
 
 TEST(WaveBarPlacementContent, TheBarsIconsStandInsideTheBottomRowClearOfItsControls)
 {
-    const auto game = load("game/game.xml");
+    const auto game = loadShipped("game/game.xml");
     const XmlNode* progress = game->child("progress");
     ASSERT_NE(progress, nullptr);
     // The progress bar's position is its middle; the markers place their bar
     // from its y.
-    const std::vector<float> barAt = numbers(*progress, "position");
-    const std::vector<float> barSize = numbers(*progress, "size");
+    const std::vector<float> barAt = attributeNumbers(*progress, "position");
+    const std::vector<float> barSize = attributeNumbers(*progress, "size");
     ASSERT_EQ(barAt.size(), 2u);
     ASSERT_EQ(barSize.size(), 2u);
     const sBox bar{barAt[0] - barSize[0] / 2, barAt[1] - barSize[1] / 2, barAt[0] + barSize[0] / 2,
                    barAt[1] + barSize[1] / 2};
     const XmlNode* call = game->child("invoke_wave")->child("button")->child("out");
-    const std::vector<float> callAt = numbers(*call, "position");
-    const std::vector<float> callSize = numbers(*call, "sprite_size");
+    const std::vector<float> callAt = attributeNumbers(*call, "position");
+    const std::vector<float> callSize = attributeNumbers(*call, "sprite_size");
     ASSERT_EQ(callSize.size(), 2u);
     std::vector<sBox> controls = {
         bar, {callAt[0], callAt[1], callAt[0] + callSize[0], callAt[1] + callSize[1]}};
     // The spells: their buttons and the frames their cool-downs fill.
     float rowTop = std::min(bar.top, callAt[1]);
-    const auto magic = load("game/magic.xml");
+    const auto magic = loadShipped("game/magic.xml");
     const std::function<void(const XmlNode&)> visit = [&](const XmlNode& node) {
-        const std::vector<float> at = numbers(node, "position");
+        const std::vector<float> at = attributeNumbers(node, "position");
         if (node.name == "union" && at.size() == 2) {
             rowTop = std::min(rowTop, at[1]);
             controls.push_back({at[0], at[1], at[0] + 64.0f, at[1] + 64.0f});
         }
-        const std::vector<float> size = numbers(node, "sprite_size");
+        const std::vector<float> size = attributeNumbers(node, "sprite_size");
         if (node.name == "out" && at.size() == 2 && size.size() == 2)
             controls.push_back({at[0], at[1], at[0] + size[0], at[1] + size[1]});
         for (const auto& child : node.children)
@@ -107,9 +92,9 @@ TEST(WaveBarPlacementContent, TheBarsIconsStandInsideTheBottomRowClearOfItsContr
     ASSERT_GT(controls.size(), 6u);
     ASSERT_GT(rowTop, 500.0f);
 
-    const auto markers = load("game/main_wave_marker.xml");
-    const std::vector<float> delta = numbers(*markers, "markers_delta");
-    const std::vector<float> offset = numbers(*markers, "begin_offset_x");
+    const auto markers = loadShipped("game/main_wave_marker.xml");
+    const std::vector<float> delta = attributeNumbers(*markers, "markers_delta");
+    const std::vector<float> offset = attributeNumbers(*markers, "begin_offset_x");
     ASSERT_EQ(delta.size(), 2u);
     ASSERT_EQ(offset.size(), 1u);
     const XmlNode* icons = markers->child("icons");
@@ -123,9 +108,9 @@ TEST(WaveBarPlacementContent, TheBarsIconsStandInsideTheBottomRowClearOfItsContr
     for (size_t n = 1; n <= most; ++n) {
         for (const auto& icon : icons->children) {
             SCOPED_TRACE(std::to_string(n) + " icons, " + icon->name);
-            const std::vector<float> at = numbers(*icon, "position");
-            const std::vector<float> rect = numbers(*icon, "rect");
-            const std::vector<float> hotspot = numbers(*icon, "hotspot");
+            const std::vector<float> at = attributeNumbers(*icon, "position");
+            const std::vector<float> rect = attributeNumbers(*icon, "rect");
+            const std::vector<float> hotspot = attributeNumbers(*icon, "hotspot");
             ASSERT_EQ(rect.size(), 4u);
             ASSERT_EQ(hotspot.size(), 2u);
             for (size_t i = 0; i < n; ++i) {
