@@ -2,14 +2,12 @@
 // spells, the wave bar and its call button are drawn over the field's menus,
 // so the menus' margins must hold every button, price and the place's bonus
 // above that row, at the lowest place of any mission, and on the screen.
-#include "support/BuildPaths.h"
-#include "support/tools/ContentReaders.h"
+#include "support/tools/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,30 +16,16 @@ namespace towermenuscontent
 
 using contenttest::XmlNode;
 
-const std::filesystem::path kData = std::filesystem::path(zdtest::sourceDir()) / "data";
-
-std::unique_ptr<XmlNode> load(const std::string& name)
-{
-    return contenttest::parseXml(contenttest::readBytes(kData / name));
-}
-
-std::vector<float> numbers(const XmlNode& node, const char* attribute)
-{
-    std::vector<float> out;
-    const auto it = node.attributes.find(attribute);
-    std::istringstream in(it != node.attributes.end() ? it->second : "");
-    for (float value; in >> value;)
-        out.push_back(value);
-    return out;
-}
+using contenttest::attributeNumbers;
+using contenttest::loadShipped;
 
 // The lower edge of a sprite element: its position's y plus its drawn height.
 float spriteBottom(const XmlNode& sprite)
 {
-    const std::vector<float> at = numbers(sprite, "position");
-    std::vector<float> size = numbers(sprite, "sprite_size");
+    const std::vector<float> at = attributeNumbers(sprite, "position");
+    std::vector<float> size = attributeNumbers(sprite, "sprite_size");
     if (size.size() != 2) {
-        const std::vector<float> rect = numbers(sprite, "rect");
+        const std::vector<float> rect = attributeNumbers(sprite, "rect");
         size = rect.size() == 4 ? std::vector<float>{rect[2], rect[3]} : std::vector<float>{0, 0};
     }
     return at.size() == 2 ? at[1] + size[1] : 0.0f;
@@ -59,12 +43,12 @@ float buttonBottom(const XmlNode& widget)
     const XmlNode* out = button != nullptr ? button->child("out") : nullptr;
     if (out == nullptr)
         return -1000.0f;
-    const float top = numbers(*out, "position").at(1);
+    const float top = attributeNumbers(*out, "position").at(1);
     float bottom = spriteBottom(*out);
     for (const auto& part : widget.children) {
         if (part.get() == button)
             continue;
-        const std::vector<float> at = numbers(*part, "position");
+        const std::vector<float> at = attributeNumbers(*part, "position");
         if (at.size() != 2)
             continue;
         const bool text = part->attributes.count("font") != 0;
@@ -78,15 +62,16 @@ float buttonBottom(const XmlNode& widget)
 float bottomRowTop()
 {
     float top = 640.0f;
-    const auto game = load("game/game.xml");
+    const auto game = loadShipped("game/game.xml");
     const XmlNode* invoke = game->child("invoke_wave")->child("button")->child("out");
-    top = std::min(top, numbers(*invoke, "position").at(1));
+    top = std::min(top, attributeNumbers(*invoke, "position").at(1));
     const XmlNode* bar = game->child("progress");
-    top = std::min(top, numbers(*bar, "position").at(1) - numbers(*bar, "size").at(1) / 2);
-    const auto magic = load("game/magic.xml");
+    top = std::min(top, attributeNumbers(*bar, "position").at(1) -
+                            attributeNumbers(*bar, "size").at(1) / 2);
+    const auto magic = loadShipped("game/magic.xml");
     const std::function<void(const XmlNode&)> visit = [&](const XmlNode& node) {
         if (node.name == "union" && node.attributes.count("position"))
-            top = std::min(top, numbers(node, "position").at(1));
+            top = std::min(top, attributeNumbers(node, "position").at(1));
         for (const auto& child : node.children)
             visit(*child);
     };
@@ -100,8 +85,8 @@ TEST(TowerMenusPlacementContent, MenusStandAboveTheBottomRowAtTheLowestPlace)
     ASSERT_LT(rowTop, 600.0f);
     ASSERT_GT(rowTop, 500.0f);
 
-    const auto buy = load("game/tower_selection_menu.xml");
-    const auto popup = load("game/towerinfo.xml");
+    const auto buy = loadShipped("game/tower_selection_menu.xml");
+    const auto popup = loadShipped("game/towerinfo.xml");
     struct sMenu {
         const char* name;
         const XmlNode* root;
@@ -117,7 +102,7 @@ TEST(TowerMenusPlacementContent, MenusStandAboveTheBottomRowAtTheLowestPlace)
     for (const sMenu& menu : menus) {
         SCOPED_TRACE(menu.name);
         ASSERT_GE(menu.widgets.size(), 4u);
-        const std::vector<float> border = numbers(*menu.root, "border_delta");
+        const std::vector<float> border = attributeNumbers(*menu.root, "border_delta");
         ASSERT_EQ(border.size(), 4u);
         // The lowest place of any mission holds the menu this far down.
         const float lowest = 640.0f - border[3];
@@ -128,7 +113,8 @@ TEST(TowerMenusPlacementContent, MenusStandAboveTheBottomRowAtTheLowestPlace)
             EXPECT_LE(bottom, rowTop);
         }
         if (menu.under != nullptr) {
-            EXPECT_LE(lowest + numbers(*menu.under, "position").at(1) + kTextDescent, rowTop)
+            EXPECT_LE(lowest + attributeNumbers(*menu.under, "position").at(1) + kTextDescent,
+                      rowTop)
                 << "the place's bonus";
         }
     }
