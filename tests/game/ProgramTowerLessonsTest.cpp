@@ -10,6 +10,7 @@
 // writes it anew; look at it before keeping it).
 #include "support/ProgramData.h"
 #include "support/game/ArcherLessonBattle.h"
+#include "support/game/ProgramBattleSupport.h"
 #include "support/game/ShippedTowers.h"
 #include "support/ui/GoldenPictureScreens.h"
 
@@ -507,3 +508,84 @@ TEST_P(ProgramTowerLessonsGlLanguage, TheFirstMissionsRepairLessonFitsLowOnTheFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramTowerLessonsGlLanguage, ::testing::Values("en", "ru"));
+
+namespace
+{
+
+// A new profile's first battle, played as the first mission's lessons lead a
+// new player: the archer lesson and three more archers, and then the repair
+// lesson on the first of them, with a picture of its second step; the run
+// ends with the victory.
+std::string newPlayersFirstMission(const std::string& shotOfButton)
+{
+    const std::string lesson = battletest::kFirstMissionRepairLesson;
+    const std::string pictured = "wait tutorial repair_tower glow_repair_button\n";
+    std::string script = std::string("12 click 480 320\n"
+                                     "wait dialog mainmenu/profile_create.xml\n"
+                                     "5 text Ada\n15 click 480 444\n35 click 480 302\n"
+                                     "wait battle start forest_1\n") +
+                         battletest::kFirstMissionArchers + lesson +
+                         "wait battle victory\n5 quit\n";
+    script.insert(script.find(pictured) + pictured.size(), "10 screenshot " + shotOfButton + "\n");
+    return script;
+}
+
+} // namespace
+
+// No save and no planted value: a new player who builds the archers the first
+// mission's lessons ask for meets the repair lesson there, the first mission
+// whose enemies shoot towers. The lesson holds the battle on a tower below
+// half its health (its repair costs at least half the repair price); the
+// repair the guide points at lets the battle go on by itself, at the speed it
+// had, to the victory, and the lesson stays learnt. Two seeds,
+// so that the lesson does not hang on one draw of the battle's chances.
+TEST(ProgramTowerLessons, ANewPlayerMeetsTheRepairLessonInTheFirstMissionAndStillWinsIt)
+{
+    float health = 0.0f;
+    int repairPrice = 0;
+    archerValues(health, repairPrice);
+    ASSERT_GT(repairPrice, 0);
+    for (const char* seed : {"3", "5"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        zdtest::cProgramRunner run;
+        const std::string shot = run.path("button.png");
+        const std::string trace = run.path("trace.txt");
+        const int code =
+            run.run({"--headless", "--frames", "9000", "--fixed-dt", "0.016", "--seed", seed,
+                     "--input", run.writeFile("input.txt", newPlayersFirstMission(shot)), "--trace",
+                     trace, "--user-dir", run.path("user")});
+        const std::string lines = zdtest::readFile(trace);
+        // Without the lesson, or with the battle left held, a wait fails.
+        ASSERT_EQ(code, 0) << run.output() << lines;
+        EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+        EXPECT_EQ(
+            zdtest::traceEvents(lines, {"tutorial", "speed", "battle"}),
+            (std::vector<std::string>{"speed\tpaused", "battle\tstart forest_1", "speed\tnormal",
+                                      "tutorial\trepair_tower glow_tower", "speed\tpaused",
+                                      "tutorial\trepair_tower glow_repair_button",
+                                      "tutorial\trepair_tower complited", "battle\tgoes on",
+                                      "speed\tnormal", "battle\tvictory"}))
+            << lines;
+        // The lesson comes with the enemy archers, after the second wave's start.
+        EXPECT_GT(zdtest::traceFrameOf(lines, "repair_tower glow_tower"),
+                  zdtest::traceFrameOf(lines, "wave\t2"))
+            << lines;
+
+        // Below half its health a tower's repair costs at least half the
+        // repair price (rounded), as its pop-up shows while the lesson holds
+        // the battle; the click on the glowing button paid it.
+        const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, shot);
+        const int repair = numberUnder(screen, "ui/popup_repair.png");
+        EXPECT_GE(repair, (repairPrice + 1) / 2) << screen.allTexts();
+        EXPECT_LE(repair, repairPrice) << screen.allTexts();
+        const std::vector<std::string> money = zdtest::traceEvents(lines, {"money"});
+        ASSERT_FALSE(money.empty()) << lines;
+        EXPECT_EQ(money.back().rfind("money\trepaired left ", 0), 0u) << lines;
+
+        const std::string profile =
+            battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+        const std::string bits = battletest::profileValue(profile, "tutorial_complited");
+        ASSERT_EQ(bits.size(), 31u) << profile;
+        EXPECT_EQ(bits[30 - 7], '1') << "the repair lesson is learnt: " << bits;
+    }
+}
