@@ -589,3 +589,78 @@ TEST(ProgramTowerLessons, ANewPlayerMeetsTheRepairLessonInTheFirstMissionAndStil
         EXPECT_EQ(bits[30 - 7], '1') << "the repair lesson is learnt: " << bits;
     }
 }
+
+// The lowest place that enemies shoot in any mission: place 5 (620, 590) of
+// the third, beside its lower path (at (588, 526) on the fitted field), where
+// the second wave's archers walk. A tower there below half its health still
+// brings the lesson, and on OpenGL in both languages the guide's words lie in
+// their bubble at each step; with the pop-up open, its repair and sale
+// buttons and their prices stay on the screen, right of the guide's figure,
+// and the guide's arrow points at the repair button without hiding it.
+TEST_P(ProgramTowerLessonsGlLanguage, TheRepairLessonFitsAtTheLowestPlaceThatEnemiesShoot)
+{
+    const bool russian = std::string(GetParam()) == "ru";
+    zdtest::cProgramRunner run;
+    float health = 0.0f;
+    int repairPrice = 0;
+    archerValues(health, repairPrice);
+    sBattleSaveData save = battletest::guardedThirdMission(1, kMoney);
+    sSavedTower tower = battletest::archerOnPlaceTwo(health * 0.52f);
+    tower.place = 5;
+    tower.x = 620.0f;
+    tower.y = 590.0f;
+    save.towers.push_back(tower);
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+    const std::string towerShot = run.path("tower.png");
+    const std::string buttonShot = run.path("button.png");
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n" +
+                               "wait tutorial repair_tower glow_tower\n"
+                               "wait guide bubble repair_tower\n"
+                               "10 screenshot " +
+                               towerShot +
+                               "\n20 click 588 526\n"
+                               "wait tutorial repair_tower glow_repair_button\n"
+                               "wait guide bubble repair_tower_btn\n"
+                               "10 screenshot " +
+                               buttonShot + "\n12 quit\n";
+    const std::string trace = run.path("trace.txt");
+    const int code = run.runWithEnvironment(
+        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0",
+         std::string("LC_ALL=") + (russian ? "ru_RU.UTF-8" : "en_US.UTF-8")},
+        {"--frames", "6000", "--fixed-dt", "0.016", "--seed", "5", "--input",
+         run.writeFile("second.txt", script), "--trace", trace, "--user-dir", run.path("user")});
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(zdtest::gui::drawnOnScreenshot(lines, towerShot),
+                                               "guide_repair_tower", russian),
+              "");
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, buttonShot);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(screen, "guide_repair_tower_btn", russian), "");
+    const std::vector<zdtest::gui::sDrawnItem> figure = screen.picturesOf("ui/guide_assistant.png");
+    const std::vector<zdtest::gui::sDrawnItem> arrow = screen.picturesOf("ui/guide_arrow_rt.png");
+    ASSERT_EQ(figure.size(), 1u) << lines;
+    ASSERT_EQ(arrow.size(), 1u) << lines;
+    for (const char* name : {"ui/popup_repair.png", "ui/popup_sell.png"}) {
+        SCOPED_TRACE(name);
+        const std::vector<zdtest::gui::sDrawnItem> button = screen.picturesOf(name);
+        ASSERT_EQ(button.size(), 1u) << lines;
+        EXPECT_GT(button[0].x, figure[0].x + 120) << "the figure at " << figure[0].x;
+        EXPECT_LE(button[0].y + 48, 640);
+        const int price = numberUnder(screen, name);
+        ASSERT_GT(price, 0) << screen.allTexts();
+        for (const zdtest::gui::sDrawnInk& ink : screen.inksOf(std::to_string(price)))
+            EXPECT_LE(ink.bottom, 640) << ink.describe();
+    }
+    const std::vector<zdtest::gui::sDrawnItem> repair = screen.picturesOf("ui/popup_repair.png");
+    const int tipX = arrow[0].x + 54, tipY = arrow[0].y + 2;
+    EXPECT_TRUE(tipX >= repair[0].x - 12 && tipX <= repair[0].x + 48 + 12 &&
+                tipY >= repair[0].y - 12 && tipY <= repair[0].y + 48 + 12)
+        << "the tip at " << tipX << "," << tipY << ", the button at " << repair[0].x << ","
+        << repair[0].y;
+    EXPECT_FALSE(
+        zdtest::gui::sDrawnInk({arrow[0].x, arrow[0].y, arrow[0].x + 56, arrow[0].y + 56, "arrow"})
+            .overlaps({repair[0].x + 12, repair[0].y + 12, repair[0].x + 36, repair[0].y + 36,
+                       "repair button"}));
+}
