@@ -10,6 +10,7 @@
 // writes it anew; look at it before keeping it).
 #include "support/ProgramData.h"
 #include "support/game/ArcherLessonBattle.h"
+#include "support/game/ProgramBattleSupport.h"
 #include "support/game/ShippedTowers.h"
 #include "support/ui/GoldenPictureScreens.h"
 
@@ -507,3 +508,159 @@ TEST_P(ProgramTowerLessonsGlLanguage, TheFirstMissionsRepairLessonFitsLowOnTheFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramTowerLessonsGlLanguage, ::testing::Values("en", "ru"));
+
+namespace
+{
+
+// A new profile's first battle, played as the first mission's lessons lead a
+// new player: the archer lesson and three more archers, and then the repair
+// lesson on the first of them, with a picture of its second step; the run
+// ends with the victory.
+std::string newPlayersFirstMission(const std::string& shotOfButton)
+{
+    const std::string lesson = battletest::kFirstMissionRepairLesson;
+    const std::string pictured = "wait tutorial repair_tower glow_repair_button\n";
+    std::string script = std::string("12 click 480 320\n"
+                                     "wait dialog mainmenu/profile_create.xml\n"
+                                     "5 text Ada\n15 click 480 444\n35 click 480 302\n"
+                                     "wait battle start forest_1\n") +
+                         battletest::kFirstMissionArchers + lesson +
+                         "wait battle victory\n5 quit\n";
+    script.insert(script.find(pictured) + pictured.size(), "10 screenshot " + shotOfButton + "\n");
+    return script;
+}
+
+} // namespace
+
+// No save and no planted value: a new player who builds the archers the first
+// mission's lessons ask for meets the repair lesson there, the first mission
+// whose enemies shoot towers. The lesson holds the battle on a tower below
+// half its health (its repair costs at least half the repair price); the
+// repair the guide points at lets the battle go on by itself, at the speed it
+// had, to the victory, and the lesson stays learnt. Two seeds,
+// so that the lesson does not hang on one draw of the battle's chances.
+TEST(ProgramTowerLessons, ANewPlayerMeetsTheRepairLessonInTheFirstMissionAndStillWinsIt)
+{
+    float health = 0.0f;
+    int repairPrice = 0;
+    archerValues(health, repairPrice);
+    ASSERT_GT(repairPrice, 0);
+    for (const char* seed : {"3", "5"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        zdtest::cProgramRunner run;
+        const std::string shot = run.path("button.png");
+        const std::string trace = run.path("trace.txt");
+        const int code =
+            run.run({"--headless", "--frames", "9000", "--fixed-dt", "0.016", "--seed", seed,
+                     "--input", run.writeFile("input.txt", newPlayersFirstMission(shot)), "--trace",
+                     trace, "--user-dir", run.path("user")});
+        const std::string lines = zdtest::readFile(trace);
+        // Without the lesson, or with the battle left held, a wait fails.
+        ASSERT_EQ(code, 0) << run.output() << lines;
+        EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+        EXPECT_EQ(
+            zdtest::traceEvents(lines, {"tutorial", "speed", "battle"}),
+            (std::vector<std::string>{"speed\tpaused", "battle\tstart forest_1", "speed\tnormal",
+                                      "tutorial\trepair_tower glow_tower", "speed\tpaused",
+                                      "tutorial\trepair_tower glow_repair_button",
+                                      "tutorial\trepair_tower complited", "battle\tgoes on",
+                                      "speed\tnormal", "battle\tvictory"}))
+            << lines;
+        // The lesson comes with the enemy archers, after the second wave's start.
+        EXPECT_GT(zdtest::traceFrameOf(lines, "repair_tower glow_tower"),
+                  zdtest::traceFrameOf(lines, "wave\t2"))
+            << lines;
+
+        // Below half its health a tower's repair costs at least half the
+        // repair price (rounded), as its pop-up shows while the lesson holds
+        // the battle; the click on the glowing button paid it.
+        const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, shot);
+        const int repair = numberUnder(screen, "ui/popup_repair.png");
+        EXPECT_GE(repair, (repairPrice + 1) / 2) << screen.allTexts();
+        EXPECT_LE(repair, repairPrice) << screen.allTexts();
+        const std::vector<std::string> money = zdtest::traceEvents(lines, {"money"});
+        ASSERT_FALSE(money.empty()) << lines;
+        EXPECT_EQ(money.back().rfind("money\trepaired left ", 0), 0u) << lines;
+
+        const std::string profile =
+            battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
+        const std::string bits = battletest::profileValue(profile, "tutorial_complited");
+        ASSERT_EQ(bits.size(), 31u) << profile;
+        EXPECT_EQ(bits[30 - 7], '1') << "the repair lesson is learnt: " << bits;
+    }
+}
+
+// The lowest place that enemies shoot in any mission: place 5 (620, 590) of
+// the third, beside its lower path (at (588, 526) on the fitted field), where
+// the second wave's archers walk. A tower there below half its health still
+// brings the lesson, and on OpenGL in both languages the guide's words lie in
+// their bubble at each step; with the pop-up open, its repair and sale
+// buttons and their prices stay on the screen, right of the guide's figure,
+// and the guide's arrow points at the repair button without hiding it.
+TEST_P(ProgramTowerLessonsGlLanguage, TheRepairLessonFitsAtTheLowestPlaceThatEnemiesShoot)
+{
+    const bool russian = std::string(GetParam()) == "ru";
+    zdtest::cProgramRunner run;
+    float health = 0.0f;
+    int repairPrice = 0;
+    archerValues(health, repairPrice);
+    sBattleSaveData save = battletest::guardedThirdMission(1, kMoney);
+    sSavedTower tower = battletest::archerOnPlaceTwo(health * 0.52f);
+    tower.place = 5;
+    tower.x = 620.0f;
+    tower.y = 590.0f;
+    save.towers.push_back(tower);
+    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
+    const std::string towerShot = run.path("tower.png");
+    const std::string buttonShot = run.path("button.png");
+    const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n" +
+                               "wait tutorial repair_tower glow_tower\n"
+                               "wait guide bubble repair_tower\n"
+                               "10 screenshot " +
+                               towerShot +
+                               "\n20 click 588 526\n"
+                               "wait tutorial repair_tower glow_repair_button\n"
+                               "wait guide bubble repair_tower_btn\n"
+                               "10 screenshot " +
+                               buttonShot + "\n12 quit\n";
+    const std::string trace = run.path("trace.txt");
+    const int code = run.runWithEnvironment(
+        {"SDL_VIDEODRIVER=offscreen", "LSAN_OPTIONS=detect_leaks=0",
+         std::string("LC_ALL=") + (russian ? "ru_RU.UTF-8" : "en_US.UTF-8")},
+        {"--frames", "6000", "--fixed-dt", "0.016", "--seed", "5", "--input",
+         run.writeFile("second.txt", script), "--trace", trace, "--user-dir", run.path("user")});
+    if (code != 0 && run.output().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context here: " << run.output();
+    ASSERT_EQ(code, 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(zdtest::gui::drawnOnScreenshot(lines, towerShot),
+                                               "guide_repair_tower", russian),
+              "");
+    const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, buttonShot);
+    EXPECT_EQ(zdtest::gui::guideBubbleProblems(screen, "guide_repair_tower_btn", russian), "");
+    const std::vector<zdtest::gui::sDrawnItem> figure = screen.picturesOf("ui/guide_assistant.png");
+    const std::vector<zdtest::gui::sDrawnItem> arrow = screen.picturesOf("ui/guide_arrow_rt.png");
+    ASSERT_EQ(figure.size(), 1u) << lines;
+    ASSERT_EQ(arrow.size(), 1u) << lines;
+    for (const char* name : {"ui/popup_repair.png", "ui/popup_sell.png"}) {
+        SCOPED_TRACE(name);
+        const std::vector<zdtest::gui::sDrawnItem> button = screen.picturesOf(name);
+        ASSERT_EQ(button.size(), 1u) << lines;
+        EXPECT_GT(button[0].x, figure[0].x + 120) << "the figure at " << figure[0].x;
+        EXPECT_LE(button[0].y + 48, 640);
+        const int price = numberUnder(screen, name);
+        ASSERT_GT(price, 0) << screen.allTexts();
+        for (const zdtest::gui::sDrawnInk& ink : screen.inksOf(std::to_string(price)))
+            EXPECT_LE(ink.bottom, 640) << ink.describe();
+    }
+    const std::vector<zdtest::gui::sDrawnItem> repair = screen.picturesOf("ui/popup_repair.png");
+    const int tipX = arrow[0].x + 54, tipY = arrow[0].y + 2;
+    EXPECT_TRUE(tipX >= repair[0].x - 12 && tipX <= repair[0].x + 48 + 12 &&
+                tipY >= repair[0].y - 12 && tipY <= repair[0].y + 48 + 12)
+        << "the tip at " << tipX << "," << tipY << ", the button at " << repair[0].x << ","
+        << repair[0].y;
+    EXPECT_FALSE(
+        zdtest::gui::sDrawnInk({arrow[0].x, arrow[0].y, arrow[0].x + 56, arrow[0].y + 56, "arrow"})
+            .overlaps({repair[0].x + 12, repair[0].y + 12, repair[0].x + 36, repair[0].y + 36,
+                       "repair button"}));
+}

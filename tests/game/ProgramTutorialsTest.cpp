@@ -86,9 +86,10 @@ TEST(ProgramTutorials, TheFirstMissionHoldsUntilTheArcherStandsAndMarkersAnnounc
 
 // A first play as a new player makes it: the archer lesson, then three more
 // archers on the first mission's places (the fourth once the kills have paid
-// for it), the mission won, its result's "continue", and on the world map the
-// rewards of the first achievements taken with "take all". A later start
-// plays the mission again without its lessons.
+// for it), the repair lesson on the first archer once the enemy archers have
+// shot it below half its health, the mission won, its result's "continue",
+// and on the world map the rewards of the first achievements taken with
+// "take all". A later start plays the mission again without its lessons.
 TEST(ProgramTutorials, AFirstPlayGoesThroughTheLessonsAndTheResultBackToTheWorldMap)
 {
     // Places 1, 2 and 5 at (388, 226), (408, 376) and (748, 256); each buy
@@ -98,11 +99,14 @@ TEST(ProgramTutorials, AFirstPlayGoesThroughTheLessonsAndTheResultBackToTheWorld
                                "330 click 388 226\n360 click 354 188\n380 click 354 188\n"
                                "420 click 408 376\n450 click 374 338\n470 click 374 338\n"
                                "3400 click 748 256\n3430 click 714 218\n3450 click 714 218\n" +
-                               battletest::clickContinue(7527) +
-                               battletest::clickTakeAllRewards(7580);
+                               battletest::kFirstMissionRepairLesson +
+                               "wait dialog shown mission_over\n" + battletest::clickContinue(305) +
+                               "wait dialog shown uncollected_achievements\n" +
+                               battletest::clickTakeAllRewards(42) +
+                               "wait dialog hidden uncollected_achievements\n60 quit\n";
     zdtest::cProgramRunner run;
     const std::string trace = run.path("trace.txt");
-    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "7700", trace, script)), 0) << run.output();
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "9000", trace, script)), 0) << run.output();
     const std::string lines = zdtest::readFile(trace);
     EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
     std::vector<std::string> flow;
@@ -115,6 +119,7 @@ TEST(ProgramTutorials, AFirstPlayGoesThroughTheLessonsAndTheResultBackToTheWorld
                                                "dialog\tmainmenu/profile_create.xml",
                                                "mode\t3",
                                                "battle\tstart forest_1",
+                                               "battle\tgoes on",
                                                "battle\tvictory",
                                                "dialog\tshown mission_over",
                                                "click\tcontinue",
@@ -140,15 +145,16 @@ TEST(ProgramTutorials, AFirstPlayGoesThroughTheLessonsAndTheResultBackToTheWorld
               expected)
         << lines;
 
-    // Won with gold; the lessons of the deployment (id 0), the pause (4) and
-    // the result's "continue" (21) are kept, the key holding id 30 first.
+    // Won with gold; the lessons of the deployment (id 0), the pause (4), the
+    // repair (7) and the result's "continue" (21) are kept, the key holding id
+    // 30 first.
     const std::string profile =
         battletest::decipher(battletest::profilesFolder(run) + "00000001.xml");
     EXPECT_NE(profile.find("n=\"mission_forest_1_state\" v=\"6\""), std::string::npos) << profile;
     const size_t key = profile.find("n=\"tutorial_complited\" v=\"");
     ASSERT_NE(key, std::string::npos) << profile;
     const std::string bits = profile.substr(key + 26, 31);
-    for (const int id : {0, 4, 21})
+    for (const int id : {0, 4, 7, 21})
         EXPECT_EQ(bits[static_cast<size_t>(30 - id)], '1') << "lesson " << id << ": " << bits;
     // The next mission's lessons wait for it.
     for (const int id : {1, 2, 3})

@@ -2,7 +2,8 @@
 // first hour as pictures. A fresh profile plays the first mission headless
 // until its third wave is saved; the next start, on OpenGL, shows the profiles
 // list, resumes the battle, opens its options with the back key, asks the
-// exit question from there and stays, wins, and then
+// exit question from there and stays, repairs its first archer as the repair
+// lesson shows, wins, and then
 // pictures the result, the rewards, the world map, the shop after a purchase
 // (once the notice of the achievement it earns has gone) and the second
 // mission's briefing (frames of 32 ms). Every step waits for the screen it plays
@@ -60,8 +61,8 @@ wait dialog game/confirmation_exit.xml
     battletest::kExitQuestionStay + R"(
 wait dialog shown options
 15 click )" +
-    battletest::kOptionsContinue + R"(
-# the won battle's result once its stars are in, then "continue"
+    battletest::kOptionsContinue + "\n" + battletest::kFirstMissionRepairLesson +
+    R"(# the won battle's result once its stars are in, then "continue"
 wait dialog shown mission_over
 200 screenshot result.png
 210 click 530 442

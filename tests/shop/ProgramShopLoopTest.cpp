@@ -1,7 +1,8 @@
 // End to end: the single-player loop played through the real screens,
 // headless, seeded and with a fixed frame time, from a fresh profile and the
 // shipped data. The first mission is won with gold by playing it (its archer
-// lesson, then three more archers as the money comes in); the result's
+// lesson, then three more archers as the money comes in, and its repair
+// lesson on the first archer); the result's
 // "continue" leads to the world map, where the stars shop buys the archer
 // tower's first upgrade with the stars the win paid. The second mission,
 // started from its button and briefing, is then won (its balista lesson, five
@@ -31,7 +32,7 @@ const std::string kLoop =
     "wait dialog mainmenu/profile_create.xml\n"
     "5 text Ada\n15 click 480 444\n35 click 480 302\n"
     "wait battle start forest_1\n" +
-    std::string(battletest::kFirstMissionArchers) +
+    std::string(battletest::kFirstMissionArchers) + battletest::kFirstMissionRepairLesson +
     "# the result's continue once its banner has played, the rewards closed\n"
     "wait dialog shown mission_over\n" +
     battletest::clickContinue(216) + "wait dialog shown uncollected_achievements\n" +
@@ -126,11 +127,12 @@ TEST(ProgramShopLoop, AGoldWinPaysForAnUpgradeThatTheNextWonBattleHas)
             way.push_back(event);
     }
     // The second battle is won, with gold or without.
-    const std::string secondResult = way.size() > 10 ? way[10] : std::string();
+    const std::string secondResult = way.size() > 11 ? way[11] : std::string();
     EXPECT_TRUE(secondResult == "analytics\tlevel_gold_result level=forest_2" ||
                 secondResult == "analytics\tlevel_not_gold_result level=forest_2")
         << lines;
     const std::vector<std::string> expected = {"battle\tstart forest_1",
+                                               "battle\tgoes on",
                                                "battle\tvictory",
                                                "analytics\tlevel_gold_result level=forest_1",
                                                "mode\t2",

@@ -6,9 +6,10 @@
 // upgrade lesson there. The repair lesson needs more: the enemies that shoot
 // towers (those with a "shoot_period") hurt the towers within their reach of
 // the paths they walk in the mission's waves, and the lesson is to come at
-// first of those that is badly hurt in the first mission that has them,
-// wherever the player built it. So every place within that reach lies in the
-// band there, and later missions with such enemies have one at least.
+// the first of those that is badly hurt, wherever the player built it: in
+// the first mission that has such enemies or, for a player whose towers
+// stood it out there, in any later one. So every place within that reach, in
+// every mission, lies in the band.
 #include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
@@ -192,9 +193,7 @@ TEST_F(TowerLessonAreaContent, EveryMissionHasAPlaceWhereTheTowerLessonsCanStart
 
 // The places that an enemy shooting towers reaches from where it walks (its
 // group's path in the mission's waves, its cannon's "attack_radius" as an
-// ellipse 0.7 as high as wide): in the first mission (in the order of the
-// descriptions) with such enemies all of them lie in the band; in every
-// later one at least one.
+// ellipse 0.7 as high as wide) all lie in the band, in every mission.
 TEST_F(TowerLessonAreaContent, EveryPlaceThatEnemiesShootLetsTheRepairLessonStart)
 {
     int shootingMissions = 0;
@@ -228,7 +227,7 @@ TEST_F(TowerLessonAreaContent, EveryPlaceThatEnemiesShootLetsTheRepairLessonStar
         if (shooters.empty())
             continue;
         ++shootingMissions;
-        int reached = 0, inTheBand = 0;
+        int reached = 0;
         for (const auto& place : background->child("tower_places")->children) {
             const cVector2 at = point(*place, "pos");
             bool shot = false;
@@ -238,13 +237,11 @@ TEST_F(TowerLessonAreaContent, EveryPlaceThatEnemiesShootLetsTheRepairLessonStar
             if (!shot)
                 continue;
             ++reached;
-            inTheBand += inBand(camera, at) ? 1 : 0;
-            EXPECT_TRUE(shootingMissions > 1 || inBand(camera, at))
+            EXPECT_TRUE(inBand(camera, at))
                 << place->name << " is shot at but stands at screen y "
                 << camera.worldToScreen(at).y << ", below the band's " << share * 640.0f;
         }
         EXPECT_GE(reached, 1) << "the enemies that shoot towers reach no place";
-        EXPECT_GE(inTheBand, 1) << "no place that the enemies shoot is in the band";
     }
     EXPECT_GE(shootingMissions, 1) << "no mission has enemies that shoot towers";
 }

@@ -56,6 +56,19 @@ inline const char* const kFirstMissionArchers =
     "2228 click 578 196\n2248 click 544 158\n2268 click 544 158\n"
     "3228 click 408 376\n3248 click 374 338\n3268 click 374 338\n";
 
+// The first mission's repair lesson as a new player meets it, after
+// kFirstMissionArchers: the enemy archers of its later waves shoot the archer
+// on place 0 (at (218, 166)) below half its health, which holds the battle
+// with the guide on it; a click on the tower opens its pop-up, whose repair
+// button (40 left of and 48 below the tower) glows, and a click on that
+// button pays the repair and lets the battle go on.
+inline const char* const kFirstMissionRepairLesson =
+    "# the repair lesson on the archer of place 0: its pop-up, its repair button\n"
+    "wait tutorial repair_tower glow_tower\n"
+    "20 click 218 166\n"
+    "wait tutorial repair_tower glow_repair_button\n"
+    "20 click 178 214\n";
+
 // A later run with a saved battle: through the splash, Play, and the resume
 // question's "Resume" button.
 inline const char* const kToSavedBattle = "12 click 480 320\n"
