@@ -295,9 +295,15 @@ bool cGame::stepBattle(float step)
 
 void cGame::togglePause()
 {
+    // While the unpause lesson is open, the guide's pointer at this button
+    // goes, and the controls the lesson held back come back here: hiding the
+    // guide first leaves the lesson's own release nothing to recognise.
     if (cTutorialManager* tutorials = getTutorialManager();
-        tutorials != nullptr && !tutorials->isTutorialComplete(4) && g_gameGuide != nullptr)
-        g_gameGuide->hide();
+        tutorials != nullptr && !tutorials->isTutorialComplete(4)) {
+        if (g_gameGuide != nullptr)
+            g_gameGuide->hide();
+        setControlsEnabled(true);
+    }
     if (g_gameState->isPaused() || g_gameState->isFastSpeed()) {
         completeUnpauseTutorial();
         g_gameState->setPaused(false);

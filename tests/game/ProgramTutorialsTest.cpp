@@ -84,6 +84,33 @@ TEST(ProgramTutorials, TheFirstMissionHoldsUntilTheArcherStandsAndMarkersAnnounc
     EXPECT_EQ(bits, std::string(26, '0') + "10001") << profile;
 }
 
+// The guide points the new player at the play button; once it is pressed,
+// the fast and pause buttons beside it answer taps too, not only their keys.
+TEST(ProgramTutorials, AfterTheFirstPlayTheFastAndPauseButtonsAnswerTaps)
+{
+    const std::string script = kScript + "wait speed normal\n"
+                                         "20 click 908 35\n"
+                                         "wait speed fast\n"
+                                         "20 click 836 36\n"
+                                         "wait speed paused\n"
+                                         "20 click 764 35\n"
+                                         "wait speed normal\n"
+                                         "5 quit\n";
+    zdtest::cProgramRunner run;
+    const std::string trace = run.path("trace.txt");
+    ASSERT_EQ(run.run(zdtest::headlessArgs(run, "900", trace, script)), 0) << run.output();
+    const std::string lines = zdtest::readFile(trace);
+    EXPECT_EQ(lines.find("(EE)"), std::string::npos) << lines;
+    std::vector<std::string> speeds = zdtest::traceEvents(lines, {"speed"});
+    // Before the first play the battle is held paused.
+    ASSERT_FALSE(speeds.empty()) << lines;
+    speeds.erase(speeds.begin(),
+                 std::find(speeds.begin(), speeds.end(), std::string("speed\tnormal")));
+    EXPECT_EQ(speeds, (std::vector<std::string>{"speed\tnormal", "speed\tfast", "speed\tpaused",
+                                                "speed\tnormal"}))
+        << lines;
+}
+
 // A first play as a new player makes it: the archer lesson, then three more
 // archers on the first mission's places (the fourth once the kills have paid
 // for it), the repair lesson on the first archer once the enemy archers have

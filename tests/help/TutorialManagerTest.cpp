@@ -410,6 +410,28 @@ TEST_F(TutorialsInBattle, APurchaseReleasesTheHoldThroughThePlayButton)
     EXPECT_FALSE(manager->isTutorialLive(0));
 }
 
+// The player leaves the held pause by the play button itself, as the guide
+// asks: the lesson is complete and every battle control answers again.
+TEST_F(TutorialsInBattle, ThePlayButtonItselfGivesBackTheHeldControls)
+{
+    guiManager* controls = world.game->getButtons();
+    ASSERT_NE(controls, nullptr);
+    const Engine::cVector2 button{300.0f, 200.0f};
+    manager->onSelectionMenuShown(true, &button);
+    manager->onTowerPurchased();
+    ASSERT_EQ(g_gameGuide->getHint(), "on_play");
+    ASSERT_FALSE(controls->find(cGame::kSpeedUp)->isEnabled());
+    g_gameState->setPaused(true);
+
+    world.game->togglePause();
+    EXPECT_TRUE(manager->isTutorialComplete(4));
+    EXPECT_FALSE(g_gameState->isPaused());
+    EXPECT_TRUE(g_gameGuide->getHint().empty());
+    EXPECT_EQ(world.game->getWorld()->getPlaceFilter(), -1);
+    for (const int id : {cGame::kPlay, cGame::kPause, cGame::kSpeedUp})
+        EXPECT_TRUE(controls->find(id)->isEnabled()) << "control " << id;
+}
+
 // The play box's disabled look stands elsewhere than its usual one; the guide
 // has its four arrows.
 class PlayButtonGuide : public TutorialsInBattle
