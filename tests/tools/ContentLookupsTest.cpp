@@ -6,7 +6,9 @@
 // flag and castle, a map's objects). A lookup that found nothing would draw,
 // play or show nothing without a word, so the data is held to having every
 // piece, also where the game skips a missing one quietly; and so are the
-// pieces the game itself asks for by name.
+// pieces the game itself asks for by name. The names of units, projectiles,
+// missions, texts and the like are held in ContentNameLookupsTest.cpp; the
+// check itself lives in support/tools/ContentLookups.h.
 #include "support/tools/ContentLookups.h"
 #include "support/tools/ShippedContent.h"
 
