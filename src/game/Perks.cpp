@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 namespace
 {
@@ -60,6 +61,7 @@ void cPerks::read(const Engine::cXML* document, const std::string& source)
         m_perks.clear();
         return;
     }
+    m_source = source;
     for (auto it = document->childrenBegin(); it != document->children().end(); ++it) {
         const Engine::cXML& element = *it->second;
         std::string name = wideToUtf8(element.getAttribute("name"));
@@ -97,7 +99,16 @@ const cPerks::sPerk* cPerks::find(const char* name) const
     if (name == nullptr)
         return nullptr;
     const auto it = m_perks.find(name);
-    return it != m_perks.end() ? &it->second : nullptr;
+    if (it != m_perks.end())
+        return &it->second;
+    // An empty name asks for no perk; a missing file the loader has told of.
+    if (*name != '\0' && !m_source.empty() &&
+        m_reportedNames.find(std::string_view(name)) == m_reportedNames.end()) {
+        m_reportedNames.emplace(name);
+        Engine::debugPrintString("(WW) " + m_source + " has no perk \"" + name +
+                                 "\": the towers and buttons of that icon_name show no icon.");
+    }
+    return nullptr;
 }
 
 gfxAnimation2* cPerks::getGameIcon(const char* name) const

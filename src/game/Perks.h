@@ -9,11 +9,16 @@
 // without them, or with a name already read, is skipped with a log line; the
 // first element of a name wins), and the icon children "icon_game",
 // "icon_hero", "icon_shop", "icon_rank", "icon_rank_medium", "icon_rank_big".
+//
+// A name asked for that the catalogue lacks (a node's misspelt "icon_name") is
+// reported once per catalogue, naming the file and the name: its towers would
+// lose their rank marks and buttons their icons without a word.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Engine
@@ -52,6 +57,7 @@ class cPerks
         unsigned value = 0;
         unsigned price = 0;
     };
+    // Null (logged the first time) when the catalogue has no such perk.
     const sPerk* find(const char* name) const;
     size_t size() const { return m_perks.size(); }
     // Tells catalogues apart, even one made where another was deleted.
@@ -64,4 +70,8 @@ class cPerks
     const uint64_t m_serial = ++s_made;
 
     std::map<std::string, sPerk> m_perks;
+    // The file named in log lines; empty when no document was read.
+    std::string m_source;
+    // Asking is const; the names already reported are its only memory.
+    mutable std::set<std::string, std::less<>> m_reportedNames;
 };

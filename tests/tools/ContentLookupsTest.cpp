@@ -6,17 +6,15 @@
 // flag and castle, a map's objects). A lookup that found nothing would draw,
 // play or show nothing without a word, so the data is held to having every
 // piece, also where the game skips a missing one quietly; and so are the
-// pieces the game itself asks for by name.
-#include "support/BuildPaths.h"
-#include "support/tools/ContentReaders.h"
+// pieces the game itself asks for by name. The names of units, projectiles,
+// missions, texts and the like are held in ContentNameLookupsTest.cpp; the
+// check itself lives in support/tools/ContentLookups.h.
+#include "support/tools/ContentLookups.h"
+#include "support/tools/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <regex>
-#include <set>
-#include <sstream>
 
 namespace
 {
@@ -25,66 +23,6 @@ using namespace contenttest;
 
 namespace lookups
 {
-
-const std::filesystem::path sourceData = std::filesystem::path(zdtest::sourceDir()) / "data";
-
-std::unique_ptr<XmlNode> loadShipped(const std::string& file)
-{
-    return parseXml(readBytes(sourceData / file));
-}
-
-bool endsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// Every XML file of the data folder but the string tables, which name no
-// pieces.
-std::vector<std::string> layoutFiles()
-{
-    std::vector<std::string> found;
-    for (const std::string& file : listFiles(sourceData))
-        if (endsWith(file, ".xml") && file.rfind("lang/", 0) != 0 && file != "sys/strings.xml")
-            found.push_back(file);
-    return found;
-}
-
-// The game's resource names ignore case and take either slash.
-std::string resourceName(std::string name)
-{
-    for (char& c : name)
-        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
-// What a name resolves against.
-enum class eNames {
-    File,    // a file of the built data folder
-    Picture, // a sprite of the texture list, or a picture file
-    Effect,  // an effect of the particle catalogue
-    Sound,   // a named sound of the sound table
-    Element, // an element below `underPath` in `inFile` (by `keyAttribute`, else by its name)
-};
-
-// Which attribute of which elements of which files names what. The regular
-// expressions match whole file paths below data/, element and attribute
-// names. `stem`: the value's file name without folder and extension is the
-// name (a map names its objects by their picture's file).
-struct sReference {
-    const char* files;
-    const char* elements;
-    const char* attributes;
-    eNames kind;
-    const char* inFile = nullptr;
-    // "/"-separated element names from the root, "*" any child.
-    const char* underPath = "";
-    const char* keyAttribute = nullptr;
-    bool stem = false;
-    // The rule must find at least this many names: a rule that matches
-    // nothing any more checks nothing.
-    size_t atLeast = 1;
-};
 
 const sReference kReferences[] = {
     {".*", ".*", "texture", eNames::Picture, nullptr, "", nullptr, false, 1000},
@@ -152,198 +90,9 @@ const sRequiredPiece kRequiredPieces[] = {
     {"game/magic.xml", "panel/button[tag=resurrection]/button", "group", "group_id", "2"},
 };
 
-// Whether an element answers a path's step: a name, "*", or a name with one
-// attribute's value ("button[tag=meteor]").
-bool answersStep(const XmlNode& node, const std::string& step)
-{
-    const size_t open = step.find('[');
-    const std::string name = step.substr(0, open);
-    if (name != "*" && node.name != name)
-        return false;
-    if (open == std::string::npos)
-        return true;
-    const size_t equals = step.find('=', open);
-    const size_t close = step.find(']', open);
-    if (equals == std::string::npos || close == std::string::npos || close < equals)
-        return false;
-    const auto value = node.attributes.find(step.substr(open + 1, equals - open - 1));
-    return value != node.attributes.end() &&
-           value->second == step.substr(equals + 1, close - equals - 1);
-}
-
-// The elements a path leads to.
-std::vector<const XmlNode*> below(const XmlNode& root, const std::string& path)
-{
-    std::vector<const XmlNode*> nodes{&root};
-    std::stringstream steps(path);
-    std::string step;
-    while (std::getline(steps, step, '/')) {
-        if (step.empty())
-            continue;
-        std::vector<const XmlNode*> next;
-        for (const XmlNode* node : nodes)
-            for (const auto& child : node->children)
-                if (answersStep(*child, step))
-                    next.push_back(child.get());
-        nodes = std::move(next);
-    }
-    return nodes;
-}
-
-class cNameTables
-{
-  public:
-    cNameTables()
-    {
-        for (const std::string& file : listFiles(sourceData / "particles"))
-            if (endsWith(file, ".effect"))
-                m_effects.insert(file.substr(0, file.size() - 7));
-        const auto sounds = loadShipped("sounds/soundmanager.xml");
-        for (const XmlNode* sound : below(*sounds, "sounds/*"))
-            if (sound->attributes.count("name"))
-                m_sounds.insert(sound->attributes.at("name"));
-        const auto worlds = loadShipped("missionselector/world_types.xml");
-        for (const XmlNode* world : below(*worlds, "*"))
-            if (world->attributes.count("effects_postfix"))
-                m_postfixes.insert(world->attributes.at("effects_postfix"));
-#if defined(ZD_HAVE_TOOLS)
-        m_built = zdtest::builtDataDir();
-        const auto list = parseXml(readBytes(m_built / "textures.xml"));
-        for (const auto& entry : list->children)
-            if (entry->attributes.count("name"))
-                m_sprites.insert(resourceName(entry->attributes.at("name")));
-#endif
-    }
-
-    bool builtFile(const std::string& name) const
-    {
-        return !m_built.empty() && !name.empty() &&
-               std::filesystem::is_regular_file(m_built / resourceName(name));
-    }
-    bool picture(const std::string& name) const
-    {
-        return m_sprites.count(resourceName(name)) != 0 || builtFile(name);
-    }
-    // A world's variant ("name_snow") is asked for first; the plain name
-    // serves every world that has none.
-    bool named(const std::set<std::string>& table, const std::string& name) const
-    {
-        if (table.count(name) != 0)
-            return true;
-        return !m_postfixes.empty() &&
-               std::all_of(m_postfixes.begin(), m_postfixes.end(), [&](const std::string& postfix) {
-                   return postfix.empty() || table.count(name + "_" + postfix) != 0;
-               });
-    }
-    const std::set<std::string>& effects() const
-    {
-        return m_effects;
-    }
-    const std::set<std::string>& sounds() const
-    {
-        return m_sounds;
-    }
-    bool haveBuiltData() const
-    {
-        return !m_built.empty();
-    }
-
-  private:
-    std::filesystem::path m_built;
-    std::set<std::string> m_sprites;
-    std::set<std::string> m_effects;
-    std::set<std::string> m_sounds;
-    std::set<std::string> m_postfixes;
-};
-
-std::string stemOf(const std::string& value)
-{
-    std::string name = value.substr(value.find_last_of("/\\") + 1);
-    return name.substr(0, name.rfind('.'));
-}
-
-bool elementNamed(const sReference& reference, const std::string& name)
-{
-    const auto document = loadShipped(reference.inFile);
-    for (const XmlNode* parent : below(*document, reference.underPath)) {
-        if (reference.keyAttribute == nullptr) {
-            if (parent->child(name) != nullptr)
-                return true;
-            continue;
-        }
-        const auto key = parent->attributes.find(reference.keyAttribute);
-        if (key != parent->attributes.end() && key->second == name)
-            return true;
-    }
-    return false;
-}
-
-bool resolves(const cNameTables& tables, const sReference& reference, const std::string& value)
-{
-    switch (reference.kind) {
-    case eNames::File:
-        return tables.builtFile(value);
-    case eNames::Picture:
-        return tables.picture(value);
-    case eNames::Effect:
-        return tables.named(tables.effects(), value);
-    case eNames::Sound:
-        return tables.named(tables.sounds(), value);
-    case eNames::Element:
-        return elementNamed(reference, reference.stem ? stemOf(value) : value);
-    }
-    return false;
-}
-
-struct sNamed {
-    std::string file;
-    std::string element;
-    std::string attribute;
-    std::string value;
-};
-
-void collect(const XmlNode& node, const std::string& file, const std::regex& elements,
-             const std::regex& attributes, std::vector<sNamed>& out)
-{
-    if (std::regex_match(node.name, elements))
-        for (const auto& [name, value] : node.attributes)
-            if (std::regex_match(name, attributes))
-                out.push_back({file, node.name, name, value});
-    for (const auto& child : node.children)
-        collect(*child, file, elements, attributes, out);
-}
-
-bool needsBuiltData(eNames kind)
-{
-    return kind == eNames::File || kind == eNames::Picture;
-}
-
 TEST(ContentLookups, EveryNameTheDataGivesFindsItsPiece)
 {
-    const cNameTables tables;
-    const std::vector<std::string> files = layoutFiles();
-    std::vector<std::unique_ptr<XmlNode>> documents;
-    for (const std::string& file : files)
-        documents.push_back(loadShipped(file));
-    std::string unresolved;
-    for (const sReference& reference : kReferences) {
-        if (needsBuiltData(reference.kind) && !tables.haveBuiltData())
-            continue;
-        const std::regex paths(reference.files);
-        const std::regex elements(reference.elements);
-        const std::regex attributes(reference.attributes);
-        std::vector<sNamed> named;
-        for (size_t i = 0; i < files.size(); ++i)
-            if (std::regex_match(files[i], paths))
-                collect(*documents[i], files[i], elements, attributes, named);
-        EXPECT_GE(named.size(), reference.atLeast)
-            << reference.files << " " << reference.attributes;
-        for (const sNamed& name : named)
-            if (!resolves(tables, reference, name.value))
-                unresolved += name.file + ": <" + name.element + " " + name.attribute + "=\"" +
-                              name.value + "\"> names nothing\n";
-    }
-    EXPECT_EQ(unresolved, "");
+    EXPECT_EQ(unresolvedNames(cNameTables(), cShippedLayouts(), kReferences), "");
 }
 
 TEST(ContentLookups, EveryPieceTheGameAsksForByNameIsShipped)
@@ -400,9 +149,16 @@ TEST(ContentLookups, ANameThatLeadsNowhereIsFound)
     for (const auto& c : cases) {
         if (needsBuiltData(c.reference.kind) && !tables.haveBuiltData())
             continue;
-        EXPECT_TRUE(resolves(tables, c.reference, c.found)) << c.found;
-        EXPECT_FALSE(resolves(tables, c.reference, c.missing)) << c.missing;
+        EXPECT_TRUE(resolves(tables, c.reference, sNamed{.value = c.found})) << c.found;
+        EXPECT_FALSE(resolves(tables, c.reference, sNamed{.value = c.missing})) << c.missing;
     }
+}
+
+// Every rule of the table would catch a slip: its first name, misspelt,
+// leads nowhere.
+TEST(ContentLookups, EachRuleFailsOnAMisspeltName)
+{
+    EXPECT_EQ(misspeltNamesThatPass(cNameTables(), cShippedLayouts(), kReferences), "");
 }
 
 } // namespace lookups

@@ -68,6 +68,19 @@ const cXML* cBulletsManager::findDescription(const std::string& name) const
     return nullptr;
 }
 
+const cXML* cBulletsManager::shotDescription(const std::string& name)
+{
+    const cXML* description = findDescription(name);
+    // Without a document every name would miss: the file is reported where it
+    // is read.
+    if (description == nullptr && m_document != nullptr && !name.empty() &&
+        m_reportedNames.insert(name).second)
+        Engine::debugPrint("(WW) %s has no projectile '%s': the guns and cannons that fire it "
+                           "shoot nothing.",
+                           kPath, name.c_str());
+    return description;
+}
+
 cBulletBase* cBulletsManager::createTowerBullet(const std::string& name, float fromX, float fromY,
                                                 float toX, float toY, const cNode* node,
                                                 unsigned level, iTarget* target)
@@ -76,7 +89,7 @@ cBulletBase* cBulletsManager::createTowerBullet(const std::string& name, float f
         Engine::debugPrint("wrong target type (src\\game\\bullets\\bulletsmanager)");
         return nullptr;
     }
-    const cXML* description = findDescription(name);
+    const cXML* description = shotDescription(name);
     if (description == nullptr)
         return nullptr;
     // Compared as stored: reading it narrow would allocate for every shot.
@@ -104,7 +117,7 @@ cBulletBase* cBulletsManager::createEnemyBullet(const std::string& name, float f
                                                 float toX, float toY, float powerFactor,
                                                 iTarget* target)
 {
-    const cXML* description = findDescription(name);
+    const cXML* description = shotDescription(name);
     if (description == nullptr)
         return nullptr;
     m_bullets.push_back(std::make_unique<cBulletBase>(description, Engine::cVector2(fromX, fromY),

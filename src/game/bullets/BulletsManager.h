@@ -4,13 +4,16 @@
 // for a few hundred projectiles when it is made, so that a shot in a battle
 // allocates nothing. The battle draws the
 // projectiles after the towers and before the flying enemies, and calls
-// drawAfterEffects after the particle effects.
+// drawAfterEffects after the particle effects. A name that finds no
+// description (a gun's or a cannon's misspelt "bullet_name") is reported once,
+// naming the file and the name: its shots would vanish without a word.
 #pragma once
 
 #include "Math.h"
 #include "effects/EmitterGroups.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,11 +39,13 @@ class cBulletsManager
     cBulletsManager& operator=(const cBulletsManager&) = delete;
 
     // A tower's projectile of the class its "type" names. Null when the name
-    // has no description, or when the target is not an enemy ("wrong target
-    // type"); a null target is a shot at the ground point (rocket shells).
+    // has no description (logged the first time), or when the target is not
+    // an enemy ("wrong target type"); a null target is a shot at the ground
+    // point (rocket shells).
     cBulletBase* createTowerBullet(const std::string& name, float fromX, float fromY, float toX,
                                    float toY, const cNode* node, unsigned level, iTarget* target);
-    // An enemy's projectile: always the base class, power x powerFactor.
+    // An enemy's projectile: always the base class, power x powerFactor;
+    // null as for a tower's.
     cBulletBase* createEnemyBullet(const std::string& name, float fromX, float fromY, float toX,
                                    float toY, float powerFactor, iTarget* target);
     // The description of that name, the world's variant first; null if none.
@@ -68,10 +73,13 @@ class cBulletsManager
     // Room for the projectiles, their blocks and what their descriptions
     // share, taken before the first shot.
     void prepare();
+    // findDescription for a shot: a name without one is reported once.
+    const Engine::cXML* shotDescription(const std::string& name);
 
     const Engine::cXML* m_document = nullptr;
     bool m_ownsDocument = false;
     std::vector<std::unique_ptr<cBulletBase>> m_bullets;
     cEmitterGroups m_trails;
     size_t m_created = 0;
+    std::set<std::string> m_reportedNames;
 };

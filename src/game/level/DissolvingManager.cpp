@@ -63,9 +63,15 @@ void cDissolvingManager::add(const Engine::cVector2& position, float angle, cons
     auto it = m_kinds.find(name);
     if (it == m_kinds.end()) {
         const Engine::cXML* element = nullptr;
-        if (m_description == nullptr || !m_description->getChild(name, element) ||
-            element == nullptr)
+        if (m_description == nullptr)
             return;
+        if (!m_description->getChild(name, element) || element == nullptr) {
+            if (m_reportedNames.insert(name).second)
+                Engine::debugPrint("(WW) %s has no mark '%s': the enemies that leave it walk "
+                                   "without marks.",
+                                   descriptionFile, name.c_str());
+            return;
+        }
         float timeout = 0.0f;
         fromWString(timeout, element->getAttribute("timeout"));
         sKind kind;

@@ -2,12 +2,15 @@
 // sprite stamped at a position and turned to a direction, fading out over its
 // kind's timeout. The kinds come from game/dissolvings.xml, one sprite per kind
 // shared by all its marks; the pool never holds more than "max_count" marks.
+// A kind the description lacks (a unit's misspelt "track_name") is reported
+// once, naming the file and the name: its enemies would walk without marks.
 #pragma once
 
 #include "math/Vector2.h"
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,7 @@ class cDissolvingManager
     virtual ~cDissolvingManager();
 
     // Stamps a mark of the named kind; nothing when the pool is full or the
-    // description has no kind of that name.
+    // description has no kind of that name (logged the first time).
     void add(const Engine::cVector2& position, float angle, const std::string& name);
     void update(float dt);
     void draw();
@@ -62,5 +65,6 @@ class cDissolvingManager
     const Engine::cXML* m_description = nullptr;
     unsigned m_maxCount = 10;
     std::map<std::string, sKind> m_kinds;
+    std::set<std::string> m_reportedNames;
     std::vector<sMark> m_active;
 };

@@ -5,6 +5,7 @@
 // (power lost with distance) and the castle; the rules of a hit (slow, crit,
 // damage over time, instant kill, kill explosion) and the experience share.
 #include "support/game/BulletTestSupport.h"
+#include "support/ui/guiWidgetsTestSupport.h"
 
 #include "game/bullets/BulletKinds.h"
 #include "game/units/EnemyBase.h"
@@ -99,6 +100,28 @@ TEST_F(BulletBaseTest, CreationByNameVariantAndType)
     EXPECT_EQ(battle.bullets->createTowerBullet("arrow", 0, 0, 10, 10, nodePtr(), 0, &castle),
               nullptr);
     EXPECT_EQ(battle.bullets->getCount(), count);
+}
+
+// A gun's or a cannon's misspelt bullet_name would make its shots vanish:
+// the first shot of that name says so, naming the file; later ones stay quiet.
+TEST_F(BulletBaseTest, AProjectileTheFileLacksIsReportedOnceNamingTheFile)
+{
+    widgetTest::cTrace trace;
+    cEnemyBase* enemy = battle.placeEnemy(kWalker, {300, 0});
+    cStillTarget castle({10, 10}, iTarget::kCastle);
+    battle.postfix = "winter";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(shoot("arow", enemy), nullptr);
+        EXPECT_EQ(battle.bullets->createEnemyBullet("spaer", 0, 0, 10, 10, 1.0f, &castle), nullptr);
+        EXPECT_EQ(battle.bullets->createEnemyBullet("", 0, 0, 10, 10, 1.0f, &castle), nullptr);
+        // The world's variant and the plain name both find theirs.
+        EXPECT_NE(shoot("arrow", enemy), nullptr);
+        EXPECT_NE(battle.bullets->createEnemyBullet("spear", 0, 0, 10, 10, 1.0f, &castle), nullptr);
+    }
+    EXPECT_EQ(trace.count("debug", "(WW) game/bullets.xml has no projectile 'arow'"), 1u);
+    EXPECT_EQ(trace.count("debug", "(WW) game/bullets.xml has no projectile 'spaer'"), 1u);
+    EXPECT_EQ(trace.count("debug", "has no projectile"), 2u);
+    battle.bullets->clear();
 }
 
 TEST_F(BulletBaseTest, AimsWhereTheEnemyWillBe)

@@ -1,6 +1,8 @@
 // The pool of fading ground marks.
 #include "game/level/DissolvingManager.h"
 
+#include "support/ui/guiWidgetsTestSupport.h"
+
 #include "xml/XML.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,29 @@ TEST(DissolvingManager, UnknownKindAddsNothingAndIsAskedAgain)
     withoutFile.add({}, 0.0f, "step");
     EXPECT_EQ(withoutFile.getActiveCount(), 0u);
     EXPECT_EQ(withoutFile.getMaxCount(), 10u);
+}
+
+// A unit's misspelt track_name costs its enemies their marks: the first ask
+// for it says so, naming the file; later asks stay quiet.
+TEST(DissolvingManager, AnUnknownKindIsReportedOnceNamingTheFile)
+{
+    widgetTest::cTrace trace;
+    sDescription d(twoKinds);
+    cDissolvingManager pool(&d.root);
+    for (int i = 0; i < 3; ++i) {
+        pool.add({}, 0.0f, "footprnt");
+        pool.add({}, 0.0f, "hoof");
+        pool.add({}, 0.0f, "step");
+        pool.clearAll();
+    }
+    EXPECT_EQ(trace.count("debug", "(WW) game/dissolvings.xml has no mark 'footprnt'"), 1u);
+    EXPECT_EQ(trace.count("debug", "(WW) game/dissolvings.xml has no mark 'hoof'"), 1u);
+    EXPECT_EQ(trace.count("debug", "has no mark"), 2u);
+
+    // Without a description the missing file was told of, not every name.
+    cDissolvingManager withoutFile(nullptr);
+    withoutFile.add({}, 0.0f, "step");
+    EXPECT_EQ(trace.count("debug", "has no mark"), 2u);
 }
 
 TEST(DissolvingManager, MarksFadeOverTheirTimeout)

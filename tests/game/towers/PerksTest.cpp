@@ -68,6 +68,38 @@ TEST(Perks, TheFirstElementOfANameWinsAndIncompleteOnesAreSkipped)
     EXPECT_EQ(empty.size(), 0u);
 }
 
+// A node's misspelt icon_name costs its towers their rank marks and its
+// buttons their icons: the first ask for it says so, naming the file.
+TEST(Perks, ANameTheCatalogueLacksIsReportedOnceNamingTheFile)
+{
+    widgetTest::cTrace trace;
+    const auto document = towerstest::parse(
+        "<perks><a name='fire' chanse='1' value='2' price='3'><icon_rank rect='0 0 4 4'/></a>"
+        "</perks>");
+    const cPerks perks(document.get(), "common/perks.xml");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(perks.getRankIcon("fier", 0), nullptr);
+        EXPECT_EQ(perks.getGameIcon("fier"), nullptr);
+        EXPECT_EQ(perks.getShopIcon("storm"), nullptr);
+        // Known, without the asked icon; and no name at all: nothing to say.
+        EXPECT_NE(perks.getRankIcon("fire", 0), nullptr);
+        EXPECT_EQ(perks.getShopIcon("fire"), nullptr);
+        EXPECT_EQ(perks.getGameIcon(""), nullptr);
+    }
+    EXPECT_EQ(trace.count("debug", "(WW) common/perks.xml has no perk \"fier\""), 1u);
+    EXPECT_EQ(trace.count("debug", "(WW) common/perks.xml has no perk \"storm\""), 1u);
+    EXPECT_EQ(trace.count("debug", "has no perk"), 2u);
+
+    // Each catalogue says it: a new one was read from another document.
+    const cPerks again(document.get(), "other/perks.xml");
+    EXPECT_EQ(again.find("fier"), nullptr);
+    EXPECT_EQ(trace.count("debug", "(WW) other/perks.xml has no perk \"fier\""), 1u);
+    // An empty catalogue read from no document leaves the word to the loader.
+    const cPerks none(nullptr, "common/perks.xml");
+    EXPECT_EQ(none.find("fier"), nullptr);
+    EXPECT_EQ(trace.count("debug", "has no perk"), 3u);
+}
+
 TEST(TowerContent, EveryShippedNodeHasItsPerkAndItsTowerDescription)
 {
     const auto hierarchyDocument = shippedXml("game/towers_hierarchy.xml");
