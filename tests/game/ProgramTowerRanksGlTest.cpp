@@ -137,10 +137,10 @@ std::vector<int> framesShown(const sShot& shot, int left, int top, const sRankSt
 }
 
 // The trace gives field places; the camera shows the field shifted by its
-// offset (at zoom 1 here). The shift within reach at which every rank shows
-// exactly the frame of its sub-level, if there is one.
-bool findShift(const sShot& shot, const std::vector<zdtest::gui::sDrawnItem>& ranks,
-               const sRankStrip& strip, int& shiftX, int& shiftY)
+// offset (at zoom 1 here). Whether some shift within reach shows every rank i
+// (of the tower at sub-level i) as exactly frame i.
+bool someShiftShowsEachRank(const sShot& shot, const std::vector<zdtest::gui::sDrawnItem>& ranks,
+                            const sRankStrip& strip)
 {
     constexpr int kReach = 120;
     for (int dy = -kReach; dy <= kReach; ++dy)
@@ -149,11 +149,8 @@ bool findShift(const sShot& shot, const std::vector<zdtest::gui::sDrawnItem>& ra
             for (size_t i = 0; i < ranks.size() && all; ++i)
                 all = framesShown(shot, ranks[i].x + dx, ranks[i].y + dy, strip) ==
                       std::vector<int>{int(i)};
-            if (all) {
-                shiftX = dx;
-                shiftY = dy;
+            if (all)
                 return true;
-            }
         }
     return false;
 }
@@ -194,6 +191,7 @@ TEST(ProgramTowerRanksGl, EachTowerShowsTheOneRankFrameOfItsSubLevel)
         if (frame.what.rfind(std::string(kRankName) + " ", 0) == 0)
             ranks.push_back(frame);
     ASSERT_EQ(ranks.size(), 3u) << lines;
+    // Left to right, as the towers stand: sub-levels 0, 1 and 2.
     std::sort(ranks.begin(), ranks.end(), [](auto& a, auto& b) { return a.x < b.x; });
 
     sShot picture;
@@ -204,8 +202,7 @@ TEST(ProgramTowerRanksGl, EachTowerShowsTheOneRankFrameOfItsSubLevel)
         EXPECT_EQ(ranks[size_t(subLevel)].what,
                   std::string(kRankName) + " " + std::to_string(subLevel));
     // One camera shift puts each mark on the screen as its own frame alone.
-    int shiftX = 0, shiftY = 0;
-    EXPECT_TRUE(findShift(picture, ranks, strip, shiftX, shiftY))
+    EXPECT_TRUE(someShiftShowsEachRank(picture, ranks, strip))
         << "no place on the screen shows one, two and three chevrons as the rank strip's frames";
     // The three towers with their marks, still while the battle is paused.
     EXPECT_EQ(zdtest::gui::compareWithGolden(shot, {330, 200, 330, 180},

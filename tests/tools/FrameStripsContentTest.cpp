@@ -6,7 +6,8 @@
 // whole strip, which would squeeze every frame into the size of one), and at
 // both resolutions every frame that follows from the rectangle lies inside
 // its picture, the frames hold a drawing, and not all of them are the same
-// picture.
+// picture. The other way round, an atlas block wider than the frame the
+// list names is a strip of exactly the frames the data steps through.
 #include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 #include "support/tools/ShippedContent.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -228,6 +231,47 @@ TEST(FrameStripsContent, EverySteppedSpriteFindsOneFrameOfItsShapeAndTheWholeStr
     // them the twelve perks' rank marks and the mill are listed names.
     EXPECT_GT(strips.size(), 100u);
     EXPECT_GE(listedStrips, 13u);
+}
+
+TEST(FrameStripsContent, AnAtlasBlockWiderThanItsListedFrameIsAStripTheDataStepsThrough)
+{
+    using namespace framestrips;
+    const std::filesystem::path data = zdtest::builtDataDir();
+    // name -> the frame counts the data steps it through.
+    std::map<std::string, std::set<int>> steppedFrames;
+    for (const sStrip& strip : shippedStrips())
+        steppedFrames[strip.texture].insert(strip.frames);
+    const auto list = parseXml(readBytes(data / "textures.xml"));
+    std::map<std::string, sRect> listedFrame;
+    for (const auto& entry : list->children) {
+        sRect first;
+        if (rectOf(*entry, "rect1", first))
+            listedFrame[resourceName(entry->attributes.at("name"))] = first;
+    }
+    size_t blocks = 0, strips = 0;
+    const auto atlases = parseXml(readBytes(data / "atlases.xml"));
+    for (const auto& atlas : atlases->children) {
+        const auto map = parseXml(readBytes(data / atlas->child("Map")->text));
+        for (const auto& sprite : map->children) {
+            const std::string name = resourceName(sprite->child("Name")->text);
+            SCOPED_TRACE(atlas->child("Map")->text + ": " + name);
+            std::istringstream size(sprite->child("Size")->text);
+            int width = 0;
+            size >> width;
+            const auto frame = listedFrame.find(name);
+            ASSERT_NE(frame, listedFrame.end()) << "the block is not in the texture list";
+            ++blocks;
+            if (width == frame->second.w)
+                continue;
+            ++strips;
+            ASSERT_GT(frame->second.w, 0);
+            EXPECT_EQ(width % frame->second.w, 0);
+            EXPECT_EQ(steppedFrames[name], std::set<int>{width / frame->second.w})
+                << "a block of " << width << " for a frame of " << frame->second.w;
+        }
+    }
+    EXPECT_GT(blocks, 100u);
+    EXPECT_GE(strips, 1u) << "the rank marks";
 }
 
 #endif
