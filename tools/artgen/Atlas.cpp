@@ -40,6 +40,9 @@ std::vector<Placement> pack(const AtlasSet& set)
     int y = padding;
     int shelf = 0;
     for (const SpriteDef* s : order) {
+        if (s->frames < 1 || s->width % s->frames != 0)
+            throw std::runtime_error("sprite " + s->name + " does not split into " +
+                                     std::to_string(s->frames) + " equal frames");
         if (s->width + 2 * padding > set.pageSize || s->height + 2 * padding > set.pageSize)
             throw std::runtime_error("sprite " + s->name + " is larger than an atlas page");
         if (x + s->width + padding > set.pageSize) {
@@ -116,9 +119,12 @@ void buildAtlasSet(const AtlasSet& set, const std::filesystem::path& dataDir,
                    std::to_string(p.x) + " " + std::to_string(p.y) + "</Pos><Size>" +
                    std::to_string(sp.width) + " " + std::to_string(sp.height) +
                    "</Size></sprite>\n";
+            // The list names the first frame; the others follow to its right.
             const int s = static_cast<int>(highScale);
-            entries[sp.name] = {sp.name, normalName, rectText(p.x, p.y, sp.width, sp.height),
-                                highName, rectText(p.x * s, p.y * s, sp.width * s, sp.height * s)};
+            const int frameWidth = sp.width / sp.frames;
+            entries[sp.name] = {sp.name, normalName, rectText(p.x, p.y, frameWidth, sp.height),
+                                highName,
+                                rectText(p.x * s, p.y * s, frameWidth * s, sp.height * s)};
         }
         map += "</atlas>\n";
         writeText(dataDir, base + ".xml", map);

@@ -24,7 +24,7 @@ Shape chevron(float x, float y)
 void drawRanks(Canvas& c)
 {
     const float size = float(rankFrameSize);
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < rankFrames; ++frame) {
         const float x = float(frame) * size;
         const float bottom = size - 5.5f;
         Shape marks = chevron(x, bottom);
@@ -39,7 +39,8 @@ void drawRanks(Canvas& c)
 
 std::vector<SpriteDef> rankSprites()
 {
-    return {{"game/hud/rank.png", 3 * rankFrameSize, rankFrameSize, drawRanks}};
+    return {
+        {"game/hud/rank.png", rankFrames * rankFrameSize, rankFrameSize, drawRanks, rankFrames}};
 }
 
 } // namespace zdtools::art

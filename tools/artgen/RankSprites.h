@@ -11,6 +11,7 @@ namespace zdtools::art
 {
 
 inline constexpr int rankFrameSize = 14;
+inline constexpr int rankFrames = 3;
 
 std::vector<SpriteDef> rankSprites();
 

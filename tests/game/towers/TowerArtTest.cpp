@@ -1,6 +1,7 @@
 // The towers' pictures: every sprite that game/towers.xml, game/slot_bonus.xml
-// and common/perks.xml cut lies inside its generated picture (or its place in
-// an atlas page, by textures.xml) and is not blank; each sub-level of a tower
+// and common/perks.xml cut (from its own rectangle, or from the place in an
+// atlas page that textures.xml gives its name) lies inside its generated
+// picture with all its frames and is not blank; each sub-level of a tower
 // looks clearly different from the one before; the "ready to upgrade" mark is
 // large enough to read.
 #include "support/BuildPaths.h"
@@ -55,10 +56,6 @@ TEST(TowerArt, EverySpriteLiesInsideItsPictureAndShowsSomething)
                 pictures[picturePath] =
                     contenttest::decodePng(contenttest::readBytes(data / picturePath));
             const Image& picture = pictures[picturePath];
-            // The region the sprite may cut: the whole picture, or its place.
-            const sPlace region = packed != atlas.end()
-                                      ? packed->second
-                                      : sPlace{picturePath, 0, 0, picture.width, picture.height};
             std::istringstream rect(node->attributes.at("rect"));
             uint32_t x = 0, y = 0, w = 0, h = 0;
             rect >> x >> y >> w >> h;
@@ -66,13 +63,22 @@ TEST(TowerArt, EverySpriteLiesInsideItsPictureAndShowsSomething)
             if (node->attributes.count("frames"))
                 frames = std::stoi(node->attributes.at("frames"));
             ASSERT_GT(w, 0u) << file << " " << node->name;
-            EXPECT_LE(x + w * static_cast<uint32_t>(frames), region.w) << file << " " << node->name;
-            EXPECT_LE(y + h, region.h) << file << " " << node->name;
+            // The first frame: a packed name's place replaces the sprite's
+            // rectangle; further frames follow to its right on the picture.
+            if (packed != atlas.end()) {
+                x = packed->second.x;
+                y = packed->second.y;
+                w = packed->second.w;
+                h = packed->second.h;
+            }
+            EXPECT_LE(x + w * static_cast<uint32_t>(frames), picture.width)
+                << file << " " << node->name;
+            EXPECT_LE(y + h, picture.height) << file << " " << node->name;
             bool visible = false;
-            const uint32_t right = std::min(region.x + x + w, picture.width);
-            const uint32_t bottom = std::min(region.y + y + h, picture.height);
-            for (uint32_t py = region.y + y; py < bottom && !visible; ++py)
-                for (uint32_t px = region.x + x; px < right && !visible; ++px)
+            const uint32_t right = std::min(x + w, picture.width);
+            const uint32_t bottom = std::min(y + h, picture.height);
+            for (uint32_t py = y; py < bottom && !visible; ++py)
+                for (uint32_t px = x; px < right && !visible; ++px)
                     visible = picture.at(px, py)[3] > 0;
             EXPECT_TRUE(visible) << file << " " << node->name << " is blank";
             ++sprites;

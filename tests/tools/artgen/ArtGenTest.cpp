@@ -1,12 +1,15 @@
 // The art generator: same bytes on every run, every picture decodes, and the
-// atlas list, the map files and the texture list describe the same places.
+// atlas list, the map files and the texture list describe the same places (a
+// strip of frames: the map the whole block, the list its first frame).
 #include "support/BuildPaths.h"
 #include "support/tools/ContentReaders.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #if defined(ZD_HAVE_TOOLS)
 
@@ -84,11 +87,11 @@ TEST(ArtGen, StandAlonePicturesHaveTheirSizes)
     EXPECT_EQ(cursor.at(30, 2)[3], 0);
 }
 
-TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
+// page -> sprite -> the block the atlas map gives it.
+std::map<std::string, std::map<std::string, Rect>> atlasBlocks()
 {
-    const auto list = parseXml(readBytes(artDataDir / "textures.xml"));
     const auto atlases = parseXml(readBytes(artDataDir / "atlases.xml"));
-    std::map<std::string, std::map<std::string, Rect>> mapped; // page -> sprite -> place
+    std::map<std::string, std::map<std::string, Rect>> mapped;
     for (const auto& atlas : atlases->children) {
         const std::string page = atlas->child("Path")->text;
         const auto map = parseXml(readBytes(artDataDir / atlas->child("Map")->text));
@@ -101,6 +104,13 @@ TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
             mapped[page][sprite->child("Name")->text] = r;
         }
     }
+    return mapped;
+}
+
+TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
+{
+    const auto list = parseXml(readBytes(artDataDir / "textures.xml"));
+    const auto mapped = atlasBlocks();
     ASSERT_FALSE(mapped.empty());
 
     std::map<std::string, Image> pages;
@@ -133,14 +143,19 @@ TEST(ArtGen, TextureListPlacesEverySpriteInsideItsAtlasPage)
         const Image& high = page(entry->attributes.at("texture2"));
         EXPECT_EQ(high.width, 2 * normal.width);
         EXPECT_EQ(high.height, 2 * normal.height);
-        // The atlas map of the page lists the same place under the same name.
+        // The atlas map of the page lists the same place under the same name:
+        // the sprite, or the strip of its frames that the listed frame starts.
         const auto& sprites = mapped.at(entry->attributes.at("texture1"));
         ASSERT_EQ(sprites.count(name), 1u);
         const Rect m = sprites.at(name);
         EXPECT_EQ(m.x, r1.x);
         EXPECT_EQ(m.y, r1.y);
-        EXPECT_EQ(m.w, r1.w);
+        ASSERT_GT(r1.w, 0);
+        EXPECT_EQ(m.w % r1.w, 0) << "the block is not a whole number of frames";
         EXPECT_EQ(m.h, r1.h);
+        for (int x = r1.x + r1.w; x < m.x + m.w; x += r1.w)
+            EXPECT_GT(alphaSum(normal, {x, r1.y, r1.w, r1.h}), least * r1.w * r1.h)
+                << "the frame at " << x << " is empty";
     }
     size_t mappedSprites = 0;
     for (const auto& [p, sprites] : mapped)
@@ -166,13 +181,57 @@ TEST(ArtGen, ThePiecesDrawnOverEveryUnitShareOnePage)
     EXPECT_EQ(pages, (std::set<std::string>{"ui/unit_hud_0.png"}));
 }
 
+TEST(ArtGen, RankStripIsListedByItsFirstFrame)
+{
+    // The game moves the listed rectangle along by its width per sub-level,
+    // so the list names one 14 x 14 mark; the page holds all three.
+    const auto list = parseXml(readBytes(artDataDir / "textures.xml"));
+    const XmlNode* rank = nullptr;
+    for (const auto& entry : list->children)
+        if (entry->attributes.at("name") == "game/hud/rank.png")
+            rank = entry.get();
+    ASSERT_NE(rank, nullptr);
+    const Rect r1 = parseRect(rank->attributes.at("rect1"));
+    const Rect r2 = parseRect(rank->attributes.at("rect2"));
+    EXPECT_EQ(r1.w, 14);
+    EXPECT_EQ(r1.h, 14);
+    EXPECT_EQ(r2.w, 28);
+    EXPECT_EQ(r2.h, 28);
+    const Rect block = atlasBlocks().at(rank->attributes.at("texture1")).at("game/hud/rank.png");
+    EXPECT_EQ(block.x, r1.x);
+    EXPECT_EQ(block.y, r1.y);
+    EXPECT_EQ(block.w, 3 * 14);
+    EXPECT_EQ(block.h, 14);
+    // One, two and three chevrons: each frame holds more than the one before.
+    for (const auto& [texture, rect] :
+         {std::pair{rank->attributes.at("texture1"), r1}, {rank->attributes.at("texture2"), r2}}) {
+        SCOPED_TRACE(texture);
+        const Image page = decodePng(readBytes(artDataDir / texture));
+        double before = 0.0;
+        for (int frame = 0; frame < 3; ++frame) {
+            const double ink = alphaSum(page, {rect.x + frame * rect.w, rect.y, rect.w, rect.h});
+            EXPECT_GT(ink, before + 0.1 * rect.w * rect.h / 3) << "frame " << frame;
+            before = ink;
+        }
+    }
+}
+
 TEST(ArtGen, SpritesOfOnePageDoNotOverlap)
 {
+    // Atlas sprites by their whole blocks (a strip of frames takes more room
+    // than the frame the list names).
     const auto list = parseXml(readBytes(artDataDir / "textures.xml"));
+    const auto mapped = atlasBlocks();
     std::map<std::string, std::vector<Rect>> byPage;
-    for (const auto& entry : list->children)
-        byPage[entry->attributes.at("texture1")].push_back(
-            parseRect(entry->attributes.at("rect1")));
+    for (const auto& entry : list->children) {
+        const std::string& page = entry->attributes.at("texture1");
+        Rect place = parseRect(entry->attributes.at("rect1"));
+        if (const auto blocks = mapped.find(page); blocks != mapped.end())
+            if (const auto block = blocks->second.find(entry->attributes.at("name"));
+                block != blocks->second.end())
+                place = block->second;
+        byPage[page].push_back(place);
+    }
     for (const auto& [page, rects] : byPage)
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
