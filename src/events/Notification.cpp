@@ -8,6 +8,7 @@
 #include "events/EventStorage.h"
 #include "events/NotificationBack.h"
 
+#include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "common/gfxSprite.h"
 #include "system/GameSoundManager.h"
@@ -22,6 +23,7 @@
 #include "interfaces/IGraphics.h"
 #include "xml/XML.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -91,6 +93,11 @@ cNotification::cNotification() : m_widgets(std::make_unique<guiManager>())
     fromWString(m_speed, layout.getAttribute("speed"));
     fromWString(m_start, layout.getAttribute("start"));
     fromWString(m_target, layout.getAttribute("target"));
+    const std::u16string battleTarget = layout.getAttribute("battle_target");
+    m_hasBattleTarget = !battleTarget.empty();
+    Engine::cVector2 battlePlace;
+    fromWString(battlePlace, battleTarget);
+    m_battleTargetY = battlePlace.y;
     m_position = m_start;
     const Engine::cXML* background = nullptr;
     if (layout.getChild("background", background)) {
@@ -111,6 +118,11 @@ void cNotification::place()
         Engine::cVector2(static_cast<float>(halfWidth) + m_position.x, m_position.y));
 }
 
+float cNotification::restingY() const
+{
+    return m_hasBattleTarget && g_gameMode == kGameModeBattle ? m_battleTargetY : m_target.y;
+}
+
 void cNotification::update(float dt)
 {
     if (m_state == 0) {
@@ -126,16 +138,24 @@ void cNotification::update(float dt)
         }
     }
     const Engine::cVector2 before = m_position;
+    const float restY = restingY();
     if (m_state == 1) {
         m_position += m_speed * dt;
-        if (m_position.y >= m_target.y) {
+        if (m_position.y >= restY) {
             if (m_current.listener != nullptr)
                 m_current.listener->onArrived();
             m_state = 2;
-            m_position = m_target;
+            m_position = Engine::cVector2(m_target.x, restY);
             m_idleLeft = m_idleTime;
         }
     } else if (m_state == 2) {
+        // A battle that starts or ends under a resting pop-up moves it to
+        // the place of the new screen, at its sliding speed.
+        const float step = std::fabs(m_speed.y) * dt;
+        if (m_position.y < restY)
+            m_position.y = std::min(restY, m_position.y + step);
+        else if (m_position.y > restY)
+            m_position.y = std::max(restY, m_position.y - step);
         m_idleLeft -= dt;
         if (m_idleLeft <= 0.0f)
             m_state = 3;

@@ -96,6 +96,9 @@ class cNotification
 
     void startNext();
     void place();
+    // Where a pop-up rests on the current screen: in a battle below its
+    // counters when the layout says where ("battle_target"), else "target".
+    float restingY() const;
 
     const Engine::cXML* m_xml = nullptr;
     int m_state = 0;
@@ -104,6 +107,8 @@ class cNotification
     Engine::cVector2 m_speed;
     Engine::cVector2 m_start;
     Engine::cVector2 m_target;
+    bool m_hasBattleTarget = false;
+    float m_battleTargetY = 0.0f;
     Engine::cVector2 m_position;
     std::unique_ptr<guiManager> m_widgets;
     std::deque<sQueueEntry> m_queue;

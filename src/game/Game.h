@@ -125,7 +125,6 @@ class cGame : public cResourceLoader
     // instead; a second hold keeps the first one's speed.
     void holdBattle();
     void releaseBattle();
-    bool isBattleHeld() const { return m_held != eHeld::kNone; }
     // Calls the next wave early and pays for it.
     void invokeNextWave();
     // The first tower-deployment tutorial that can run in this mission.

@@ -1,8 +1,10 @@
-// The notifications: the pop-up slide at a fixed frame time, the queue, the
-// reward toasts' amount text, and achievement progress with its completion,
-// "great_mage", rewards collected once and group visibility.
+// The notifications: the pop-up slide at a fixed frame time and its place in
+// a battle, the queue, the reward toasts' amount text, and achievement
+// progress with its completion, "great_mage", rewards collected once and
+// group visibility.
 #include "events/EventsTestSupport.h"
 
+#include "common/GameModes.h"
 #include "common/GameObjects.h"
 #include "events/AchievementEventInfo.h"
 #include "events/AchievementNames.h"
@@ -111,6 +113,77 @@ TEST_F(NotificationTest, APopupSlidesInStaysAndSlidesOutThenTheNextOneStarts)
         notification->update(kNotificationDt);
     notification->clearQueue();
     EXPECT_TRUE(notification->isIdle());
+}
+
+namespace
+{
+
+// The test layout with the speed of 640 and a battle place 80 pixels down.
+std::string withBattleTarget(std::string layout)
+{
+    const std::string speed = "speed=\"0,600\"";
+    const size_t at = layout.find(speed);
+    return at == std::string::npos
+               ? layout
+               : layout.replace(at, speed.size(), "speed=\"0,640\" battle_target=\"0,80\"");
+}
+
+} // namespace
+
+// In a battle a pop-up rests below the counters along the top of the screen
+// ("battle_target"); one resting when the battle starts or ends moves to the
+// new screen's place at its sliding speed, and keeps its time there.
+TEST(NotificationInBattle, APopupRestsBelowTheBattlesCounters)
+{
+    cEventsWorld world;
+    world.setData("common/notifications.xml",
+                  withBattleTarget(eventsTest::defaultData()["common/notifications.xml"]));
+    world.start();
+    cNotification& notification = *g_gameState->getNotification();
+    const int mode = g_gameMode;
+    g_gameMode = kGameModeMissionSelection;
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            notification.update(kNotificationDt);
+    };
+    const auto toast = [&] {
+        sAchievementPopup popup;
+        popup.id = kPopupReceiveStars;
+        notification.completeAchievement(popup);
+    };
+    toast();
+    frames(7);
+    ASSERT_EQ(notification.getState(), 2);
+    EXPECT_EQ(notification.getPosition().y, 20.0f) << "off the battle, at \"target\"";
+    g_gameMode = kGameModeBattle;
+    frames(2);
+    EXPECT_EQ(notification.getPosition().y, 60.0f) << "20 pixels a frame";
+    frames(1);
+    EXPECT_EQ(notification.getPosition().y, 80.0f);
+    frames(1);
+    EXPECT_EQ(notification.getPosition().y, 80.0f) << "and there it stays";
+    EXPECT_EQ(notification.getState(), 2);
+    // idle_time 1 s from its arrival: 32 frames in all.
+    frames(32 - 4);
+    EXPECT_EQ(notification.getState(), 3);
+    while (!notification.isIdle())
+        notification.update(kNotificationDt);
+
+    // Begun in a battle, it slides straight to its battle place; back on the
+    // map it rises to "target".
+    toast();
+    frames(1);
+    int sliding = 0;
+    while (notification.getState() == 1 && sliding < 100) {
+        notification.update(kNotificationDt);
+        ++sliding;
+    }
+    EXPECT_EQ(sliding, 9) << "180 pixels at 20 per frame";
+    EXPECT_EQ(notification.getPosition().y, 80.0f);
+    g_gameMode = kGameModeMissionSelection;
+    frames(3);
+    EXPECT_EQ(notification.getPosition().y, 20.0f);
+    g_gameMode = mode;
 }
 
 TEST_F(NotificationTest, TheAmountTextIsTheSameOnEveryFrame)

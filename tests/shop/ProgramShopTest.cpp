@@ -189,14 +189,14 @@ std::string shopTextsProblems(const zdtest::gui::sDrawnScreen& towers,
         towers.inksOf(gui::shownText("own_shop_tab_castle", russian));
     if (arrows.size() != 1 || captions.size() != 1)
         return "no single guide arrow and castle tab caption; ";
-    // The arrow is 56 x 56, the castle tab 180 x 56 at (332, 40).
+    // The arrow is 56 x 56, the castle tab 180 x 56 at (360, 40).
     const gui::sDrawnInk arrow{arrows[0].x, arrows[0].y, arrows[0].x + 56, arrows[0].y + 56,
                                arrows[0].what};
     if (arrow.overlaps(captions[0]))
         problems += arrow.describe() + " hides " + captions[0].describe() + "; ";
     // Within the arrow's bob (10 pixels) of the tab.
     if (!gui::sDrawnInk{arrow.left - 12, arrow.top - 12, arrow.right + 12, arrow.bottom + 12, ""}
-             .overlaps(gui::sDrawnInk{332, 40, 512, 96, "castle tab"}))
+             .overlaps(gui::sDrawnInk{360, 40, 540, 96, "castle tab"}))
         problems += arrow.describe() + " is not beside the castle tab; ";
     const std::vector<gui::sDrawnInk> unavailable =
         sniper.inksOf(gui::shownText("towershop_unavailable", russian));

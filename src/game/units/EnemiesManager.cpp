@@ -1,11 +1,14 @@
 #include "game/units/EnemiesManager.h"
 
 #include "Platform.h"
+#include "common/GameObjects.h"
 #include "common/gfxFont.h"
+#include "game/BattleCamera.h"
 #include "game/ExplodingManager.h"
 #include "game/healthbar/HealthBar.h"
 #include "game/units/EnemyBattle.h"
 #include "game/units/UnitsCatalogue.h"
+#include "interfaces/IGraphics.h"
 #include "interfaces/IResourceManager.h"
 #include "math/Random.h"
 #include "ui/guiButtonParticles.h"
@@ -149,8 +152,10 @@ cEnemiesManager::cEnemiesManager(iEnemyBattle* battle) : m_battle(battle)
         m_nameFont = std::make_unique<gfxFont>(nameFont);
         // The title font sits beside the name font or inside it.
         Engine::cXML* titleFont = nullptr;
-        if (game->getChild(kTitleFont, titleFont) || nameFont->getChild(kTitleFont, titleFont))
+        if (game->getChild(kTitleFont, titleFont) || nameFont->getChild(kTitleFont, titleFont)) {
             m_titleFont = std::make_unique<gfxFont>(titleFont);
+            m_labelLayout.load(*nameFont, *titleFont);
+        }
     }
     // A battle without either font shows no label at all; said here, once,
     // rather than silently at every draw.
@@ -546,9 +551,37 @@ void cEnemiesManager::drawBars()
             m_healthBar->drawEnemy(enemy.get());
     if (m_nameFont == nullptr || m_titleFont == nullptr)
         return;
+    if (m_labels.empty())
+        return;
+    const sLabelView view = labelView();
     for (const sNameLabel& label : m_labels) {
-        const Engine::cVector2 at = label.enemy->getPosition();
-        m_nameFont->drawString(*m_nameFont->getPosition() + at, label.name);
-        m_titleFont->drawString(*m_titleFont->getPosition() + at, label.title);
+        const sLabelTexts texts{m_nameFont->getTextWidth(label.name, gfxFont::kMeasureText),
+                                m_titleFont->getTextWidth(label.title, gfxFont::kMeasureText),
+                                m_titleFont->getTextHeight(label.title, gfxFont::kMeasureText)};
+        const sNameLabelPlace place =
+            placeNameLabel(m_labelLayout, label.enemy->getPosition(), texts, view);
+        m_nameFont->drawString(place.name, label.name);
+        m_titleFont->drawString(place.title, label.title);
     }
+}
+
+sLabelView cEnemiesManager::labelView() const
+{
+    // Without a screen nothing bounds the labels.
+    sLabelView view{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    -std::numeric_limits<float>::max()};
+    Engine::iGraphics* graphics = Engine::iGraphics::instance();
+    if (graphics == nullptr)
+        return view;
+    // The labels are drawn on the field, under the battle camera's zoom.
+    const Engine::cVector2 topLeft(0.0f, m_labelLayout.screenTop);
+    const Engine::cVector2 right(static_cast<float>(graphics->getWidth()), 0.0f);
+    const Engine::cVector2 fieldTopLeft =
+        battleCameraHolder ? battleCameraHolder->screenToWorld(topLeft) : topLeft;
+    const Engine::cVector2 fieldRight =
+        battleCameraHolder ? battleCameraHolder->screenToWorld(right) : right;
+    view.left = fieldTopLeft.x;
+    view.right = fieldRight.x;
+    view.top = fieldTopLeft.y;
+    return view;
 }

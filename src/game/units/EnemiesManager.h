@@ -14,6 +14,7 @@
 #include "effects/EmitterGroups.h"
 #include "game/units/AnimationPrototypes.h"
 #include "game/units/EnemyBase.h"
+#include "game/units/NameLabelPlace.h"
 #include "game/units/UnitRecord.h"
 #include "system/CountDown.h"
 
@@ -123,6 +124,8 @@ class cEnemiesManager
     static constexpr int kBossKinds = 4;
 
     void tickFreeze(float dt);
+    // The screen's sides and the labels' top line, on the field.
+    sLabelView labelView() const;
     void sortForDrawing();
     // Runs each boss effect only while a boss of its kind is on the field.
     void followBosses(const std::array<bool, kBossKinds>& onField);
@@ -169,6 +172,7 @@ class cEnemiesManager
     std::vector<const cEnemyBase*> m_bosses;
     std::unique_ptr<gfxFont> m_nameFont;
     std::unique_ptr<gfxFont> m_titleFont;
+    sNameLabelLayout m_labelLayout;
     // The bars of hurt enemies; only a battle draws them.
     std::unique_ptr<cHealthBar> m_healthBar;
     float m_damageFactor = 1.0f;

@@ -1,6 +1,7 @@
 // The magic panel's logic on a battle of its own: casting each spell with
 // the values of its level, cooldowns that pause and end, aiming the meteor
-// and the resurrection, the resurrection spent away from the ruins, the
+// and the resurrection (the shipped ring that marks the aimed spell centred on
+// its button), the resurrection spent away from the ruins, the
 // cooldown reset price, the hints' shake and the battle save.
 #include "game/magic/MagicPanelLogic.h"
 
@@ -10,12 +11,14 @@
 #include "support/ui/guiWidgetsTestSupport.h"
 
 #include "common/GlobalAccessors.h"
+#include "common/gfxSprite.h"
 #include "game/castle/Castle.h"
 #include "game/magic/MagicBattle.h"
 #include "game/magic/MagicPanel.h"
 #include "game/magic/Meteor.h"
 #include "help/TutorialManager.h"
 #include "ui/guiButton.h"
+#include "ui/guiImage.h"
 #include "ui/guiWidgets.h"
 
 #include <gtest/gtest.h>
@@ -665,4 +668,75 @@ TEST_F(MagicPanelTest, AButtonWithoutALookOfItsSpellIsNamedOnceAtAttach)
         }
     bare.getLogic()->handleCommand("freeze");
     EXPECT_EQ(trace.count("debug", "the spell button 'freeze' has no state group 1"), 1u);
+}
+
+namespace
+{
+
+// Where a sprite is drawn on the 960 x 640 screen: its position less its hot
+// spot, its drawn size.
+struct sDrawnBox {
+    float left, top, width, height;
+    Engine::cVector2 centre() const { return {left + width / 2, top + height / 2}; }
+    bool onScreen() const
+    {
+        return left >= 0 && top >= 0 && left + width <= 960 && top + height <= 640;
+    }
+};
+
+sDrawnBox drawnBox(gfxSprite& sprite)
+{
+    const Engine::cVector2 at = *sprite.getPosition();
+    const Engine::cPoint hotspot = *sprite.getHotspot();
+    return {at.x - float(hotspot.x), at.y - float(hotspot.y), float(sprite.drawnWidth()),
+            float(sprite.drawnHeight())};
+}
+
+} // namespace
+
+// The shipped panel: the ring that marks the aimed spell stands centred on the
+// meteor's button as laid out, and on the button of each aimed spell, whole on
+// the screen.
+TEST_F(MagicPanelTest, TheAimedSpellsRingIsCentredOnItsButtonAndOnTheScreen)
+{
+    const std::string magic = contentTest::readText(contentTest::shipped / "game" / "magic.xml");
+    const size_t begin = magic.find("<panel");
+    const size_t end = magic.find("</panel>");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos);
+    state.load(magicText(3, magic.substr(begin, end + 8 - begin)));
+    cMagicPanel shippedPanel(1, state.document(), &battle);
+    cMagicPanelLogic& shippedLogic = *shippedPanel.getLogic();
+    auto* ring = dynamic_cast<guiImage*>(shippedPanel.getChild("active_magic"));
+    ASSERT_TRUE(ring != nullptr && ring->getSprite() != nullptr);
+    ASSERT_GT(ring->getSprite()->drawnWidth(), 0);
+    EXPECT_FALSE(ring->isVisible());
+    const auto ringProblems = [&](int type) {
+        const sMagicSlot& spell = shippedLogic.getSlot(type);
+        if (spell.button == nullptr || spell.button->getCurrentSprite() == nullptr)
+            return std::string("no button");
+        const sDrawnBox button = drawnBox(*spell.button->getCurrentSprite());
+        const sDrawnBox marker = drawnBox(*ring->getSprite());
+        std::string problems;
+        if (std::abs(marker.centre().x - button.centre().x) > 0.5f ||
+            std::abs(marker.centre().y - button.centre().y) > 0.5f)
+            problems += "centred at " + std::to_string(marker.centre().x) + ", " +
+                        std::to_string(marker.centre().y) + ", its button at " +
+                        std::to_string(button.centre().x) + ", " +
+                        std::to_string(button.centre().y) + "; ";
+        if (!marker.onScreen())
+            problems += "reaches " + std::to_string(marker.left + marker.width) + ", " +
+                        std::to_string(marker.top + marker.height) + "; ";
+        // Around the button's disc, not inside it.
+        if (marker.width < button.width || marker.height < button.height)
+            problems += "smaller than its button; ";
+        return problems;
+    };
+    EXPECT_EQ(ringProblems(kMagicMeteor), "") << "as laid out";
+    for (const int type : {kMagicMeteor, kMagicResurrection}) {
+        SCOPED_TRACE(type);
+        shippedLogic.handleCommand(type == kMagicMeteor ? "meteor" : "resurrection");
+        ASSERT_EQ(shippedLogic.getArmed(), type);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_EQ(ringProblems(type), "");
+    }
 }

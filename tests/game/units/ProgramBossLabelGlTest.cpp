@@ -2,11 +2,14 @@
 // mission, resumed from a save, in English and in Russian. The boss walks in
 // under its label, the title above the name, in the desktop's language; the
 // label walks on with the boss (both lines by the same step between two
-// frames) and stays inside the screen. The second frame matches its kept picture.
+// frames) and stays inside the screen. A frame matches its kept picture; the
+// forest's is taken while its boss walks in along the top edge of the screen,
+// its label under its feet then, clear of the counters along the top.
 #include "support/game/ProgramGlSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -22,13 +25,16 @@ struct sBossLabelCase {
     const char* title;
     const char* name;
     const char* golden;
+    // The frame the kept picture shows: the forest's boss walking the top
+    // edge of the screen.
+    int goldenFrame;
 };
 
 const sBossLabelCase kBossLabelCases[] = {
-    {"forest_3", 4, "en", "Warlord", "Ogre chief", "game/boss_label_forest_3.png"},
-    {"forest_3", 4, "ru", "Военачальник", "Вождь огров", "game/boss_label_forest_3_ru.png"},
-    {"winter_1", 3, "en", "Frost lord", "Ogre chief", "game/boss_label_winter_1.png"},
-    {"winter_1", 3, "ru", "Владыка стужи", "Вождь огров", "game/boss_label_winter_1_ru.png"},
+    {"forest_3", 4, "en", "Warlord", "Ogre chief", "game/boss_label_forest_3.png", 200},
+    {"forest_3", 4, "ru", "Военачальник", "Вождь огров", "game/boss_label_forest_3_ru.png", 200},
+    {"winter_1", 3, "en", "Frost lord", "Ogre chief", "game/boss_label_winter_1.png", 290},
+    {"winter_1", 3, "ru", "Владыка стужи", "Вождь огров", "game/boss_label_winter_1_ru.png", 290},
 };
 
 // Where the text was last drawn on the shot, and the box its glyphs cover.
@@ -67,17 +73,21 @@ TEST_P(ProgramBossLabelGl, TheBossWalksUnderItsLabelInTheDesktopsLanguage)
 
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
     const std::string trace = run.path("trace.txt");
-    const std::string first = run.path("first.png");
-    const std::string second = run.path("second.png");
+    const std::vector<int> frames = {200, 250, 290};
+    std::vector<std::string> shots;
     std::vector<std::string> environment = {"SDL_VIDEODRIVER=offscreen",
                                             "LSAN_OPTIONS=detect_leaks=0"};
     environment.push_back(std::string("LC_ALL=") +
                           (std::string(c.language) == "ru" ? "ru_RU.UTF-8" : "en_US.UTF-8"));
-    const int code = run.runWithEnvironment(
-        environment,
-        {"--frames", "291", "--fixed-dt", "0.06", "--seed", "7", "--input",
-         run.writeFile("second.txt", script), "--trace", trace, "--screenshot", "250:" + first,
-         "--screenshot", "290:" + second, "--user-dir", run.path("user")});
+    std::vector<std::string> args = {
+        "--frames", "291", "--fixed-dt", "0.06",
+        "--seed",   "7",   "--input",    run.writeFile("second.txt", script),
+        "--trace",  trace, "--user-dir", run.path("user")};
+    for (const int frame : frames) {
+        shots.push_back(run.path("shot" + std::to_string(frame) + ".png"));
+        args.insert(args.end(), {"--screenshot", std::to_string(frame) + ":" + shots.back()});
+    }
+    const int code = run.runWithEnvironment(environment, args);
     if (code != 0 && run.output().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context here: " << run.output();
     ASSERT_EQ(code, 0) << run.output();
@@ -89,7 +99,7 @@ TEST_P(ProgramBossLabelGl, TheBossWalksUnderItsLabelInTheDesktopsLanguage)
     EXPECT_EQ(lines.find("named enemies show no labels"), std::string::npos) << lines;
     std::vector<sLabelPart> names;
     std::vector<sLabelPart> titles;
-    for (const std::string& shot : {first, second}) {
+    for (const std::string& shot : shots) {
         SCOPED_TRACE(shot);
         const zdtest::gui::sDrawnScreen screen = zdtest::gui::drawnOnScreenshot(lines, shot);
         const std::optional<sLabelPart> title = labelPart(screen, c.title);
@@ -103,13 +113,20 @@ TEST_P(ProgramBossLabelGl, TheBossWalksUnderItsLabelInTheDesktopsLanguage)
         names.push_back(*name);
         titles.push_back(*title);
     }
-    // The boss walks on between the frames, and both lines go with it.
-    const int dx = names[1].at.x - names[0].at.x;
-    const int dy = names[1].at.y - names[0].at.y;
+    // The boss walks on between the last two frames, and both lines go with it.
+    const size_t last = shots.size() - 1;
+    const int dx = names[last].at.x - names[last - 1].at.x;
+    const int dy = names[last].at.y - names[last - 1].at.y;
     EXPECT_GT(std::abs(dx) + std::abs(dy), 4) << "the label stood still";
-    EXPECT_NEAR(titles[1].at.x - titles[0].at.x, dx, 1);
-    EXPECT_NEAR(titles[1].at.y - titles[0].at.y, dy, 1);
-    EXPECT_EQ(zdtest::compareScreenWithGolden(second, c.golden, {{{0, 70, 960, 490}, 0.02}}), "");
+    EXPECT_NEAR(titles[last].at.x - titles[last - 1].at.x, dx, 1);
+    EXPECT_NEAR(titles[last].at.y - titles[last - 1].at.y, dy, 1);
+    // The top row of counters is compared pixel for pixel: a label lying
+    // under it shows there.
+    const auto kept = std::find(frames.begin(), frames.end(), c.goldenFrame);
+    ASSERT_NE(kept, frames.end());
+    EXPECT_EQ(zdtest::compareScreenWithGolden(shots[size_t(kept - frames.begin())], c.golden,
+                                              {{{0, 70, 960, 490}, 0.02}}),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWorldsBothLanguages, ProgramBossLabelGl,
