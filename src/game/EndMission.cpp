@@ -30,6 +30,7 @@
 #include "interfaces/IEngine.h"
 #include "menu/ProfileBackup.h"
 #include "missionselector/WorldTypes.h"
+#include "options/DefectiveProfileDlg.h"
 #include "shop/ActionsManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
@@ -179,8 +180,8 @@ void cGame::onGameOver(bool victory)
     resetScoreStatuses();
 
     if (tournament) {
-        state.SaveGame();
-        deleteBattleSave();
+        // Only once the result is saved: see below.
+        retireBattleSave(state.SaveGame());
         // Without the service there is nothing to hand the score to and no
         // places to show.
         if (cTournamentManager* tournaments = getTournamentManager()) {
@@ -195,6 +196,7 @@ void cGame::onGameOver(bool victory)
             tournaments->submitTournamentScore(score);
             m_resultShown = showResultTournamentDialog(score);
         }
+        raiseProgressNotSavedDlg();
         return;
     }
 
@@ -236,11 +238,15 @@ void cGame::onGameOver(bool victory)
     // The end of a mission can start or stop a promotion.
     driveActions();
     // Only once the result is saved: a save deleted before could lose both
-    // the battle and its result to a crash in between.
-    deleteBattleSave();
+    // the battle and its result to a crash in between, or to a quit while
+    // the disk is full; such a save goes at the first later save that lands.
+    retireBattleSave(!state.hasUnsavedProgress());
     Engine::iEngine* engine = Engine::iEngine::instance();
     if (betterScore && !isFirstGameSession() && engine != nullptr && engine->isNetworkAvailable())
         runProfileBackup();
     if (victory)
         checkMissionAchievements();
+    // Told that the result is not saved, the player sees so over the result
+    // (and whatever else opened with it) at once, not after them.
+    raiseProgressNotSavedDlg();
 }

@@ -2,7 +2,8 @@
 // anew (layout mainmenu/defective_profile_dlg.xml), that the saved battle
 // could not be resumed and a new one started (mainmenu/damaged_battle_save_dlg.xml),
 // or that the player's progress could not be written
-// (mainmenu/progress_not_saved_dlg.xml, its "message" saying why);
+// (mainmenu/progress_not_saved_dlg.xml, its "message" saying why, and its
+// "title" and "message" changed once a later save lands);
 // closed by its "close_btn" or the back key. The notices are kept in the
 // holder below: a notice replaces an older one of its kind, and when both
 // kinds are due the player sees both, the older one first and the newer one
@@ -49,8 +50,15 @@ void showDefectiveProfileDlg();
 // The same with the notice that the saved battle could not be resumed.
 void showDamagedBattleSaveDlg();
 // The notice that the player's progress could not be written, saying why.
-// While one is shown, it only takes the newer reason.
+// While one is shown, it takes the newer reason and comes to the top again
+// (only the other held notices stay over it).
 void showProgressNotSavedDlg(Engine::eSaveFailure why);
+// The shown notice that the progress is not saved to the top again, as
+// above: for a dialog opened after the failure (a mission's result).
+void raiseProgressNotSavedDlg();
+// A player-state save landed: a notice still shown that the progress is not
+// saved now says that it is saved again, where it stands.
+void showProgressSavedAgain();
 // The string key of the reason the notice gives.
 const char* progressNotSavedText(Engine::eSaveFailure why);
 // The newest notice in the holder, or null.
