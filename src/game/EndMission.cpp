@@ -30,7 +30,6 @@
 #include "interfaces/IEngine.h"
 #include "menu/ProfileBackup.h"
 #include "missionselector/WorldTypes.h"
-#include "options/DefectiveProfileDlg.h"
 #include "shop/ActionsManager.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
@@ -196,7 +195,6 @@ void cGame::onGameOver(bool victory)
             tournaments->submitTournamentScore(score);
             m_resultShown = showResultTournamentDialog(score);
         }
-        raiseProgressNotSavedDlg();
         return;
     }
 
@@ -246,7 +244,4 @@ void cGame::onGameOver(bool victory)
         runProfileBackup();
     if (victory)
         checkMissionAchievements();
-    // Told that the result is not saved, the player sees so over the result
-    // (and whatever else opened with it) at once, not after them.
-    raiseProgressNotSavedDlg();
 }

@@ -139,6 +139,18 @@ void cDefectiveProfileDlg::showUnderTheTop()
     manager->bringToTop(top);
 }
 
+// The progress not on disk is news the player meets at once, not after the
+// dialogs that open meanwhile; once it is saved again, the notice is no
+// longer in the way of anything.
+void cDefectiveProfileDlg::onEvent(const cShowDialogEvent& event)
+{
+    if (!event.shown || event.dialog == this || this == savedAgainNotice ||
+        std::string_view(m_layoutPath) != kNotSavedLayoutPath ||
+        dynamic_cast<const cDefectiveProfileDlg*>(event.dialog) != nullptr)
+        return;
+    raise(this);
+}
+
 bool cDefectiveProfileDlg::isShown()
 {
     const cDialogsManager* manager = getDialogsManager();
@@ -199,12 +211,6 @@ void showProgressNotSavedDlg(Engine::eSaveFailure why)
         raise(notice);
     }
     setWords(notice, kProgressNotSavedTitle, progressNotSavedText(why));
-}
-
-void raiseProgressNotSavedDlg()
-{
-    if (cDefectiveProfileDlg* notice = shownNotSavedNotice(); notice && notice != savedAgainNotice)
-        raise(notice);
 }
 
 // The player who was told the progress is not saved is told, in the same

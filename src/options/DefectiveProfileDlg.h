@@ -10,10 +10,13 @@
 // once it is closed. The player state's destructor deletes them.
 #pragma once
 
+#include "common/SocialListener.h"
 #include "file/SaveFailure.h"
+#include "ui/DialogsManager.h"
 #include "ui/TemplateDialog.h"
 
-class cDefectiveProfileDlg : public cTemplateDialog
+class cDefectiveProfileDlg : public cTemplateDialog,
+                             public Social::iSocialListener<cShowDialogEvent>
 {
   public:
     static constexpr const char* kLayoutPath = "mainmenu/defective_profile_dlg.xml";
@@ -37,6 +40,9 @@ class cDefectiveProfileDlg : public cTemplateDialog
     // True while the notice is on the dialogs stack.
     bool isShown();
     const char* getLayoutPath() const { return m_layoutPath; }
+    // The notice that the progress is not saved stays over a dialog opened
+    // while it says so (a mission's result, the rewards, the shop).
+    void onEvent(const cShowDialogEvent& event) override;
 
   private:
     void noteInTheLog() const;
@@ -50,12 +56,9 @@ void showDefectiveProfileDlg();
 // The same with the notice that the saved battle could not be resumed.
 void showDamagedBattleSaveDlg();
 // The notice that the player's progress could not be written, saying why.
-// While one is shown, it takes the newer reason and comes to the top again
-// (only the other held notices stay over it).
+// While one is shown, it takes the newer reason and comes to the top again.
+// Only the other held notices stand over it.
 void showProgressNotSavedDlg(Engine::eSaveFailure why);
-// The shown notice that the progress is not saved to the top again, as
-// above: for a dialog opened after the failure (a mission's result).
-void raiseProgressNotSavedDlg();
 // A player-state save landed: a notice still shown that the progress is not
 // saved now says that it is saved again, where it stands.
 void showProgressSavedAgain();

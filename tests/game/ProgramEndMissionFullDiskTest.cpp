@@ -53,7 +53,8 @@ class ProgramEndMissionFullDisk : public ::testing::TestWithParam<bool>
 };
 
 // The notice's texts drawn whole on its parchment, the title clear of the
-// message, and no other text drawn over the panel; empty when so.
+// message, and no other text drawn over the parchment after them; empty when
+// so.
 std::string noticeProblems(const zdtest::gui::sDrawnScreen& screen,
                            const std::vector<std::string>& texts)
 {
@@ -74,9 +75,13 @@ std::string noticeProblems(const zdtest::gui::sDrawnScreen& screen,
     }
     const zdtest::gui::sDrawnInk panel = {kParchmentLeft, kParchmentTop, kParchmentRight,
                                           kParchmentBottom, "the notice"};
-    for (const zdtest::gui::sDrawnInk& ink : screen.inks)
-        if (ink.overlaps(panel) && std::find(texts.begin(), texts.end(), ink.what) == texts.end())
-            problems += ink.describe() + " drawn over the notice\n";
+    const auto isNotice = [&texts](const zdtest::gui::sDrawnInk& ink) {
+        return std::find(texts.begin(), texts.end(), ink.what) != texts.end();
+    };
+    const auto first = std::find_if(screen.inks.begin(), screen.inks.end(), isNotice);
+    for (auto ink = first; ink != screen.inks.end(); ++ink)
+        if (ink->overlaps(panel) && !isNotice(*ink))
+            problems += ink->describe() + " drawn over the notice\n";
     return problems;
 }
 
@@ -105,11 +110,15 @@ TEST_P(ProgramEndMissionFullDisk, AWinTheDiskCannotHoldKeepsItsBattleAndSaysSoOv
     folder.fill();
 
     // The win on a full disk: a picture of the result with the notice over
-    // it, then the notice closed, the result's "continue", and the world map.
+    // it, then the notice closed, the result's "continue", and on the world
+    // map the rewards that wait, with the notice of the map's own save that
+    // failed over them.
     const std::string shot = run.path("not_saved.png");
+    const std::string mapShot = run.path("map_not_saved.png");
     const std::string full = kResume + kCloseNoticeOnceShown + kMeteor + kCloseNoticeOnceShown +
                              "wait battle victory\n150 screenshot " + shot +
-                             "\n170 click 480 394\n" + battletest::clickContinue(400);
+                             "\n170 click 480 394\n" + battletest::clickContinue(400) +
+                             "460 screenshot " + mapShot + "\n";
     const zdtest::sOffscreenRun result = zdtest::runOffscreen(
         run, {"--frames", "1400", "--fixed-dt", "0.016", "--seed", "5", "--data", data, "--input",
               run.writeFile("full.txt", full), "--trace", run.path("full_trace.txt"), "--user-dir",
@@ -137,6 +146,18 @@ TEST_P(ProgramEndMissionFullDisk, AWinTheDiskCannotHoldKeepsItsBattleAndSaysSoOv
                   shot, russian() ? "game/result_not_saved_ru.png" : "game/result_not_saved.png",
                   zdtest::aroundMissionOverDialog()),
               "");
+    // On the world map the rewards came up after the notice, and under it
+    // (which hides what it stands over).
+    const int rewards = zdtest::traceFrameOf(trace, "dialog\tshown uncollected_achievements");
+    EXPECT_GE(rewards, 0) << trace;
+    EXPECT_LT(rewards, zdtest::traceFrameOf(trace, "saved " + mapShot)) << trace;
+    const zdtest::gui::sDrawnScreen map = zdtest::gui::drawnOnScreenshot(trace, mapShot);
+    EXPECT_FALSE(map.hasText(zdtest::gui::shownText("Rewards", russian()))) << map.allTexts();
+    EXPECT_EQ(noticeProblems(map, {zdtest::gui::shownText("progress_not_saved_title", russian()),
+                                   zdtest::gui::shownText("progress_not_saved_no_space", russian()),
+                                   zdtest::gui::shownText("Close", russian())}),
+              "")
+        << map.allTexts();
 
     // Started again with room: the battle resumes and its win lands, once.
     folder.empty();

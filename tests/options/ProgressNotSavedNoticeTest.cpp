@@ -1,8 +1,9 @@
 // The notice that the progress is not saved, over its shipped layout (its
 // words as the string keys the fonts translate when drawn), as the player
-// state's saves drive it: a save that fails again while it is open brings it
-// over the dialogs opened since (the other notices still over it), and a
-// later save that lands turns its words into "saved again" where it stands.
+// state's saves drive it: while it says the progress is not saved, it stays
+// over the dialogs opened meanwhile (the other notices still over it), a save
+// that fails again brings it to the top, and a later save that lands turns
+// its words into "saved again" where it stands.
 #include "support/menu/MenuTestSupport.h"
 
 #include "options/DefectiveProfileDlg.h"
@@ -12,6 +13,7 @@
 #include "ui/guiText.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,18 +97,19 @@ TEST_F(ProgressNotSavedNotice, ALaterSaveThatLandsSaysSoWhereTheNoticeStands)
     ASSERT_NE(notice(), nullptr);
     EXPECT_EQ(words("title"), "progress_not_saved_title");
     cTemplateDialog* result = openAnotherDialog();
-    ASSERT_EQ(g_dialogsManager->getStack().back(), result);
+    ASSERT_EQ(g_dialogsManager->getStack(), (std::vector<cTemplateDialog*>{result, notice()}));
 
     unblock();
     EXPECT_TRUE(g_gameState->SaveGame());
     EXPECT_TRUE(notice()->isShown()) << "the player reads it, or closes it";
     EXPECT_EQ(words("title"), "progress_saved_title");
     EXPECT_EQ(words("message"), "progress_saved_again");
-    EXPECT_EQ(g_dialogsManager->getStack().back(), result) << "good news comes to no top";
-    raiseProgressNotSavedDlg();
-    EXPECT_EQ(g_dialogsManager->getStack().back(), result);
+    EXPECT_EQ(g_dialogsManager->getStack(), (std::vector<cTemplateDialog*>{result, notice()}));
+    // Good news stands in the way of nothing.
+    cTemplateDialog* rewards = openAnotherDialog();
+    EXPECT_EQ(g_dialogsManager->getStack().back(), rewards);
 
-    // It fails again: the same notice says so again, over the result.
+    // It fails again: the same notice says so again, over the dialogs.
     block();
     const cDefectiveProfileDlg* shown = notice();
     EXPECT_FALSE(g_gameState->SaveGame());
@@ -122,7 +125,7 @@ TEST_F(ProgressNotSavedNotice, ALaterSaveThatLandsSaysSoWhereTheNoticeStands)
     EXPECT_FALSE(notice()->isShown());
 }
 
-TEST_F(ProgressNotSavedNotice, AFailureAgainBringsItOverNewerDialogsUnderTheOtherNotices)
+TEST_F(ProgressNotSavedNotice, ItStaysOverDialogsOpenedMeanwhileUnderTheOtherNotices)
 {
     showDefectiveProfileDlg();
     block();
@@ -131,16 +134,21 @@ TEST_F(ProgressNotSavedNotice, AFailureAgainBringsItOverNewerDialogsUnderTheOthe
     ASSERT_NE(notice(), nullptr);
     ASSERT_EQ(g_dialogsManager->getStack(),
               (std::vector<cTemplateDialog*>{notice(), profileNotice}));
-    cTemplateDialog* result = openAnotherDialog();
 
-    EXPECT_FALSE(g_gameState->SaveGame());
-    EXPECT_EQ(g_dialogsManager->getStack(),
-              (std::vector<cTemplateDialog*>{result, notice(), profileNotice}));
-    // The same from the end of a mission, with no new failure.
+    // A mission's result, then the rewards over it, while the notice stands.
+    cTemplateDialog* result = openAnotherDialog();
     cTemplateDialog* rewards = openAnotherDialog();
-    raiseProgressNotSavedDlg();
     EXPECT_EQ(g_dialogsManager->getStack(),
               (std::vector<cTemplateDialog*>{result, rewards, notice(), profileNotice}));
+    EXPECT_FALSE(g_gameState->SaveGame());
+    EXPECT_EQ(g_dialogsManager->getStack(),
+              (std::vector<cTemplateDialog*>{result, rewards, notice(), profileNotice}));
+
+    // Closed, it lets the next dialogs come over the others as they will.
+    g_dialogsManager->remove(profileNotice);
+    g_dialogsManager->remove(notice());
+    cTemplateDialog* shop = openAnotherDialog();
+    EXPECT_EQ(g_dialogsManager->getStack(), (std::vector<cTemplateDialog*>{result, rewards, shop}));
 }
 
 } // namespace
