@@ -2,8 +2,9 @@
 // anew (layout mainmenu/defective_profile_dlg.xml), that the saved battle
 // could not be resumed and a new one started (mainmenu/damaged_battle_save_dlg.xml),
 // or that the player's progress could not be written
-// (mainmenu/progress_not_saved_dlg.xml, its "message" saying why, and its
-// "title" and "message" changed once a later save lands);
+// (mainmenu/progress_not_saved_dlg.xml, its "message" saying why; it stays
+// over the dialogs opened while it stands, and its "title" and "message" say
+// that the progress is saved again once a later save lands);
 // closed by its "close_btn" or the back key. The notices are kept in the
 // holder below: a notice replaces an older one of its kind, and when both
 // kinds are due the player sees both, the older one first and the newer one
