@@ -41,6 +41,19 @@ bool worldNameOf(const sBattleSaveData& save, std::string& world)
     return true;
 }
 
+// The save of an ended battle whose result has not landed yet; empty when
+// none waits (or without a player state).
+std::string retiringPath()
+{
+    return g_gameState != nullptr ? g_gameState->getRetiringBattleSave() : std::string();
+}
+
+void setRetiringPath(const std::string& path)
+{
+    if (g_gameState != nullptr)
+        g_gameState->setRetiringBattleSave(path);
+}
+
 void logRefusal(const std::string& reason)
 {
     Engine::debugPrintString("(EE) Battle save " + getBattleSavePath() + " refused: " + reason);
@@ -92,10 +105,42 @@ bool battleSaveExists()
 
 void deleteBattleSave()
 {
+    if (isBattleSaveRetiring() && retiringPath() == getBattleSavePath())
+        setRetiringPath({});
     if (!battleSaveExists())
         return;
     if (!Engine::iFileManager::instance()->removeFile(getBattleSavePath()))
         Engine::debugPrintString("(WW) Battle save not deleted: " + getBattleSavePath());
+}
+
+void retireBattleSave(bool resultSaved)
+{
+    if (resultSaved) {
+        deleteBattleSave();
+        return;
+    }
+    if (!battleSaveExists())
+        return;
+    setRetiringPath(getBattleSavePath());
+    Engine::debugPrintString("(WW) The result is not saved: battle save " + getBattleSavePath() +
+                             " is kept until it is");
+}
+
+bool isBattleSaveRetiring()
+{
+    return !retiringPath().empty();
+}
+
+void onPlayerStateSaved()
+{
+    if (!isBattleSaveRetiring())
+        return;
+    const std::string path = retiringPath();
+    setRetiringPath({});
+    if (path != getBattleSavePath())
+        return;
+    Engine::debugPrintString("The result is saved; battle save " + path + " is deleted");
+    deleteBattleSave();
 }
 
 bool readBattleSave(sBattleSaveData& out)
@@ -236,6 +281,9 @@ bool loadBattleSave()
     if (!world.empty())
         g_gameState->setWorldName(world);
     g_gameState->setTournamentBattle(save.tournament);
+    // Resumed, the save is the running battle's again, even when the battle
+    // it came from had ended with a result not yet on disk.
+    setRetiringPath({});
     game->loadState(save);
     g_gameState->setGameMoney(save.money);
     return true;

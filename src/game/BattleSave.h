@@ -22,7 +22,19 @@ inline constexpr const char* kDamagedBattleSaveSuffix = "1.7";
 // The save's path for the current profile; empty without a profile.
 std::string getBattleSavePath();
 bool battleSaveExists();
+// Deletes the save, and with it a deletion that waited for the player state.
 void deleteBattleSave();
+// The battle has ended and its result is in the player state: its save goes
+// once that state is on disk. With `resultSaved` that is now; otherwise the
+// save stays until the first later player-state save that lands, so that a
+// full disk and a quit in between lose neither the result nor the battle
+// (resumed, the battle is played again; its win pays only what it did not).
+void retireBattleSave(bool resultSaved);
+// The ended battle's save waits for the player state to land.
+bool isBattleSaveRetiring();
+// A player-state save landed: the ended battle's save it waited for goes.
+// One of another profile is kept: that profile's result never landed.
+void onPlayerStateSaved();
 // A save the battle could not resume: copied aside ("<ID>.save1.7", unless a
 // copy is there already), deleted, and the player told that a new battle
 // starts instead.

@@ -179,8 +179,8 @@ void cGame::onGameOver(bool victory)
     resetScoreStatuses();
 
     if (tournament) {
-        state.SaveGame();
-        deleteBattleSave();
+        // Only once the result is saved: see below.
+        retireBattleSave(state.SaveGame());
         // Without the service there is nothing to hand the score to and no
         // places to show.
         if (cTournamentManager* tournaments = getTournamentManager()) {
@@ -236,8 +236,9 @@ void cGame::onGameOver(bool victory)
     // The end of a mission can start or stop a promotion.
     driveActions();
     // Only once the result is saved: a save deleted before could lose both
-    // the battle and its result to a crash in between.
-    deleteBattleSave();
+    // the battle and its result to a crash in between, or to a quit while
+    // the disk is full; such a save goes at the first later save that lands.
+    retireBattleSave(!state.hasUnsavedProgress());
     Engine::iEngine* engine = Engine::iEngine::instance();
     if (betterScore && !isFirstGameSession() && engine != nullptr && engine->isNetworkAvailable())
         runProfileBackup();

@@ -17,8 +17,14 @@
 namespace
 {
 
+constexpr const char* kProgressNotSavedTitle = "progress_not_saved_title";
+constexpr const char* kProgressSavedTitle = "progress_saved_title";
+constexpr const char* kProgressSavedAgainText = "progress_saved_again";
+
 // In the order they came.
 std::vector<std::unique_ptr<cDefectiveProfileDlg>> heldNotices;
+// The notice whose words say that the progress is saved again; null when none.
+const cDefectiveProfileDlg* savedAgainNotice = nullptr;
 
 void showNotice(const char* layoutPath)
 {
@@ -38,6 +44,37 @@ void showNotice(const char* layoutPath)
     notice->showUnderTheTop();
     for (auto older = heldNotices.rbegin() + 1; older != heldNotices.rend(); ++older)
         manager->bringToTop(older->get());
+}
+
+// The shown notice to the top of the dialogs stack, under the other held
+// notices still shown (the oldest on top).
+void raise(cDefectiveProfileDlg* notice)
+{
+    cDialogsManager* manager = getDialogsManager();
+    if (manager == nullptr || !notice->isShown())
+        return;
+    manager->bringToTop(notice);
+    for (auto other = heldNotices.rbegin(); other != heldNotices.rend(); ++other) {
+        if (other->get() != notice && (*other)->isShown())
+            manager->bringToTop(other->get());
+    }
+}
+
+void setWords(cDefectiveProfileDlg* notice, const char* title, const char* message)
+{
+    savedAgainNotice = std::string_view(title) == kProgressSavedTitle ? notice : nullptr;
+    if (auto* text = dynamic_cast<guiText*>(notice->getChild("title")))
+        text->setText(utf8ToWide(title));
+    if (auto* text = dynamic_cast<guiText*>(notice->getChild("message")))
+        text->setText(utf8ToWide(message));
+}
+
+// The notice that the progress is not saved, while it is on the dialogs stack.
+cDefectiveProfileDlg* shownNotSavedNotice()
+{
+    cDefectiveProfileDlg* notice =
+        getDefectiveProfileDlg(cDefectiveProfileDlg::kNotSavedLayoutPath);
+    return notice != nullptr && notice->isShown() ? notice : nullptr;
 }
 
 } // namespace
@@ -102,6 +139,18 @@ void cDefectiveProfileDlg::showUnderTheTop()
     manager->bringToTop(top);
 }
 
+// The progress not on disk is news the player meets at once, not after the
+// dialogs that open meanwhile; once it is saved again, the notice is no
+// longer in the way of anything.
+void cDefectiveProfileDlg::onEvent(const cShowDialogEvent& event)
+{
+    if (!event.shown || event.dialog == this || this == savedAgainNotice ||
+        std::string_view(m_layoutPath) != kNotSavedLayoutPath ||
+        dynamic_cast<const cDefectiveProfileDlg*>(event.dialog) != nullptr)
+        return;
+    raise(this);
+}
+
 bool cDefectiveProfileDlg::isShown()
 {
     const cDialogsManager* manager = getDialogsManager();
@@ -134,6 +183,7 @@ cDefectiveProfileDlg* getDefectiveProfileDlg(const char* layoutPath)
 
 void closeDefectiveProfileDlg()
 {
+    savedAgainNotice = nullptr;
     heldNotices.clear();
 }
 
@@ -149,14 +199,25 @@ const char* progressNotSavedText(Engine::eSaveFailure why)
     }
 }
 
+// A notice still shown is news again: it comes over whatever opened since
+// (the result of a mission, say), with the newer reason.
 void showProgressNotSavedDlg(Engine::eSaveFailure why)
 {
-    cDefectiveProfileDlg* notice =
-        getDefectiveProfileDlg(cDefectiveProfileDlg::kNotSavedLayoutPath);
-    if (notice == nullptr || !notice->isShown()) {
+    cDefectiveProfileDlg* notice = shownNotSavedNotice();
+    if (notice == nullptr) {
         showNotice(cDefectiveProfileDlg::kNotSavedLayoutPath);
         notice = getDefectiveProfileDlg(cDefectiveProfileDlg::kNotSavedLayoutPath);
+    } else {
+        raise(notice);
     }
-    if (auto* message = dynamic_cast<guiText*>(notice->getChild("message")))
-        message->setText(utf8ToWide(progressNotSavedText(why)));
+    setWords(notice, kProgressNotSavedTitle, progressNotSavedText(why));
+}
+
+// The player who was told the progress is not saved is told, in the same
+// place, that it is: a notice that vanished by itself would leave the player
+// unsure whether it was ever true, and one left as it was would no longer be.
+void showProgressSavedAgain()
+{
+    if (cDefectiveProfileDlg* notice = shownNotSavedNotice())
+        setWords(notice, kProgressSavedTitle, kProgressSavedAgainText);
 }

@@ -2,17 +2,22 @@
 // anew (layout mainmenu/defective_profile_dlg.xml), that the saved battle
 // could not be resumed and a new one started (mainmenu/damaged_battle_save_dlg.xml),
 // or that the player's progress could not be written
-// (mainmenu/progress_not_saved_dlg.xml, its "message" saying why);
+// (mainmenu/progress_not_saved_dlg.xml, its "message" saying why; it stays
+// over the dialogs opened while it stands, and its "title" and "message" say
+// that the progress is saved again once a later save lands);
 // closed by its "close_btn" or the back key. The notices are kept in the
 // holder below: a notice replaces an older one of its kind, and when both
 // kinds are due the player sees both, the older one first and the newer one
 // once it is closed. The player state's destructor deletes them.
 #pragma once
 
+#include "common/SocialListener.h"
 #include "file/SaveFailure.h"
+#include "ui/DialogsManager.h"
 #include "ui/TemplateDialog.h"
 
-class cDefectiveProfileDlg : public cTemplateDialog
+class cDefectiveProfileDlg : public cTemplateDialog,
+                             public Social::iSocialListener<cShowDialogEvent>
 {
   public:
     static constexpr const char* kLayoutPath = "mainmenu/defective_profile_dlg.xml";
@@ -36,6 +41,9 @@ class cDefectiveProfileDlg : public cTemplateDialog
     // True while the notice is on the dialogs stack.
     bool isShown();
     const char* getLayoutPath() const { return m_layoutPath; }
+    // The notice that the progress is not saved stays over a dialog opened
+    // while it says so (a mission's result, the rewards, the shop).
+    void onEvent(const cShowDialogEvent& event) override;
 
   private:
     void noteInTheLog() const;
@@ -49,8 +57,12 @@ void showDefectiveProfileDlg();
 // The same with the notice that the saved battle could not be resumed.
 void showDamagedBattleSaveDlg();
 // The notice that the player's progress could not be written, saying why.
-// While one is shown, it only takes the newer reason.
+// While one is shown, it takes the newer reason and comes to the top again.
+// Only the other held notices stand over it.
 void showProgressNotSavedDlg(Engine::eSaveFailure why);
+// A player-state save landed: a notice still shown that the progress is not
+// saved now says that it is saved again, where it stands.
+void showProgressSavedAgain();
 // The string key of the reason the notice gives.
 const char* progressNotSavedText(Engine::eSaveFailure why);
 // The newest notice in the holder, or null.

@@ -60,6 +60,12 @@ class cGameState
     // Writes the player state; false when it could not be written: the
     // player is then told why, and the next save writes it all again.
     bool SaveGame();
+    // The last player-state save did not land.
+    bool hasUnsavedProgress() const { return m_unsavedProgress; }
+    // The save of an ended battle that waits for the player state to land
+    // (game/BattleSave.h); empty when none waits.
+    const std::string& getRetiringBattleSave() const { return m_retiringBattleSave; }
+    void setRetiringBattleSave(const std::string& path) { m_retiringBattleSave = path; }
     // Deletes the profile that is in use (the one the profile object names)
     // and starts a new one under the same name.
     void resetProfile();
@@ -180,6 +186,7 @@ class cGameState
     bool m_adsEnabled = false;
     // The last player-state save did not land.
     bool m_unsavedProgress = false;
+    std::string m_retiringBattleSave;
     std::unique_ptr<cNotification> m_notification;
     std::unique_ptr<cTutorialManager> m_tutorialManager;
     std::map<std::string, unsigned long> m_helpedFriends;

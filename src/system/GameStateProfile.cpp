@@ -254,9 +254,13 @@ bool cGameState::SaveGame()
     // writes whole: a later save that lands loses nothing. Until then the
     // player knows the progress is not on disk, and why.
     if (profile->save()) {
-        if (m_unsavedProgress)
+        if (m_unsavedProgress) {
             Engine::debugPrint("The player state is saved again");
+            showProgressSavedAgain();
+        }
         m_unsavedProgress = false;
+        // An ended battle's save kept for a result not on disk goes now.
+        onPlayerStateSaved();
         return true;
     }
     Engine::debugPrint("(EE) The player state could not be saved");

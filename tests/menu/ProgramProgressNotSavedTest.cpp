@@ -5,54 +5,17 @@
 // file system of its own, filled to the last byte, which needs the right to
 // mount one: without it the test has nothing to play on.
 #include "support/ProgramGl.h"
+#include "support/file/SmallFolder.h"
 #include "support/menu/RussianPack.h"
 #include "support/ui/GoldenPictureScreens.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/mount.h>
 #include <vector>
 
 namespace
 {
-
-// A file system of 1 MiB at the folder while the object lives.
-class cSmallFolder
-{
-  public:
-    explicit cSmallFolder(const std::string& folder) : m_folder(folder)
-    {
-        std::filesystem::create_directories(folder);
-        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~cSmallFolder()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    cSmallFolder(const cSmallFolder&) = delete;
-    cSmallFolder& operator=(const cSmallFolder&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    // Writes a file until no byte more fits.
-    void fill() const
-    {
-        std::ofstream filler(m_folder + "/filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
-        }
-        filler.clear();
-        for (int i = 0; i < 4096 && filler.put('x') && filler.flush(); ++i) {
-        }
-    }
-
-  private:
-    std::string m_folder;
-    bool m_mounted = false;
-};
 
 class ProgramProgressNotSaved : public ::testing::TestWithParam<bool>
 {
@@ -65,7 +28,7 @@ class ProgramProgressNotSaved : public ::testing::TestWithParam<bool>
 
 TEST_P(ProgramProgressNotSaved, AFullFolderIsToldOnScreenAndNoWaveIsCalledSaved)
 {
-    cSmallFolder folder(run.path("user"));
+    zdtest::cSmallFolder folder(run.path("user"));
     if (!folder.mounted())
         GTEST_SKIP() << "no right to mount a small file system here";
     if (russian()) {
