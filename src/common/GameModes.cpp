@@ -219,6 +219,11 @@ void setInfoPanelVisible(bool visible)
     infoPanelHolder->setEnable(visible);
 }
 
+bool isInfoPanelVisible()
+{
+    return infoPanelHolder && infoPanelHolder->isVisible();
+}
+
 void showWindowedNotAvailable()
 {
     Engine::iGraphics* graphics = Engine::iGraphics::instance();

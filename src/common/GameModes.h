@@ -35,6 +35,9 @@ void unloadMode(int mode);
 void playMusic(const char* name);
 const char* getCurrentMusic();
 void setInfoPanelVisible(bool visible);
+// The counters along the top of the screen (stars, coins; in a battle its
+// money, lives and waves) are shown.
+bool isInfoPanelVisible();
 // The engine's full-screen-changed callback.
 void showWindowedNotAvailable();
 // Back to the state before the start hook: no mode, nothing started.

@@ -120,7 +120,10 @@ void cNotification::place()
 
 float cNotification::restingY() const
 {
-    return m_hasBattleTarget && g_gameMode == kGameModeBattle ? m_battleTargetY : m_target.y;
+    // The result and the battle's other dialogs hide its counters: a pop-up
+    // over them rests in the data's place, clear of their titles.
+    const bool battleCounters = g_gameMode == kGameModeBattle && isInfoPanelVisible();
+    return m_hasBattleTarget && battleCounters ? m_battleTargetY : m_target.y;
 }
 
 void cNotification::update(float dt)

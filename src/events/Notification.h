@@ -96,8 +96,9 @@ class cNotification
 
     void startNext();
     void place();
-    // Where a pop-up rests on the current screen: in a battle below its
-    // counters when the layout says where ("battle_target"), else "target".
+    // Where a pop-up rests on the current screen: below a battle's counters
+    // while they are shown, when the layout says where ("battle_target");
+    // else "target".
     float restingY() const;
 
     const Engine::cXML* m_xml = nullptr;

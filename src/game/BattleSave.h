@@ -29,6 +29,8 @@ void deleteBattleSave();
 // save stays until the first later player-state save that lands, so that a
 // full disk and a quit in between lose neither the result nor the battle
 // (resumed, the battle is played again; its win pays only what it did not).
+// A profile loaded meanwhile (a switch, even back to the same one) holds the
+// values on disk, without the result: the battle then stays for its profile.
 void retireBattleSave(bool resultSaved);
 // The ended battle's save waits for the player state to land.
 bool isBattleSaveRetiring();

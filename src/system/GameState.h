@@ -63,7 +63,8 @@ class cGameState
     // The last player-state save did not land.
     bool hasUnsavedProgress() const { return m_unsavedProgress; }
     // The save of an ended battle that waits for the player state to land
-    // (game/BattleSave.h); empty when none waits.
+    // (game/BattleSave.h); empty when none waits, and forgotten when a
+    // profile is loaded.
     const std::string& getRetiringBattleSave() const { return m_retiringBattleSave; }
     void setRetiringBattleSave(const std::string& path) { m_retiringBattleSave = path; }
     // Deletes the profile that is in use (the one the profile object names)

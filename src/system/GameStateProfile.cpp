@@ -202,6 +202,10 @@ void cGameState::createNewProfile()
 void cGameState::loadProfile()
 {
     ensureProfile();
+    // The values come from the disk now: a result that waited in memory for a
+    // save is not among them. The battle kept for it stays with its profile
+    // until that profile resumes it or gives it up.
+    m_retiringBattleSave.clear();
     loadTowersHierarchy();
 
     Engine::setMusicVolume(volumeOf(getFloat("Music", 0.7f)));

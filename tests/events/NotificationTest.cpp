@@ -10,6 +10,7 @@
 #include "events/AchievementNames.h"
 #include "events/EventInfo.h"
 #include "events/Notification.h"
+#include "game/infobar/InfoPanel.h"
 #include "system/GameSoundManager.h"
 #include "system/GameState.h"
 #include "ui/guiManager.h"
@@ -139,6 +140,8 @@ TEST(NotificationInBattle, APopupRestsBelowTheBattlesCounters)
     world.setData("common/notifications.xml",
                   withBattleTarget(eventsTest::defaultData()["common/notifications.xml"]));
     world.start();
+    infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
+    setInfoPanelVisible(true);
     cNotification& notification = *g_gameState->getNotification();
     const int mode = g_gameMode;
     g_gameMode = kGameModeMissionSelection;
@@ -184,6 +187,61 @@ TEST(NotificationInBattle, APopupRestsBelowTheBattlesCounters)
     frames(3);
     EXPECT_EQ(notification.getPosition().y, 20.0f);
     g_gameMode = mode;
+    infoPanelHolder.reset();
+}
+
+// The result hides the battle's counters and has its title at the top: the
+// pop-ups it brings rest at "target", over its panel's edge, not on the
+// title; one resting below the counters when they go rises there, and comes
+// back down when they come back.
+TEST(NotificationInBattle, APopupOverTheResultRestsAtTheDataPlace)
+{
+    cEventsWorld world;
+    world.setData("common/notifications.xml",
+                  withBattleTarget(eventsTest::defaultData()["common/notifications.xml"]));
+    world.start();
+    infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
+    setInfoPanelVisible(true);
+    cNotification& notification = *g_gameState->getNotification();
+    const int mode = g_gameMode;
+    g_gameMode = kGameModeBattle;
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            notification.update(kNotificationDt);
+    };
+    const auto toast = [&] {
+        sAchievementPopup popup;
+        popup.id = kPopupReceiveStars;
+        notification.completeAchievement(popup);
+    };
+    toast();
+    frames(11);
+    ASSERT_EQ(notification.getState(), 2);
+    EXPECT_EQ(notification.getPosition().y, 80.0f) << "below the counters";
+    setInfoPanelVisible(false);
+    frames(3);
+    EXPECT_EQ(notification.getPosition().y, 20.0f) << "the result's place: \"target\"";
+    setInfoPanelVisible(true);
+    frames(3);
+    EXPECT_EQ(notification.getPosition().y, 80.0f) << "the counters are back";
+    while (!notification.isIdle())
+        notification.update(kNotificationDt);
+
+    // Brought by the result, it slides straight to "target" and stays there.
+    setInfoPanelVisible(false);
+    toast();
+    frames(1);
+    int sliding = 0;
+    while (notification.getState() == 1 && sliding < 100) {
+        notification.update(kNotificationDt);
+        ++sliding;
+    }
+    EXPECT_EQ(sliding, 6) << "120 pixels at 20 per frame";
+    frames(5);
+    EXPECT_EQ(notification.getState(), 2);
+    EXPECT_EQ(notification.getPosition().y, 20.0f);
+    g_gameMode = mode;
+    infoPanelHolder.reset();
 }
 
 TEST_F(NotificationTest, TheAmountTextIsTheSameOnEveryFrame)

@@ -3,7 +3,8 @@
 // until a later save of the player state lands, so that leaving loses neither
 // the result nor the battle, and resuming it pays nothing twice; the notice
 // that the progress is not saved stands over the result, also when it was
-// already open from a save that failed during the battle.
+// already open from a save that failed during the battle. A switch to another
+// profile and back loads the values on disk: the kept battle stays for them.
 #include "support/game/BattleTestSupport.h"
 #include "support/tournament/TournamentTestSupport.h"
 
@@ -11,11 +12,14 @@
 #include "game/castle/Castle.h"
 #include "game/infobar/MissionOver.h"
 #include "game/level/World.h"
+#include "menu/Profiles.h"
 #include "options/DefectiveProfileDlg.h"
 #include "system/GameStateKeys.h"
 #include "tournament/TournamentManager.h"
 #include "ui/DialogsManager.h"
 #include "ui/guiWidgets.h"
+
+#include "Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +224,51 @@ TEST_F(EndMissionFullDisk, AKeptBattleResumedIsTheRunningBattlesSaveAgain)
     startAgain();
     EXPECT_EQ(g_gameState->getStars(), stars + 6);
     EXPECT_EQ(value(kMissionState), 6);
+}
+
+TEST_F(EndMissionFullDisk, AKeptBattleStaysWithItsProfileAcrossASwitchAndBack)
+{
+    // Ada wins with her file unwritable and switches to Bob, which cannot
+    // write her win either; with room again she comes back: her values on
+    // disk hold no win, so the save that lands then keeps her battle, which
+    // she resumes and wins once.
+    battle.start();
+    const std::string ada = Engine::cProfile::instance()->getName();
+    delete Engine::cProfile::instance();
+    new Engine::cProfile("Bob");
+    g_gameState->resetProfile();
+    g_gameState->loadProfile();
+    switchProfile(ada);
+    ASSERT_EQ(Engine::cProfile::instance()->getName(), ada);
+    ASSERT_EQ(valuesPath(), battle.files.user + "profiles/00000001.xml") << "Ada's values";
+    g_gameState->setMissionName("m1");
+    const int stars = g_gameState->getStars();
+    const int state = value(kMissionState);
+    const sEnd win = kEnds[0];
+    enterSavedBattle(win);
+    const int deleted = battle.debugLinesWith("The result is saved; battle save");
+    {
+        cFullDisk full(valuesPath());
+        endBattle(win);
+        ASSERT_TRUE(isBattleSaveRetiring());
+        switchProfile("Bob");
+        ASSERT_EQ(Engine::cProfile::instance()->getName(), "Bob");
+    }
+    switchProfile(ada);
+    ASSERT_EQ(Engine::cProfile::instance()->getName(), ada);
+    EXPECT_EQ(value(kMissionState), state) << "the win never reached the disk";
+    EXPECT_FALSE(isBattleSaveRetiring());
+    // The save of the quit lands without the win: the battle stays.
+    EXPECT_TRUE(g_gameState->SaveGame());
+    EXPECT_TRUE(isBattleSaveForMission("m1")) << "Ada's kept battle was deleted";
+    EXPECT_EQ(battle.debugLinesWith("The result is saved; battle save"), deleted);
+
+    battle.restartBattle();
+    endBattle(win);
+    EXPECT_FALSE(battleSaveExists());
+    startAgain();
+    EXPECT_EQ(value(kMissionState), 6);
+    EXPECT_EQ(g_gameState->getStars(), stars + 6);
 }
 
 class EndMissionFullDiskNotice : public EndMissionFullDisk

@@ -40,6 +40,10 @@ sNameLabelPlace placeNameLabel(const sNameLabelLayout& layout, const Engine::cVe
     // The title stands on its place: its top is its height above it.
     if (layout.canGoBelow && place.title.y - texts.titleHeight < view.top)
         place = {feet + layout.nameBelow, feet + layout.titleBelow};
+    // A unit off the screen's sides takes its label with it: only a unit on
+    // the screen pulls its label inwards.
+    if (feet.x < view.left || feet.x > view.right)
+        return place;
     // Both lines move by the same step, so that they stay centred on each
     // other. A label wider than the screen keeps to its left edge.
     const float left =

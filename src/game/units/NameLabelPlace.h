@@ -1,9 +1,10 @@
 // Where the two lines of a named enemy's label stand, in field units: the
 // title over the name, above the unit's head as the layout places them, or
 // under its feet when above would reach into the counters along the top of
-// the screen (a boss walking in along the top edge); and moved sideways so
-// that both lines stay inside the screen. Pure arithmetic, so that the rule
-// is tested without a battle; the enemies manager measures and draws.
+// the screen (a boss walking in along the top edge); and, while the unit is
+// on the screen, moved sideways so that both lines stay inside it. Pure
+// arithmetic, so that the rule is tested without a battle; the enemies
+// manager measures and draws.
 #pragma once
 
 #include "math/Vector2.h"

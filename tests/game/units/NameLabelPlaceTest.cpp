@@ -1,6 +1,7 @@
 // Where a named enemy's label stands: above the unit as laid out, under its
 // feet when the title would reach into the screen's top row, moved in from the
-// screen's sides; and the shipped layout's places, read from game/game.xml.
+// screen's sides while the unit is on the screen; and the shipped layout's
+// places, read from game/game.xml.
 #include "game/units/NameLabelPlace.h"
 
 #include "support/ContentFolders.h"
@@ -51,6 +52,13 @@ TEST(NameLabelPlace, AboveTheUnitUnderItsFeetNearTheTopAndInsideTheSides)
         {"in the top-left corner", true, screen, {5, 40}, {50, 94}, {50, 71}},
         {"wider than the screen", true, {0, 60, 66}, {30, 300}, {50, 273}, {50, 250}},
         {"a zoomed view", true, {200, 680, 140}, {210, 200}, {250, 254}, {250, 231}},
+        // Off the screen's sides the unit takes its label with it; on the
+        // edge it is on the screen.
+        {"on the left edge", true, screen, {0, 300}, {50, 273}, {50, 250}},
+        {"off the left side", true, screen, {-1, 300}, {-1, 273}, {-1, 250}},
+        {"off the right side", true, screen, {1000, 300}, {1000, 273}, {1000, 250}},
+        {"off the left along the top edge", true, screen, {-40, 40}, {-40, 94}, {-40, 71}},
+        {"off a zoomed view", true, {200, 680, 140}, {190, 200}, {190, 254}, {190, 231}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
