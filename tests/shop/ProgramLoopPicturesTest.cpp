@@ -4,7 +4,8 @@
 // list, resumes the battle, opens its options with the back key, asks the
 // exit question from there and stays, repairs its first archer as the repair
 // lesson shows, wins, and then
-// pictures the result, the rewards, the world map, the shop after a purchase
+// pictures the result under the pop-up of an achievement the win earned, the
+// result, the rewards, the world map, the shop after a purchase
 // (once the notice of the achievement it earns has gone) and the second
 // mission's briefing (frames of 32 ms). Every step waits for the screen it plays
 // on, and every picture is taken a fixed time after its screen appeared; each
@@ -62,8 +63,10 @@ wait dialog game/confirmation_exit.xml
 wait dialog shown options
 15 click )" +
     battletest::kOptionsContinue + "\n" + battletest::kFirstMissionRepairLesson +
-    R"(# the won battle's result once its stars are in, then "continue"
+    R"(# the won battle's result under the pop-up of an achievement it earned;
+# the result once its stars are in, then "continue"
 wait dialog shown mission_over
+70 screenshot result_popup.png
 200 screenshot result.png
 210 click 530 442
 # the rewards, closed; the world map; the shop, the archer's first upgrade,
@@ -147,6 +150,10 @@ const std::vector<sPicture>& pictures()
         {"result", zdtest::aroundMissionOverDialog(),
          [](const sDrawnScreen& screen, const sLoopState& state) {
              return gui::goldResultProblems(screen, state.russian);
+         }},
+        {"result_popup", zdtest::aroundMissionOverDialog(),
+         [](const sDrawnScreen& screen, const sLoopState& state) {
+             return gui::resultUnderPopupProblems(screen, state.russian);
          }},
         {"rewards", looseAround({165, 123, 630, 450}, 960, 640, 0.03),
          [](const sDrawnScreen& screen, const sLoopState& state) {

@@ -2,9 +2,11 @@
 // mission, resumed from a save, in English and in Russian. The boss walks in
 // under its label, the title above the name, in the desktop's language; the
 // label walks on with the boss (both lines by the same step between two
-// frames) and stays inside the screen. A frame matches its kept picture; the
-// forest's is taken while its boss walks in along the top edge of the screen,
-// its label under its feet then, clear of the counters along the top.
+// frames) and stays inside the screen. Before, while the boss still walks
+// towards the screen's left side, its label goes with it instead of waiting at
+// the edge. A frame matches its kept picture; the forest's is taken while its
+// boss walks in along the top edge of the screen, its label under its feet
+// then, clear of the counters along the top.
 #include "support/game/ProgramGlSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,9 @@ TEST_P(ProgramBossLabelGl, TheBossWalksUnderItsLabelInTheDesktopsLanguage)
 
     const std::string script = std::string(battletest::kToSavedBattle) + "110 key 2\n";
     const std::string trace = run.path("trace.txt");
-    const std::vector<int> frames = {200, 250, 290};
+    // Off the screen's left side at the first two frames, on it after.
+    const std::vector<int> frames = {142, 148, 200, 250, 290};
+    constexpr size_t kOnScreen = 2;
     std::vector<std::string> shots;
     std::vector<std::string> environment = {"SDL_VIDEODRIVER=offscreen",
                                             "LSAN_OPTIONS=detect_leaks=0"};
@@ -105,21 +109,26 @@ TEST_P(ProgramBossLabelGl, TheBossWalksUnderItsLabelInTheDesktopsLanguage)
         const std::optional<sLabelPart> title = labelPart(screen, c.title);
         const std::optional<sLabelPart> name = labelPart(screen, c.name);
         ASSERT_TRUE(title && name) << screen.allTexts();
-        // The title over the name, apart, both inside the screen.
+        // The title over the name, apart, both inside the screen once the
+        // boss is on it.
         EXPECT_LE(title->ink.bottom, name->ink.top)
             << title->ink.describe() << " " << name->ink.describe();
-        for (const sLabelPart* part : {&*title, &*name})
-            EXPECT_TRUE(part->ink.inside(0, 0, 960, 640)) << part->ink.describe();
+        if (names.size() >= kOnScreen)
+            for (const sLabelPart* part : {&*title, &*name})
+                EXPECT_TRUE(part->ink.inside(0, 0, 960, 640)) << part->ink.describe();
         names.push_back(*name);
         titles.push_back(*title);
     }
-    // The boss walks on between the last two frames, and both lines go with it.
-    const size_t last = shots.size() - 1;
-    const int dx = names[last].at.x - names[last - 1].at.x;
-    const int dy = names[last].at.y - names[last - 1].at.y;
-    EXPECT_GT(std::abs(dx) + std::abs(dy), 4) << "the label stood still";
-    EXPECT_NEAR(titles[last].at.x - titles[last - 1].at.x, dx, 1);
-    EXPECT_NEAR(titles[last].at.y - titles[last - 1].at.y, dy, 1);
+    // The boss walks on between two frames, and both lines go with it: off
+    // the screen as on it.
+    for (const size_t later : {size_t(1), shots.size() - 1}) {
+        SCOPED_TRACE(shots[later]);
+        const int dx = names[later].at.x - names[later - 1].at.x;
+        const int dy = names[later].at.y - names[later - 1].at.y;
+        EXPECT_GT(std::abs(dx) + std::abs(dy), 4) << "the label stood still";
+        EXPECT_NEAR(titles[later].at.x - titles[later - 1].at.x, dx, 1);
+        EXPECT_NEAR(titles[later].at.y - titles[later - 1].at.y, dy, 1);
+    }
     // The top row of counters is compared pixel for pixel: a label lying
     // under it shows there.
     const auto kept = std::find(frames.begin(), frames.end(), c.goldenFrame);

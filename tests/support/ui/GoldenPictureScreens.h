@@ -133,6 +133,34 @@ inline std::string goldResultProblems(const sDrawnScreen& screen, bool russian)
     return problems;
 }
 
+// The result of a win under the pop-up of an achievement it earned: the pop-up
+// (the default one of common/notifications.xml, 420 by 96, its title at 92,
+// 16 in it) is drawn and the result's title is drawn whole below it.
+inline std::string resultUnderPopupProblems(const sDrawnScreen& screen, bool russian)
+{
+    std::string problems;
+    const std::vector<sDrawnInk> titles = screen.inksOf(shownText("Victory!", russian));
+    if (titles.size() != 1)
+        problems += "the result's title is drawn " + std::to_string(titles.size()) + " times; ";
+    const std::unique_ptr<Engine::cXML> achievements = shippedXml("game/achievements.xml");
+    std::vector<sDrawnInk> popups;
+    for (const auto& [name, achievement] : achievements->children()) {
+        const std::string title =
+            shownText(wideToUtf8(achievement->getAttribute("title")), russian);
+        for (const sDrawnItem& item : screen.texts)
+            if (item.what == title)
+                popups.push_back({item.x - 92, item.y - 16, item.x - 92 + 420, item.y - 16 + 96,
+                                  "the pop-up of " + title});
+    }
+    if (popups.empty())
+        problems += "no achievement's pop-up; ";
+    for (const sDrawnInk& popup : popups)
+        for (const sDrawnInk& title : titles)
+            if (popup.overlaps(title))
+                problems += popup.describe() + " lies over " + title.describe() + "; ";
+    return problems;
+}
+
 // The rewards dialog: each achievement row it shows (found by its title) has
 // its reward beside it, the star sign for stars and the coin sign for coins,
 // as the achievements file gives them; at least one row is shown.
