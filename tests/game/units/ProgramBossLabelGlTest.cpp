@@ -113,9 +113,10 @@ TEST_P(ProgramBossLabelGl, TheBossWalksUnderItsLabelInTheDesktopsLanguage)
         // boss is on it.
         EXPECT_LE(title->ink.bottom, name->ink.top)
             << title->ink.describe() << " " << name->ink.describe();
-        if (names.size() >= kOnScreen)
+        if (names.size() >= kOnScreen) {
             for (const sLabelPart* part : {&*title, &*name})
                 EXPECT_TRUE(part->ink.inside(0, 0, 960, 640)) << part->ink.describe();
+        }
         names.push_back(*name);
         titles.push_back(*title);
     }
