@@ -129,119 +129,123 @@ std::string withBattleTarget(std::string layout)
                : layout.replace(at, speed.size(), "speed=\"0,640\" battle_target=\"0,80\"");
 }
 
+// The pop-ups with a battle place, the counters' panel shown; the game mode
+// is the test's to set.
+class NotificationInBattle : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        world.setData("common/notifications.xml",
+                      withBattleTarget(eventsTest::defaultData()["common/notifications.xml"]));
+        world.start();
+        infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
+        setInfoPanelVisible(true);
+        notification = g_gameState->getNotification();
+        ASSERT_NE(notification, nullptr);
+    }
+    void TearDown() override
+    {
+        g_gameMode = m_mode;
+        infoPanelHolder.reset();
+    }
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            notification->update(kNotificationDt);
+    }
+    void toast()
+    {
+        sAchievementPopup popup;
+        popup.id = kPopupReceiveStars;
+        notification->completeAchievement(popup);
+    }
+    // The frames a pop-up just begun takes to come to rest.
+    int slideIn()
+    {
+        frames(1);
+        int sliding = 0;
+        while (notification->getState() == 1 && sliding < 100) {
+            notification->update(kNotificationDt);
+            ++sliding;
+        }
+        return sliding;
+    }
+    void playOut()
+    {
+        while (!notification->isIdle())
+            notification->update(kNotificationDt);
+    }
+
+    cEventsWorld world;
+    cNotification* notification = nullptr;
+
+  private:
+    int m_mode = g_gameMode;
+};
+
 } // namespace
 
 // In a battle a pop-up rests below the counters along the top of the screen
 // ("battle_target"); one resting when the battle starts or ends moves to the
 // new screen's place at its sliding speed, and keeps its time there.
-TEST(NotificationInBattle, APopupRestsBelowTheBattlesCounters)
+TEST_F(NotificationInBattle, APopupRestsBelowTheBattlesCounters)
 {
-    cEventsWorld world;
-    world.setData("common/notifications.xml",
-                  withBattleTarget(eventsTest::defaultData()["common/notifications.xml"]));
-    world.start();
-    infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
-    setInfoPanelVisible(true);
-    cNotification& notification = *g_gameState->getNotification();
-    const int mode = g_gameMode;
     g_gameMode = kGameModeMissionSelection;
-    const auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i)
-            notification.update(kNotificationDt);
-    };
-    const auto toast = [&] {
-        sAchievementPopup popup;
-        popup.id = kPopupReceiveStars;
-        notification.completeAchievement(popup);
-    };
     toast();
     frames(7);
-    ASSERT_EQ(notification.getState(), 2);
-    EXPECT_EQ(notification.getPosition().y, 20.0f) << "off the battle, at \"target\"";
+    ASSERT_EQ(notification->getState(), 2);
+    EXPECT_EQ(notification->getPosition().y, 20.0f) << "off the battle, at \"target\"";
     g_gameMode = kGameModeBattle;
     frames(2);
-    EXPECT_EQ(notification.getPosition().y, 60.0f) << "20 pixels a frame";
+    EXPECT_EQ(notification->getPosition().y, 60.0f) << "20 pixels a frame";
     frames(1);
-    EXPECT_EQ(notification.getPosition().y, 80.0f);
+    EXPECT_EQ(notification->getPosition().y, 80.0f);
     frames(1);
-    EXPECT_EQ(notification.getPosition().y, 80.0f) << "and there it stays";
-    EXPECT_EQ(notification.getState(), 2);
+    EXPECT_EQ(notification->getPosition().y, 80.0f) << "and there it stays";
+    EXPECT_EQ(notification->getState(), 2);
     // idle_time 1 s from its arrival: 32 frames in all.
     frames(32 - 4);
-    EXPECT_EQ(notification.getState(), 3);
-    while (!notification.isIdle())
-        notification.update(kNotificationDt);
+    EXPECT_EQ(notification->getState(), 3);
+    playOut();
 
     // Begun in a battle, it slides straight to its battle place; back on the
     // map it rises to "target".
     toast();
-    frames(1);
-    int sliding = 0;
-    while (notification.getState() == 1 && sliding < 100) {
-        notification.update(kNotificationDt);
-        ++sliding;
-    }
-    EXPECT_EQ(sliding, 9) << "180 pixels at 20 per frame";
-    EXPECT_EQ(notification.getPosition().y, 80.0f);
+    EXPECT_EQ(slideIn(), 9) << "180 pixels at 20 per frame";
+    EXPECT_EQ(notification->getPosition().y, 80.0f);
     g_gameMode = kGameModeMissionSelection;
     frames(3);
-    EXPECT_EQ(notification.getPosition().y, 20.0f);
-    g_gameMode = mode;
-    infoPanelHolder.reset();
+    EXPECT_EQ(notification->getPosition().y, 20.0f);
 }
 
 // The result hides the battle's counters and has its title at the top: the
 // pop-ups it brings rest at "target", over its panel's edge, not on the
 // title; one resting below the counters when they go rises there, and comes
 // back down when they come back.
-TEST(NotificationInBattle, APopupOverTheResultRestsAtTheDataPlace)
+TEST_F(NotificationInBattle, APopupOverTheResultRestsAtTheDataPlace)
 {
-    cEventsWorld world;
-    world.setData("common/notifications.xml",
-                  withBattleTarget(eventsTest::defaultData()["common/notifications.xml"]));
-    world.start();
-    infoPanelHolder = std::make_unique<cInfoPanel>(nullptr);
-    setInfoPanelVisible(true);
-    cNotification& notification = *g_gameState->getNotification();
-    const int mode = g_gameMode;
     g_gameMode = kGameModeBattle;
-    const auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i)
-            notification.update(kNotificationDt);
-    };
-    const auto toast = [&] {
-        sAchievementPopup popup;
-        popup.id = kPopupReceiveStars;
-        notification.completeAchievement(popup);
-    };
     toast();
     frames(11);
-    ASSERT_EQ(notification.getState(), 2);
-    EXPECT_EQ(notification.getPosition().y, 80.0f) << "below the counters";
+    ASSERT_EQ(notification->getState(), 2);
+    EXPECT_EQ(notification->getPosition().y, 80.0f) << "below the counters";
     setInfoPanelVisible(false);
     frames(3);
-    EXPECT_EQ(notification.getPosition().y, 20.0f) << "the result's place: \"target\"";
+    EXPECT_EQ(notification->getPosition().y, 20.0f) << "the result's place: \"target\"";
     setInfoPanelVisible(true);
     frames(3);
-    EXPECT_EQ(notification.getPosition().y, 80.0f) << "the counters are back";
-    while (!notification.isIdle())
-        notification.update(kNotificationDt);
+    EXPECT_EQ(notification->getPosition().y, 80.0f) << "the counters are back";
+    playOut();
 
     // Brought by the result, it slides straight to "target" and stays there.
     setInfoPanelVisible(false);
     toast();
-    frames(1);
-    int sliding = 0;
-    while (notification.getState() == 1 && sliding < 100) {
-        notification.update(kNotificationDt);
-        ++sliding;
-    }
-    EXPECT_EQ(sliding, 6) << "120 pixels at 20 per frame";
+    EXPECT_EQ(slideIn(), 6) << "120 pixels at 20 per frame";
     frames(5);
-    EXPECT_EQ(notification.getState(), 2);
-    EXPECT_EQ(notification.getPosition().y, 20.0f);
-    g_gameMode = mode;
-    infoPanelHolder.reset();
+    EXPECT_EQ(notification->getState(), 2);
+    EXPECT_EQ(notification->getPosition().y, 20.0f);
 }
 
 TEST_F(NotificationTest, TheAmountTextIsTheSameOnEveryFrame)

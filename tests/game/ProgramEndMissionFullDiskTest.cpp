@@ -95,16 +95,8 @@ TEST_P(ProgramEndMissionFullDisk, AWinTheDiskCannotHoldKeepsItsBattleAndSaysSoOv
     if (russian()) {
         ASSERT_TRUE(zdtest::installRussianPack(run));
     }
-    sBattleSaveData save;
-    save.mission = "forest_1";
-    save.wave = 0;
-    save.castle.health = 100.0f;
-    save.money = 100;
-    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-    const std::string data = zdtest::weakFirstMissionData(run);
+    const std::string data = battletest::savedFirstMissionOneMeteorAway(run);
     ASSERT_FALSE(data.empty());
-    ASSERT_TRUE(zdtest::replaceInFile(data + "/game/magic.xml", "explosion_damage=\"0.5\"",
-                                      "explosion_damage=\"1\""));
     const std::string before = profile();
     ASSERT_EQ(battletest::profileValue(before, "mission_forest_1_state"), "2");
     folder.fill();

@@ -58,16 +58,8 @@ TEST(ProgramKeptBattleProfileSwitch, AKeptBattleStaysWithItsProfileAcrossASwitch
     zdtest::cSmallFolder folder(run.path("user"));
     if (!folder.mounted())
         GTEST_SKIP() << "no right to mount a small file system here";
-    sBattleSaveData save;
-    save.mission = "forest_1";
-    save.wave = 0;
-    save.castle.health = 100.0f;
-    save.money = 100;
-    ASSERT_TRUE(battletest::makeProfileWithSave(run, save));
-    const std::string data = zdtest::weakFirstMissionData(run);
+    const std::string data = battletest::savedFirstMissionOneMeteorAway(run);
     ASSERT_FALSE(data.empty());
-    ASSERT_TRUE(zdtest::replaceInFile(data + "/game/magic.xml", "explosion_damage=\"0.5\"",
-                                      "explosion_damage=\"1\""));
 
     // Bob, made from the profiles dialog; Ada chosen again.
     const std::string makeBob =

@@ -1,9 +1,11 @@
 // What the program's battle tests share besides the offscreen run and the
 // golden pictures: a profile made by a first run that holds a planted battle
-// save, the third forest mission saved with a castle out of harm's reach, and
+// save, the first mission saved one meteor away from its win, the third forest
+// mission saved with a castle out of harm's reach, and
 // its resumption at fast speed on OpenGL compared with a kept picture.
 #pragma once
 
+#include "support/ProgramData.h"
 #include "support/ProgramGl.h"
 #include "support/game/ProgramBattleSupport.h"
 #include "support/ui/GoldenPictureScreens.h"
@@ -27,6 +29,30 @@ inline ::testing::AssertionResult makeProfileWithSave(zdtest::cProgramRunner& ru
     if (!plantSave(run, encodeBattleSave(save)))
         return ::testing::AssertionFailure() << "the first run made no profile";
     return ::testing::AssertionSuccess();
+}
+
+// The first mission saved at its first wave start in a profile made by a
+// first run, and a copy of the data in which one meteor wins it: the data's
+// folder, or empty (the failure recorded) when either could not be made.
+inline std::string savedFirstMissionOneMeteorAway(zdtest::cProgramRunner& run)
+{
+    sBattleSaveData save;
+    save.mission = "forest_1";
+    save.wave = 0;
+    save.castle.health = 100.0f;
+    save.money = 100;
+    const ::testing::AssertionResult made = makeProfileWithSave(run, save);
+    if (!made) {
+        ADD_FAILURE() << made.message();
+        return {};
+    }
+    const std::string data = zdtest::weakFirstMissionData(run);
+    if (data.empty() || !zdtest::replaceInFile(data + "/game/magic.xml", "explosion_damage=\"0.5\"",
+                                               "explosion_damage=\"1\"")) {
+        ADD_FAILURE() << "the shipped data no longer has what the one-meteor mission rewrites";
+        return {};
+    }
+    return data;
 }
 
 // The third forest mission at this wave, the castle out of reach of harm so
